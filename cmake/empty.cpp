@@ -1,0 +1,1 @@
+// Placeholder so that a subsystem library without units yet still builds.

@@ -1,0 +1,17 @@
+#pragma once
+// The global state of the measuring application: one object, Q, whose fields
+// every unit reads and writes directly. It is assembled from one fragment per
+// area so that each area declares its own variables next to its meaning.
+//
+// Every field starts zero, empty or nil, as at program load; the working values
+// come from start-up and the factory defaults.
+#include "engine/Quor_Data_Para.h"
+#include "engine/Quor_Data_State.h"
+
+struct TQuor_Data : TQuor_Data_State, TQuor_Data_Para {};
+
+extern TQuor_Data Q;
+
+// Puts every field of Q back to zero, empty or nil, in place (the object holds
+// several megabytes, so never through a temporary).
+void Reset_Quor_Data();

@@ -1,0 +1,14 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "platform/os/Diagnostics.h"
+
+int main(int argc, char** argv) {
+  // Every suite runs headless, whether or not CTest set the platform.
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  // A wrong array index stops the test instead of being clamped.
+  os::Set_Strict_Checks(true);
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
