@@ -28,6 +28,7 @@ struct Arr {
   auto begin() const { return Items.begin(); }
   auto end() const { return Items.end(); }
   void Fill(const T& v) { Items.fill(v); }
+  bool operator==(const Arr&) const = default;
 
  private:
   static std::size_t Checked(std::int64_t i) {
