@@ -5,10 +5,14 @@
 //
 // Every field starts zero, empty or nil, as at program load; the working values
 // come from start-up and the factory defaults.
+#include "engine/Quor_Data_Memory.h"
+#include "engine/Quor_Data_Cfg.h"
 #include "engine/Quor_Data_Para.h"
 #include "engine/Quor_Data_State.h"
 
-struct TQuor_Data : TQuor_Data_State, TQuor_Data_Para {};
+struct TQuor_Data : TQuor_Data_State, TQuor_Data_Para, TQuor_Data_Cfg, TQuor_Data_Memory {
+  bool operator==(const TQuor_Data&) const = default;
+};
 
 extern TQuor_Data Q;
 

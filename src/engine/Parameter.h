@@ -1,0 +1,131 @@
+#pragma once
+// The acquisition parameters: their factory defaults, the values derived from
+// them, the channel parameter vectors that carry them, the saved settings of
+// the configuration image and the stack of saved states.
+#include <cstdint>
+#include <functional>
+#include <span>
+
+#include "engine/Quor_Cfg.h"
+
+namespace Parameter {
+
+// ---- Factory defaults, limits and derived timing ---------------------------------
+
+// Sets every parameter global to its factory default (the channel vectors
+// are left alone; callers store them and call Compute_Para).
+void Read_Default_Parameters_Fct();
+
+// The limits the parameters are kept in (Prf_Periode_Max_us, Skip_Gate_Min,
+// Skip_Gate_Max, Skip_Gate_Inc, Nb_Gates_max), set once at start-up.
+void Install_Parameter_Limits();
+
+// Stores a requested emitting frequency in kHz (on the RynE through its
+// divider, the nearest multiple of 4).
+void Compute_Freq_Emi(int32_t Freq_kHz);
+
+// Derives every dependent value of the current channel and the ranges of the
+// parameter controls (Q.Para_Limits). When no layout fits, tells the user and
+// falls back to the factory defaults.
+void Compute_Para();
+
+// Assisted mode: chooses the period, coding range and emissions per profile
+// from the quality cursor; returns the cursor colour ($BBGGRR).
+int32_t Compute_Best_PRF();
+
+// Assisted mode with the gate spacing, resp. the gate count, given: derives
+// the other one to fill the time window.
+void Check_Forced_Resolution_In_Assisted_Mode();
+void Check_Forced_Nb_Gates_In_Assisted_Mode();
+
+// The plots' measurement cursors, installed by the display layer; without it
+// no cursor lies on a plot. Gate_Of_Cursor(k) is the gate of measurement
+// cursor k (1..4) on the plot showing its curve, 0 when it sits on no curve.
+struct TCursor_Plots {
+  std::function<int32_t(int32_t k)> Gate_Of_Cursor;
+  std::function<void(int32_t k, int32_t gate)> Move_Cursor_To_Gate;
+};
+void Set_Cursor_Plots(TCursor_Plots plots);
+
+// ---- Channel parameter vectors ----------------------------------------------------
+
+constexpr int32_t Nb_Para_Slots = 256;
+constexpr int32_t Nb_Tgc_Bytes_By_Channel = 2048;
+
+// Packs the parameter globals into vector n (1..10) of a table of vectors;
+// unpacks vector n into the globals (the instrument-wide slots 33-35, 47, 52,
+// 53, 83 and the derived slots 40 and 60 are not read back). A vector that
+// does not lie within the table is refused with an error-log line.
+void Write_Para_Fct(std::span<int32_t> table, int32_t n);
+void Read_Para_Fct(std::span<const int32_t> table, int32_t n);
+
+// The same on Q.Channels_Para_Fct with the TGC bytes (Q.Tgc_Values <->
+// channel n of Q.Channels_Tgc).
+void Write_Para_Fct_And_Tgc(int32_t n);
+void Read_Para_Fct_And_Tgc(int32_t n);
+// The same on the backup copies Q.Channels_Para_Fct_Saved / Channels_Tgc_Saved
+// (the RynE backs up channel n of Channels_Tgc, the older models Tgc_Values).
+void Save_Para_Fct_And_Tgc(int32_t n);
+void Recall_Para_Fct_And_Tgc(int32_t n);
+
+// Single slots of channel n's vector in Q.Channels_Para_Fct (0 for a channel
+// outside 1..10).
+int32_t Read_Para_No_Flt_ispPAC(int32_t n);
+int32_t Read_Para_Gain_ispPAC(int32_t n);
+int32_t Read_Para_Nb_Profiles_Max_In_Block(int32_t n);
+void Write_Para_Nb_Profiles_Max_In_Block(int32_t n);
+int32_t Read_Para_Trigger_Mode(int32_t n);
+void Write_Para_Trigger_Mode(int32_t n);
+int32_t Read_Para_Pre_Trigger_Nb_Profiles(int32_t n);
+void Write_Para_Pre_Trigger_Nb_Profiles(int32_t n);
+int32_t Read_Para_Trigger_Wait_ms(int32_t n);
+void Write_Para_Trigger_Wait_ms(int32_t n);
+int32_t Read_Para_Mpx_Mode(int32_t n);
+void Write_Para_Mpx_Mode(int32_t n);
+int32_t Read_Para_Mpx_Nb_sequences(int32_t n);
+void Write_Para_Mpx_Nb_sequences(int32_t n);
+int32_t Read_Para_Current_Channel(int32_t n);
+void Write_Para_Current_Channel(int32_t n);
+
+// Asks, when the globals differ from the current channel's vector, whether
+// the change is kept: 0 no change (or no answer with data in memory), 1 Yes
+// (the vector is updated), 2 No, 3 Accept, 4 Cancel (data in memory).
+int32_t Check_Para_Change();
+
+// ---- Saved settings and the state stack ----------------------------------------------
+
+// Stores the current state as saved setting n (1..10) of Q.Quor_Cfg, resp.
+// loads it back (the file itself is written elsewhere).
+void Write_Para_Fct_On_Cfg_Tab(int32_t n);
+void Read_Para_Fct_From_Cfg_Tab(int32_t n);
+
+// The state stack around temporary modes: 10 states; a push beyond them warns
+// and overwrites the eleventh entry. A pop of an empty stack does nothing.
+void Save_Current_Ryn_State();
+void Recall_Saved_Ryn_State();
+// Forgets the top state without restoring it.
+void Drop_Saved_Ryn_State();
+
+// The floating panels of the main window whose positions a setting and a
+// saved state keep. The window layer installs the real panels; until then the
+// positions are kept here.
+enum class TFloating_Panel { Pnl_Recorder, Pnl_Cinema_Setup, Pnl_Cursors_Values, Pnl_Flow_Parameters, Pnl_Histo_Parameters };
+struct TPanel_Position {
+  int32_t Top;
+  int32_t Left;
+  bool operator==(const TPanel_Position&) const = default;
+};
+struct TFloating_Panels {
+  std::function<TPanel_Position(TFloating_Panel)> Position;
+  std::function<void(TFloating_Panel, TPanel_Position)> Move;
+};
+// Empty functions restore the positions kept here.
+void Set_Floating_Panels(TFloating_Panels panels);
+TPanel_Position Floating_Panel_Position(TFloating_Panel panel);
+
+// Forgets what this unit keeps besides the global state (the comments of the
+// stacked states, the panel positions kept here); tests call it with
+// Reset_Quor_Data.
+void Reset_Parameter_Unit();
+
+}  // namespace Parameter

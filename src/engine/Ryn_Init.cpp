@@ -1,0 +1,483 @@
+#include "engine/Ryn_Init.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+#include <memory>
+#include <utility>
+
+#include "engine/Bit_Words.h"
+#include "engine/Error_Codes.h"
+#include "engine/Info.h"
+#include "engine/Quor_Const.h"
+#include "engine/Quor_Data.h"
+#include "engine/Uti.h"
+#include "platform/os/Binary_File.h"
+#include "platform/os/Paths.h"
+
+namespace Ryn_Init {
+namespace {
+
+// ---- Stand-ins of the services, used until the real ones are installed
+
+struct TStand_In_Window {
+  TScr_Geometry Geometry{0, 0, 1024, 768, 1016, 741, true};
+  Parameter::TPanel_Position Pnl_Flt_PRF{0, 0};
+};
+
+TStand_In_Window g_stand_in;
+TInit_Window g_window;
+TInit_Services g_services;
+
+TScr_Geometry Get_Scr_Geometry() {
+  return g_window.Get_Scr_Geometry ? g_window.Get_Scr_Geometry() : g_stand_in.Geometry;
+}
+
+void Set_Scr_Geometry(const TScr_Geometry& geometry) {
+  if (g_window.Set_Scr_Geometry) {
+    g_window.Set_Scr_Geometry(geometry);
+    return;
+  }
+  // The client area follows the window's size, as a frame of fixed size does.
+  TScr_Geometry& g = g_stand_in.Geometry;
+  const int32_t frame_width = g.Width - g.Client_Width;
+  const int32_t frame_height = g.Height - g.Client_Height;
+  g = geometry;
+  g.Client_Width = geometry.Width - frame_width;
+  g.Client_Height = geometry.Height - frame_height;
+}
+
+Parameter::TPanel_Position Get_Pnl_Flt_PRF() {
+  return g_window.Get_Pnl_Flt_PRF ? g_window.Get_Pnl_Flt_PRF() : g_stand_in.Pnl_Flt_PRF;
+}
+
+void Set_Pnl_Flt_PRF(Parameter::TPanel_Position position) {
+  if (g_window.Set_Pnl_Flt_PRF) {
+    g_window.Set_Pnl_Flt_PRF(position);
+  } else {
+    g_stand_in.Pnl_Flt_PRF = position;
+  }
+}
+
+template <typename F, typename... Args>
+void Call_If_Installed(const F& f, Args&&... args) {
+  if (f) f(std::forward<Args>(args)...);
+}
+
+// A file beside the program (Quor_Dir once the main window set it).
+std::string Program_File_Path(const std::string& name) {
+  const std::string dir = Q.Quor_Dir.empty() ? os::Program_Dir() : Q.Quor_Dir;
+  return os::To_Slashes(os::Include_Trailing_Separator(dir)) + name;
+}
+
+// ---- Defaults
+
+// The default data directory and the other default directories: the user's
+// home directory stands where the system used the root of its drive.
+std::string Default_Directory() { return os::Home_Dir(); }
+
+constexpr int32_t Default_Channel_Colors[10] = {0xFF,     0x8000, 0xFF0000, 0x808080, 0xFFFF,
+                                                0x8080,   0xFF00, 0xFF00FF, 0xFF0000, 0x800080};
+
+// One saved setting as the defaults give it; the parameter globals hold their
+// factory values.
+void Fill_Default_Setting(TPara_Setting& s, const TScr_Geometry& window) {
+  String_To_Short_String(Default_Directory(), s.Last_Used_Directory);
+  String_To_Short_String("Ryn_Data", s.Last_Used_FileName);
+  String_To_Short_String("Ryn_Data_Auto_Trig", s.Trigger_Root_FileName);
+  String_To_Short_String("Default factory settings", s.Para_Comments);
+  for (int32_t n = 1; n <= Nb_Channels; ++n) Parameter::Write_Para_Fct(s.Channels_Para_Fct, n);
+  std::fill(std::begin(s.Channels_Tgc), std::end(s.Channels_Tgc), uint8_t{255});
+  s.Current_Channel = 1;
+  s.RynE_IO_definition = 771;
+  s.RynE_DA_values = 0x2686686;
+  s.Mpx_Mode = 65552;
+  s.Mpx_Nb_sequences = 1;
+  s.Trigger_Mode = 4;
+  s.Pre_Trigger_Nb_Profiles = 0;
+  s.Trigger_Wait_ms = 0;
+  s.Nb_Profiles_Max_In_Block = 100;
+  s.Record_Format = 1;
+  s.GetFile_Preview = 0;
+  s.Cine_Waiting_Time = 50;
+  // Positions from the window's size, frame included.
+  s.Pnl_Recorder_Top = (window.Height * 2) / 4;
+  s.Pnl_Recorder_Left = window.Width / 3;
+  s.Pnl_Cinema_Setup_Top = s.Pnl_Cursors_Values_Top = s.Pnl_Flow_Parameters_Top =
+      s.Pnl_Histo_Parameters_Top = window.Height / 2;
+  s.Pnl_Cinema_Setup_Left = s.Pnl_Cursors_Values_Left = s.Pnl_Flow_Parameters_Left =
+      s.Pnl_Histo_Parameters_Left = window.Width / 2;
+}
+
+// ---- Reading the file
+
+// The working settings from the image; a data directory that is not on this
+// disk is replaced by the default one (the image keeps the stored text until
+// a setting is saved).
+void Copy_Saved_Settings() {
+  for (int32_t i = 1; i <= Nb_Para_Settings; ++i) {
+    TPara_Setting& s = Q.Para_Setting[i];
+    s = Q.Quor_Cfg.All_Para_Fct[i - 1];
+    const std::string stored = Short_String_To_String(s.Last_Used_Directory);
+    std::string dir = os::Directory_Or_Home(stored);
+    if (!os::Directory_Exists(dir)) dir = Default_Directory();
+    if (dir != stored) String_To_Short_String(dir, s.Last_Used_Directory);
+  }
+}
+
+int32_t Cfg_File_Cannot_Be_Created() {
+  Info::Show_Info("Fatal Error", "can not create the configuration file", "", "", "Exit");
+  return Info::Err_Log(Err_Cfg_File_Create, "Error in Initialize_General at line 1210");
+}
+
+// ---- Firmware image file
+
+void Read_Int32(os::Binary_File& f, int32_t& value) { f.Read(&value, sizeof value); }
+
+// Whether the first DSP program's boot frame (1544 bytes of header and kernel
+// plus the code count stored at byte 1536, and 3 bytes of command) lies within
+// the code read and fits the frame buffer.
+bool Boot_Frame_Fits(int32_t code_length) {
+  constexpr int32_t Kernel_And_Header = 1544;
+  constexpr int32_t Count_Offset = 1536;
+  if (code_length < Kernel_And_Header) return false;
+  uint32_t count = 0;
+  std::memcpy(&count, Q.Code_Buffer.data() + Count_Offset, sizeof count);
+  const int64_t n = int64_t{Kernel_And_Header} + count;
+  return n <= code_length && n + 3 <= Boot_Frame_Size;
+}
+
+int32_t Bin_File_Incorrect(const std::string& name, const std::string& detail) {
+  Info::Show_Info("Fatal error", "Incorrect " + name + " file", "", "", "Exit");
+  return Info::Err_Log(Err_Bin_File, "Error in Initialize_General at line 1365" + detail);
+}
+
+
+// ---- Start-up steps
+
+// The run state a start begins with.
+void Set_Initial_Run_State() {
+  Q.Cine_Mode = false;
+  Q.Force_Prf = false;
+  Q.Inside_Run_Acquisition = false;
+  Q.Pause = 0;
+  Q.Save_Ryn_State_Counter = 0;
+  Q.USB_Recovery_Flag = 0;
+  Q.RynB_Flg = 0;
+}
+
+// The PLD versions of the older models' boards that this program drives.
+bool Pld_Version_Accepted(const std::string& version) {
+  static const char* const Accepted[] = {"12ABA1C", "12ACA1A", "12ADA1A", "12AEA1A", "12AFA1A", "12AGA1A"};
+  return std::any_of(std::begin(Accepted), std::end(Accepted), [&](const char* a) { return version == a; });
+}
+
+// Identity: firmware image, signature of the board or of the simulation,
+// caption.
+int32_t Set_Identity() {
+  if (Q.Current_Demo_Mode != 0) {
+    Q.Simul = true;
+    return 0;
+  }
+  if (!Q.Quor_Bin_File_Name.empty()) {
+    if (const int32_t r = Read_Bin_File(); r != 0) return r;
+  }
+  if (Q.Simul) {
+    Uti::String_To_ByteArray(Q.Ryn_Model >= Model_RynE ? "13" : "12", Q.Pld_Signature.Pld_Version);
+    Q.Pld_Signature.SN_Low = 0;
+    Q.Pld_Signature.SN_High = 0;
+  } else if (Q.Ryn_Model < Model_RynE) {
+    Q.Pld_Hard_Signature = g_services.Read_Lattice_Signature ? g_services.Read_Lattice_Signature()
+                                                              : TPld_Signature_2032E{};
+    Q.Proc_Board_Version = Uti::ByteArray_To_String(Q.Pld_Hard_Signature.Pld_Version, 0, 7);
+    if (!Pld_Version_Accepted(Q.Proc_Board_Version)) {
+      Info::Show_Info("Fatal error", Q.Proc_Board_Version + "Hardware not compatible ...", "", "", "Exit");
+      return Err_Hardware_Not_Compatible;
+    }
+  } else {
+    Uti::String_To_ByteArray(Q.Proc_Board_Info.substr(0, 7), Q.Pld_Hard_Signature.Pld_Version);
+    // A serial that is not a number (never sent by a sound board) counts as 0.
+    uint32_t serial = 0;
+    const std::string& sn = Q.Ryn_Info_SN;
+    std::from_chars(sn.data(), sn.data() + sn.size(), serial);
+    Q.Pld_Hard_Signature.SN_Low = static_cast<uint8_t>(serial & 0xFF);
+    Q.Pld_Hard_Signature.SN_High = static_cast<uint8_t>((serial / 256) & 0xFF);
+  }
+  Call_If_Installed(g_window.Set_Caption, "QUOR " + Q.Ryn_Info);
+  return 0;
+}
+
+enum class TSetting_Check { Ok, Defaults_Silent, Defaults_After_Message };
+
+// The saved setting named by the record becomes the current state.
+TSetting_Check Apply_Start_Up_Setting() {
+  Q.Start_Up_Setting = Q.Quor_Cfg.Start_Up_Setting;
+  if (Q.Start_Up_Setting < 1 || Q.Start_Up_Setting > Nb_Para_Settings) return TSetting_Check::Defaults_Silent;
+  Parameter::Read_Para_Fct_From_Cfg_Tab(Q.Start_Up_Setting);
+  if (Q.Current_Channel < 1 || Q.Current_Channel > Nb_Channels) {
+    Info::Err_Log(0, "Current channel " + std::to_string(Q.Current_Channel) + " of the start-up setting taken as 1");
+    Q.Current_Channel = 1;
+  }
+  if (Q.Ryn_Model >= Model_RynE && Q.Current_Channel == ZUZ_MD_Channel && !Bit_Words::Mpx_ZUZ_MD(Q.Mpx_Mode)) {
+    Q.Current_Channel = 1;
+  }
+  Parameter::Read_Para_Fct(Q.Channels_Para_Fct, Q.Current_Channel);
+  if (Q.Measured_Data == Meas_IQ_Acquisition) {
+    Q.Measured_Data = Meas_Velocity;
+  } else if (Q.Measured_Data == Meas_Us_Field) {
+    Parameter::Read_Default_Parameters_Fct();
+  }
+  Instal_Options();
+  return TSetting_Check::Ok;
+}
+
+// A setting without an emitting frequency is corrupted; the 2D/3D
+// set-up falls back to the default parameters while it is refused.
+TSetting_Check Check_Consistency() {
+  if (Q.Freq_Emi == 0) {
+    Info::Show_Info("ERROR", "Corrupted configuration file", "Default initialization will be performed", "",
+                    "Continue");
+    return TSetting_Check::Defaults_After_Message;
+  }
+  Call_If_Installed(g_services.Set_Freq_AD);
+  Call_If_Installed(g_services.Ini_ZUZ_MD_Probes_Parameters);
+  // The defaults leave the 2D/3D mode, so one recall ends the refusals.
+  for (int attempt = 0; attempt < 2 && Bit_Words::Mpx_ZUZ_MD(Q.Mpx_Mode) && g_services.Init_ZUZ_MD_Mode; ++attempt) {
+    if (g_services.Init_ZUZ_MD_Mode() >= 0) break;
+    Info::Show_Info("WARNING", "ZUZ 2D/3D parameters errors", "Recall default parameters", "", "Continue");
+    Parameter::Read_Default_Parameters_Fct();
+    Call_If_Installed(g_services.Set_Freq_AD);
+  }
+  return TSetting_Check::Ok;
+}
+
+}  // namespace
+
+int32_t Program_Version() { return Uti::ValVersion(Program_Version_Txt); }
+
+void Set_Init_Window(TInit_Window window) { g_window = std::move(window); }
+void Set_Init_Services(TInit_Services services) { g_services = std::move(services); }
+
+// ---- Configuration file --------------------------------------------------------------
+
+std::string Cfg_File_Path() { return Program_File_Path(Q.Quor_Cfg_File_Name); }
+
+TCfg_File_State Read_Cfg_File(const std::string& path, TQuor_Cfg& cfg) {
+  if (!os::File_Exists(path)) return TCfg_File_State::Missing;
+  // Read into a copy, so that a short file leaves the record as it was.
+  auto read = std::make_unique<TQuor_Cfg>();
+  try {
+    os::Binary_File f;
+    f.Open_Read(path);
+    f.Read(read.get(), sizeof(TQuor_Cfg));
+    f.Close();
+  } catch (const EIn_Out_Error& e) {
+    Info::Err_Log(0, std::string("Damaged configuration file in Read_Cfg_File: ") + e.what());
+    return TCfg_File_State::Damaged;
+  }
+  uint8_t& model = read->Simul_Packages[0];
+  if (model > 2) {
+    Info::Err_Log(0, "Simulated model " + std::to_string(model) + " of the configuration file taken as RynC");
+    model = 0;
+  }
+  cfg = *read;
+  return TCfg_File_State::Read;
+}
+
+void Write_Cfg_File(const std::string& path, const TQuor_Cfg& cfg) {
+  os::Write_File_Atomic(path, &cfg, sizeof(TQuor_Cfg));
+}
+
+int32_t Create_Default_Cfg_File() {
+  TQuor_Cfg& c = Q.Quor_Cfg;
+  std::memset(&c, 0, sizeof c);
+  c.Quor_Version = Program_Version();
+  c.Simul_Packages[0] = 0;
+  Parameter::Read_Default_Parameters_Fct();
+  Q.No_Flt_ispPAC = 3;
+  Q.Gain_ispPAC = 3;
+
+  const TScr_Geometry window = Get_Scr_Geometry();
+  c.Start_Up_Setting = 1;
+  c.Scr_Top = 50;
+  c.Scr_Left = 50;
+  c.Scr_Width = window.Client_Width - 100;
+  c.Scr_Height = window.Client_Height - 50;
+  c.Scr_Mode = 0;
+  c.ProFile_Previsu_Unit = 0;
+  c.Display_Info_Byte = 4;
+  c.Same_Default_Dir = 1;
+  c.Reserved_37 = 0;
+  Fill_Default_Setting(c.All_Para_Fct[0], window);
+  std::fill(std::begin(c.All_Para_Fct) + 1, std::end(c.All_Para_Fct), c.All_Para_Fct[0]);
+  c.Profil_Plot_Color_Ground = 0xFFFFFF;
+  c.Profil_Plot_Color_Axe = 0;
+  c.Profil_Plot_Color_Text = 0;
+  std::copy(std::begin(Default_Channel_Colors), std::end(Default_Channel_Colors), c.Color_Channel);
+  String_To_Short_String(Default_Directory(), c.Usf_Directory);
+  String_To_Short_String(Default_Directory(), c.Update_Src_Directory);
+  String_To_Short_String(Default_Directory(), c.Update_Dest_Directory);
+  c.Freq_Emi_Incr = 50;
+  c.Usf_Xorg = 1000;
+  c.Usf_Yorg = 1000;
+  c.Usf_Width = 200;
+  c.Usf_Step = 50;
+
+  try {
+    Write_Cfg_File(Q.File_Name, c);
+  } catch (const EIn_Out_Error& e) {
+    Info::Err_Log(0, std::string("in Create_Default_Cfg_File: ") + e.what());
+    return 1;
+  }
+  return 0;
+}
+
+void Read_Global_Para_from_Cfg_File() {
+  const TQuor_Cfg& c = Q.Quor_Cfg;
+  TScr_Geometry g = Get_Scr_Geometry();
+  g.Top = c.Scr_Top;
+  g.Left = c.Scr_Left;
+  g.Width = c.Scr_Width;
+  g.Height = c.Scr_Height;
+  g.Normal_State = c.Scr_Mode == 0;
+  Set_Scr_Geometry(g);
+  Set_Pnl_Flt_PRF({c.Pnl_Flt_PRF_Top, c.Pnl_Flt_PRF_Left});
+  Q.Freq_Emi_Incr = c.Freq_Emi_Incr;
+  Q.Profil_Plot_Color_Ground = c.Profil_Plot_Color_Ground;
+  Q.Profil_Plot_Color_Axe = c.Profil_Plot_Color_Axe;
+  Q.Profil_Plot_Color_Text = c.Profil_Plot_Color_Text;
+  for (int32_t k = 1; k <= 10; ++k) Q.Color_Channel[k] = c.Color_Channel[k - 1];
+  Q.Profile_Previsu_Unit = c.ProFile_Previsu_Unit;
+  Q.Display_Info_Byte = c.Display_Info_Byte;
+  Q.Same_Default_Dir = c.Same_Default_Dir != 0;
+  Q.Update_Src_Directory = os::Directory_Or_Home(Short_String_To_String(c.Update_Src_Directory));
+  Q.Update_Dest_Directory = os::Directory_Or_Home(Short_String_To_String(c.Update_Dest_Directory));
+  Q.Usf_Directory = os::Directory_Or_Home(Short_String_To_String(c.Usf_Directory));
+  Q.Usf_Xorg = c.Usf_Xorg;
+  Q.Usf_Yorg = c.Usf_Yorg;
+  Q.Usf_Width = c.Usf_Width;
+  Q.Usf_Step = c.Usf_Step;
+}
+
+void Save_Global_Para_from_Cfg_File() {
+  TQuor_Cfg& c = Q.Quor_Cfg;
+  const TScr_Geometry g = Get_Scr_Geometry();
+  c.Scr_Top = g.Top;
+  c.Scr_Left = g.Left;
+  c.Scr_Width = g.Width;
+  c.Scr_Height = g.Height;
+  c.Scr_Mode = g.Normal_State ? 0 : 1;
+  const Parameter::TPanel_Position prf = Get_Pnl_Flt_PRF();
+  c.Pnl_Flt_PRF_Top = prf.Top;
+  c.Pnl_Flt_PRF_Left = prf.Left;
+  c.Freq_Emi_Incr = Q.Freq_Emi_Incr;
+  c.Profil_Plot_Color_Ground = Q.Profil_Plot_Color_Ground;
+  c.Profil_Plot_Color_Axe = Q.Profil_Plot_Color_Axe;
+  c.Profil_Plot_Color_Text = Q.Profil_Plot_Color_Text;
+  for (int32_t k = 1; k <= 10; ++k) c.Color_Channel[k - 1] = Q.Color_Channel[k];
+  c.ProFile_Previsu_Unit = Q.Profile_Previsu_Unit;
+  c.Display_Info_Byte = Q.Display_Info_Byte;
+  c.Same_Default_Dir = Q.Same_Default_Dir ? 1 : 0;
+  String_To_Short_String(Q.Update_Src_Directory, c.Update_Src_Directory);
+  String_To_Short_String(Q.Update_Dest_Directory, c.Update_Dest_Directory);
+  String_To_Short_String(Q.Usf_Directory, c.Usf_Directory);
+  c.Usf_Xorg = Q.Usf_Xorg;
+  c.Usf_Yorg = Q.Usf_Yorg;
+  c.Usf_Width = Q.Usf_Width;
+  c.Usf_Step = Q.Usf_Step;
+}
+
+void Instal_Options() {
+  if (Q.Ryn_Model == Model_RynC) Q.Display_Info_Byte = Bit_Words::Clear_Bit(Q.Display_Info_Byte, 2);
+  Q.Nb_Profiles_Max = Nb_Profiles_Max_Initial;
+  Parameter::Install_Parameter_Limits();
+  Call_If_Installed(g_window.Instal_Options_Controls);
+}
+
+int32_t Load_Cfg_File(bool Defaults_First) {
+  Q.File_Name = Cfg_File_Path();
+  bool write_defaults = Defaults_First;
+  // The defaults just written are read back once; a file that then still
+  // cannot be read is one that cannot be created.
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    if (write_defaults) {
+      if (Create_Default_Cfg_File() != 0) break;
+    }
+    const TCfg_File_State state = Read_Cfg_File(Q.File_Name, Q.Quor_Cfg);
+    if (state == TCfg_File_State::Read && Q.Quor_Cfg.Quor_Version == Program_Version()) {
+      Copy_Saved_Settings();
+      Read_Global_Para_from_Cfg_File();
+      return 0;
+    }
+    if (write_defaults) break;
+    if (state != TCfg_File_State::Missing) {
+      // A short or unreadable file is one of another version: replacing it is
+      // the only way the program can start again.
+      Info::Show_Info("Configuration file error", "different software version", " a new file will be created", "",
+                      "Continue");
+    }
+    write_defaults = true;
+  }
+  return Cfg_File_Cannot_Be_Created();
+}
+
+// ---- Firmware image file --------------------------------------------------------------
+
+int32_t Read_Bin_File() {
+  const std::string& name = Q.Quor_Bin_File_Name;
+  const std::string path = Program_File_Path(name);
+  const bool older_model = Q.Ryn_Model < Model_RynE;
+  try {
+    os::Binary_File f;
+    f.Open_Read(path);
+    uint8_t identifier[14];
+    f.Read(identifier, sizeof identifier);
+    if (Uti::ByteArray_To_String(identifier, 0, sizeof identifier) != std::string("QUORBIN_") + Program_Version_Txt) {
+      return Bin_File_Incorrect(name, "");
+    }
+    f.Seek(16);
+    if (older_model) f.Read(Q.Ispac_All_Filters_Bin_Table.data(), Ispac_All_Filters_Size);
+    f.Read(Q.Sharc_Ofs_Pgm.data(), int64_t{Sharc_Ofs_Pgm_Count} * 4);
+    int32_t length = 0;
+    Read_Int32(f, length);
+    if (length < 0 || length > Code_Buffer_Size) {
+      return Bin_File_Incorrect(name, ": code length " + std::to_string(length));
+    }
+    f.Read(Q.Code_Buffer.data(), length);
+    f.Close();
+    Q.Code_Buffer_Length = length;
+    if (older_model && !Boot_Frame_Fits(length)) return Bin_File_Incorrect(name, ": boot frame too long");
+  } catch (const EIn_Out_Error& e) {
+    Info::Show_Info("Fatal error", "The File " + name + " is missing ...", "", "", "Exit");
+    return Info::Err_Log(Err_Bin_File, std::string("Error in Initialize_General at line 1390: ") + e.what());
+  }
+  return 0;
+}
+
+// ---- Start-up ---------------------------------------------------------------------------
+
+int32_t Initialize_General() {
+  Call_If_Installed(g_window.Setup_Model_Controls, Q.Ryn_Model < Model_RynE ? Nb_Channels : Nb_Channels_RynE);
+  if (const int32_t r = Load_Cfg_File(); r != 0) return r;
+  Set_Initial_Run_State();
+  Call_If_Installed(g_window.Setup_Control_Limits);
+  Call_If_Installed(g_services.Fill_Measured_Data_Tables);
+  if (const int32_t r = Set_Identity(); r != 0) return r;
+
+  // A setting that cannot be used is replaced by the defaults, once: the
+  // defaults always pass, and should they not, they stand as they are.
+  for (int attempt = 0;; ++attempt) {
+    TSetting_Check check = Apply_Start_Up_Setting();
+    if (check == TSetting_Check::Ok) check = Check_Consistency();
+    if (check == TSetting_Check::Ok || attempt == 1) break;
+    if (const int32_t r = Load_Cfg_File(true); r != 0) return r;
+  }
+
+  if (!Q.Simul && Q.Ryn_Model < Model_RynE) Call_If_Installed(g_services.Prepare_Instrument);
+  Call_If_Installed(g_window.Finish_Start_Up);
+  Q.Initialize_In_Progress = false;
+  Q.Main_Initialize = false;
+  return 0;
+}
+
+}  // namespace Ryn_Init

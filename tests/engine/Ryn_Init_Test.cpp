@@ -1,0 +1,485 @@
+// The configuration file at start-up, the exchange with the globals, the
+// options of the model, the firmware image file and the start-up steps that
+// need neither the main window nor the instrument.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/Error_Codes.h"
+#include "engine/Quor_Data.h"
+#include "engine/Ryn_Init.h"
+#include "engine/Uti.h"
+#include "platform/os/Paths.h"
+#include "support/engine/Cfg_Test_Env.h"
+
+namespace {
+
+using quor_test::Cfg_Test_Env;
+using quor_test::Shown_Message;
+
+void Put_I32(std::vector<uint8_t>& bytes, std::size_t offset, int32_t value) {
+  std::memcpy(&bytes.at(offset), &value, sizeof value);
+}
+
+int32_t Get_I32(const std::vector<uint8_t>& bytes, std::size_t offset) {
+  int32_t value = 0;
+  std::memcpy(&value, &bytes.at(offset), sizeof value);
+  return value;
+}
+
+// The default file's bytes, made by the program in a directory of its own.
+std::vector<uint8_t> Default_File_Bytes() {
+  Cfg_Test_Env maker;
+  EXPECT_EQ(Ryn_Init::Create_Default_Cfg_File(), 0);
+  return maker.Dir.Read_Bytes(maker.Cfg_Name);
+}
+
+const Shown_Message Version_Message{"Configuration file error", "different software version",
+                                    " a new file will be created", "", "Continue"};
+
+// ---- Configuration file at start-up
+
+struct Load_Case {
+  const char* name;
+  std::function<void(std::vector<uint8_t>&)> damage;  // null: no file at all
+  bool message;
+  int32_t usf_xorg;  // as read back
+};
+
+TEST(Ryn_Init, Load_Cfg_File_Replaces_Missing_Old_And_Short_Files_By_The_Defaults) {
+  const std::vector<uint8_t> defaults = Default_File_Bytes();
+  const Load_Case cases[] = {
+      {"missing file", nullptr, false, 1000},
+      {"right version is read as it is", [](auto& b) { Put_I32(b, 315044, 777); }, false, 777},
+      {"version 6072",
+       [](auto& b) {
+         Put_I32(b, 0, 6072);
+         Put_I32(b, 315044, 777);
+       },
+       true, 1000},
+      {"truncated file", [](auto& b) { b.resize(1000); }, true, 1000},
+      {"empty file", [](auto& b) { b.clear(); }, true, 1000},
+  };
+  for (const auto& c : cases) {
+    Cfg_Test_Env env;
+    if (c.damage) {
+      std::vector<uint8_t> bytes = defaults;
+      c.damage(bytes);
+      env.Dir.Write(env.Cfg_Name, bytes);
+    }
+    EXPECT_EQ(Ryn_Init::Load_Cfg_File(), 0) << c.name;
+    EXPECT_EQ(env.Messages, c.message ? std::vector<Shown_Message>{Version_Message} : std::vector<Shown_Message>{})
+        << c.name;
+    const std::vector<uint8_t> file = env.Dir.Read_Bytes(env.Cfg_Name);
+    ASSERT_EQ(file.size(), 315088u) << c.name;
+    EXPECT_EQ(Get_I32(file, 0), 6073) << c.name;
+    EXPECT_EQ(Q.Quor_Cfg.Quor_Version, 6073) << c.name;
+    EXPECT_EQ(Q.Usf_Xorg, c.usf_xorg) << c.name;
+    // The saved settings became the working settings, the display settings
+    // the globals, and the window took the stored geometry.
+    EXPECT_TRUE(Q.Para_Setting[10] == Q.Quor_Cfg.All_Para_Fct[9]) << c.name;
+    EXPECT_EQ(Q.Color_Channel[1], 0xFF) << c.name;
+    EXPECT_EQ(Q.Color_Channel[10], 0x800080) << c.name;
+    EXPECT_EQ(Q.Usf_Directory, os::Home_Dir()) << c.name;
+    EXPECT_EQ(env.Window.Top, 50) << c.name;
+    EXPECT_EQ(env.Window.Left, 50) << c.name;
+    EXPECT_EQ(env.Window.Width, 1184 - 100) << c.name;
+    EXPECT_EQ(env.Window.Height, 861 - 50) << c.name;
+  }
+}
+
+TEST(Ryn_Init, A_Configuration_File_That_Cannot_Be_Written_Gives_24) {
+  const std::function<void(Cfg_Test_Env&)> places[] = {
+      // The program's directory does not exist.
+      [](Cfg_Test_Env& env) { os::Set_Program_Dir(env.Dir.File("no_such_dir/")); },
+      // A directory holds the file's name.
+      [](Cfg_Test_Env& env) { env.Dir.Write(env.Cfg_Name + "/inside", std::string("x")); },
+  };
+  for (const auto& place : places) {
+    Cfg_Test_Env env;
+    place(env);
+    Q.File_Name = Ryn_Init::Cfg_File_Path();
+    EXPECT_EQ(Ryn_Init::Create_Default_Cfg_File(), 1);
+    env.Messages.clear();
+    EXPECT_EQ(Ryn_Init::Load_Cfg_File(), Err_Cfg_File_Create);
+    ASSERT_FALSE(env.Messages.empty());
+    EXPECT_EQ(env.Messages.back(),
+              (Shown_Message{"Fatal Error", "can not create the configuration file", "", "", "Exit"}));
+  }
+}
+
+TEST(Ryn_Init, Simulated_Model_Byte_Outside_0_To_2_Reads_As_RynC) {
+  const std::vector<uint8_t> defaults = Default_File_Bytes();
+  const struct {
+    uint8_t stored, read;
+  } cases[] = {{0, 0}, {1, 1}, {2, 2}, {3, 0}, {255, 0}};
+  for (const auto& c : cases) {
+    Cfg_Test_Env env;
+    std::vector<uint8_t> bytes = defaults;
+    bytes[315060] = c.stored;
+    bytes[315061] = 0x5A;  // reserved bytes are kept
+    env.Dir.Write(env.Cfg_Name, bytes);
+    TQuor_Cfg cfg{};
+    ASSERT_EQ(Ryn_Init::Read_Cfg_File(env.Dir.File(env.Cfg_Name), cfg), Ryn_Init::TCfg_File_State::Read);
+    EXPECT_EQ(cfg.Simul_Packages[0], c.read) << int(c.stored);
+    EXPECT_EQ(cfg.Simul_Packages[1], 0x5A) << int(c.stored);
+  }
+}
+
+TEST(Ryn_Init, A_Short_File_Leaves_The_Record_As_It_Was) {
+  Cfg_Test_Env env;
+  env.Dir.Write(env.Cfg_Name, std::string(315087, '\x01'));
+  TQuor_Cfg cfg{};
+  cfg.Usf_Step = 42;
+  EXPECT_EQ(Ryn_Init::Read_Cfg_File(env.Dir.File(env.Cfg_Name), cfg), Ryn_Init::TCfg_File_State::Damaged);
+  EXPECT_EQ(cfg.Usf_Step, 42);
+  EXPECT_EQ(cfg.Quor_Version, 0);
+  EXPECT_EQ(Ryn_Init::Read_Cfg_File(env.Dir.File("none.BIN"), cfg), Ryn_Init::TCfg_File_State::Missing);
+}
+
+TEST(Ryn_Init, A_Saved_Directory_That_Is_Gone_Becomes_Home_In_The_Working_Setting_Only) {
+  std::vector<uint8_t> bytes = Default_File_Bytes();
+  Cfg_Test_Env env;
+  const std::string gone = "/no/such/directory";
+  const std::string kept = env.Dir.Path();
+  const std::size_t setting2 = 40 + 31456, setting3 = 40 + 2 * 31456;
+  bytes[setting2] = static_cast<uint8_t>(gone.size());
+  std::memcpy(&bytes[setting2 + 1], gone.data(), gone.size());
+  bytes[setting3] = static_cast<uint8_t>(kept.size());
+  std::memcpy(&bytes[setting3 + 1], kept.data(), kept.size());
+  // A stored drive root stands for the home directory.
+  bytes[314652] = 3;
+  std::memcpy(&bytes[314653], "C:\\", 3);
+  env.Dir.Write(env.Cfg_Name, bytes);
+
+  ASSERT_EQ(Ryn_Init::Load_Cfg_File(), 0);
+  EXPECT_EQ(Short_String_To_String(Q.Para_Setting[2].Last_Used_Directory), os::Home_Dir());
+  EXPECT_EQ(Short_String_To_String(Q.Quor_Cfg.All_Para_Fct[1].Last_Used_Directory), gone);
+  EXPECT_EQ(Short_String_To_String(Q.Para_Setting[3].Last_Used_Directory), kept);
+  EXPECT_EQ(Q.Usf_Directory, os::Home_Dir());
+  EXPECT_TRUE(env.Messages.empty());
+}
+
+// ---- Exchange with the globals
+
+TEST(Ryn_Init, Display_Settings_Survive_Save_And_Read) {
+  Cfg_Test_Env env;
+  env.Window = {33, 44, 1000, 700, 990, 660, false};
+  env.Pnl_Flt_PRF = {123, 456};
+  Q.Freq_Emi_Incr = 25;
+  Q.Profil_Plot_Color_Ground = 0x102030;
+  Q.Profil_Plot_Color_Axe = 0x405060;
+  Q.Profil_Plot_Color_Text = 0x708090;
+  for (int32_t k = 1; k <= 10; ++k) Q.Color_Channel[k] = 0x010101 * k;
+  Q.Profile_Previsu_Unit = 2;
+  Q.Display_Info_Byte = 5;
+  Q.Same_Default_Dir = true;
+  Q.Usf_Directory = env.Dir.Path() + "field";
+  Q.Update_Src_Directory = env.Dir.Path() + "src";
+  Q.Update_Dest_Directory = std::string(200, 'd');  // kept as its first 128 characters
+  Q.Usf_Xorg = 1;
+  Q.Usf_Yorg = 2;
+  Q.Usf_Width = 3;
+  Q.Usf_Step = 4;
+  Ryn_Init::Save_Global_Para_from_Cfg_File();
+  EXPECT_EQ(Q.Quor_Cfg.Scr_Mode, 1);
+  EXPECT_EQ(Q.Quor_Cfg.Pnl_Flt_PRF_Top, 123);
+
+  // Copies on the heap: the records are large.
+  const auto saved = std::make_unique<TQuor_Data_Cfg>(static_cast<const TQuor_Data_Cfg&>(Q));
+  const int32_t incr = Q.Freq_Emi_Incr;
+  Reset_Quor_Data();
+  Q.Quor_Cfg = saved->Quor_Cfg;
+  env.Window = {0, 0, 10, 10, 5, 5, true};
+  env.Pnl_Flt_PRF = {0, 0};
+  Ryn_Init::Read_Global_Para_from_Cfg_File();
+
+  EXPECT_EQ(env.Window, (Ryn_Init::TScr_Geometry{33, 44, 1000, 700, 5, 5, false}));
+  EXPECT_EQ(env.Pnl_Flt_PRF, (Parameter::TPanel_Position{123, 456}));
+  EXPECT_EQ(Q.Freq_Emi_Incr, incr);
+  EXPECT_EQ(Q.Update_Dest_Directory, std::string(128, 'd'));
+  Q.Update_Dest_Directory = saved->Update_Dest_Directory;
+  EXPECT_TRUE(static_cast<const TQuor_Data_Cfg&>(Q) == *saved);
+}
+
+TEST(Ryn_Init, Instal_Options_Sets_Capacity_And_Clears_Bit_2_On_RynC_Only) {
+  const struct {
+    int32_t model, display_info_byte;
+  } cases[] = {{5300, 0x3}, {5310, 0x7}, {5400, 0x7}};
+  for (const auto& c : cases) {
+    Cfg_Test_Env env;
+    int options_controls = 0;
+    Ryn_Init::TInit_Window w;
+    w.Instal_Options_Controls = [&] { ++options_controls; };
+    Ryn_Init::Set_Init_Window(w);
+    Q.Ryn_Model = c.model;
+    Q.Display_Info_Byte = 0x7;
+    Ryn_Init::Instal_Options();
+    EXPECT_EQ(Q.Display_Info_Byte, c.display_info_byte) << c.model;
+    EXPECT_EQ(Q.Nb_Profiles_Max, 2097152) << c.model;
+    EXPECT_EQ(Q.Prf_Periode_Max_us, 100000) << c.model;
+    EXPECT_EQ(Q.Skip_Gate_Max, 119) << c.model;
+    EXPECT_EQ(options_controls, 1) << c.model;
+  }
+}
+
+// ---- Firmware image file
+
+struct Bin_Image {
+  std::string identifier = "QUORBIN_6.07.3\r\n";
+  bool older = true;        // with the six filter configurations
+  int32_t length = 2000;    // the stored code length
+  int32_t code_bytes = 2000;  // code bytes actually present
+  uint32_t boot_count = 100;  // code count of the first program (older models)
+
+  std::vector<uint8_t> Bytes() const {
+    std::vector<uint8_t> b(identifier.begin(), identifier.end());
+    b.resize(16, 0);
+    if (older) {
+      for (int i = 0; i < 3072; ++i) b.push_back(static_cast<uint8_t>(i / 512 + 1));
+    }
+    for (int32_t k = 0; k < 20; ++k) {
+      const int32_t offset = 1000 * k;
+      b.insert(b.end(), reinterpret_cast<const uint8_t*>(&offset), reinterpret_cast<const uint8_t*>(&offset) + 4);
+    }
+    b.insert(b.end(), reinterpret_cast<const uint8_t*>(&length), reinterpret_cast<const uint8_t*>(&length) + 4);
+    const std::size_t code = b.size();
+    for (int32_t i = 0; i < code_bytes; ++i) b.push_back(static_cast<uint8_t>(i * 7));
+    if (code_bytes >= 1540) std::memcpy(&b[code + 1536], &boot_count, 4);
+    return b;
+  }
+};
+
+struct Bin_Case {
+  const char* name;
+  int32_t model;
+  std::function<void(Bin_Image&)> change;
+  bool write_file;
+  int32_t result;
+  std::string line1;  // of the message; empty: none
+};
+
+TEST(Ryn_Init, Read_Bin_File_Checks_Identifier_And_Sizes) {
+  const std::string name_21262 = "QUOR21262_6073.BIN", name_21488 = "QUOR21488_6073.BIN";
+  const auto none = [](Bin_Image&) {};
+  const Bin_Case cases[] = {
+      {"RynC image", 5300, none, true, 0, ""},
+      {"RynE image", 5400, [](Bin_Image& i) { i.older = false; }, true, 0, ""},
+      {"RynE code of the whole buffer", 5400,
+       [](Bin_Image& i) {
+         i.older = false;
+         i.length = i.code_bytes = 458752;
+       },
+       true, 0, ""},
+      {"identifier of another version", 5300, [](Bin_Image& i) { i.identifier = "QUORBIN_6.07.2\r\n"; }, true,
+       Err_Bin_File, "Incorrect QUOR21262_6073.BIN file"},
+      {"only CR LF differs", 5300, [](Bin_Image& i) { i.identifier = "QUORBIN_6.07.3\0\0"; }, true, 0, ""},
+      {"missing file", 5300, none, false, Err_Bin_File, "The File QUOR21262_6073.BIN is missing ..."},
+      {"code shorter than its length", 5310, [](Bin_Image& i) { i.code_bytes = 1800; }, true, Err_Bin_File,
+       "The File QUOR21262_6073.BIN is missing ..."},
+      {"code length beyond the code buffer", 5400,
+       [](Bin_Image& i) {
+         i.older = false;
+         i.length = 458753;
+       },
+       true, Err_Bin_File, "Incorrect QUOR21488_6073.BIN file"},
+      {"negative code length", 5300, [](Bin_Image& i) { i.length = -1; }, true, Err_Bin_File,
+       "Incorrect QUOR21262_6073.BIN file"},
+      {"boot frame beyond 4096 bytes", 5300,
+       [](Bin_Image& i) {
+         i.length = i.code_bytes = 8000;
+         i.boot_count = 4096 - 1544 - 3 + 1;
+       },
+       true, Err_Bin_File, "Incorrect QUOR21262_6073.BIN file"},
+      {"boot frame of exactly 4096 bytes", 5300,
+       [](Bin_Image& i) {
+         i.length = i.code_bytes = 8000;
+         i.boot_count = 4096 - 1544 - 3;
+       },
+       true, 0, ""},
+      {"boot frame beyond the code", 5300, [](Bin_Image& i) { i.boot_count = 500; }, true, Err_Bin_File,
+       "Incorrect QUOR21262_6073.BIN file"},
+  };
+  for (const auto& c : cases) {
+    Cfg_Test_Env env;
+    Q.Ryn_Model = c.model;
+    Q.Quor_Bin_File_Name = c.model < 5400 ? name_21262 : name_21488;
+    Bin_Image image;
+    c.change(image);
+    const std::vector<uint8_t> bytes = image.Bytes();
+    if (c.write_file) env.Dir.Write(Q.Quor_Bin_File_Name, bytes);
+
+    EXPECT_EQ(Ryn_Init::Read_Bin_File(), c.result) << c.name;
+    if (c.line1.empty()) {
+      EXPECT_TRUE(env.Messages.empty()) << c.name;
+    } else {
+      EXPECT_EQ(env.Messages, (std::vector<Shown_Message>{{"Fatal error", c.line1, "", "", "Exit"}})) << c.name;
+      EXPECT_NE(env.Dir.Read("Error_Log.txt").find("Err code = -25  Error in Initialize_General at line 13"),
+                std::string::npos)
+          << c.name;
+    }
+    if (c.result == 0) {
+      const std::size_t table = image.older ? 16 + 3072 : 16;
+      EXPECT_EQ(Q.Sharc_Ofs_Pgm[3], 3000) << c.name;
+      EXPECT_EQ(Q.Code_Buffer_Length, image.length) << c.name;
+      EXPECT_EQ(std::memcmp(Q.Code_Buffer.data(), &bytes[table + 84], image.length), 0) << c.name;
+      if (image.older) {
+        EXPECT_EQ(Q.Ispac_All_Filters_Bin_Table[5 * 512], 6) << c.name;
+      }
+    }
+  }
+}
+
+// ---- Start-up
+
+TEST(Ryn_Init, First_Start_In_Simulation_Writes_The_Defaults_And_Applies_Setting_1) {
+  const struct {
+    int32_t model;
+    const char* version;
+  } cases[] = {{5300, "12"}, {5400, "13"}};
+  for (const auto& c : cases) {
+    Cfg_Test_Env env;
+    Q.Ryn_Model = Q.Ryn_Model_Simul = c.model;
+    std::string caption;
+    Ryn_Init::TInit_Window w;
+    w.Get_Scr_Geometry = [&] { return env.Window; };
+    w.Set_Scr_Geometry = [&](const Ryn_Init::TScr_Geometry& g) { env.Window.Top = g.Top; };
+    w.Set_Caption = [&](const std::string& text) { caption = text; };
+    Ryn_Init::Set_Init_Window(w);
+    Q.Ryn_Info = "Simul";
+    Q.Main_Initialize = true;
+
+    EXPECT_EQ(Ryn_Init::Initialize_General(), 0) << c.model;
+    EXPECT_TRUE(env.Messages.empty()) << c.model;
+    EXPECT_EQ(env.Dir.Read_Bytes(env.Cfg_Name).size(), 315088u) << c.model;
+    EXPECT_EQ(Q.Start_Up_Setting, 1) << c.model;
+    EXPECT_EQ(Q.Current_Channel, 1) << c.model;
+    EXPECT_EQ(Q.Freq_Emi, 4000) << c.model;
+    EXPECT_EQ(Q.Mpx_Mode, 65552) << c.model;
+    EXPECT_EQ(Uti::ByteArray_To_String(Q.Pld_Signature.Pld_Version, 0, 7), c.version) << c.model;
+    EXPECT_EQ(caption, "QUOR Simul") << c.model;
+    EXPECT_EQ(env.Window.Top, 50) << c.model;
+    EXPECT_FALSE(Q.Main_Initialize) << c.model;
+  }
+}
+
+TEST(Ryn_Init, An_Unusable_Start_Up_Setting_Brings_The_Defaults_Back) {
+  const std::vector<uint8_t> defaults = Default_File_Bytes();
+  const struct {
+    const char* name;
+    std::size_t offset;  // an Integer of the file set to 0
+    int32_t value;
+    bool message;
+  } cases[] = {
+      {"setting 0", 4, 0, false},
+      {"setting 11", 4, 11, false},
+      {"no emitting frequency", 40 + 644, 0, true},  // slot 0 of channel 1 of setting 1
+  };
+  for (const auto& c : cases) {
+    Cfg_Test_Env env;
+    std::vector<uint8_t> bytes = defaults;
+    Put_I32(bytes, c.offset, c.value);
+    Put_I32(bytes, 315044, 777);  // lost with the settings
+    env.Dir.Write(env.Cfg_Name, bytes);
+
+    EXPECT_EQ(Ryn_Init::Initialize_General(), 0) << c.name;
+    EXPECT_EQ(env.Messages.size(), c.message ? 1u : 0u) << c.name;
+    if (c.message) {
+      EXPECT_EQ(env.Messages[0], (Shown_Message{"ERROR", "Corrupted configuration file",
+                                                "Default initialization will be performed", "", "Continue"}));
+    }
+    const std::vector<uint8_t> file = env.Dir.Read_Bytes(env.Cfg_Name);
+    EXPECT_EQ(Get_I32(file, 4), 1) << c.name;
+    EXPECT_EQ(Get_I32(file, 315044), 1000) << c.name;
+    EXPECT_EQ(Q.Freq_Emi, 4000) << c.name;
+  }
+}
+
+TEST(Ryn_Init, The_Start_Up_Setting_Is_Applied_With_Its_Mode_And_Channel_Checked) {
+  const std::vector<uint8_t> defaults = Default_File_Bytes();
+  constexpr std::size_t Setting1 = 40, Vectors = Setting1 + 644, Current_Channel = Setting1 + 31364;
+  const auto slot = [&](int32_t channel, int32_t n) { return Vectors + 4 * (256 * (channel - 1) + n); };
+  const struct {
+    const char* name;
+    int32_t model;
+    std::vector<std::pair<std::size_t, int32_t>> patch;
+    int32_t measured_data, current_channel, freq_emi;
+  } cases[] = {
+      {"velocity and energy is kept", 5300, {{slot(1, 31), 31}, {slot(1, 0), 2000}}, 31, 1, 2000},
+      {"IQ acquisition becomes velocity", 5300, {{slot(1, 31), 29}, {slot(1, 0), 2000}}, 0, 1, 2000},
+      {"ultrasonic field recalls the defaults", 5300, {{slot(1, 31), 6}, {slot(1, 0), 2000}}, 0, 1, 4000},
+      {"channel 3", 5300, {{Current_Channel, 3}, {slot(3, 0), 2500}}, 0, 3, 2500},
+      {"channel 11 is taken as 1", 5300, {{Current_Channel, 11}, {slot(1, 0), 2000}}, 0, 1, 2000},
+      {"channel 10 on the RynE outside 2D/3D is 1", 5400, {{Current_Channel, 10}, {slot(1, 0), 2000}}, 0, 1,
+       2000},
+      {"channel 10 on an older model", 5300, {{Current_Channel, 10}, {slot(10, 0), 2500}}, 0, 10, 2500},
+  };
+  for (const auto& c : cases) {
+    Cfg_Test_Env env;
+    Q.Ryn_Model = Q.Ryn_Model_Simul = c.model;
+    std::vector<uint8_t> bytes = defaults;
+    for (const auto& [offset, value] : c.patch) Put_I32(bytes, offset, value);
+    env.Dir.Write(env.Cfg_Name, bytes);
+
+    EXPECT_EQ(Ryn_Init::Initialize_General(), 0) << c.name;
+    EXPECT_TRUE(env.Messages.empty()) << c.name;
+    EXPECT_EQ(Q.Measured_Data, c.measured_data) << c.name;
+    EXPECT_EQ(Q.Current_Channel, c.current_channel) << c.name;
+    EXPECT_EQ(Q.Freq_Emi, c.freq_emi) << c.name;
+  }
+}
+
+TEST(Ryn_Init, Older_Board_With_An_Unknown_Pld_Version_Is_Refused) {
+  const struct {
+    const char* version;
+    int32_t result;
+  } cases[] = {{"12ADA1A", 0}, {"12AGA1A", 0}, {"12AHA1A", Err_Hardware_Not_Compatible}};
+  for (const auto& c : cases) {
+    Cfg_Test_Env env;
+    Q.Simul = false;
+    Q.Ryn_Model = Q.Ryn_Model_Connected = 5310;
+    Q.Quor_Bin_File_Name = "QUOR21262_6073.BIN";
+    env.Dir.Write(Q.Quor_Bin_File_Name, Bin_Image().Bytes());
+    int prepared = 0;
+    Ryn_Init::TInit_Services s;
+    s.Read_Lattice_Signature = [&] {
+      TPld_Signature_2032E sig{};
+      Uti::String_To_ByteArray(c.version, sig.Pld_Version);
+      return sig;
+    };
+    s.Prepare_Instrument = [&] { ++prepared; };
+    Ryn_Init::Set_Init_Services(s);
+
+    EXPECT_EQ(Ryn_Init::Initialize_General(), c.result) << c.version;
+    EXPECT_EQ(Q.Proc_Board_Version, c.version);
+    if (c.result == 0) {
+      EXPECT_TRUE(env.Messages.empty()) << c.version;
+      EXPECT_EQ(prepared, 1) << c.version;
+    } else {
+      EXPECT_EQ(env.Messages,
+                (std::vector<Shown_Message>{
+                    {"Fatal error", std::string(c.version) + "Hardware not compatible ...", "", "", "Exit"}}));
+      EXPECT_EQ(prepared, 0) << c.version;
+    }
+  }
+}
+
+TEST(Ryn_Init, RynE_Signature_Comes_From_The_Board_Info) {
+  Cfg_Test_Env env;
+  Q.Simul = false;
+  Q.Ryn_Model = Q.Ryn_Model_Connected = 5400;
+  Q.Proc_Board_Info = "RYNE-01 SN 1234";
+  Q.Ryn_Info_SN = "1234";
+  EXPECT_EQ(Ryn_Init::Initialize_General(), 0);
+  EXPECT_EQ(Uti::ByteArray_To_String(Q.Pld_Hard_Signature.Pld_Version, 0, 7), "RYNE-01");
+  EXPECT_EQ(Q.Pld_Hard_Signature.SN_Low, 1234 % 256);
+  EXPECT_EQ(Q.Pld_Hard_Signature.SN_High, 1234 / 256);
+}
+
+}  // namespace
