@@ -41,6 +41,10 @@ struct TQuor_Data_Memory {
   bool Clear_FiFo_Flg;            // empty the FIFO on the next read / the FIFO was emptied
   bool Profiles_Completed;        // the records of the last read are decoded
 
+  // Sound-speed measurement function (mode 4): 1 echo profile, 2 phase
+  // profile, 3 measured values; selects the record layout of the mode.
+  int32_t Sound_Speed_Mode_Fct;
+
   // Previous-generation conversion: bit 0 on while the converter feeds the writer.
   int32_t RynB_Flg;
   int32_t RynB_Block;

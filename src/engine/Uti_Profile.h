@@ -1,0 +1,71 @@
+#pragma once
+// The Uti routines of the profile record and the profile memory: record size,
+// trailer readers, the reservation, the walkers that are the only way through
+// the stored records, marks, positions, block creation, removal and rotation,
+// and the multiplexer channel helpers.
+//
+// Every walker trusts nothing it reads: a record length below the smallest
+// record (16 bytes) or one that runs past the memory is taken as the end of
+// the used memory, and every loop is bounded, so no walk fails or loops.
+#include <cstdint>
+
+namespace Uti {
+
+// ---- Profile record ---------------------------------------------------------------------------
+// Record length of the current set-up; also sets Sharc_Nbytes_To_Read,
+// Sharc_Nb_To_Read_Pair and sizes Tmp_Profile_Data.
+int32_t Fixe_Nb_Bytes_By_Profile();
+
+// Trailer readers, given the start of a record (0 for nil or a record too
+// short to hold a trailer).
+double Read_Time_Stamp(const uint8_t* Record);  // ms
+uint16_t Get_No_Block_In_Profile(const uint8_t* Record);
+uint8_t Get_Mark_Byte_In_Profile(const uint8_t* Record);
+uint8_t Get_Mpx_No_Channel_In_Profile(const uint8_t* Record);
+
+// ---- Reservation ------------------------------------------------------------------------------------
+// Releases the profile memory, then reserves Size bytes: 0, -1 the release
+// failed, -2 no memory (base nil).
+int32_t Allocate_memory(int64_t Size);
+
+// ---- Walkers (keep No_Profile and No_Profile_In_Block in step) -------------------------------------
+uint8_t* Point_To_First_Profile_In_Block(int32_t Block);
+void Point_To_Next_Profile_In_Block(uint8_t*& p, int32_t k);
+void Point_To_Previous_Profile_In_Block(uint8_t*& p, int32_t k);
+void Point_To_Next_Profile(uint8_t*& p, int32_t k);
+void Point_To_Previous_Profile(uint8_t*& p, int32_t k);
+
+// ---- Marks ------------------------------------------------------------------------------------------------
+// Mark byte := mark or Mask (Clr: and Mask) for every record from p to q
+// inclusive, in address order, of the channel (all when Channel < 0).
+void Set_Mark_Profiles_Bits(uint8_t* p, const uint8_t* q, int32_t Channel, uint8_t Mask);
+void Clr_Mark_Profiles_Bits(uint8_t* p, const uint8_t* q, int32_t Channel, uint8_t Mask);
+
+// ---- Positions inside a block ----------------------------------------------------------------------------
+// Ptr_Mem_Pro := the record of the channel at Per_Mille / 1000 of the block.
+void Point_A_Profile_In_Block(int32_t Block, int32_t Channel, int32_t Per_Mille, int32_t& Index,
+                              uint8_t*& Record);
+// Ptr_Mem_Pro := the oldest record of the channel in the block: 0, or -1 when
+// the block holds none.
+int32_t Point_To_Channel(int32_t Block, int32_t Channel);
+int32_t Get_Nb_Profiles_For_Channel(const uint8_t* Record, int32_t Channel);
+uint8_t* Point_Oldest_Time_Stamp_In_Block(int32_t First_Block, int32_t Last_Block);
+void Fixe_Origin_Time_Stamp_In_Block(int32_t Block, uint8_t* Record, double Time_ms);
+void Move_Profiles_Inside_Block(int32_t Block, uint8_t*& p, int32_t Count);
+
+// ---- Blocks -----------------------------------------------------------------------------------------------------
+// Opens the block after No_Block: 4 done, 2 the store panel was run instead,
+// 7 nothing opened (the question got no answer).
+int32_t Initialize_A_New_Block();
+// Removes a block: the new number of blocks.
+int32_t Remove_A_Block(int32_t Block);
+// Blocks in the table (up to the first nil start).
+int32_t Nb_Blocks();
+
+// ---- Multiplexer channels -------------------------------------------------------------------------------------
+bool Mpx_Simultaneous();
+int32_t Get_First_Mpx_Channel();
+int32_t Get_Next_Mpx_Channel(int32_t Channel);
+void Select_Mpx_Channel(int32_t n);
+
+}  // namespace Uti

@@ -1,0 +1,542 @@
+// The profile memory on the three-block fixture: walkers, positions, marks,
+// block creation and removal, ring rotation and replay stepping.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/Bit_Words.h"
+#include "engine/Cine.h"
+#include "engine/Error_Codes.h"
+#include "engine/Profile_Services.h"
+#include "engine/Quor_Data.h"
+#include "engine/Uti_Profile.h"
+#include "platform/os/Memory.h"
+#include "support/engine/Profile_Memory_Fixture.h"
+
+namespace {
+
+using quor_test::Profile_Memory_Fixture;
+
+// Where a walk ends: the record (block and physical slot) and the counters.
+struct Position {
+  int32_t Block, Slot, No_Profile, No_Profile_In_Block;
+};
+
+// Stamps in 0.1 ms of the records of a block, in physical order.
+std::vector<uint32_t> Stamps(int32_t Block) {
+  std::vector<uint32_t> out;
+  const TBlock_Info& b = Q.Block_Info[Block];
+  for (uint8_t* r = b.Start_Address; r <= b.End_Address; r += 40)
+    out.push_back(static_cast<uint32_t>(Uti::Read_Time_Stamp(r) * 10 + 0.5));
+  return out;
+}
+
+class Profile_Memory : public Profile_Memory_Fixture {
+ protected:
+  Position Where(const uint8_t* p) const {
+    for (int32_t b = 1; b <= 3; ++b) {
+      const TBlock_Info& info = Q.Block_Info[b];
+      if (p >= info.Start_Address && p <= info.End_Address)
+        return {b, static_cast<int32_t>((p - info.Start_Address) / Record_Length) + 1, Q.No_Profile,
+                Q.No_Profile_In_Block};
+    }
+    return {0, static_cast<int32_t>(p - Q.Ptr_Mem_Pro_Base), Q.No_Profile, Q.No_Profile_In_Block};
+  }
+  void Start_At(int32_t Block, int32_t i) {
+    Q.Ptr_Mem_Pro = Slot(Block, i);
+    Q.No_Profile = Q.Block_Info[Block].No_Start_Profile + i - 1;
+    Q.No_Profile_In_Block = i;
+  }
+};
+
+void Expect_Position(const Position& got, const Position& want, const std::string& name) {
+  EXPECT_EQ(got.Block, want.Block) << name;
+  EXPECT_EQ(got.Slot, want.Slot) << name;
+  EXPECT_EQ(got.No_Profile, want.No_Profile) << name;
+  EXPECT_EQ(got.No_Profile_In_Block, want.No_Profile_In_Block) << name;
+}
+
+TEST_F(Profile_Memory, Walkers) {
+  using Walker = void (*)(uint8_t*&, int32_t);
+  struct Case {
+    std::string Name;
+    int32_t Block, Slot;
+    Walker Walk;
+    int32_t k;
+    Position Want;
+  };
+  const std::vector<Case> cases = {
+      {"ring forward inside", 1, 2, Uti::Point_To_Next_Profile_In_Block, 2, {1, 4, 4, 4}},
+      {"ring forward wraps", 2, 4, Uti::Point_To_Next_Profile_In_Block, 1, {2, 1, 6, 1}},
+      {"ring forward wraps and goes on", 2, 3, Uti::Point_To_Next_Profile_In_Block, 3, {2, 2, 7, 2}},
+      {"ring forward by 0", 2, 3, Uti::Point_To_Next_Profile_In_Block, 0, {2, 3, 8, 3}},
+      {"ring back inside", 3, 4, Uti::Point_To_Previous_Profile_In_Block, 2, {3, 2, 11, 2}},
+      {"ring back wraps to the last", 2, 1, Uti::Point_To_Previous_Profile_In_Block, 1, {2, 4, 9, 4}},
+      {"memory forward into the next block", 1, 5, Uti::Point_To_Next_Profile, 1, {2, 1, 6, 1}},
+      {"memory forward after the last block", 3, 6, Uti::Point_To_Next_Profile, 1, {1, 1, 1, 1}},
+      {"memory back into the previous block", 2, 1, Uti::Point_To_Previous_Profile, 1, {1, 5, 5, 5}},
+      {"memory back from the base", 1, 1, Uti::Point_To_Previous_Profile, 1, {3, 6, 15, 6}},
+      {"memory back from the base and on", 1, 1, Uti::Point_To_Previous_Profile, 3, {3, 4, 13, 4}},
+  };
+  for (const Case& c : cases) {
+    Start_At(c.Block, c.Slot);
+    c.Walk(Q.Ptr_Mem_Pro, c.k);
+    Expect_Position(Where(Q.Ptr_Mem_Pro), c.Want, c.Name);
+  }
+}
+
+TEST_F(Profile_Memory, ForwardFromTheLastRecordOfAFreshRingCountsItAndMarksItFull) {
+  Q.Block_Info[1].Nb_Profiles = 0;  // never wrapped: not counted yet
+  Start_At(1, 5);
+  Uti::Point_To_Next_Profile_In_Block(Q.Ptr_Mem_Pro, 1);
+  Expect_Position(Where(Q.Ptr_Mem_Pro), {1, 1, 1, 1}, "wrap");
+  EXPECT_EQ(Q.Block_Info[1].Nb_Profiles, 5);
+  EXPECT_TRUE(Q.Block_Buffer_Profile_Full);
+}
+
+TEST_F(Profile_Memory, WhileAcquiringTheRingWrapsBeforeARecordWouldStraddleItsEnd) {
+  // Block 3 is being written; its area ends 30 bytes after its sixth record.
+  Q.Block_Info[3].End_Address = Slot(3, 6) + Record_Length + 30 - 1;
+  Start_At(3, 6);
+  Uti::Point_To_Next_Profile_In_Block(Q.Ptr_Mem_Pro, 1);
+  Expect_Position(Where(Q.Ptr_Mem_Pro), {3, 1, 10, 1}, "wrap");
+  EXPECT_EQ(Q.Block_Info[3].End_Address, Slot(3, 6) + Record_Length - 1);
+  EXPECT_EQ(Q.Block_Info[3].Nb_Profiles, 6);
+  // The backward walk finds the last record through the length copy there.
+  Uti::Point_To_Previous_Profile_In_Block(Q.Ptr_Mem_Pro, 1);
+  Expect_Position(Where(Q.Ptr_Mem_Pro), {3, 6, 15, 6}, "back");
+}
+
+TEST_F(Profile_Memory, DamagedOrUnusedMemoryEndsTheWalkInsteadOfLooping) {
+  Open_Block3();  // zero bytes follow the sixth record of block 3
+  Start_At(3, 6);
+  Uti::Point_To_Next_Profile(Q.Ptr_Mem_Pro, 1);
+  Expect_Position(Where(Q.Ptr_Mem_Pro), {1, 1, 1, 1}, "zero length after the last record");
+
+  // A length below the smallest record inside block 2.
+  uint8_t* broken = Slot(2, 2);
+  broken[0] = 3;
+  broken[1] = 0;
+  Start_At(2, 2);
+  Uti::Point_To_Next_Profile(Q.Ptr_Mem_Pro, 1);
+  Expect_Position(Where(Q.Ptr_Mem_Pro), {1, 1, 1, 1}, "length 3");
+  Start_At(2, 1);
+  Uti::Point_To_Next_Profile(Q.Ptr_Mem_Pro, 1);
+  Expect_Position(Where(Q.Ptr_Mem_Pro), {1, 1, 1, 1}, "the next record is damaged");
+}
+
+TEST_F(Profile_Memory, FirstProfileOfABlock) {
+  EXPECT_EQ(Uti::Point_To_First_Profile_In_Block(2), Slot(2, 1));
+  EXPECT_EQ(Q.No_Profile, 6);
+  EXPECT_EQ(Q.No_Profile_In_Block, 1);
+  EXPECT_EQ(Uti::Nb_Blocks(), 3);
+}
+
+TEST_F(Profile_Memory, TrailerReaders) {
+  uint8_t* r = Slot(3, 3);
+  EXPECT_DOUBLE_EQ(Uti::Read_Time_Stamp(r), 13.0);
+  EXPECT_EQ(Uti::Get_No_Block_In_Profile(r), 3);
+  EXPECT_EQ(Uti::Get_Mpx_No_Channel_In_Profile(r), 3);
+  EXPECT_EQ(Uti::Get_Mark_Byte_In_Profile(r), 0);
+  uint8_t short_record[4] = {4, 0, 9, 9};
+  EXPECT_EQ(Uti::Get_No_Block_In_Profile(short_record), 0);
+  EXPECT_DOUBLE_EQ(Uti::Read_Time_Stamp(short_record), 0.0);
+}
+
+TEST_F(Profile_Memory, MarksOfAChannelBetweenTwoRecords) {
+  Uti::Set_Mark_Profiles_Bits(Slot(3, 2), Slot(3, 5), 3, 0x01);
+  std::vector<int> marks;
+  for (int i = 1; i <= 6; ++i) marks.push_back(Uti::Get_Mark_Byte_In_Profile(Slot(3, i)));
+  EXPECT_EQ(marks, (std::vector<int>{0, 0, 1, 1, 1, 0}));
+
+  Uti::Set_Mark_Profiles_Bits(Slot(3, 1), Slot(3, 6), -1, 0x04);
+  Uti::Clr_Mark_Profiles_Bits(Slot(3, 1), Slot(3, 4), 3, 0xFE);
+  marks.clear();
+  for (int i = 1; i <= 6; ++i) marks.push_back(Uti::Get_Mark_Byte_In_Profile(Slot(3, i)));
+  EXPECT_EQ(marks, (std::vector<int>{4, 4, 4, 4, 5, 4}));
+
+  Uti::Set_Mark_Profiles_Bits(Slot(3, 5), Slot(3, 2), -1, 0x80);  // to before from: nothing
+  EXPECT_EQ(Uti::Get_Mark_Byte_In_Profile(Slot(3, 5)), 5);
+}
+
+TEST_F(Profile_Memory, PerMillePositions) {
+  struct Case {
+    std::string Name;
+    int32_t Mpx_Mode;
+    std::vector<int32_t> Channels;  // of block 3
+    int32_t Block, Channel, Per_Mille;
+    int32_t Index;
+  };
+  const int32_t sequential = 0x2 | (1 << 5) | (1 << 6);  // channels 2 and 3
+  const int32_t simultaneous = 0x2 | (1 << 4) | (1 << 5) | (1 << 30);  // channels 1 and 2
+  const std::vector<Case> cases = {
+      {"off, start", 0, {}, 2, 1, 0, 1},
+      {"off, end", 0, {}, 2, 1, 1000, 4},
+      {"off, middle rounds half to even", 0, {}, 2, 1, 500, 3},
+      {"off, beyond 1000 is the end", 0, {}, 3, 2, 4000, 6},
+      {"sequential, start of the run", sequential, {}, 3, 3, 0, 3},
+      {"sequential, end of the run", sequential, {}, 3, 3, 1000, 5},
+      {"sequential, middle of the run", sequential, {}, 3, 3, 500, 4},
+      {"sequential, run at the block start", sequential, {}, 3, 2, 1000, 2},
+      {"sequential, run to the block end", sequential, {2, 2, 2, 3, 3, 3}, 3, 3, 1000, 6},
+      {"sequential, channel without records", sequential, {}, 3, 5, 500, 2},
+      {"simultaneous, start", simultaneous, {1, 2, 1, 2, 1, 2}, 3, 2, 0, 2},
+      {"simultaneous, middle", simultaneous, {1, 2, 1, 2, 1, 2}, 3, 2, 500, 4},
+      {"simultaneous, end", simultaneous, {1, 2, 1, 2, 1, 2}, 3, 2, 1000, 6},
+      {"simultaneous, lowest channel", simultaneous, {1, 2, 1, 2, 1, 2}, 3, 1, 1000, 5},
+  };
+  for (const Case& c : cases) {
+    Set_Block3_Channels(c.Channels.empty() ? std::vector<int32_t>{2, 2, 3, 3, 3, 2} : c.Channels);
+    Q.Mpx_Mode = c.Mpx_Mode;
+    Q.Block_Buffer_Profile_Full = false;
+    int32_t index = -1;
+    uint8_t* record = nullptr;
+    Uti::Point_A_Profile_In_Block(c.Block, c.Channel, c.Per_Mille, index, record);
+    EXPECT_EQ(index, c.Index) << c.Name;
+    EXPECT_EQ(record, Slot(c.Block, c.Index)) << c.Name;
+    EXPECT_EQ(Q.Ptr_Mem_Pro, record) << c.Name;
+    EXPECT_FALSE(Q.Block_Buffer_Profile_Full) << c.Name;
+  }
+}
+
+TEST_F(Profile_Memory, PointToChannelFindsTheOldestRecordOfTheChannel) {
+  struct Case {
+    std::string Name;
+    int32_t Block, Channel, Result, Slot;
+  };
+  const std::vector<Case> cases = {
+      {"wrapped ring", 2, 1, 0, 3},
+      {"fresh ring", 1, 1, 0, 1},
+      {"first run of a channel", 3, 3, 0, 3},
+      {"channel at both ends of the ring", 3, 2, 0, 1},
+      {"no record of the channel", 3, 7, -1, 1},
+  };
+  for (const Case& c : cases) {
+    Q.Block_Buffer_Profile_Full = true;
+    EXPECT_EQ(Uti::Point_To_Channel(c.Block, c.Channel), c.Result) << c.Name;
+    EXPECT_EQ(Q.Ptr_Mem_Pro, Slot(c.Block, c.Slot)) << c.Name;
+    EXPECT_EQ(Q.No_Profile_In_Block, c.Slot) << c.Name;
+    EXPECT_TRUE(Q.Block_Buffer_Profile_Full) << c.Name;
+  }
+}
+
+TEST_F(Profile_Memory, CountsAndOldestRecord) {
+  EXPECT_EQ(Uti::Get_Nb_Profiles_For_Channel(Slot(3, 1), 3), 3);
+  EXPECT_EQ(Uti::Get_Nb_Profiles_For_Channel(Slot(3, 1), 2), 3);
+  EXPECT_EQ(Uti::Get_Nb_Profiles_For_Channel(Slot(2, 4), 1), 4);
+  EXPECT_EQ(Uti::Point_Oldest_Time_Stamp_In_Block(2, 2), Slot(2, 3));
+  EXPECT_EQ(Uti::Point_Oldest_Time_Stamp_In_Block(1, 3), Slot(1, 1));
+}
+
+TEST_F(Profile_Memory, RotationOfAWrappedRingReadsThroughACopy) {
+  Q.No_Block = 2;
+  Q.Block_Buffer_Profile_Full = true;
+  uint8_t* p = Slot(2, 3);
+  Uti::Move_Profiles_Inside_Block(2, p, 4);
+  EXPECT_EQ(Stamps(2), (std::vector<uint32_t>{70, 80, 90, 100}));
+  EXPECT_EQ(p, Slot(2, 4));
+  EXPECT_EQ(Q.No_Profile, 9);
+  EXPECT_EQ(Q.No_Profile_In_Block, 4);
+  EXPECT_EQ(Stamps(3).front(), 110u);  // the next block is untouched
+}
+
+TEST_F(Profile_Memory, RotationOfAFreshRingMovesTheRecordsDown) {
+  Q.Block_Buffer_Profile_Full = false;
+  uint8_t* p = Slot(1, 3);
+  Uti::Move_Profiles_Inside_Block(1, p, 3);
+  EXPECT_EQ(Stamps(1), (std::vector<uint32_t>{30, 40, 50, 40, 50}));
+  EXPECT_EQ(p, Slot(1, 3));
+  EXPECT_EQ(Q.No_Profile_In_Block, 3);
+
+  uint8_t* start = Slot(1, 1);
+  Uti::Move_Profiles_Inside_Block(1, start, 3);  // already first: nothing
+  EXPECT_EQ(Stamps(1).front(), 30u);
+}
+
+TEST_F(Profile_Memory, RotationWithoutMemoryForTheCopyLeavesTheBlock) {
+  os::Set_Memory_Limit_For_Tests(0);
+  Q.Block_Buffer_Profile_Full = true;
+  uint8_t* p = Slot(2, 3);
+  Uti::Move_Profiles_Inside_Block(2, p, 4);
+  EXPECT_EQ(Stamps(2), (std::vector<uint32_t>{90, 100, 70, 80}));
+  EXPECT_EQ(p, Slot(2, 3));
+}
+
+TEST_F(Profile_Memory, TimeOriginShiftsTheStampsAndPutsTheOriginFirst) {
+  Q.Block_Buffer_Profile_Full = true;
+  Q.Block_Info[2].Time_Origin = 5.0;
+  Uti::Fixe_Origin_Time_Stamp_In_Block(2, Slot(2, 3), 7.0);
+  EXPECT_EQ(Stamps(2), (std::vector<uint32_t>{0, 10, 20, 30}));
+  EXPECT_EQ(Q.Block_Info[2].Time_Origin, 0.0);
+}
+
+// ---- New block -------------------------------------------------------------------------
+
+TEST_F(Profile_Memory, NewBlockThatFits) {
+  Q.Nb_Profiles_Max_In_Block = 5;
+  Q.Block_Info[4].Start_Address = Q.Ptr_Mem_Pro_Base;  // stale entry after the list
+  Q.Record_future = true;
+  EXPECT_EQ(Uti::Initialize_A_New_Block(), 4);
+  const TBlock_Info& b = Q.Block_Info[4];
+  EXPECT_EQ(b.Start_Address, Q.Block_Info[3].End_Address + 1);
+  EXPECT_EQ(b.End_Address - b.Start_Address + 1, 5 * Record_Length);
+  EXPECT_EQ(b.No_Start_Profile, 16);
+  EXPECT_EQ(Q.No_Block, 4);
+  EXPECT_EQ(Q.No_Profile, 16);
+  EXPECT_EQ(Q.No_Profile_In_Block, 1);
+  EXPECT_EQ(Q.Ptr_Mem_Pro, b.Start_Address);
+  EXPECT_FALSE(Q.Record_future);
+  EXPECT_EQ(Q.Block_Info[5].Start_Address, nullptr);
+  EXPECT_TRUE(Questions.empty());
+}
+
+TEST_F(Profile_Memory, NewBlockShortenedToTheRecordsThatFit) {
+  Q.Nb_Profiles_Max_In_Block = 1000;
+  EXPECT_EQ(Uti::Initialize_A_New_Block(), 4);
+  ASSERT_EQ(Questions.size(), 1u);
+  EXPECT_EQ(Questions[0].Line1, "The added block may be shorter due to a lack");
+  EXPECT_EQ(Questions[0].Line2, "of memeory");
+  // 4000 - 600 bytes are free: 85 records of 40 bytes.
+  const TBlock_Info& b = Q.Block_Info[4];
+  EXPECT_EQ(b.End_Address - b.Start_Address + 1, 85 * Record_Length);
+  EXPECT_LE(b.End_Address, Q.Ptr_Mem_Pro_Max);
+}
+
+TEST_F(Profile_Memory, NewBlockThatCannotHoldOneRecordAsksToEraseOrStore) {
+  Q.Nb_Profiles_Max_In_Block = 1000;
+  Q.Block_Info[3].End_Address = Q.Ptr_Mem_Pro_Max - 10;
+  Answer = 1;
+  EXPECT_EQ(Uti::Initialize_A_New_Block(), 2);
+  ASSERT_EQ(Questions.size(), 2u);
+  EXPECT_EQ(Questions[1].Title, "Sorry");
+  EXPECT_EQ(Stores, 1);
+  EXPECT_EQ(Q.No_Block, 3);
+}
+
+TEST_F(Profile_Memory, TriggerBlockThatDoesNotFit) {
+  Q.Trigger_Mode = Bit_Words::Set_Bit(0, Bit_Words::Trig_On_Bit);
+  Q.Trigger_Nb_Profiles = 100;
+  Q.Pre_Trigger_Nb_Profiles = 10;
+  const TBlock_Info block3 = Q.Block_Info[3];
+  struct Case {
+    int32_t Answer, Result, No_Block, Stores;
+  };
+  for (const Case& c : {Case{1, 2, 3, 1}, Case{0, 7, 3, 0}, Case{2, 4, 3, 0}}) {
+    Questions.clear();
+    Stores = 0;
+    Answer = c.Answer;
+    Q.Block_Info[3] = block3;
+    Q.No_Block = 3;
+    EXPECT_EQ(Uti::Initialize_A_New_Block(), c.Result) << c.Answer;
+    ASSERT_EQ(Questions.size(), 1u);
+    EXPECT_EQ(Questions[0], (quor_test::Asked_Question{"Sorry", "No more space available",
+                                                       "Erase all blocks or store all blocks?", "Erase all",
+                                                       "Store all"}));
+    EXPECT_EQ(Q.No_Block, c.No_Block) << c.Answer;
+    EXPECT_EQ(Stores, c.Stores) << c.Answer;
+  }
+  // Erase: block 3 is opened again at its place with the records that fit
+  // after block 2, waiting for the trigger.
+  EXPECT_EQ(Q.Block_Info[3].Start_Address, block3.Start_Address);
+  EXPECT_EQ(Q.Block_Info[3].End_Address - Q.Block_Info[3].Start_Address + 1, 91 * Record_Length);
+  EXPECT_TRUE(Bit_Words::Test_Bit(Q.Trigger_Mode, Bit_Words::Trig_Waiting_Bit));
+}
+
+TEST_F(Profile_Memory, TriggerBlockThatFitsWaitsForTheTrigger) {
+  Q.Trigger_Mode = Bit_Words::Set_Bit(0, Bit_Words::Trig_On_Bit);
+  Q.Trigger_Nb_Profiles = 8;
+  Q.Pre_Trigger_Nb_Profiles = 2;
+  EXPECT_EQ(Uti::Initialize_A_New_Block(), 4);
+  EXPECT_EQ(Q.Block_Info[4].End_Address - Q.Block_Info[4].Start_Address + 1, 10 * Record_Length);
+  EXPECT_TRUE(Bit_Words::Test_Bit(Q.Trigger_Mode, Bit_Words::Trig_Waiting_Bit));
+}
+
+TEST_F(Profile_Memory, MultiplexerBlockTakesTheCurrentSizeOrStores) {
+  Q.Mpx_Mode = 0x2 | (1 << 4) | (1 << 5);
+  EXPECT_EQ(Uti::Initialize_A_New_Block(), 4);
+  EXPECT_EQ(Q.Block_Info[4].End_Address - Q.Block_Info[4].Start_Address + 1, 6 * Record_Length);
+
+  Q.Block_Info[4].End_Address = Q.Ptr_Mem_Pro_Max - 100;
+  EXPECT_EQ(Uti::Initialize_A_New_Block(), 2);
+  ASSERT_FALSE(Questions.empty());
+  EXPECT_EQ(Questions.back().Line1, "No more memory space available");
+  EXPECT_EQ(Stores, 1);
+}
+
+TEST_F(Profile_Memory, LastBlockNumberAsksAndEraseReopensItInPlace) {
+  // The last two blocks that can be opened: 10 records each.
+  Q.No_Block = Nb_Blocks_Opened_Max;
+  Q.Block_Info[Nb_Blocks_Opened_Max - 1].Start_Address = Q.Ptr_Mem_Pro_Base;
+  Q.Block_Info[Nb_Blocks_Opened_Max - 1].End_Address = Q.Ptr_Mem_Pro_Base + 399;
+  Q.Block_Info[Nb_Blocks_Opened_Max].Start_Address = Q.Ptr_Mem_Pro_Base + 400;
+  Q.Block_Info[Nb_Blocks_Opened_Max].End_Address = Q.Ptr_Mem_Pro_Base + 799;
+  Answer = 2;
+  EXPECT_EQ(Uti::Initialize_A_New_Block(), 4);
+  ASSERT_EQ(Questions.size(), 1u);
+  EXPECT_EQ(Questions[0].Line1, "No more blocks available");
+  EXPECT_EQ(Q.No_Block, Nb_Blocks_Opened_Max);
+  EXPECT_EQ(Q.Block_Info[Nb_Blocks_Opened_Max].Start_Address, Q.Ptr_Mem_Pro_Base + 400);
+
+  Questions.clear();
+  Answer = 1;
+  EXPECT_EQ(Uti::Initialize_A_New_Block(), 2);
+  EXPECT_EQ(Stores, 1);
+  EXPECT_EQ(Q.No_Block, Nb_Blocks_Opened_Max);
+}
+
+TEST_F(Profile_Memory, EraseWithOneBlockReopensBlockOne) {
+  Q.Block_Info[2].Start_Address = nullptr;
+  Q.No_Block = 1;
+  Q.Trigger_Mode = Bit_Words::Set_Bit(0, Bit_Words::Trig_On_Bit);
+  Q.Trigger_Nb_Profiles = 1000;
+  Answer = 2;
+  EXPECT_EQ(Uti::Initialize_A_New_Block(), 4);
+  EXPECT_EQ(Q.No_Block, 1);
+  EXPECT_EQ(Q.Block_Info[1].Start_Address, Q.Ptr_Mem_Pro_Base);
+  EXPECT_EQ(Q.Block_Info[1].No_Start_Profile, 1);
+  EXPECT_EQ(Q.Block_Info[1].End_Address - Q.Ptr_Mem_Pro_Base + 1, 100 * Record_Length);
+}
+
+// ---- Remove block ----------------------------------------------------------------------
+
+TEST_F(Profile_Memory, RemoveTheLastBlock) {
+  const TBlock_Info block2 = Q.Block_Info[2];
+  EXPECT_EQ(Uti::Remove_A_Block(3), 2);
+  EXPECT_EQ(Q.Block_Info[3].Start_Address, nullptr);
+  EXPECT_EQ(Q.Block_Info[2], block2);
+  EXPECT_EQ(Q.Last_Acquired_Block, 2);
+}
+
+TEST_F(Profile_Memory, RemoveAMiddleBlockMovesTheNextOneDown) {
+  const TBlock_Info block2 = Q.Block_Info[2];
+  Q.Block_Info[3].Available_Pre_Trig_Pro = 2;
+  Q.Block_Info[3].Time_Origin = 4.5;
+  EXPECT_EQ(Uti::Remove_A_Block(2), 2);
+  const TBlock_Info& b = Q.Block_Info[2];
+  EXPECT_EQ(b.Start_Address, block2.Start_Address);
+  EXPECT_EQ(b.End_Address, block2.Start_Address + 6 * Record_Length - 1);
+  EXPECT_EQ(b.No_Start_Profile, 6);
+  EXPECT_EQ(b.Nb_Profiles, 6);
+  EXPECT_EQ(b.Available_Pre_Trig_Pro, 2);
+  EXPECT_EQ(b.Time_Origin, 4.5);
+  EXPECT_EQ(Stamps(2), (std::vector<uint32_t>{110, 120, 130, 140, 150, 160}));
+  for (int i = 1; i <= 6; ++i) EXPECT_EQ(Uti::Get_No_Block_In_Profile(Slot(2, i)), 2);
+  EXPECT_EQ(Q.Block_Info[3].Start_Address, nullptr);
+  EXPECT_EQ(Uti::Remove_A_Block(7), 2);  // no such block
+}
+
+// ---- Multiplexer channels --------------------------------------------------------------
+
+TEST_F(Profile_Memory, MultiplexerChannels) {
+  Q.Mpx_Mode = 0x2 | (1 << 5) | (1 << 8);  // channels 2 and 5
+  EXPECT_EQ(Uti::Get_Next_Mpx_Channel(2), 5);
+  EXPECT_EQ(Uti::Get_Next_Mpx_Channel(5), 2);
+  EXPECT_EQ(Uti::Get_Next_Mpx_Channel(10), 2);
+  EXPECT_FALSE(Uti::Mpx_Simultaneous());
+  Q.Mpx_Mode = Bit_Words::Set_Mpx_First_Channel(Q.Mpx_Mode, 5);
+  EXPECT_EQ(Uti::Get_First_Mpx_Channel(), 5);
+  Q.Mpx_Mode = Bit_Words::Set_Bit(Q.Mpx_Mode, Bit_Words::Mpx_Simultaneous_Bit);
+  EXPECT_TRUE(Uti::Mpx_Simultaneous());
+  EXPECT_EQ(Uti::Get_First_Mpx_Channel(), 2);
+
+  // The selected channel's parameters are loaded (its gate count, slot 13).
+  Q.Channels_Para_Fct[(2 - 1) * 256 + 13] = 77;
+  Q.Channels_Para_Fct[(7 - 1) * 256 + 13] = 55;
+  Uti::Select_Mpx_Channel(-5);
+  EXPECT_FALSE(Bit_Words::Mpx_Channel_Used(Q.Mpx_Mode, 5));
+  EXPECT_EQ(Q.Current_Channel, 2);
+  EXPECT_EQ(Q.Nb_Gates, 77);
+  Uti::Select_Mpx_Channel(7);
+  EXPECT_TRUE(Bit_Words::Mpx_Channel_Used(Q.Mpx_Mode, 7));
+  EXPECT_EQ(Q.Current_Channel, 7);
+  EXPECT_EQ(Q.Nb_Gates, 55);
+
+  Q.Mpx_Mode = 0;  // no channel used: ten steps end where they started
+  EXPECT_EQ(Uti::Get_Next_Mpx_Channel(4), 4);
+}
+
+// ---- Reservation -----------------------------------------------------------------------
+
+TEST_F(Profile_Memory, AllocateReplacesTheMemoryOrReportsNoMemory) {
+  EXPECT_EQ(Uti::Allocate_memory(8000), 0);
+  EXPECT_EQ(Q.Ptr_Mem_Pro_Max - Q.Ptr_Mem_Pro_Base + 1, 8000);
+  os::Set_Memory_Limit_For_Tests(0);
+  EXPECT_EQ(Uti::Allocate_memory(8000), Err_Mem_Reserve);
+  EXPECT_EQ(Q.Ptr_Mem_Pro_Base, nullptr);
+}
+
+// ---- Replay stepping -------------------------------------------------------------------
+
+class Replay_Stepping : public Profile_Memory {
+ protected:
+  bool One_Block = false;
+  bool One_Channel = false;
+  std::vector<int32_t> Shown_Blocks;
+  void SetUp() override {
+    Profile_Memory::SetUp();
+    Q.Cine_Mode = true;
+    Profile_Services().Cinema_Block_Selected = [this] { return One_Block; };
+    Profile_Services().Cinema_Channel_Selected = [this] { return One_Channel; };
+    Profile_Services().Show_Cinema_No_Block = [this](int32_t b) { Shown_Blocks.push_back(b); };
+  }
+};
+
+TEST_F(Replay_Stepping, Steps) {
+  struct Case {
+    std::string Name;
+    bool One_Block, One_Channel, Forward;
+    int32_t Channel, From_Block, From_Slot;
+    Position Want;
+    int32_t Channel_After;
+  };
+  const std::vector<Case> cases = {
+      {"block: forward wraps", true, false, true, 1, 2, 4, {2, 1, 6, 1}, 1},
+      {"block: back wraps", true, false, false, 1, 2, 1, {2, 4, 9, 4}, 1},
+      {"block: forward inside", true, false, true, 1, 1, 2, {1, 3, 3, 3}, 1},
+      {"block and channel: forward to the channel", true, true, true, 3, 3, 5, {3, 3, 12, 3}, 3},
+      {"block and channel: back to the channel", true, true, false, 3, 3, 3, {3, 5, 14, 5}, 3},
+      {"all blocks: forward into the next block", false, false, true, 1, 1, 5, {2, 1, 6, 1}, 1},
+      {"all blocks: back from the base", false, false, false, 2, 1, 1, {3, 6, 15, 6}, 2},
+      {"all blocks: another channel is taken", false, false, true, 3, 3, 5, {3, 6, 15, 6}, 2},
+      {"all blocks and channel: on to the channel", false, true, true, 2, 2, 3, {3, 1, 10, 1}, 2},
+  };
+  for (const Case& c : cases) {
+    One_Block = c.One_Block;
+    One_Channel = c.One_Channel;
+    Q.Current_Channel = c.Channel;
+    Q.No_Block = c.From_Block;
+    Start_At(c.From_Block, c.From_Slot);
+    Mpx_Updates.clear();
+    if (c.Forward)
+      Cine::Point_To_Next_Profile_In_CineMode();
+    else
+      Cine::Point_To_Previous_Profile_In_CineMode();
+    Expect_Position(Where(Q.Ptr_Mem_Pro), c.Want, c.Name);
+    EXPECT_EQ(Q.Current_Channel, c.Channel_After) << c.Name;
+    EXPECT_EQ(Mpx_Updates, c.Channel_After == c.Channel ? std::vector<int32_t>{} : std::vector<int32_t>{3})
+        << c.Name;
+    if (!c.One_Block) {
+      EXPECT_EQ(Q.No_Block, c.Want.Block) << c.Name;
+    }
+  }
+}
+
+TEST_F(Replay_Stepping, AllBlocksKeepsThePreviousStampAndShowsTheBlock) {
+  One_Channel = true;
+  Q.Current_Channel = 3;
+  Start_At(2, 4);
+  Cine::Point_To_Next_Profile_In_CineMode();
+  EXPECT_EQ(Q.Ptr_Mem_Pro, Slot(3, 3));
+  EXPECT_DOUBLE_EQ(Q.Cine_Previous_TBP, 12.0);
+  EXPECT_EQ(Shown_Blocks, (std::vector<int32_t>{3, 3, 3}));
+
+  // A channel that has no record: the search ends after one lap.
+  Q.Current_Channel = 9;
+  Cine::Point_To_Next_Profile_In_CineMode();
+  EXPECT_NE(Q.Ptr_Mem_Pro, nullptr);
+}
+
+}  // namespace
