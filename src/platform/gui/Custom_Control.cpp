@@ -1,0 +1,198 @@
+#include "platform/gui/Custom_Control.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWidget>
+
+#include "platform/gui/Application.h"
+#include "platform/gui/Qt_Bridge.h"
+
+namespace gui {
+
+namespace {
+const QEvent::Type kPaint_Request = static_cast<QEvent::Type>(QEvent::User + 101);
+}
+
+// The native side of an owner-drawn control: shows the backing image and
+// turns Qt's input events into the control's handlers.
+class Custom_Widget : public QWidget {
+ public:
+  Custom_Widget(QWidget* parent) : QWidget(parent) {
+    setMouseTracking(true);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    image = QImage(1, 1, QImage::Format_RGB32);
+    image.fill(Qt::white);
+  }
+
+  Custom_Control* owner = nullptr;
+  QImage image;
+  bool press_was_double = false;
+
+  bool transparent = false;
+
+  void Fit_Image() {
+    const QSize s(std::max(width(), 1), std::max(height(), 1));
+    const QImage::Format f = transparent ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
+    if (image.size() == s && image.format() == f) return;
+    QImage n(s, f);
+    if (transparent)
+      n.fill(Qt::transparent);
+    else
+      n.fill(qt::Color(owner->Color()));
+    QPainter p(&n);
+    p.drawImage(0, 0, image);
+    p.end();
+    image = std::move(n);
+  }
+
+ protected:
+  bool event(QEvent* e) override {
+    if (!owner) return false;  // the control is being destroyed
+    if (e->type() == kPaint_Request) {
+      owner->paint_posted_ = false;
+      if (owner->dirty_ && isVisible()) owner->Do_Paint();
+      return true;
+    }
+    return QWidget::event(e);
+  }
+
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.drawImage(0, 0, image);
+  }
+
+  void showEvent(QShowEvent*) override { owner->Invalidate(); }
+
+  void resizeEvent(QResizeEvent*) override {
+    Fit_Image();
+    Application::Guard([this] { owner->Resized(); });
+    owner->Invalidate();
+  }
+
+  void mousePressEvent(QMouseEvent* e) override {
+    press_was_double = false;
+    const QPoint p = e->position().toPoint();
+    Application::Guard([&] {
+      owner->Mouse_Down(qt::Button(e->button()), qt::Shift(e->modifiers(), e->buttons()), p.x(), p.y());
+    });
+  }
+
+  // The second press of a double click: the double-click event, then a
+  // press marked as double; never a plain press.
+  void mouseDoubleClickEvent(QMouseEvent* e) override {
+    press_was_double = true;
+    const QPoint p = e->position().toPoint();
+    Application::Guard([&] {
+      if (e->button() == Qt::LeftButton) owner->Dbl_Click();
+      owner->Mouse_Down(qt::Button(e->button()), qt::Shift(e->modifiers(), e->buttons()) | Ss_Double, p.x(), p.y());
+    });
+  }
+
+  void mouseReleaseEvent(QMouseEvent* e) override {
+    const QPoint p = e->position().toPoint();
+    const bool click = e->button() == Qt::LeftButton && !press_was_double && rect().contains(p);
+    press_was_double = false;
+    Application::Guard([&] {
+      owner->Mouse_Up(qt::Button(e->button()), qt::Shift(e->modifiers(), e->buttons()), p.x(), p.y());
+      if (click) owner->Click();
+    });
+  }
+
+  void mouseMoveEvent(QMouseEvent* e) override {
+    const QPoint p = e->position().toPoint();
+    Application::Guard([&] { owner->Mouse_Move(qt::Shift(e->modifiers(), e->buttons()), p.x(), p.y()); });
+  }
+
+  void enterEvent(QEnterEvent*) override {
+    owner->mouse_inside_ = true;
+    Application::Guard([this] { owner->Mouse_Enter(); });
+  }
+
+  void leaveEvent(QEvent*) override {
+    owner->mouse_inside_ = false;
+    Application::Guard([this] { owner->Mouse_Leave(); });
+  }
+
+  void wheelEvent(QWheelEvent* e) override {
+    const QPoint p = e->position().toPoint();
+    Application::Guard([&] {
+      owner->Mouse_Wheel(qt::Shift(e->modifiers(), e->buttons()), e->angleDelta().y(), p.x(), p.y());
+    });
+  }
+
+  void keyPressEvent(QKeyEvent* e) override {
+    const std::uint16_t code = qt::Virtual_Key(e->key(), e->modifiers());
+    Application::Guard([&] {
+      std::uint16_t vk = code;
+      if (code != 0) owner->Key_Down(vk, qt::Shift(e->modifiers(), Qt::NoButton));
+      if (code != 0 && vk == 0) return;  // the handler swallowed the key
+      for (char32_t ch : e->text().toUcs4()) owner->Key_Press(ch);
+    });
+  }
+
+  void focusInEvent(QFocusEvent*) override { Application::Guard([this] { owner->Focus_Enter(); }); }
+  void focusOutEvent(QFocusEvent*) override { Application::Guard([this] { owner->Focus_Exit(); }); }
+};
+
+Custom_Control::Custom_Control(Control* parent)
+    : Control(parent, new Custom_Widget(qt::Widget(parent)), Native_Tag{}) {
+  auto* w = static_cast<Custom_Widget*>(native());
+  w->owner = this;
+  w->Fit_Image();
+  auto impl = std::make_unique<gui::Canvas::Impl>();
+  impl->image = &w->image;
+  impl->touched = [w] { w->update(); };
+  canvas_ = new gui::Canvas(std::move(impl));
+}
+
+Custom_Control::~Custom_Control() {
+  static_cast<Custom_Widget*>(native())->owner = nullptr;
+  delete canvas_;
+}
+
+gui::Canvas& Custom_Control::Canvas() { return *canvas_; }
+
+void Custom_Control::Set_Tab_Stop(bool v) { qt::Widget(this)->setFocusPolicy(v ? Qt::StrongFocus : Qt::NoFocus); }
+
+void Custom_Control::Set_Transparent_Ground(bool v) {
+  auto* w = static_cast<Custom_Widget*>(native());
+  if (w->transparent == v) return;
+  w->transparent = v;
+  w->setAttribute(Qt::WA_OpaquePaintEvent, !v);
+  w->Fit_Image();
+  Invalidate();
+}
+
+void Custom_Control::Invalidate() {
+  if (painting_) return;  // layout that resizes during a paint needs no second one
+  dirty_ = true;
+  if (paint_posted_) return;
+  paint_posted_ = true;
+  QCoreApplication::postEvent(qt::Widget(this), new QEvent(kPaint_Request), Qt::LowEventPriority);
+}
+
+void Custom_Control::Repaint() {
+  if (!Showing()) {
+    Invalidate();
+    return;
+  }
+  Do_Paint();
+  qt::Widget(this)->repaint();
+}
+
+void Custom_Control::Do_Paint() {
+  if (painting_) return;
+  auto* w = static_cast<Custom_Widget*>(native());
+  painting_ = true;
+  dirty_ = false;
+  Application::Guard([this] { Layout(); });
+  w->Fit_Image();
+  if (w->transparent) w->image.fill(Qt::transparent);
+  Application::Guard([this] { Paint(); });
+  painting_ = false;
+  w->update();
+}
+
+}  // namespace gui

@@ -1,0 +1,153 @@
+#include "platform/gui/Input_Injector.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QWidget>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QWindow>
+
+#include <deque>
+
+#include "platform/gui/App_Internal.h"
+#include "platform/gui/Pointer.h"
+#include "platform/gui/Qt_Bridge.h"
+#include "platform/os/Locale.h"
+
+// Qt's own entry points for input that did not come from the window system
+// (exported by QtGui; they take the path real input takes, double clicks included).
+Q_GUI_EXPORT void qt_handleMouseEvent(QWindow* window, const QPointF& local, const QPointF& global,
+                                      Qt::MouseButtons state, Qt::MouseButton button, QEvent::Type type,
+                                      Qt::KeyboardModifiers mods, int timestamp);
+Q_GUI_EXPORT void qt_handleKeyEvent(QWindow* window, QEvent::Type t, int k, Qt::KeyboardModifiers mods,
+                                    const QString& text, bool autorep, ushort count);
+
+namespace gui {
+
+namespace internal {
+
+Press_Clock& Last_Press() {
+  static Press_Clock c;
+  return c;
+}
+
+}  // namespace internal
+
+namespace {
+
+const QEvent::Type kDeliver = static_cast<QEvent::Type>(QEvent::User + 102);
+
+struct Action {
+  enum Kind { Button_Down, Button_Up, Key } kind;
+  Qt::MouseButton button = Qt::NoButton;
+  std::uint16_t vk = 0;
+};
+
+// Queues the input and delivers it from a posted event, so that it arrives
+// at the next message processing, in order.
+class Real_Injector : public Input_Injector, public QObject {
+ public:
+  void Left_Down() override { Queue({Action::Button_Down, Qt::LeftButton}); }
+  void Left_Up() override { Queue({Action::Button_Up, Qt::LeftButton}); }
+  void Right_Down() override { Queue({Action::Button_Down, Qt::RightButton}); }
+  void Right_Up() override { Queue({Action::Button_Up, Qt::RightButton}); }
+  void Key_Down(std::uint16_t vk) override { Queue({Action::Key, Qt::NoButton, vk}); }
+
+ protected:
+  bool event(QEvent* e) override {
+    if (e->type() != kDeliver) return QObject::event(e);
+    if (!queue_.empty()) {
+      const Action a = queue_.front();
+      queue_.pop_front();
+      Deliver(a);
+    }
+    return true;
+  }
+
+ private:
+  void Queue(const Action& a) {
+    queue_.push_back(a);
+    QCoreApplication::postEvent(this, new QEvent(kDeliver));
+  }
+
+  static QWindow* Window_At(Point p) {
+    // An open drop-down list, then a modal window, take the input meant for
+    // the windows below them; then the active window, then any under the point.
+    if (QWidget* popup = QApplication::activePopupWidget(); popup && popup->windowHandle()) return popup->windowHandle();
+    if (QWindow* modal = QGuiApplication::modalWindow()) return modal;
+    if (QWindow* active = QGuiApplication::focusWindow(); active && active->geometry().contains(QPoint(p.X, p.Y)))
+      return active;
+    const auto windows = QGuiApplication::topLevelWindows();
+    for (auto it = windows.rbegin(); it != windows.rend(); ++it)
+      if ((*it)->isVisible() && (*it)->geometry().contains(QPoint(p.X, p.Y))) return *it;
+    return nullptr;
+  }
+
+  // A timestamp on the clock of the last press the application saw, so
+  // that Qt measures the double-click time on real intervals.
+  static int Timestamp() {
+    const auto& last = internal::Last_Press();
+    const qint64 since = last.since.isValid() ? last.since.elapsed() : 1000000;
+    return static_cast<int>(last.timestamp + static_cast<quint64>(since));
+  }
+
+  void Deliver(const Action& a) {
+    if (a.kind == Action::Key) {
+      Deliver_Key(a.vk);
+      return;
+    }
+    const Point p = Pointer::Position();
+    QWindow* w = Window_At(p);
+    const QEvent::Type type = a.kind == Action::Button_Down ? QEvent::MouseButtonPress : QEvent::MouseButtonRelease;
+    if (a.kind == Action::Button_Down)
+      buttons_ |= a.button;
+    else
+      buttons_ &= ~a.button;
+    if (!w) return;
+    const QPointF global(p.X, p.Y);
+    qt_handleMouseEvent(w, w->mapFromGlobal(global), global, buttons_, a.button, type,
+                        QGuiApplication::keyboardModifiers(), Timestamp());
+  }
+
+  static void Deliver_Key(std::uint16_t vk) {
+    QWindow* w = QGuiApplication::focusWindow();
+    if (!w) w = QGuiApplication::modalWindow();
+    if (!w) return;
+    Qt::KeyboardModifiers mods = Qt::NoModifier;
+    QString text;
+    int key = qt::Qt_Key(vk);
+    if (vk >= 'A' && vk <= 'Z')
+      text = QChar(vk - 'A' + 'a');  // an unshifted key
+    else if ((vk >= '0' && vk <= '9') || vk == ' ')
+      text = QChar(vk);
+    else if (vk == 110) {
+      const char sep = os::Decimal_Separator();
+      text = QChar(sep);
+      key = sep == ',' ? Qt::Key_Comma : Qt::Key_Period;
+      mods = Qt::KeypadModifier;
+    } else if (vk == 13)
+      text = QStringLiteral("\r");
+    else if (vk == 8)
+      text = QStringLiteral("\b");
+    else if (vk == 27)
+      text = QStringLiteral("\x1b");
+    qt_handleKeyEvent(w, QEvent::KeyPress, key, mods, text, false, 1);
+  }
+
+  std::deque<Action> queue_;
+  Qt::MouseButtons buttons_;
+};
+
+Input_Injector* g_injector = nullptr;
+
+}  // namespace
+
+Input_Injector& Injector() {
+  if (g_injector) return *g_injector;
+  static Real_Injector* real = new Real_Injector;  // lives as long as the program
+  return *real;
+}
+
+void Set_Injector(Input_Injector* injector) { g_injector = injector; }
+
+}  // namespace gui

@@ -1,0 +1,62 @@
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QImage>
+
+#include "platform/gui/Bitmap.h"
+#include "platform/gui/Canvas.h"
+#include "support/gui/Gui_Test_Support.h"
+
+namespace {
+
+class Bitmap_Test : public ::testing::Test {
+ protected:
+  void SetUp() override { gui::test::Ensure_Application(); }
+};
+
+TEST_F(Bitmap_Test, Bitmaps_Are_Found_By_Name_Without_Regard_To_Case) {
+  for (const char* name : {"New_Repertoire_32X32", "new_repertoire_32x32", "NEW_REPERTOIRE_32X32.PNG"}) {
+    SCOPED_TRACE(name);
+    const gui::Bitmap b = gui::Bitmap::Load(name);
+    ASSERT_FALSE(b.Empty());
+    EXPECT_EQ(b.Width(), 32);
+    EXPECT_EQ(b.Height(), 32);
+    EXPECT_EQ(b.Pixel(0, 0), gui::clWhite);  // the transparent ground of the button bitmaps
+  }
+  EXPECT_FALSE(gui::Bitmap::Exists("REPERTOIRE"));  // only REPERTOIRE_19X19 is among them
+  EXPECT_TRUE(gui::Bitmap::Exists("Repertoire_19x19"));
+}
+
+QByteArray Jpeg_Bytes(int w, int h, QColor c) {
+  QImage img(w, h, QImage::Format_RGB32);
+  img.fill(c);
+  QByteArray bytes;
+  QBuffer buf(&bytes);
+  buf.open(QIODevice::WriteOnly);
+  img.save(&buf, "JPEG", 95);
+  return bytes;
+}
+
+TEST_F(Bitmap_Test, Jpeg_Pictures_Decode_From_Memory) {
+  const QByteArray bytes = Jpeg_Bytes(40, 24, QColor(255, 0, 0));
+  ASSERT_FALSE(bytes.isEmpty());
+  const gui::Bitmap b = gui::Bitmap::From_Jpeg(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+  ASSERT_FALSE(b.Empty());
+  EXPECT_EQ(b.Width(), 40);
+  EXPECT_EQ(b.Height(), 24);
+  const gui::TColor c = b.Pixel(20, 12);
+  EXPECT_GT(c & 0xFF, 0xF0);  // red, $BBGGRR
+  EXPECT_LT((c >> 16) & 0xFF, 0x10);
+}
+
+TEST_F(Bitmap_Test, Damaged_Jpeg_Gives_An_Empty_Picture) {
+  QByteArray bytes = Jpeg_Bytes(40, 24, QColor(0, 0, 255));
+  const QByteArray header_only = bytes.left(20);
+  QByteArray garbage = bytes;
+  for (int i = 2; i < garbage.size(); i += 3) garbage[i] = static_cast<char>(0x5A);
+  EXPECT_TRUE(gui::Bitmap::From_Jpeg(header_only.constData(), static_cast<std::size_t>(header_only.size())).Empty());
+  EXPECT_TRUE(gui::Bitmap::From_Jpeg(garbage.constData(), static_cast<std::size_t>(garbage.size())).Empty());
+  EXPECT_TRUE(gui::Bitmap::From_Jpeg(nullptr, 0).Empty());
+}
+
+}  // namespace

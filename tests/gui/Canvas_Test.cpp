@@ -1,0 +1,173 @@
+#include <gtest/gtest.h>
+
+#include "platform/gui/Canvas.h"
+#include "support/gui/Gui_Test_Support.h"
+
+namespace {
+
+using gui::Canvas;
+using gui::TColor;
+
+class Canvas_Test : public ::testing::Test {
+ protected:
+  void SetUp() override { gui::test::Ensure_Application(); }
+};
+
+TEST_F(Canvas_Test, Lines_Leave_Out_Their_End_Point) {
+  struct Case {
+    int x0, y0, x1, y1;
+  };
+  for (const Case& c : {Case{2, 5, 12, 5}, Case{12, 5, 2, 5}, Case{5, 2, 5, 12}, Case{2, 2, 12, 12}, Case{3, 1, 14, 6}}) {
+    Canvas cv(20, 20, gui::clWhite);
+    cv.Pen.Color = gui::clBlack;
+    cv.Move_To(c.x0, c.y0);
+    cv.Line_To(c.x1, c.y1);
+    SCOPED_TRACE(testing::Message() << c.x0 << "," << c.y0 << " -> " << c.x1 << "," << c.y1);
+    EXPECT_EQ(cv.Pixel(c.x0, c.y0), gui::clBlack);
+    EXPECT_EQ(cv.Pixel(c.x1, c.y1), gui::clWhite);
+    EXPECT_EQ(cv.Pen_Pos(), (gui::Point{c.x1, c.y1}));
+  }
+}
+
+TEST_F(Canvas_Test, Polyline_Closes_A_Frame_Whose_Corners_Are_All_Drawn) {
+  Canvas cv(10, 10, gui::clWhite);
+  cv.Pen.Color = 0x0000FF;
+  cv.Polyline({{1, 1}, {8, 1}, {8, 8}, {1, 8}, {1, 1}});
+  for (auto [x, y] : {std::pair{1, 1}, {8, 1}, {8, 8}, {1, 8}, {4, 1}, {8, 4}}) EXPECT_EQ(cv.Pixel(x, y), 0x0000FF);
+  EXPECT_EQ(cv.Pixel(4, 4), gui::clWhite);
+}
+
+TEST_F(Canvas_Test, Fill_Rect_Excludes_Right_And_Bottom_Edges) {
+  Canvas cv(20, 20, gui::clWhite);
+  cv.Brush.Color = 0x704840;  // $BBGGRR: blue 0x70, green 0x48, red 0x40
+  cv.Fill_Rect({2, 3, 10, 8});
+  EXPECT_EQ(cv.Pixel(2, 3), 0x704840);
+  EXPECT_EQ(cv.Pixel(9, 7), 0x704840);
+  EXPECT_EQ(cv.Pixel(10, 7), gui::clWhite);
+  EXPECT_EQ(cv.Pixel(9, 8), gui::clWhite);
+  EXPECT_EQ(cv.Pixel(1, 3), gui::clWhite);
+  // An empty or inverted rectangle draws nothing; one off the image is clipped.
+  cv.Fill_Rect({5, 5, 5, 9});
+  cv.Fill_Rect({12, 12, 11, 15});
+  cv.Fill_Rect({15, 15, 40, 40});
+  EXPECT_EQ(cv.Pixel(12, 12), gui::clWhite);
+  EXPECT_EQ(cv.Pixel(19, 19), 0x704840);
+}
+
+TEST_F(Canvas_Test, Colours_Are_Blue_Green_Red) {
+  Canvas cv(4, 4, gui::clWhite);
+  cv.Set_Pixel(1, 1, 0x0000FF);  // red
+  const gui::Bitmap b = cv.Snapshot();
+  EXPECT_EQ(b.Pixel(1, 1), 0x0000FF);
+  EXPECT_EQ(cv.Pixel(9, 9), gui::clNone);
+}
+
+// Bounding box of the pixels that differ from the ground.
+gui::Rect Ink_Box(const Canvas& cv, TColor ground) {
+  gui::Rect r{cv.Width(), cv.Height(), -1, -1};
+  for (int y = 0; y < cv.Height(); ++y)
+    for (int x = 0; x < cv.Width(); ++x)
+      if (cv.Pixel(x, y) != ground) {
+        r.Left = std::min(r.Left, x);
+        r.Top = std::min(r.Top, y);
+        r.Right = std::max(r.Right, x + 1);
+        r.Bottom = std::max(r.Bottom, y + 1);
+      }
+  return r;
+}
+
+TEST_F(Canvas_Test, Opaque_Text_Fills_Its_Cell_From_The_Top_Left_Corner) {
+  Canvas cv(120, 40, gui::clWhite);
+  cv.Font.Height = -11;
+  cv.Font.Color = gui::clBlack;
+  cv.Brush.Color = 0x00FF00;
+  cv.Text_Out(10, 5, "Record");
+  const int w = cv.Text_Width("Record"), h = cv.Text_Height("Record");
+  EXPECT_GT(w, 20);
+  EXPECT_GE(h, 11);
+  EXPECT_EQ(Ink_Box(cv, gui::clWhite), (gui::Rect{10, 5, 10 + w, 5 + h}));
+  // Transparent text leaves the ground between the letters.
+  Canvas tr(120, 40, gui::clWhite);
+  tr.Font = cv.Font;
+  tr.Brush.Style = gui::Brush_Style::Clear;
+  tr.Text_Out(10, 5, "Record");
+  const gui::Rect ink = Ink_Box(tr, gui::clWhite);
+  EXPECT_GE(ink.Left, 10);
+  EXPECT_GT(ink.Top, 5);  // the cell's top has no ink
+  EXPECT_LE(ink.Right, 10 + w);
+  EXPECT_EQ(tr.Pixel(10, 5), gui::clWhite);
+}
+
+TEST_F(Canvas_Test, Larger_Negative_Heights_Give_Larger_Text) {
+  Canvas cv(10, 10);
+  int last_w = 0, last_h = 0;
+  for (int h : {-9, -11, -14, -20}) {
+    cv.Font.Height = h;
+    EXPECT_GT(cv.Text_Width("Velocity"), last_w);
+    EXPECT_GT(cv.Text_Height("Velocity"), last_h);
+    last_w = cv.Text_Width("Velocity");
+    last_h = cv.Text_Height("Velocity");
+  }
+}
+
+TEST_F(Canvas_Test, Turned_Text_Reads_Upwards_In_The_Band_Right_Of_Its_Point) {
+  Canvas cv(60, 200, gui::clWhite);
+  cv.Font.Height = -12;
+  cv.Font.Color = gui::clBlack;
+  cv.Font.Orientation = 900;
+  cv.Brush.Style = gui::Brush_Style::Clear;
+  const int w = cv.Text_Width("Velocity (mm/s)"), h = cv.Text_Height("Velocity (mm/s)");
+  cv.Text_Out(20, 180, "Velocity (mm/s)");
+  const gui::Rect ink = Ink_Box(cv, gui::clWhite);
+  EXPECT_GE(ink.Left, 20);
+  EXPECT_LE(ink.Right, 20 + h);
+  EXPECT_GE(ink.Top, 180 - w);
+  EXPECT_LE(ink.Bottom, 180);
+  EXPECT_GT(ink.Height(), ink.Width());  // upright band, taller than wide
+}
+
+TEST_F(Canvas_Test, Bitmap_Transparent_Colour_Leaves_The_Ground) {
+  gui::Canvas src(6, 6, gui::clWhite);
+  src.Brush.Color = 0x0000FF;
+  src.Fill_Rect({2, 2, 4, 4});
+  const gui::Bitmap b = src.Snapshot();
+  Canvas cv(10, 10, 0x704840);
+  cv.Draw_Bitmap(1, 1, b, gui::clWhite);
+  EXPECT_EQ(cv.Pixel(1, 1), 0x704840);  // white of the bitmap: ground stays
+  EXPECT_EQ(cv.Pixel(3, 3), 0x0000FF);
+  EXPECT_EQ(cv.Pixel(4, 4), 0x0000FF);
+  EXPECT_EQ(cv.Pixel(5, 5), 0x704840);
+  // Without a transparent colour every pixel is drawn.
+  cv.Draw_Bitmap(1, 1, b);
+  EXPECT_EQ(cv.Pixel(1, 1), gui::clWhite);
+}
+
+TEST_F(Canvas_Test, Unknown_Bitmap_Name_Draws_Nothing) {
+  Canvas cv(10, 10, 0x704840);
+  cv.Draw_Bitmap(0, 0, "No_Such_Bitmap_Anywhere", gui::clWhite);
+  cv.Draw_Bitmap(0, 0, "", gui::clWhite);
+  EXPECT_EQ(Ink_Box(cv, 0x704840).Right, -1);
+  EXPECT_TRUE(gui::Bitmap::Load("No_Such_Bitmap_Anywhere").Empty());
+}
+
+TEST_F(Canvas_Test, Dashed_Line_Has_Gaps_And_Xor_Restores) {
+  Canvas cv(100, 3, gui::clWhite);
+  cv.Pen.Style = gui::Pen_Style::Dash;
+  cv.Move_To(0, 1);
+  cv.Line_To(100, 1);
+  int on = 0;
+  for (int x = 0; x < 100; ++x) on += cv.Pixel(x, 1) == gui::clBlack;
+  EXPECT_GT(on, 50);
+  EXPECT_LT(on, 100);
+  Canvas x(10, 3, 0x123456);
+  x.Pen.Mode = gui::Pen_Mode::Xor;
+  x.Pen.Color = gui::clWhite;
+  x.Move_To(0, 1);
+  x.Line_To(10, 1);
+  EXPECT_EQ(x.Pixel(3, 1), 0x123456 ^ 0xFFFFFF);
+  x.Move_To(0, 1);
+  x.Line_To(10, 1);
+  EXPECT_EQ(x.Pixel(3, 1), 0x123456);
+}
+
+}  // namespace

@@ -1,0 +1,179 @@
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include <QTimer>
+
+#include "platform/gui/Application.h"
+#include "platform/gui/Custom_Control.h"
+#include "platform/gui/Form.h"
+#include "support/gui/Gui_Test_Support.h"
+
+namespace {
+
+using gui::Application;
+
+class Loop_Test : public ::testing::Test {
+ protected:
+  void SetUp() override { gui::test::Ensure_Application(); }
+  void TearDown() override { Application::Instance().Set_Idle_Handler({}); }
+  Application& app() { return Application::Instance(); }
+};
+
+class Counting_Control : public gui::Custom_Control {
+ public:
+  using Custom_Control::Custom_Control;
+  int paints = 0;
+
+ protected:
+  void Paint() override { ++paints; }
+};
+
+TEST_F(Loop_Test, Process_Messages_Drains_Without_Idle) {
+  gui::Form form;
+  auto* c = new Counting_Control(&form);
+  form.Show();
+  int idles = 0;
+  app().Set_Idle_Handler([&](bool& done) {
+    ++idles;
+    done = true;
+  });
+  for (int i = 0; i < 5; ++i) {
+    c->Invalidate();
+    app().Process_Messages();
+  }
+  EXPECT_EQ(idles, 0);
+  EXPECT_GE(c->paints, 1);
+}
+
+TEST_F(Loop_Test, Modal_Window_Loop_Calls_Idle_And_Returns_Its_Result) {
+  gui::Form dlg;
+  int idles = 0;
+  app().Set_Idle_Handler([&](bool& done) {
+    done = false;
+    if (++idles == 3) dlg.Set_Modal_Result(gui::mrOk);
+  });
+  EXPECT_EQ(dlg.Show_Modal(), gui::mrOk);
+  EXPECT_EQ(idles, 3);
+  EXPECT_FALSE(dlg.Visible());
+}
+
+TEST_F(Loop_Test, Nested_Modal_Windows_Return_Their_Own_Results) {
+  gui::Form outer, inner;
+  std::vector<std::string> log;
+  int inner_result = -1;
+  // The idle handler plays the user: in the outer window it opens the inner
+  // one; in the inner one it answers No; back in the outer one it answers Ok.
+  app().Set_Idle_Handler([&](bool& done) {
+    done = false;
+    if (inner.In_Modal_Loop()) {
+      log.push_back("inner idle");
+      inner.Set_Modal_Result(gui::mrNo);
+    } else if (inner_result < 0) {
+      log.push_back("outer opens inner");
+      inner_result = inner.Show_Modal();
+      log.push_back("inner returned");
+    } else {
+      log.push_back("outer idle");
+      outer.Set_Modal_Result(gui::mrOk);
+    }
+  });
+  EXPECT_EQ(outer.Show_Modal(), gui::mrOk);
+  EXPECT_EQ(inner_result, gui::mrNo);
+  EXPECT_EQ(log, (std::vector<std::string>{"outer opens inner", "inner idle", "inner returned", "outer idle"}));
+}
+
+TEST_F(Loop_Test, Closing_A_Modal_Window_Ends_It_With_Cancel) {
+  gui::Form dlg;
+  int closes = 0;
+  dlg.OnClose = [&](gui::Control*) { ++closes; };
+  app().Set_Idle_Handler([&](bool& done) {
+    done = false;
+    dlg.Close();
+  });
+  EXPECT_EQ(dlg.Show_Modal(), gui::mrCancel);
+  EXPECT_EQ(closes, 1);
+}
+
+TEST_F(Loop_Test, Exception_In_A_Handler_Is_Reported_And_The_Loop_Goes_On) {
+  gui::test::Recording_Reporter errors;
+  gui::Form dlg;
+  int idles = 0;
+  app().Set_Idle_Handler([&](bool& done) {
+    done = false;
+    if (++idles == 1) throw std::runtime_error("Boom in a handler");
+    dlg.Set_Modal_Result(gui::mrOk);
+  });
+  EXPECT_EQ(dlg.Show_Modal(), gui::mrOk);
+  EXPECT_EQ(errors.messages, std::vector<std::string>{"Boom in a handler"});
+
+  // The same for a paint routine, and for an exception without a message.
+  struct Bad_Paint : gui::Custom_Control {
+    using Custom_Control::Custom_Control;
+    void Paint() override { throw 42; }
+  };
+  gui::Form f;
+  auto* c = new Bad_Paint(&f);
+  f.Show();
+  c->Repaint();
+  ASSERT_EQ(errors.messages.size(), 2u);
+  EXPECT_EQ(errors.messages[1], "int");
+}
+
+TEST_F(Loop_Test, Run_Ends_At_Terminate_And_An_Idle_Handler_May_Replace_Itself) {
+  std::vector<std::string> log;
+  // As at start-up: a one-shot handler installs the next, which ends the loop.
+  app().Set_Idle_Handler([&](bool& done) {
+    log.push_back("first");
+    app().Set_Idle_Handler([&](bool& d) {
+      log.push_back("second");
+      d = false;
+      app().Terminate();
+    });
+    done = false;
+  });
+  app().Run();
+  EXPECT_EQ(log, (std::vector<std::string>{"first", "second"}));
+}
+
+TEST_F(Loop_Test, Closing_The_Main_Form_Ends_Run) {
+  gui::Form main_form;
+  app().Set_Main_Form(&main_form);
+  main_form.Show();
+  app().Set_Idle_Handler([&](bool& done) {
+    done = false;
+    main_form.Close();
+  });
+  app().Run();
+  EXPECT_FALSE(main_form.Visible());
+  app().Set_Main_Form(nullptr);
+}
+
+TEST_F(Loop_Test, Idle_Leaving_Done_Set_Waits_For_The_Next_Message) {
+  gui::Form dlg;
+  int idles = 0;
+  app().Set_Idle_Handler([&](bool& done) {
+    ++idles;
+    done = true;
+  });
+  QTimer::singleShot(200, [&] { dlg.Set_Modal_Result(gui::mrOk); });
+  EXPECT_EQ(dlg.Show_Modal(), gui::mrOk);
+  EXPECT_LT(idles, 10);  // no spinning while nothing happens
+}
+
+TEST_F(Loop_Test, Scripted_Pump_Plays_One_Step_Per_Call) {
+  gui::Form dlg;
+  std::vector<int> seen;
+  gui::test::Scripted_Pump::Clear();
+  gui::test::Scripted_Pump::Add_Step([&] { seen.push_back(1); });
+  gui::test::Scripted_Pump::Add_Step([&] { seen.push_back(2); });
+  gui::test::Scripted_Pump::Add_Step([&] { dlg.Set_Modal_Result(gui::mrYes); });
+  gui::test::Scripted_Pump::Install_As_Idle();
+  EXPECT_EQ(dlg.Show_Modal(), gui::mrYes);
+  EXPECT_EQ(seen, (std::vector<int>{1, 2}));
+  EXPECT_TRUE(gui::test::Scripted_Pump::Done());
+  EXPECT_EQ(gui::test::Scripted_Pump::Calls(), 3);
+  gui::test::Scripted_Pump::Clear();
+}
+
+}  // namespace

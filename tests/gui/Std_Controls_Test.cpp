@@ -1,0 +1,220 @@
+#include <gtest/gtest.h>
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QTabBar>
+#include <QTabWidget>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/gui/Application.h"
+#include "platform/gui/Dialogs.h"
+#include "platform/gui/Form.h"
+#include "platform/gui/Input_Injector.h"
+#include "platform/gui/Pointer.h"
+#include "platform/gui/Std_Controls.h"
+#include "support/gui/Gui_Test_Support.h"
+
+namespace {
+
+class Std_Controls_Test : public gui::test::With_Application, public ::testing::Test {
+ protected:
+  void SetUp() override {
+    form.Set_Bounds(50, 50, 400, 300);
+    form.Show();
+  }
+  gui::Form form;
+  int events = 0;
+  gui::TNotify_Event count = [this](gui::Control*) { ++events; };
+};
+
+TEST_F(Std_Controls_Test, Setting_Properties_From_Code_Fires_No_Event) {
+  auto* edit = new gui::Edit(&form);
+  auto* memo = new gui::Memo(&form);
+  auto* combo = new gui::Combo_Box(&form);
+  auto* list = new gui::List_Box(&form);
+  auto* radio = new gui::Radio_Group(&form);
+  auto* check = new gui::Check_Box(&form);
+  auto* pages = new gui::Page_Control(&form);
+  new gui::Tab_Sheet(pages);
+  new gui::Tab_Sheet(pages);
+  edit->OnChange = memo->OnChange = combo->OnChange = count;
+  list->OnClick = radio->OnClick = check->OnClick = pages->OnChange = count;
+  memo->Set_Focus();
+  gui::test::Pump_For(10);
+
+  edit->Set_Text("1500");
+  memo->Set_Text("first\nsecond");
+  memo->Add_Line("third");
+  combo->Set_Items({"a", "b", "c"});
+  combo->Set_Item_Index(2);
+  combo->Set_Text("a");
+  list->Set_Items({"x", "y"});
+  list->Set_Item_Index(1);
+  radio->Set_Items({"Off", "On"});
+  radio->Set_Item_Index(1);
+  check->Set_Checked(true);
+  pages->Set_Active_Page_Index(1);
+  gui::Application::Instance().Process_Messages();
+
+  EXPECT_EQ(events, 0);
+  EXPECT_EQ(edit->Text(), "1500");
+  EXPECT_EQ(memo->Line_Count(), 3);
+  EXPECT_EQ(combo->Item_Index(), 0);
+  EXPECT_EQ(list->Item(list->Item_Index()), "y");
+  EXPECT_EQ(radio->Item_Index(), 1);
+  EXPECT_TRUE(check->Checked());
+  EXPECT_EQ(pages->Active_Page_Index(), 1);
+}
+
+TEST_F(Std_Controls_Test, Combo_List_Opens_Directly_Below_With_Short_Rows) {
+  auto* combo = new gui::Combo_Box(&form);
+  combo->Set_Bounds(20, 30, 150, 22);
+  combo->Set_Items({"1", "2", "3", "4"});
+  combo->Set_Item_Index(2);
+  std::vector<std::string> log;
+  combo->OnDropDown = [&](gui::Control*) { log.push_back("drop down"); };
+  combo->OnCloseUp = [&](gui::Control*) { log.push_back("close up"); };
+  gui::test::Pump_For(10);
+  auto* w = static_cast<QComboBox*>(combo->native());
+  w->showPopup();
+  gui::test::Pump_For(10);
+  EXPECT_TRUE(combo->Dropped_Down());
+  const QWidget* popup = w->view()->window();
+  EXPECT_EQ(popup->geometry().top(), combo->Client_To_Screen({0, combo->Height()}).Y);
+  EXPECT_EQ(popup->geometry().left(), combo->Client_To_Screen({0, 0}).X);
+  const int row = w->view()->sizeHintForRow(0);
+  EXPECT_LE(row, QFontMetrics(w->font()).height() + 2);
+  w->hidePopup();
+  EXPECT_EQ(log, (std::vector<std::string>{"drop down", "close up"}));
+  EXPECT_EQ(combo->Item_Index(), 2);
+
+  // The user picks the last item of the opened list with injected clicks.
+  int changes = 0;
+  combo->OnChange = [&](gui::Control*) { ++changes; };
+  w->showPopup();
+  gui::test::Pump_For(10);
+  const QRect last = w->view()->visualRect(w->model()->index(3, 0));
+  const QPoint at = w->view()->viewport()->mapToGlobal(last.center());
+  gui::Pointer::Set_Position(at.x(), at.y());
+  gui::test::Pump_For(10);
+  gui::Injector().Left_Down();
+  gui::Injector().Left_Up();
+  gui::test::Pump_For(20);
+  EXPECT_EQ(combo->Item_Index(), 3);
+  EXPECT_EQ(changes, 1);
+  EXPECT_FALSE(combo->Dropped_Down());
+}
+
+TEST_F(Std_Controls_Test, Memo_Counts_Displayed_Lines) {
+  auto* memo = new gui::Memo(&form);
+  memo->Set_Bounds(10, 10, 120, 100);
+  memo->Set_Word_Wrap(true);
+  EXPECT_EQ(memo->Display_Line_Count(), 0);
+  memo->Set_Lines({"short", "a rather long line that has to wrap in a narrow memo", "end"});
+  gui::test::Pump_For(10);
+  EXPECT_EQ(memo->Line_Count(), 3);
+  EXPECT_GT(memo->Display_Line_Count(), 3);
+  EXPECT_GT(memo->Visible_Line_Count(), 2);
+  memo->Set_Word_Wrap(false);
+  gui::test::Pump_For(10);
+  EXPECT_EQ(memo->Display_Line_Count(), 3);
+}
+
+TEST_F(Std_Controls_Test, Page_Control_Hides_Tabs_Per_Page_And_Altogether) {
+  auto* pages = new gui::Page_Control(&form);
+  auto* a = new gui::Tab_Sheet(pages);
+  auto* b = new gui::Tab_Sheet(pages);
+  a->Set_Caption("PLD");
+  b->Set_Caption("Exec");
+  b->Set_Tab_Visible(false);
+  auto* tabs = static_cast<QTabWidget*>(pages->native());
+  EXPECT_FALSE(tabs->isTabVisible(1));
+  pages->Set_Active_Page(b);
+  EXPECT_EQ(pages->Active_Page(), b);
+  pages->Set_Tabs_Visible(false);
+  EXPECT_TRUE(tabs->tabBar()->isHidden());
+  delete b;
+  EXPECT_EQ(pages->Page_Count(), 1);
+}
+
+TEST_F(Std_Controls_Test, File_Lists_Follow_Directory_And_Mask) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / "quor_gui_file_lists";
+  fs::remove_all(dir);
+  fs::create_directories(dir / "Sub");
+  for (const char* f : {"a.BDD", "b.bdd", "c.add", "d.txt"}) std::ofstream(dir / f) << "x";
+
+  auto* dirs = new gui::Directory_List_Box(&form);
+  auto* files = new gui::File_List_Box(&form);
+  auto* filter = new gui::Filter_Combo_Box(&form);
+  dirs->Set_File_List(files);
+  filter->Set_File_List(files);
+  filter->Set_Filter("Measurement files|*.bdd|Exports|*.add;*.txt");
+  dirs->Set_Directory(dir.string());
+  EXPECT_EQ(files->Count(), 2);  // a.BDD, b.bdd: masks without regard to case
+  EXPECT_EQ(filter->Mask(), "*.bdd");
+  filter->Set_Item_Index(1);
+  files->Set_Mask(filter->Mask());
+  EXPECT_EQ(files->Count(), 2);
+  files->Set_File_Name("C.ADD");
+  EXPECT_EQ(files->File_Name(), (dir / "c.add").string());
+
+  // The directory list: the path from the root, then the subdirectories.
+  const int sub = dirs->Count() - 1;
+  EXPECT_EQ(dirs->Item_Path(sub), (dir / "Sub").string());
+  EXPECT_EQ(dirs->Item_Path(0), "/");
+  dirs->Set_Item_Index(sub);
+  dirs->Open_Current();
+  EXPECT_EQ(dirs->Directory(), (dir / "Sub").string());
+  EXPECT_EQ(files->Count(), 0);
+  fs::remove_all(dir);
+}
+
+TEST_F(Std_Controls_Test, Label_Sizes_To_Its_Text_And_Paints_It) {
+  auto* lbl = new gui::Label(&form);
+  lbl->Set_Color(0x704840);
+  gui::Font f;
+  f.Color = gui::clWhite;
+  lbl->Set_Font(f);
+  lbl->Set_Caption("Time between profiles");
+  EXPECT_EQ(lbl->Width(), lbl->Text_Width("Time between profiles"));
+  const int w = lbl->Width();
+  lbl->Set_Caption("Time");
+  EXPECT_LT(lbl->Width(), w);
+  lbl->Repaint();
+  bool white = false;
+  for (int x = 0; x < lbl->Width(); ++x)
+    for (int y = 0; y < lbl->Height(); ++y) white |= lbl->Canvas().Pixel(x, y) == gui::clWhite;
+  EXPECT_TRUE(white);
+  EXPECT_EQ(lbl->Canvas().Pixel(0, 0), 0x704840);
+}
+
+TEST_F(Std_Controls_Test, Dialogs_And_Help_Can_Be_Replaced) {
+  gui::Set_Message_Box_Handler([](const std::string& text, const std::string& caption, int flags) {
+    return text == "Sure?" && caption == "Warning" && flags == (gui::mb_YesNo | gui::mb_IconWarning) ? gui::id_Yes
+                                                                                                     : gui::id_No;
+  });
+  EXPECT_EQ(gui::Message_Box("Sure?", "Warning", gui::mb_YesNo | gui::mb_IconWarning), gui::id_Yes);
+  gui::Set_Message_Box_Handler({});
+
+  gui::Set_Color_Dialog_Handler([](gui::TColor& c) {
+    c = 0x00FF00;
+    return true;
+  });
+  gui::TColor c = 0x704840;
+  EXPECT_TRUE(gui::Choose_Color(c));
+  EXPECT_EQ(c, 0x00FF00);
+  gui::Set_Color_Dialog_Handler({});
+
+  gui::test::Recording_Help_Viewer help;
+  gui::Set_Help_Viewer(&help);
+  gui::Help().Show_Context("/opt/quor/quor_5400.chm", 0);
+  gui::Help().Show_Contents("/opt/quor/quor_5300.chm");
+  gui::Set_Help_Viewer(nullptr);
+  using Call = gui::test::Recording_Help_Viewer::Call;
+  EXPECT_EQ(help.calls, (std::vector<Call>{{"/opt/quor/quor_5400.chm", 0}, {"/opt/quor/quor_5300.chm", -1}}));
+}
+
+}  // namespace

@@ -1,0 +1,101 @@
+#pragma once
+// Test support for everything that draws or handles input.
+//   gui::test::Ensure_Application();          // first line of a GUI test
+//   gui::test::Pump_For(50);                  // process messages for 50 ms
+//   gui::test::Recording_Reporter errors;     // records the error messages
+//   gui::test::Recording_Injector rec; gui::Set_Injector(&rec);
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/gui/Input_Injector.h"
+
+namespace gui::test {
+
+// Creates the gui::Application once (offscreen), for the whole test program.
+void Ensure_Application();
+
+// A first base of fixtures whose members are controls: the application
+// exists before they are built.
+struct With_Application {
+  With_Application() { Ensure_Application(); }
+};
+
+// Processes messages (no idle calls) for the given time.
+void Pump_For(int ms);
+// Processes messages until the condition holds or the time is up.
+template <class F>
+bool Pump_Until(F&& done, int timeout_ms = 2000);
+bool Pump_Until_Impl(const std::function<bool()>& done, int timeout_ms);
+template <class F>
+bool Pump_Until(F&& done, int timeout_ms) {
+  return Pump_Until_Impl(std::function<bool()>(std::forward<F>(done)), timeout_ms);
+}
+
+// Records the default error messages instead of showing them, while alive.
+class Recording_Reporter {
+ public:
+  Recording_Reporter();
+  ~Recording_Reporter();
+  std::vector<std::string> messages;
+};
+
+// Records injected input instead of delivering it (install with Set_Injector).
+class Recording_Injector : public Input_Injector {
+ public:
+  struct Event {
+    enum Kind { Left_Down, Left_Up, Right_Down, Right_Up, Key } kind;
+    std::uint16_t vk = 0;
+    friend bool operator==(const Event&, const Event&) = default;
+  };
+  void Left_Down() override { events.push_back({Event::Left_Down}); }
+  void Left_Up() override { events.push_back({Event::Left_Up}); }
+  void Right_Down() override { events.push_back({Event::Right_Down}); }
+  void Right_Up() override { events.push_back({Event::Right_Up}); }
+  void Key_Down(std::uint16_t vk) override { events.push_back({Event::Key, vk}); }
+  std::vector<Event> events;
+};
+
+// Where tests write their screenshots: the build tree.
+std::string Output_Dir();
+
+}  // namespace gui::test
+
+#include "platform/gui/Dialogs.h"
+
+namespace gui::test {
+
+// Records what the program asks of the help viewer (install with Set_Help_Viewer).
+class Recording_Help_Viewer : public Help_Viewer {
+ public:
+  struct Call {
+    std::string file;
+    int context;  // -1: contents
+    friend bool operator==(const Call&, const Call&) = default;
+  };
+  void Show_Context(const std::string& f, int context) override { calls.push_back({f, context}); }
+  void Show_Contents(const std::string& f) override { calls.push_back({f, -1}); }
+  std::vector<Call> calls;
+};
+
+}  // namespace gui::test
+
+namespace gui::test {
+
+// A scripted event pump: each pump call runs the next scripted step (the
+// user's next action), then processes the pending messages. Pump is a plain
+// function, so it can stand in for any message pump of the program (the
+// stopwatch's wait, a panel loop); Install_As_Idle makes the modal loops
+// run the steps from their idle calls.
+class Scripted_Pump {
+ public:
+  static void Add_Step(std::function<void()> step);
+  static void Clear();
+  static bool Done();  // every step has run
+  static int Calls();
+  static void Pump();
+  static void Install_As_Idle();
+};
+
+}  // namespace gui::test
