@@ -1,8 +1,14 @@
 #pragma once
-// The error log beside the program and the message panel's entry point.
+// The error log beside the program, the in-window message panel and the
+// multiplexer check.
 #include <cstdint>
 #include <functional>
 #include <string>
+
+namespace gui {
+class Control;
+class Form;
+}  // namespace gui
 
 namespace Info {
 
@@ -19,17 +25,74 @@ void Install_Error_Log();
 using Time_Of_Day_Source = std::function<std::string()>;
 void Set_Time_Of_Day_Source(Time_Of_Day_Source source);
 
-// Shows the message panel and waits for the answer: 1 accept, 2 cancel, 0 when
-// it could not be shown or the program is quitting.
+// ---- The message panel --------------------------------------------------------------
+
+// Shows the message panel Pnl_Info of the message form (the main window): a
+// title, two lines and up to two buttons (an empty text hides its label or
+// button). Processes window messages until a button is pressed: 1 accept,
+// 2 cancel. Returns 0 at once, changing nothing, while another message is
+// up; returns 0 after one round of message processing, leaving the panel up,
+// while the quit command is pending (Execution_Code = 1) or a tour step runs
+// (whoever leaves it up this way takes it down).
 int32_t Show_Info(const std::string& Title, const std::string& Line1, const std::string& Line2,
                   const std::string& Cancel_Caption, const std::string& Accept_Caption);
+// The same on the 2D/3D simulation window's own panel; only the quit command
+// ends it early.
+int32_t Show_Simul_MD_Info(const std::string& Title, const std::string& Line1, const std::string& Line2,
+                           const std::string& Cancel_Caption, const std::string& Accept_Caption);
 
-// The panel itself is installed by the window layer; until then (and in tests
-// that do not install one) the call is written to the error log and answered 1.
+// The forms that hold the panels: Pnl_Info with Lbl_Info_Title, Lbl_Info_Msg1,
+// Lbl_Info_Msg2, Btn_Pnl_Info_Accept and Btn_Pnl_Info_Cancel, found by name.
+// Throws std::invalid_argument naming a missing control; nullptr detaches
+// (a form detaches itself before it goes).
+// Until a form is given (and in tests that give none) a message is written
+// to the error log and answered 1; while the form is hidden the message box
+// asks instead (OK 1, Cancel 2).
+void Set_Message_Form(gui::Form* Form);
+void Set_Simul_MD_Message_Form(gui::Form* Form);
+
+// Builds the panel of resources/windows/Info_Panel.json onto a form (hidden,
+// its buttons bound to the handlers below, which it registers on the form).
+void Add_Message_Panel(gui::Form& Form);
+
+// The panel's buttons (state-change events): back to Btn_Off, and the answer
+// into Exit_Panel (1 accept, 2 cancel).
+void Btn_Pnl_Info_AcceptChange_State(gui::Control* Sender);
+void Btn_Pnl_Info_CancelChange_State(gui::Control* Sender);
+
+// The modal panels keep the open-panel stack and the pointer confinement to
+// a panel; they install these when they exist. Until then the message panel
+// only confines the pointer to itself and releases it when it ends.
+struct TModal_Panel_Hooks {
+  // The message comes up: when the pointer is confined to a modal panel,
+  // remember that panel (Previous_Mouse_Panel) and release the pointer.
+  std::function<void()> Release_Mouse_From_Panel;
+  // The message ended: when the open-panel stack is not empty, show its top
+  // panel in front, repaint it, confine the pointer to it and set Exit_Panel := 0.
+  std::function<void()> Reshow_Open_Panel_Stack;
+};
+void Set_Modal_Panel_Hooks(TModal_Panel_Hooks Hooks);
+
+// Processes the pending window messages once per round of the panel loop
+// (default: the application's Process_Messages); tests plug in a scripted
+// pump. nullptr restores the default.
+using Message_Pump = void (*)();
+void Set_Message_Pump(Message_Pump Pump);
+
+// Test hook: scripted answers instead of either panel. An empty function
+// restores the panels.
 using Show_Info_Handler =
     std::function<int32_t(const std::string& Title, const std::string& Line1, const std::string& Line2,
                           const std::string& Cancel_Caption, const std::string& Accept_Caption)>;
-// An empty function restores that default.
 void Set_Show_Info_Handler(Show_Info_Handler handler);
+
+// ---- Multiplexer check --------------------------------------------------------------
+
+// Checks the channel set of Mpx_Mode and the channel vectors of
+// Channels_Para_Fct before a multiplexer run, reporting each problem on the
+// message panel; adapts the period, the skipped profiles and the gate counts
+// where it can. Returns the channel the run starts with, or -1 when the run
+// is refused.
+int32_t Check_If_Mpx_Run_Allowed();
 
 }  // namespace Info

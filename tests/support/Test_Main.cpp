@@ -4,6 +4,11 @@
 
 #include "platform/os/Diagnostics.h"
 
+// Every test program may open windows: fontconfig keeps its caches for the
+// life of the process, which the leak checker of the sanitizer build would
+// otherwise report.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
 int main(int argc, char** argv) {
   // Every suite runs headless, whether or not CTest set the platform.
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
