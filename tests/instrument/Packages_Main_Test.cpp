@@ -22,7 +22,6 @@
 #include "support/gui/Gui_Test_Support.h"
 #include "widgets/Nv_Button_V1.h"
 
-
 namespace {
 
 using gui::test::Scripted_Pump;
