@@ -7,10 +7,17 @@
 // come from start-up and the factory defaults.
 #include "engine/Quor_Data_Memory.h"
 #include "engine/Quor_Data_Cfg.h"
+#include "engine/Quor_Data_Loop.h"
 #include "engine/Quor_Data_Para.h"
 #include "engine/Quor_Data_State.h"
+#include "engine/Quor_Data_Simul.h"
+#include "engine/Quor_Data_Curves.h"
+#include "engine/Quor_Data_Main_Scr.h"
+#include "engine/Quor_Data_Display.h"
+#include "engine/Quor_Data_Execute.h"
+#include "engine/Quor_Data_Restart.h"
 
-struct TQuor_Data : TQuor_Data_State, TQuor_Data_Para, TQuor_Data_Cfg, TQuor_Data_Memory {
+struct TQuor_Data : TQuor_Data_State, TQuor_Data_Para, TQuor_Data_Cfg, TQuor_Data_Memory, TQuor_Data_Simul, TQuor_Data_Loop, TQuor_Data_Curves, TQuor_Data_Display, TQuor_Data_Main_Scr, TQuor_Data_Execute, TQuor_Data_Restart {
   bool operator==(const TQuor_Data&) const = default;
 };
 

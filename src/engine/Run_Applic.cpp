@@ -2,17 +2,27 @@
 
 #include <algorithm>
 #include <cstring>
+#include <span>
+#include <string>
+#include <vector>
 
 #include "engine/Bit_Words.h"
+#include "engine/Cine.h"
+#include "engine/Display_Services.h"
 #include "engine/Error_Codes.h"
 #include "engine/Info.h"
 #include "engine/Profile_Services.h"
 #include "engine/Quor_Data.h"
+#include "engine/Parameter.h"
 #include "engine/Record_Bytes.h"
 #include "engine/Result_Block.h"
+#include "engine/Uti.h"
 #include "engine/Uti_Profile.h"
 #include "engine/run_applic_uti.h"
 #include "platform/os/Numeric.h"
+#include "widgets/Nv_Format.h"
+#include "widgets/Nv_MathCompo.h"
+#include "widgets/Nv_Timer.h"
 
 namespace Run_Applic {
 
@@ -224,8 +234,10 @@ int32_t Write_Records() {
       if (s.Mpx_Quor_Update) s.Mpx_Quor_Update(4);
       layout_in_force = &Current_Layout();  // the next channel's gates
     }
-    if (Bit_Words::Trigger_On(Q.Trigger_Mode) && s.Next_Profile_In_Trigger_Mode) {
-      if (s.Next_Profile_In_Trigger_Mode() == Err_Interrupted) return Err_Interrupted;
+    if (Bit_Words::Trigger_On(Q.Trigger_Mode)) {
+      const int32_t r = s.Next_Profile_In_Trigger_Mode ? s.Next_Profile_In_Trigger_Mode()
+                                                       : run_applic_uti::Next_Profile_In_Trigger_Mode();
+      if (r == Err_Interrupted) return Err_Interrupted;
     } else {
       Uti::Point_To_Next_Profile_In_Block(Q.Ptr_Mem_Pro, 1);
     }
@@ -234,7 +246,415 @@ int32_t Write_Records() {
   return Q.Nb_Available_Profiles;
 }
 
+// ---- The profile loop --------------------------------------------------------------------------
+
+using run_applic_uti::Cmd_Quit;
+using run_applic_uti::Cmd_Restart;
+using run_applic_uti::Cmd_Tour_Step;
+
+// How a pass ends: the next pass, leaving the loop, or (tour, paused)
+// returning with the loop still marked as running.
+enum class TPass_End { Next_Pass, Leave, Return };
+
+constexpr int32_t Sound_Speed_Result_Bytes = 8;
+constexpr int32_t Tgc_Cells_Wait_us = 100000;
+constexpr int32_t Demo_Step_Stop_At_Profile = 124;
+constexpr int32_t Demo_Stop_Profile = 58;
+constexpr int32_t Demo_Step_Replay = 136;
+constexpr double Simul_Amplitude_Max = 2.2;
+constexpr double Simul_Amplitude_Min = 0.1;
+constexpr int32_t Color_White = 0xFFFFFF;
+constexpr int32_t Color_Late = 0xFF80FF;
+constexpr int32_t Color_Fifo_Full = 0xFFFF;
+
+TDisplay_Services& D() { return Display_Services(); }
+
+std::string Fixed(double Value, int32_t Precision, int32_t Digits) {
+  return Nv_Format::Float_To_Str(Value, Nv_Format::TFloat_Format::ffFixed, Precision, Digits);
+}
+
+bool Tour() { return Q.Current_Demo_Mode != 0; }
+
+// The message, every recorded profile into the emergency file, then quit.
+void Save_All_And_Quit(int32_t Code) {
+  Info::Err_Log(Code, "In Run_Acquisition: unknown read error, all profiles saved before closing");
+  Info::Show_Info("Fatal error...", "All data will be saved in a file", "named Quor_data_After_error.bdd", "",
+                  "Continue");
+  if (Profile_Services().Store_Data_After_Error) Profile_Services().Store_Data_After_Error();
+  Q.Execution_Code = Cmd_Quit;
+}
+
+// Sound-speed measurement (function 3): one measured value per pass.
+TPass_End Sound_Speed_Pass() {
+  Q.Clear_FiFo_Flg = false;
+  const bool older = Older_Model(Q.Ryn_Model);
+  TResult_Reader* reader = Current_Reader();
+  int32_t r = Err_DSP_TimeOut;
+  if (reader != nullptr)
+    r = older ? reader->Read_Result_ADSP21262(Sound_Speed_Result_Bytes, SX_Timeout, Q.Clear_FiFo_Flg)
+              : reader->Read_Result_ADSP21488();
+  if (r < 1 || Q.Tmp_Profile_Data.size() < 4) {
+    // A command that ended the read stays the one the dispatcher sees.
+    if (r == Err_Interrupted) return TPass_End::Leave;
+    Info::Show_Info("Error", "Could not find any compatible echo", "", "", "Continue");
+    Q.Sound_Speed_Mode_Fct = 1;
+    Q.Execution_Code = Cmd_Restart;
+    return TPass_End::Leave;
+  }
+  const int32_t v = Rd16(Q.Tmp_Profile_Data.data());
+  std::string text = std::to_string(v) + " m/s";
+  if (!older) text += "  (approx = " + std::to_string(Rd16(Q.Tmp_Profile_Data.data() + 2)) + " )";
+  D().Set_Caption("Lbl_Sound_Speed_Value", text);
+  D().Set_Left("Lbl_Sound_Speed_Value", older ? 105 : 44);
+  if (TNv_StatValue_V1* stat = Q.Computed_Sound_Speed_Stat) {
+    if (Q.Computed_Sound_Speed_Stat_Cnt < stat->Length()) ++Q.Computed_Sound_Speed_Stat_Cnt;
+    stat->Add(v);
+    Q.Computed_Sound_Speed = os::Round<int32_t>(stat->Mean());
+    const std::string mean = std::to_string(Q.Computed_Sound_Speed);
+    D().Set_Caption("Lbl_Sound_Speed_Value_Mean", "Mean = " + mean + " m/s");
+    D().Set_Caption("Lbl_Sound_Speed_Value_Std", "Std = " + Fixed(stat->Sigma(), 3, 1) + " m/s");
+    D().Set_Caption("Lbl_Sound_Speed_Cnt", std::to_string(Q.Computed_Sound_Speed_Stat_Cnt));
+    D().Set_Caption("Btn_Sound_Speed_Keep", "Keep " + mean + " m/s and exit");
+  }
+  D().Process_Messages();
+  return Q.Execution_Code != 0 ? TPass_End::Leave : TPass_End::Next_Pass;
+}
+
+// Maintenance view: the TGC bytes of the current channel as curve 1.
+void Show_Tgc_Cells() {
+  TQuor_Curves& curve = Q.Quor_Curves[1];
+  curve.Nb_Values = std::clamp(curve.Nb_Values, 0, Parameter::Nb_Tgc_Bytes_By_Channel);
+  const int32_t c = std::clamp(Q.Current_Channel, 1, Nb_Channels);
+  for (int32_t i = 1; i <= curve.Nb_Values; ++i)
+    curve.Y[i] = Q.Channels_Tgc[(c - 1) * Parameter::Nb_Tgc_Bytes_By_Channel + i - 1];
+  D().Draw_Curve(1);
+}
+
+enum class TRead { Show, Skip_Show, Leave };
+
+// Step 4: one read. Leave when the loop must end.
+TRead Read_Profiles() {
+  Q.Profiles_Completed = false;
+  const int32_t n = Get_Data_Profile();
+  if (n == Err_DSP_TimeOut) {
+    Info::Show_Info("Fatal error", "Incoherent set of parameters", "Quor will use the previous settings", "",
+                    "Continue");
+    if (Q.Buffer_Last_Parameters_OK[0] != 0)
+      Parameter::Read_Para_Fct(std::span<const int32_t>(Q.Buffer_Last_Parameters_OK.data(),
+                                                        Q.Buffer_Last_Parameters_OK.size()),
+                               1);
+    else
+      Parameter::Read_Default_Parameters_Fct();
+    Q.Execution_Code = Cmd_Restart;
+    return TRead::Leave;
+  }
+  if (n == Err_Interrupted) return TRead::Leave;
+  if (n < 0) {
+    Save_All_And_Quit(n);
+    return TRead::Leave;
+  }
+  // Nothing was written: the pointer must not move over an empty record.
+  if (n == 0) return TRead::Skip_Show;
+  if (Q.Retry_After_Error_Cnt == -1) {
+    Parameter::Write_Para_Fct(
+        std::span<int32_t>(Q.Buffer_Last_Parameters_OK.data(), Q.Buffer_Last_Parameters_OK.size()), 1);
+    Q.Retry_After_Error_Cnt = 0;
+  }
+  const int32_t one_read = !Older_Model(Q.Ryn_Model) && Uti::Mpx_Simultaneous() ? Q.Mpx_Nb_Used_Channels : 1;
+  if (Bit_Words::Test_Bit(Q.Skip_Profiles, 0) && n > one_read) {
+    Info::Show_Info("Warning", "To fast acquisition rate to apply the Skip Profile function!",
+                    "The skip profile function will be disabled", "", "Continue");
+    Q.Skip_Profiles = Bit_Words::Clear_Bit(Q.Skip_Profiles, 0);
+  }
+  if (Tour() && !run_applic_uti::Wait_Watching_Commands(Q.Demo_Timer, Q.Demo_TBP_us)) return TRead::Skip_Show;
+  return TRead::Show;
+}
+
+// Modes 33 and 36: the measurement cursors' gates follow the plot cursors; a
+// moved cursor restarts the acquisition (false).
+bool Cursor_Gates_Kept() {
+  bool moved = false;
+  for (int32_t k = 1; k <= Nb_Quor_Cursors; ++k) {
+    const int32_t g = D().Measure_Cursor_Gate(k);
+    if (g > 0 && g != Q.Cursor_On_Gate[k]) {
+      Q.Cursor_On_Gate[k] = g;
+      moved = true;
+    }
+  }
+  if (moved) Q.Execution_Code = Cmd_Restart;
+  return !moved;
+}
+
+// Modes 34 and 35: the TGC curve, and the custom TGC's window between cursors
+// 1 and 2 of the first plot (false: it moved, the acquisition restarts).
+bool Show_Tgc() {
+  D().Draw_Curve(1);
+  TQuor_Curves& tgc = Q.Quor_Curves[2];
+  tgc.Nb_Values = std::clamp(tgc.Nb_Values, 0, Nb_Curve_Values);
+  const std::vector<double> dB = run_applic_uti::Tgc_Curve_dB(tgc.Nb_Values);
+  for (int32_t i = 1; i <= tgc.Nb_Values; ++i) tgc.Y[i] = dB[static_cast<size_t>(i - 1)];
+  D().Draw_Curve(2);
+  if (Q.Tgc_Mode != 3) return true;
+  int32_t c1 = D().Plot_Cursor_Gate(1, 1);
+  int32_t c2 = D().Plot_Cursor_Gate(1, 2);
+  if (Q.Tgc_Custom_Gate_From != c1) {
+    if (c1 > c2) {
+      D().Set_Plot_Cursor_Gate(1, 1, c2);
+      c1 = c2;
+    }
+    Q.Tgc_Custom_Gate_From = c1;
+    Q.Execution_Code = Cmd_Restart;
+    return false;
+  }
+  if (Q.Tgc_Custom_Gate_To != c2) {
+    if (c2 < c1) {
+      D().Set_Plot_Cursor_Gate(1, 2, c1);
+      c2 = c1;
+    }
+    Q.Tgc_Custom_Gate_To = c2;
+    Q.Execution_Code = Cmd_Restart;
+    return false;
+  }
+  // The echo inside the window, within what curve 1 holds.
+  const TQuor_Curves& echo = Q.Quor_Curves[1];
+  TQuor_Curves& window = Q.Quor_Curves[3];
+  const int32_t first = std::max(Q.Tgc_Custom_Gate_From, 1);
+  const int32_t last_gate = std::clamp(echo.Nb_Values, 0, Nb_Curve_Values);
+  window.Nb_Values = std::clamp(Q.Tgc_Custom_Nb_Gates, 0, std::max(last_gate - first + 1, 0));
+  for (int32_t i = 1; i <= window.Nb_Values; ++i) window.Y[i] = echo.Y[first + i - 1];
+  D().Draw_Curve_On(3, 1, 2);
+  return true;
+}
+
+// Histograms: the cells of the second plot whose colour changed, then its grid.
+void Draw_Histogram_Columns() {
+  const int32_t gates = std::clamp(Q.Nb_Gates, 0, Nb_Gates_max);
+  const int32_t classes = std::clamp(Q.Histo_Nb_Classes, 0, Histo_Nb_Classes_Max);
+  const int32_t channel_color = Q.Color_Channel[std::clamp(Q.Current_Channel, 1, Nb_Channels)];
+  const int32_t dx = std::max(os::Round<int32_t>(Q.Histo_Dx), 1);
+  const int32_t dy = os::Round<int32_t>(Q.Histo_Dy);
+  for (int32_t g = 1; g <= gates; ++g) {
+    const int32_t x = os::Round<int32_t>(g * Q.Histo_K3 - Q.Histo_K4);
+    for (int32_t c = 1; c <= classes; ++c) {
+      const int32_t color = run_applic_uti::Histo_Cell_Color(Q.Histo_Count[g][c], Q.Histo_max[g],
+                                                             Q.Profil_Plot_Color_Ground, channel_color);
+      if (color == Q.Histo_Color[g][c]) continue;
+      Q.Histo_Color[g][c] = color;
+      const int32_t y = os::Round<int32_t>(c * Q.Histo_K1 - Q.Histo_K2);
+      D().Fill_Rect(2, x, y, x + dx, y + dy, color);
+    }
+  }
+  D().Plot_Grid(2);
+}
+
+// Space-time history: the next column of the second plot, one coloured line
+// per gate of the shown velocity curve.
+void Draw_History_Column(const TQuor_Curves& Curve) {
+  const TPlot_Frame values = D().Plot_Frame(1);
+  const TPlot_Frame history = D().Plot_Frame(2);
+  const int32_t N = std::clamp(Q.Nb_Gates, 1, Nb_Curve_Values);
+  const int32_t x = history.Xorg + Q.History_Indice - 1;
+  for (int32_t g = 1; g <= N; ++g) {
+    const int32_t y = history.Yorg - 1 - (g - 1) * history.Lg_Axe_Y / N;
+    const uint8_t b = run_applic_uti::History_Color_Byte(Curve.Y[g], values.Vmin_Y, values.Range_Y);
+    D().Vertical_Line(2, x, y, Q.Lg_Color_Plot, Uti::RainBow(b));
+  }
+  if (++Q.History_Indice > history.Lg_Axe_X) Q.History_Indice = 1;
+}
+
+void Show_Flow_Rate() {
+  const std::string zero = Fixed(0.0, 5, 1);
+  std::string text = Fixed(Q.Flow_Rate, 5, 1);
+  // A tiny flow is not shown as none.
+  if ((text == zero || text == "-" + zero) && Q.Flow_Rate_ml_min != 0.0) text = "?";
+  D().Set_Caption("Lbl_Flow_Rate", "Flow = " + text);
+}
+
+int32_t Velocity_Curve() { return Bit_Words::Alia_Active(Q.Aliasing_Ctrl_1) ? 2 : 1; }
+
+// Step 6: the display of the mode; false when a command was posted.
+bool Show_By_Mode() {
+  const bool paused = Q.Pause != 0;
+  switch (Q.Measured_Data) {
+    case Meas_Us_Field:
+      D().Process_Messages();
+      D().Show_Us_Field();
+      return true;
+    case Meas_IQ_Acquisition:
+      if (Q.Nb_Gates >= 2)
+        for (int32_t c = 1; c <= 3; ++c) D().Draw_Curve_On(c, 1, c);
+      return true;
+    case Meas_Velocity_Time:
+      D().Draw_All_Curves();
+      if (paused) return true;
+      for (int32_t k = 1; k <= Nb_Quor_Cursors; ++k)
+        if (D().Measure_Cursor_Gate(k) > 0) D().Plot_Ft_Line(2, k, Q.Cursor_On_Gate[k]);
+      return Cursor_Gates_Kept();
+    case Meas_Velocity_Tgc:
+    case Meas_Echo_Tgc:
+      return Show_Tgc();
+    case Meas_Velocity_Flow_Rate: {
+      D().Draw_Curve(Velocity_Curve());
+      const bool kept = paused || (D().Plot_Ft_Line(2, 1, 0), Cursor_Gates_Kept());
+      if (kept) Show_Flow_Rate();
+      return kept;
+    }
+    case Meas_Velocity_Histo:
+    case Meas_Echo_Histo:
+    case Meas_Energy_Histo:
+      D().Draw_All_Curves();
+      Draw_Histogram_Columns();
+      return true;
+    case Meas_ZUZ_2D_Velocity:
+    case Meas_ZUZ_3D_Velocity:
+      if (Bit_Words::Disp_Vectors_Shown(Q.Display_Mode))
+        D().Update_Vectors();
+      else
+        D().Draw_All_Curves();
+      return true;
+    case Meas_Space_Time:
+      D().Draw_Curve(Velocity_Curve());
+      Draw_History_Column(Q.Quor_Curves[Velocity_Curve()]);
+      return true;
+    default:
+      D().Draw_All_Curves();
+      return true;
+  }
+}
+
+// Step 7.
+void Show_Cursors() {
+  if (!Q.Show_Cursors) return;
+  D().Update_Affi_Cursors();
+  D().Set_Caption("Lbl_FFT_Gate_Depth", D().Cursor_Depth_Caption(1));
+  if (D().Is_Visible("Pnl_Acqui_IQ")) {
+    Q.Acqui_IQ_First_Gate = D().Plot_Cursor_Gate(1, 1);
+    const int32_t room = Q.Nb_Gates - Q.Acqui_IQ_First_Gate + 1;
+    if (Q.Acqui_IQ_Nb_Gates > room) {
+      Q.Acqui_IQ_Nb_Gates = std::max(room, 0);
+      D().Set_Value("Btn_Acqui_IQ_Nb_Gates", Q.Acqui_IQ_Nb_Gates);
+    }
+  }
+  if (Q.Show_Cursors_Stat) D().Update_Cursors_Stat(0);
+}
+
+// Step 8.
+void Show_Time_Labels() {
+  if (Q.Cine_Mode) {
+    Q.A_Time_Stamp = Uti::Read_Time_Stamp(Q.Ptr_Mem_Pro);
+    D().Set_Font_Color("Lbl_Time_bewteen_profile", Color_White);
+    D().Set_Caption("Lbl_Time_bewteen_profile", "Time stamp = " + Fixed(Q.A_Time_Stamp, 8, 1) + " ms");
+    const std::string step = Q.No_Profile_In_Block == 0 ? "?" : Fixed(Q.A_Time_Stamp - Q.Previous_Time_Stamp, 8, 1);
+    D().Set_Caption("Lbl_Time_bewteen_profile_Stat", "[ " + step + " ]");
+    Q.Previous_Time_Stamp = Q.A_Time_Stamp;
+    if (Profile_Services().Show_Cinema_No_Block) Profile_Services().Show_Cinema_No_Block(Q.No_Block);
+    D().Set_Caption("Sliding_Bar_Cinema_Step", D().Is_On("Btn_Cinema_Step_Unit_Time")
+                                                   ? Fixed(Q.A_Time_Stamp / 1000.0, 8, 2)
+                                                   : std::to_string(Q.No_Profile));
+  } else {
+    const bool known = Q.Allow_Display_TBP;
+    const std::string mean = known ? Fixed(Q.TBP_Mean, 8, 1) : "?";
+    const std::string min = known ? Fixed(Q.TBP_Min, 8, 1) : "?";
+    const std::string max = known ? Fixed(Q.TBP_Max, 8, 1) : "?";
+    const uint32_t jitter = Bit_Words::Get_Field(Q.Timing_Jitter_Flag, 0, 2);
+    D().Set_Font_Color("Lbl_Time_bewteen_profile", jitter == 0   ? Color_White
+                                                   : jitter == 1 ? Color_Late
+                                                                 : Color_Fifo_Full);
+    D().Set_Caption("Lbl_Time_bewteen_profile", "Time bewteen profile = " + mean + " ms");
+    D().Set_Caption("Lbl_Time_bewteen_profile_Stat", "[ " + min + " " + max + " ]");
+  }
+  if (Q.Pause > 0) Q.Pause = -1;
+}
+
+// Step 12: the simulated amplitude swings between its limits.
+void Swing_Simul_Amplitude() {
+  Q.Simul_Amplitude_Factor += Q.Simul_Amplitude_Step;
+  const double a = std::abs(Q.Simul_Amplitude_Factor);
+  if (a > Simul_Amplitude_Max || a < Simul_Amplitude_Min) {
+    Q.Simul_Amplitude_Step = -Q.Simul_Amplitude_Step;
+    Q.Simul_Amplitude_Factor += Q.Simul_Amplitude_Step;
+  }
+}
+
+// Step 13: with the skip-profile function the pointer moves only after the
+// skipped profiles (they are overwritten); the loop is entered again for each.
+TPass_End Advance() {
+  if (Q.Cine_Mode) Q.Skip_Profiles_Cnt = 0;
+  const auto skip = static_cast<int32_t>(static_cast<uint32_t>(Q.Skip_Profiles) >> 1);
+  if (Bit_Words::Test_Bit(Q.Skip_Profiles, 0)) {
+    if (!Uti::Mpx_Simultaneous()) {
+      if (--Q.Skip_Profiles_Cnt >= 0) return TPass_End::Leave;
+      Q.Skip_Profiles_Cnt = skip;
+    } else {
+      const int32_t channels = std::max(Q.Mpx_Nb_Used_Channels, 1);
+      Q.Skip_Profiles_Cnt -= channels;
+      if (Q.Skip_Profiles_Cnt >= 0) {
+        Uti::Point_To_Previous_Profile_In_Block(Q.Ptr_Mem_Pro, channels - 1);
+        return TPass_End::Leave;
+      }
+      Q.Skip_Profiles_Cnt = skip * channels;
+    }
+  }
+  return run_applic_uti::Next_profile_And_Action() == 0 ? TPass_End::Next_Pass : TPass_End::Leave;
+}
+
+TPass_End One_Pass() {
+  bool show = Q.Pause >= 0;
+  bool show_curves = true;
+  if (Q.Pause == 0) {
+    Q.Ptr_Mem_Pro_Restore = Q.Ptr_Mem_Pro;
+    if (Q.Measured_Data == Meas_Sound_Speed && Q.Sound_Speed_Mode_Fct == 3) return Sound_Speed_Pass();
+    if (Q.Measured_Data == Meas_Tgc_Cells) {
+      Show_Tgc_Cells();
+      if (!run_applic_uti::Wait_Watching_Commands(Q.Waiting_Timer, Tgc_Cells_Wait_us)) return TPass_End::Leave;
+      show_curves = false;
+    } else {
+      const TRead r = Read_Profiles();
+      if (r == TRead::Leave) return TPass_End::Leave;
+      show = r == TRead::Show;
+    }
+  }
+  if (show) {
+    if (show_curves) {
+      D().Set_Caption("Lbl_Profile_No", "Profile : " + std::to_string(Q.No_Profile));
+      D().Set_Caption("Lbl_Block_No", "Block : " + std::to_string(Q.No_Block));
+      if (!Show_By_Mode()) return TPass_End::Leave;
+      Show_Cursors();
+    }
+    Show_Time_Labels();
+  }
+  D().Process_Messages();
+  if (Q.Execution_Code != 0) return TPass_End::Leave;
+  if (Q.Pause != 0) return Tour() ? TPass_End::Return : TPass_End::Next_Pass;
+  // Nothing was read: read again.
+  if (!show) return TPass_End::Next_Pass;
+  if (Tour()) {
+    if (Q.Selected_Demo == Demo_Step_Stop_At_Profile && Q.No_Profile == Demo_Stop_Profile) {
+      Q.Execution_Code = Cmd_Tour_Step;
+      return TPass_End::Leave;
+    }
+    if (Q.Selected_Demo == Demo_Step_Replay) {
+      Cine::Point_To_Next_Profile_In_CineMode();
+      return TPass_End::Next_Pass;
+    }
+  }
+  if (Q.Simul) Swing_Simul_Amplitude();
+  return Advance();
+}
+
 }  // namespace
+
+void Run_Acquisition() {
+  Q.Inside_Run_Acquisition = true;
+  if (Q.Usf_Mode == 2 || Q.Usf_Mode == 3) Q.Pause = 1;
+  if (Tour() && Profile_Services().Define_Demo_Legende) Profile_Services().Define_Demo_Legende();
+  for (;;) {
+    const TPass_End end = One_Pass();
+    if (end == TPass_End::Return) return;
+    if (end == TPass_End::Leave) break;
+  }
+  Q.Inside_Run_Acquisition = false;
+}
 
 int32_t Get_Data_Profile() {
   if (Q.Cine_Mode || Q.Current_Demo_Mode != 0) return Replay_Profile();

@@ -1,7 +1,8 @@
 #pragma once
-// The profile writer: raw results (from the instrument, the simulated
-// instrument or the previous-generation converter) become profile records at
-// Ptr_Mem_Pro; in replay the record there is decoded again.
+// The profile loop and its writer: raw results (from the instrument, the
+// simulated instrument or the previous-generation converter) become profile
+// records at Ptr_Mem_Pro (in replay the record there is decoded again); the
+// loop shows each one and advances the memory pointer until a command comes.
 #include <cstdint>
 
 namespace Run_Applic {
@@ -10,5 +11,12 @@ namespace Run_Applic {
 // had nothing, -6 when a posted command ended a wait, or the reader's negative
 // code. Leaves Ptr_Mem_Pro on the last record written.
 int32_t Get_Data_Profile();
+
+// The profile loop between two reprogrammings: reads, shows and stores
+// profiles until a command is posted in Execution_Code (or, with none
+// posted, when a pass asks to be entered again: the dispatcher then resumes
+// it). A read error other than the DSP time-out saves every recorded profile
+// in the emergency file and posts the quit command.
+void Run_Acquisition();
 
 }  // namespace Run_Applic

@@ -1,0 +1,796 @@
+#include "engine/Execute.h"
+
+#include <cstdlib>
+#include <optional>
+#include <span>
+#include <string>
+
+#include "engine/Bit_Words.h"
+#include "engine/Display_Services.h"
+#include "engine/Info.h"
+#include "engine/Parameter.h"
+#include "engine/Profile_Services.h"
+#include "engine/Quor_Data.h"
+#include "engine/Restart_Services.h"
+#include "engine/Ryn_Init.h"
+#include "engine/Ryn_Init_Restart.h"
+#include "engine/Upper_Services.h"
+#include "engine/Uti.h"
+#include "engine/Uti_Profile.h"
+
+namespace Execute {
+
+namespace {
+
+using namespace Bit_Words;
+
+Command_Observer g_observer;
+
+TUpper_Services& U() { return Upper_Services(); }
+TRestart_Services& R() { return Restart_Services(); }
+TDisplay_Services& D() { return Display_Services(); }
+
+// What performing one command gave: a result for the caller, or the next
+// command (already in Execution_Code) to perform at once.
+struct TOutcome {
+  bool Done;
+  int32_t Result;
+};
+TOutcome Result(int32_t r) { return {true, r}; }
+
+bool Quit_Posted() { return Q.Execution_Code == 1 || Q.Execution_Code == -1; }
+
+// The next command, unless a handler posted a quit while this one ran.
+TOutcome Next(int32_t Code) {
+  if (!Quit_Posted()) Q.Execution_Code = Code;
+  return {false, 0};
+}
+
+// A panel's answer that is to be applied: not Cancel, and no quit pending
+// (the program would otherwise close with the half-applied choice saved).
+bool Applies(int32_t Answer) { return Answer != 2 && !Quit_Posted(); }
+
+bool Mpx_Is_On() { return Mpx_On(Q.Mpx_Mode); }
+bool RynE() { return Q.Ryn_Model >= Model_RynE; }
+bool Valid_Channel(int32_t c) { return c >= 1 && c <= Nb_Channels; }
+
+const TRecorder_Captions No_Captions{};
+const TRecorder_Captions Resumed_Captions{"Pause", "", "Do store", "Clear and restart", ""};
+const TRecorder_Captions Waiting_Trigger_Captions{"", "", "", "Waiting for Trigger .... ", ""};
+
+void Store_Parameters() { Parameter::Write_Para_Fct_And_Tgc(Q.Current_Channel); }
+void Load_Parameters() { Parameter::Read_Para_Fct_And_Tgc(Q.Current_Channel); }
+void Load_Channel(int32_t Channel) {
+  Q.Current_Channel = Channel;
+  Load_Parameters();
+}
+
+// The first channel of a sequential run (Mpx_Mode bits 16-19); the current
+// one when the word holds no channel.
+int32_t First_Run_Channel() {
+  const int32_t c = Mpx_First_Channel(Q.Mpx_Mode);
+  return Valid_Channel(c) ? c : Q.Current_Channel;
+}
+
+// Commands 6 and 8 with the multiplexer on: the memory of the mode's records.
+void Reserve_Memory_For_Mpx() {
+  Q.Nbytes_By_Profile = Uti::Fixe_Nb_Bytes_By_Profile();
+  if (Uti::Allocate_memory(static_cast<int64_t>(Q.Nbytes_By_Profile) * Q.Nb_Profiles_Max) != 0)
+    Info::Show_Info("ERROR", "Could not allocate memory", "", "", "Continue");
+}
+
+TOutcome Restart_Or_Mpx_Run() {
+  if (!Mpx_Is_On()) return Next(2);
+  Reserve_Memory_For_Mpx();
+  return Next(5);
+}
+
+// ---- Acquisition -----------------------------------------------------------------------------
+
+TOutcome Mpx_Run() {
+  if (Ryn_Init::Mpx_Quor_Update(1) < 0) {
+    Q.Mpx_Mode = Clear_Bit(Clear_Bit(Q.Mpx_Mode, Mpx_On_Bit), Mpx_Simultaneous_Bit);
+    return Result(2);
+  }
+  return Result(1);
+}
+
+TOutcome Leave_Replay() {
+  Q.Cine_Mode = false;
+  U().Btn_Status_In_Cine_Mode(false);
+  Parameter::Recall_Saved_Ryn_State();
+  Q.Ryn_Model = Q.Ryn_Model_Connected != 0 ? Q.Ryn_Model_Connected : Q.Ryn_Model_Simul;
+  return Restart_Or_Mpx_Run();
+}
+
+TOutcome Leave_Tour() {
+  Q.Current_Demo_Mode = 0;
+  Parameter::Recall_Saved_Ryn_State();
+  return Restart_Or_Mpx_Run();
+}
+
+// ---- File menu --------------------------------------------------------------------------------
+
+TOutcome Get_File() {
+  if (!Q.Cine_Mode && Q.Current_Demo_Mode == 0) Parameter::Save_Current_Ryn_State();
+  R().Set_Visible("Btn_Pnl_GetFile_Accept", false);
+  Q.Read_Only_Settings = false;
+  U().Select_File_To_Read();
+  return Next(2);
+}
+
+TOutcome Update_Files() {
+  // The tour keeps its own saved state on the stack: only what was pushed
+  // here is popped.
+  const bool saved = Q.Current_Demo_Mode == 0;
+  if (saved) Parameter::Save_Current_Ryn_State();
+  U().Select_Files_To_Update_And_Update();
+  if (saved) Parameter::Recall_Saved_Ryn_State();
+  return Next(2);
+}
+
+// The refusals of Disk.Filter_Data_Profiles, by code (-1 to -7).
+struct TExtract_Message {
+  const char* Line1;
+  const char* Line2;
+};
+constexpr TExtract_Message Extract_Messages[] = {
+    {"The first selected profile is located in", "a previous block"},
+    {"The first selected profile is beyond", "the last block"},
+    {"The first selected gate is beyond", "the number of gates"},
+    {"The last selected gate is above", "the number of gates"},
+    {"The first selected channel is above", "the last channel in the file"},
+    {"The last selected channel is below", "the first channel in the file"},
+    {"Not enough gates", ""},
+};
+
+constexpr int Extract_TBP_Bit = 4;  // Extract_Flt_Flag: the time-stamp export was chosen
+
+void Prepare_Extract_Panel() {
+  Store_Parameters();
+  for (const char* b : {"Btn_Extract_Gate_From", "Btn_Extract_Gate_To"}) R().Set_Max(b, Q.Nb_Gates);
+  for (const char* b : {"Btn_Extract_Profile_From", "Btn_Extract_Profile_To"}) R().Set_Max(b, Q.Nb_Profiles_Max);
+  for (const char* b : {"Btn_Extract_Block_From", "Btn_Extract_Block_To"}) R().Set_Max(b, Q.Nb_Blocks_On_File);
+  for (const char* b : {"Btn_Extract_Channel_From", "Btn_Extract_Channel_To"}) R().Set_Max(b, Nb_Channels);
+  Q.Flt_First_Profile = 1;
+  Q.Flt_Last_Profile = Q.Nb_Profiles_Max;
+  Q.Flt_First_Block = 1;
+  Q.Flt_Last_Block = Q.Nb_Blocks_On_File;
+  Q.Flt_First_Channel = 1;
+  Q.Flt_Last_Channel = Nb_Channels;
+  const bool channels = !Mpx_ZUZ_MD(Q.Mpx_Mode);
+  for (const char* c :
+       {"Btn_Extract_All_Channels", "Btn_Extract_Channels", "Btn_Extract_Channel_From", "Btn_Extract_Channel_To"})
+    R().Set_Visible(c, channels);
+  Q.Extract_Flt_Flag = static_cast<int32_t>(static_cast<uint32_t>(Q.Extract_Flt_Flag) & ~0xFu);
+  R().Update_Button_Value();
+}
+
+TOutcome Extract() {
+  Prepare_Extract_Panel();
+  for (;;) {
+    if (Test_Bit(Q.Extract_Flt_Flag, Extract_TBP_Bit)) {
+      if (U().Open_Panel("Pnl_Extract_TBP_From_File") == 1) U().Create_TBP_ASCI_File();
+      Q.Extract_Flt_Flag = Clear_Bit(Q.Extract_Flt_Flag, Extract_TBP_Bit);
+      break;
+    }
+    if (U().Open_Panel("Pnl_Extract_Data_From_File") != 1) break;
+    const int32_t r = U().Filter_Data_Profiles();
+    if (r >= 0) {
+      Q.Cine_Run_Mode = static_cast<int32_t>(static_cast<uint32_t>(Q.Cine_Run_Mode) & ~3u);
+      R().Init_Pnl_Cinema(0);
+      break;
+    }
+    if (r < -7) break;  // a refusal without a message: the panel would only say the same again
+    const TExtract_Message& m = Extract_Messages[-r - 1];
+    Info::Show_Info("ERROR", m.Line1, m.Line2, "", "Continue");
+  }
+  return Next(2);
+}
+
+// ---- Parameters menu --------------------------------------------------------------------------
+
+// Command 16. Reopen: the panel comes back after a Cancel, so the channel's
+// stored vector still holds the parameters the acquisition runs with and
+// must not take the panel's changes.
+TOutcome Parameter_Panel(bool Reopen, bool& Reopen_Next) {
+  R().Set_Visible("Pnl_Parameters", false);
+  if (!Reopen) {
+    Q.Current_Channel_Saved = Q.Current_Channel;
+    Store_Parameters();
+    Q.No_Flt_ispPAC_Saved = Q.No_Flt_ispPAC;
+    Q.Gain_ispPAC_Saved = Q.Gain_ispPAC;
+  }
+  U().Open_Panel(Q.Assisted_Mode ? "Pnl_Auto_Parameters"
+                 : Mpx_ZUZ_MD(Q.Mpx_Mode) ? "Pnl_MD_Manual_Parameters"
+                                          : "Pnl_Manual_Parameters");
+  if (Q.No_Block == 1) return Next(2);
+  if (Q.Current_Channel != Q.Current_Channel_Saved) {
+    Load_Channel(Q.Current_Channel_Saved);
+    Parameter::Compute_Para();
+  }
+  switch (Parameter::Check_Para_Change()) {
+    case 1:
+    case 3:
+      return Next(2);
+    case 4:
+      Reopen_Next = true;
+      return Next(16);
+    default:  // no change, or No: back to the parameters the memory was recorded with
+      Load_Parameters();
+      Parameter::Compute_Para();
+      return Next(4);
+  }
+}
+
+TOutcome Default_Parameters() {
+  if (Applies(U().Open_Panel("Pnl_Default_Para"))) {
+    const int32_t filter = Q.No_Flt_ispPAC;
+    const int32_t gain = Q.Gain_ispPAC;
+    Parameter::Read_Default_Parameters_Fct();
+    Parameter::Compute_Para();
+    Q.No_Flt_ispPAC = 3;
+    Q.Gain_ispPAC = 3;
+    Q.New_IspPAC_Filter = filter != 3;
+    Q.New_IspPAC_Gain = gain != 3;
+    if (RynE() && Q.Current_Channel > Nb_Channels_RynE) Q.Current_Channel = 1;
+    const std::span<int32_t> table(Q.Channels_Para_Fct.data(), Q.Channels_Para_Fct.size());
+    if (D().Is_On("Btn_Default_Para_all")) {
+      for (int32_t n = 1; n <= Nb_Channels; ++n) Parameter::Write_Para_Fct(table, n);
+    } else {
+      Parameter::Write_Para_Fct(table, Q.Current_Channel);
+    }
+    Q.Mpx_Nb_Sequences = 1;
+    Q.Pre_Trigger_Nb_Profiles = 0;
+    U().Leave_Current_Menu();
+    R().Set_Visible("Pnl_Preferences", false);
+  }
+  return Next(2);
+}
+
+TOutcome Settings_Panel(bool Save) {
+  for (int32_t k = 1; k <= Nb_Para_Settings; ++k) Q.Para_All_Comments_Saved[k] = Q.Para_Setting[k].Para_Comments;
+  if (Save) Q.Start_Up_Setting_Saved = Q.Start_Up_Setting;
+  Q.Selected_Setting.No = 2;
+  U().Init_Affi_SaveRecall_Settings();
+  D().Set_Caption("Lbl_Pnl_Settings_Title", Save ? "Save parameters on" : "Recall parameters from");
+  R().Set_Visible("Lbl_Settings_Startup_Legende", Save);
+  R().Set_Visible("Combo_Settings_Startup", Save);
+  D().Set_Caption("Btn_Pnl_Settings_Accept", Save ? "Do save" : "Do Recall");
+  R().Set_Visible("Btn_Pnl_Settings_From_File", !Save);
+  R().Set_Visible("Btn_Pnl_Setting_Save_Startup", Save);
+  if (U().Open_Panel("Pnl_Settings_Save_Recall") == 2) {
+    for (int32_t k = 1; k <= Nb_Para_Settings; ++k) Q.Para_Setting[k].Para_Comments = Q.Para_All_Comments_Saved[k];
+    if (Save) Q.Start_Up_Setting = Q.Start_Up_Setting_Saved;
+  }
+  return Next(2);
+}
+
+TOutcome Trigger_Panel() {
+  Store_Parameters();
+  if (U().Open_Panel("Pnl_Trigger") == 2) {
+    Load_Parameters();
+  } else {
+    if (!Test_Bit(Q.Trigger_Mode, Trig_Mpx_Simultaneous_Bit) && !Test_Bit(Q.Trigger_Mode, Trig_Mpx_Sequential_Bit))
+      Q.Trigger_Mode = Clear_Bit(Q.Trigger_Mode, Trig_Between_Profiles_Bit);
+    if (RynE()) Q.RynE_IO_definition = Clear_Bit(Q.RynE_IO_definition, Test_Bit(Q.RynE_IO_definition, 17) ? 8 : 0);
+  }
+  return Next(2);
+}
+
+TOutcome Sync_Panel() {
+  Store_Parameters();
+  U().Open_Panel("Pnl_Sync_Definition");
+  return Next(2);
+}
+
+// ---- Tools and modes --------------------------------------------------------------------------
+
+TOutcome Ultrasonic_Field() {
+  if (Q.Current_Channel == 1) {
+    Q.Save_Ryn_State_Counter = 0;
+    Parameter::Save_Current_Ryn_State();
+    Q.Last_Used_Directory = Q.Usf_Directory;
+    U().Usf_Init();
+    Q.Flg_Menu.NoMenu = 0;
+    R().Set_Visible("Pnl_Tools", false);
+  } else {
+    Info::Show_Info("WARNING", "Please select channel 1", "", "", "Continue");
+  }
+  return Next(2);
+}
+
+// The channel used before ZUZ 2D/3D; channel 1 when none was noted (a mode
+// brought back from a file).
+int32_t Channel_Before_ZUZ_MD() {
+  const int32_t c = Q.Current_Channel_Before_ZUZ_MD;
+  return Valid_Channel(c) ? c : 1;
+}
+
+TOutcome Leave_ZUZ_MD() {
+  if (!Mpx_ZUZ_MD(Q.Mpx_Mode)) {
+    R().Update_Button_Value();
+    return Next(2);
+  }
+  if (RynE()) {
+    Load_Channel(Channel_Before_ZUZ_MD());
+  } else if (Channel_Before_ZUZ_MD() != ZUZ_MD_Channel) {
+    Store_Parameters();
+    Load_Channel(Channel_Before_ZUZ_MD());
+  } else {
+    Info::Show_Info("WARNING", "As channel 10 was used before applying ZUZ 2D/3D",
+                    "mode, some parameters take their default value", "", "Continue");
+    Q.Assisted_Mode = false;
+    Q.User_Depth = 50;
+    Q.User_Velocity = 30000;
+    Q.Quality = 600;
+    Q.Tgc_Mode = 2;
+    Q.Measured_Data = Meas_Velocity;
+    Q.Filter_Selected = 0;
+  }
+  Q.Mpx_Mode = static_cast<int32_t>(static_cast<uint32_t>(Q.Mpx_Mode) & ~0xEu);
+  Ryn_Init::Instal_Options();
+  Q.QUOR_Fct_Mode = Set_Bit(Q.QUOR_Fct_Mode, Fct_Pulse_Echo_Bit);
+  return Next(2);
+}
+
+void Switch_To_ZUZ_MD_Channel(bool Already_On) {
+  Store_Parameters();
+  if (!Already_On) Q.Current_Channel_Before_ZUZ_MD = Q.Current_Channel;
+  Load_Channel(ZUZ_MD_Channel);
+}
+
+// Commands 24 (2D) and 25 (3D).
+TOutcome Enter_ZUZ_MD(bool Three_D) {
+  const uint32_t mode_bits = static_cast<uint32_t>(Q.Mpx_Mode) & 0xCu;
+  if (mode_bits == (Three_D ? 0xCu : 0x4u)) {
+    R().Update_Button_Value();
+    return Next(2);
+  }
+  const bool already_on = Mpx_ZUZ_MD(Q.Mpx_Mode);
+  if (RynE()) {
+    Switch_To_ZUZ_MD_Channel(already_on);
+  } else if (Q.Current_Channel != ZUZ_MD_Channel) {
+    const char* line1 = Three_D ? "ZUZ 3D uses the parameters from channel 10" : "ZUZ 2D uses the parameters from channel 10";
+    if (Info::Show_Info("Warning", line1, "Channel 10 will be selected", "Cancel", "Continue") == 2) {
+      R().Update_Button_Value();
+      return Next(2);
+    }
+    Switch_To_ZUZ_MD_Channel(already_on);
+  } else if (!already_on) {
+    Q.Current_Channel_Before_ZUZ_MD = ZUZ_MD_Channel;
+  }
+  if (Q.Assisted_Mode) {
+    Info::Show_Info("Warning", "The assisted node is not available in ZUZ 2D/3D", "It will be switched off", "",
+                    "Continue");
+    Q.Assisted_Mode = false;
+  }
+  R().Update_Button_Value();
+  if (Applies(U().Open_Panel(Three_D ? "Pnl_ZUZ_3D_Probes" : "Pnl_ZUZ_2D_Probes"))) {
+    const uint32_t m = static_cast<uint32_t>(Q.Mpx_Mode);
+    Q.Mpx_Mode = static_cast<int32_t>(RynE() ? (m & 0xBFFF0001u) | (Three_D ? 124u : 52u)
+                                             : (m & 0xFFFF3FF1u) | (Three_D ? 12u : 4u));
+    Q.Tgc_Mode = 0;
+    Q.QUOR_Fct_Mode = Clear_Bit(Q.QUOR_Fct_Mode, Fct_Pulse_Echo_Bit);
+    Q.Measured_Data = Three_D ? Meas_ZUZ_3D_Frequency : Meas_ZUZ_2D_Frequency;
+    Q.MD_Execution_Mode = -1;
+  } else {
+    Load_Channel(Channel_Before_ZUZ_MD());
+  }
+  return Next(2);
+}
+
+TOutcome MD_Simulation() {
+  Parameter::Save_Current_Ryn_State();
+  R().Set_Visible("Pnl_ZUZ_MD", false);
+  if (Mpx_ZUZ_MD(Q.Mpx_Mode)) {
+    Q.Mpx_Mode = Set_Bit(Clear_Bit(Q.Mpx_Mode, Mpx_Simul_1D_Bit), Mpx_Simul_Window_Bit);
+  } else {
+    Q.Mpx_Mode = static_cast<int32_t>(static_cast<uint32_t>(Q.Mpx_Mode) & ~0xC00Eu);
+    Q.Mpx_Mode = Set_Bit(Set_Bit(Q.Mpx_Mode, Mpx_Simul_1D_Bit), Mpx_Simul_Window_Bit);
+  }
+  U().Show_MD_Simul_Window();
+  const bool one_d = Test_Bit(Q.Mpx_Mode, Mpx_Simul_1D_Bit) && Test_Bit(Q.Mpx_Mode, Mpx_Simul_Window_Bit);
+  const int32_t answer = Info::Show_Info("Keep the simulation parameters", one_d ? "" : "and enter in ZUZ MD mode?",
+                                         "", "No", "Yes");
+  if (answer != 1) {
+    Parameter::Recall_Saved_Ryn_State();
+  } else {
+    Parameter::Drop_Saved_Ryn_State();
+    Q.Mpx_Mode = Clear_Bit(Clear_Bit(Q.Mpx_Mode, Mpx_Simul_1D_Bit), Mpx_Simul_Window_Bit);
+    if (one_d) {
+      Q.Mpx_Mode = static_cast<int32_t>(static_cast<uint32_t>(Q.Mpx_Mode) & ~0xEu);
+      Q.QUOR_Fct_Mode = Set_Bit(Q.QUOR_Fct_Mode, Fct_Pulse_Echo_Bit);
+      Q.Measured_Data = Meas_Velocity;
+    } else {
+      Q.QUOR_Fct_Mode = Clear_Bit(Q.QUOR_Fct_Mode, Fct_Pulse_Echo_Bit);
+      Q.Tgc_Mode = 0;
+      Q.Measured_Data = Mpx_3D(Q.Mpx_Mode) ? Meas_ZUZ_3D_Frequency : Meas_ZUZ_2D_Frequency;
+    }
+  }
+  Q.MD_Execution_Mode = -1;
+  return Next(2);
+}
+
+// ---- Recorder ---------------------------------------------------------------------------------
+
+bool IQ_Acquisition() { return Q.Measured_Data == Meas_IQ_Acquisition; }
+bool Valid_Current_Block() { return Q.No_Block >= 1 && Q.No_Block <= Nb_Blocks_Max; }
+
+// IQ acquisition keeps no pre-trigger profiles and no time origin.
+void Clear_IQ_Block_Origin() {
+  if (!Valid_Current_Block()) return;
+  Q.Block_Info[Q.No_Block].Available_Pre_Trig_Pro = 0;
+  Q.Block_Info[Q.No_Block].Time_Origin = 0.0;
+}
+
+// The Remove-block caption while paused on the current record's block.
+std::string Remove_Block_Caption() {
+  return Uti::Get_No_Block_In_Profile(Q.Ptr_Mem_Pro) >= 2 ? "Remove current block" : "";
+}
+
+// Writes the current trigger record to its own file.
+void Store_Trigger_Record() {
+  Q.Last_Used_FileName = Q.Trigger_Root_FileName + "_" + std::to_string(std::abs(Q.Trigger_Record_Counter)) + ".bdd";
+  U().Record_Measure();
+  if (Q.Trigger_Record_Counter > 0) ++Q.Trigger_Record_Counter;
+}
+
+// Enters and leaves the pause at once: the block is closed and the recorder
+// goes on.
+void Close_Block_And_Go_On(const TRecorder_Captions& Leave_With) {
+  U().Enter_In_Pause(No_Captions);
+  U().Leave_Pause(Leave_With);
+}
+
+// Command 27 while acquiring. An empty outcome: the pause was entered.
+std::optional<TOutcome> Pause_Acquisition() {
+  const bool trigger = Trigger_On(Q.Trigger_Mode);
+  const bool last_sequence = Q.No_Block == Q.Trigger_Nb_Sequences;
+  if (Mpx_Is_On()) {
+    if (Test_Bit(Q.Trigger_Mode, Trig_Auto_Store_Bit) && Test_Bit(Q.Trigger_Mode, Trig_Store_Each_File_Bit)) {
+      Close_Block_And_Go_On(No_Captions);
+      Store_Trigger_Record();
+      return Next(5);
+    }
+    if (Uti::Mpx_Simultaneous() && trigger && !last_sequence) {
+      Close_Block_And_Go_On(Waiting_Trigger_Captions);
+      const int32_t next = Uti::Initialize_A_New_Block();
+      Q.Current_Channel = Uti::Get_First_Mpx_Channel();
+      Ryn_Init::Mpx_Quor_Update(4);
+      return Next(next);
+    }
+    const bool sequences = !Uti::Mpx_Simultaneous() && Q.Mpx_Nb_Sequences >= 2;
+    U().Enter_In_Pause({"", "", "Do store", "Clear and restart", sequences ? "Remove current sequence" : ""});
+    return std::nullopt;
+  }
+  if (trigger) {
+    if (last_sequence) {
+      if (Test_Bit(Q.Trigger_Mode, Trig_Auto_Store_Bit)) {
+        Close_Block_And_Go_On(No_Captions);
+        Store_Trigger_Record();
+        return Next(2);
+      }
+      U().Enter_In_Pause({"", "", "Do store", "Clear and restart", ""});
+    } else if (Test_Bit(Q.Trigger_Mode, Trig_Keep_All_Bit)) {
+      Close_Block_And_Go_On(Waiting_Trigger_Captions);
+      return Next(Uti::Initialize_A_New_Block());
+    } else {
+      U().Enter_In_Pause({"", "Next sequence", "", "Clear all and restart", ""});
+    }
+    return std::nullopt;
+  }
+  if (Q.Record_future) {
+    Info::Show_Info("WARNING", "The internal memory is full", "Can not continue to acquire profiles", "", "Continue");
+    Uti::Point_To_Previous_Profile_In_Block(Q.Ptr_Mem_Pro, 1);
+    Q.Block_Buffer_Profile_Full = false;
+    U().Enter_In_Pause({"", "", "Do store", "Clear and restart", Remove_Block_Caption()});
+  } else {
+    U().Enter_In_Pause({"Resume", "", "Do store", "Clear and restart", Remove_Block_Caption()});
+  }
+  return std::nullopt;
+}
+
+TOutcome Pause_Command() {
+  if (IQ_Acquisition()) {
+    Clear_IQ_Block_Origin();
+    if (Valid_Current_Block() && Q.No_Block < Nb_Blocks_Max) Q.Block_Info[Q.No_Block + 1].Start_Address = nullptr;
+    return Next(Uti::Initialize_A_New_Block());
+  }
+  if (Q.Pause != 0) {  // Resume
+    const bool waits_trigger = RynE() && Uti::Mpx_Simultaneous() && Trigger_On(Q.Trigger_Mode);
+    U().Leave_Pause(waits_trigger ? Waiting_Trigger_Captions : Resumed_Captions);
+    return Next(Uti::Initialize_A_New_Block());
+  }
+  if (const std::optional<TOutcome> next = Pause_Acquisition()) return *next;
+  if (!Test_Bit(Q.USB_Recovery_Flag, 0)) return Result(1);
+  // The pause was posted by the USB recovery: the block is closed, go on in a new one.
+  U().Leave_Pause(Resumed_Captions);
+  const int32_t next = Uti::Initialize_A_New_Block();
+  Q.USB_Recovery_Flag = Clear_Bit(Q.USB_Recovery_Flag, 0);
+  U().Free_Mouse_From_Panel();
+  R().Set_Visible("Pnl_Info", false);
+  Q.Show_Info_In_Progress = false;
+  return Next(next);
+}
+
+TOutcome Pause() {
+  const TOutcome outcome = Pause_Command();
+  // Whatever path the pause took, the recovery it announced is over.
+  Q.USB_Recovery_Flag = Clear_Bit(Q.USB_Recovery_Flag, 0);
+  return outcome;
+}
+
+TOutcome Record() {
+  const std::string record_caption = D().Get_Caption("Btn_Recorder_Record");
+  if (Q.Pause != 0) {
+    int32_t next = 4;
+    if (record_caption == "New acquisition") {
+      U().Leave_Pause({"", "Record", "", "", ""});
+      next = Uti::Initialize_A_New_Block();
+      U().Set_On("Btn_Recorder_Record", true);
+    } else if (Trigger_On(Q.Trigger_Mode)) {
+      Q.Trigger_Mode = Set_Bit(Q.Trigger_Mode, Trig_Waiting_Bit);
+      U().Leave_Pause(Waiting_Trigger_Captions);
+      next = Uti::Initialize_A_New_Block();
+      U().Set_On("Btn_Recorder_Record", true);
+      Q.Block_Buffer_Profile_Full = false;
+    }
+    return Next(next);
+  }
+  if (record_caption == "Stop") {
+    if (Trigger_On(Q.Trigger_Mode)) {
+      U().Enter_In_Pause(Q.No_Block == Q.Trigger_Nb_Sequences
+                             ? TRecorder_Captions{"", "", "Do store", "Clear all and restart", ""}
+                             : TRecorder_Captions{"", "Next sequence", "", "Clear all and restart", ""});
+    } else {
+      U().Enter_In_Pause({"New acquisition", "", "Do store", "Clear and restart", Remove_Block_Caption()});
+    }
+  } else if (record_caption == "Record") {
+    U().Set_On("Btn_Recorder_Record", true);
+    Q.Record_future = true;
+    if (Mpx_Is_On()) {
+      Init_Pnl_Recorder({"", "", "", "Clear and restart", ""});
+      Q.Current_Channel = First_Run_Channel();
+      Q.Mpx_Mode = Set_Bit(Q.Mpx_Mode, Mpx_Stop_At_End_Bit);
+      Ryn_Init::Mpx_Quor_Update(2);
+    } else {
+      Init_Pnl_Recorder({"", "Stop", "", "", ""});
+      // The block restarts with the profiles recorded just before the press.
+      Uti::Point_To_Previous_Profile_In_Block(Q.Ptr_Mem_Pro, Q.Pre_Recorded_Nb_Profiles);
+      Uti::Move_Profiles_Inside_Block(Q.No_Block, Q.Ptr_Mem_Pro, Q.Pre_Recorded_Nb_Profiles + 1);
+      Q.Ptr_Mem_Pro_Stamp_Origin = Q.Ptr_Mem_Pro;
+      Q.Block_Buffer_Profile_Full = false;
+    }
+  }
+  return Next(7);
+}
+
+TOutcome Store() {
+  if (IQ_Acquisition()) {
+    Clear_IQ_Block_Origin();
+  } else {
+    if (Q.Pause == 0) U().Enter_In_Pause(No_Captions);
+    if (U().Check_For_Remove_Profile() == 2) {
+      Q.Pause = Q.No_Profile;
+      return Next(7);
+    }
+    U().Leave_Pause(No_Captions);
+  }
+  // Hides the recorder bar and runs the store panel.
+  if (Profile_Services().Store_All_Blocks) Profile_Services().Store_All_Blocks();
+  Q.Mpx_Mode = Clear_Bit(Clear_Bit(Q.Mpx_Mode, Mpx_On_Bit), Mpx_Simultaneous_Bit);
+  return Next(2);
+}
+
+// The simulated instrument receives its trigger.
+void Simulate_Trigger() { Q.Simul_Byte_Info = Clear_Bit(Q.Simul_Byte_Info, Simul_Waiting_Trigger_Bit); }
+
+TOutcome Clear() {
+  if (Mpx_Is_On()) {
+    if (D().Get_Caption("Btn_Recorder_ClearAll") == Waiting_Trigger_Captions.Clear) {
+      if (Q.Simul && Q.No_Profile >= Q.Pre_Trigger_Nb_Profiles) {
+        Simulate_Trigger();
+        Q.Mpx_Mode = Set_Bit(Q.Mpx_Mode, Mpx_Stop_At_End_Bit);
+        Init_Pnl_Recorder({"", "", "", "Clear and restart", ""});
+      }
+      return Next(7);
+    }
+    Q.Current_Channel = First_Run_Channel();
+    return Next(5);
+  }
+  if (Trigger_On(Q.Trigger_Mode)) {
+    if (Test_Bit(Q.Trigger_Mode, Trig_Waiting_Bit)) {
+      if (Q.Simul) {
+        Simulate_Trigger();
+        Init_Pnl_Recorder({"", "Stop", "", "", ""});
+      }
+      return Next(7);
+    }
+    // Trigger received: a paused recorder restarts; one still recording goes on.
+    return Next(Q.Pause != 0 ? 2 : 7);
+  }
+  if (Uti::Get_No_Block_In_Profile(Q.Ptr_Mem_Pro) < 2) return Next(2);
+  const int32_t answer = Info::Show_Info("Warning", "This will remove all the data", "from memory", "Cancel", "Confirm");
+  return Next(answer == 1 ? 2 : 7);
+}
+
+TOutcome Leave_IQ_Acquisition() {
+  Parameter::Recall_Saved_Ryn_State();
+  for (int32_t k = 1; k <= Nb_Quor_Cursors; ++k)
+    if (Q.Quor_Cursors[k].Quor_Curve >= 1) U().Remove_Cursor(k);
+  if (!Q.Show_Cursors) {
+    U().Set_On("Btn_Show_Cursors", true);
+    U().Btn_Show_Cursors_Change_State();
+  }
+  return Next(2);
+}
+
+TRecorder_Captions Captions_After_Removal(int32_t Blocks) {
+  const bool several = Blocks >= 2;
+  if (Q.Record_future)
+    return {"", "New acquisition", "Do store", several ? "Clear all" : "Clear and restart",
+            several ? "Remove current block" : ""};
+  const std::string pause = Mpx_Is_On() ? "" : "Resume";
+  if (!several) return {pause, "", "Do store", "Clear and restart", ""};
+  return {pause, "", "Do store", "Clear all", Mpx_Is_On() ? "Remove current sequence" : "Remove current block"};
+}
+
+TOutcome Remove_Block() {
+  if (IQ_Acquisition()) return Leave_IQ_Acquisition();
+  if (!Test_Bit(Q.Display_Info_Byte, 0) &&
+      Info::Show_Info("WARNING", "All data contained in the current block will be", "removed from memory", "Cancel",
+                      "Confirm") != 1)
+    return Next(7);
+  int32_t blocks = Q.No_Block;
+  if (Q.Pause == -1) {
+    blocks = Uti::Remove_A_Block(Q.No_Block);
+    if (blocks < 1) return Next(2);  // nothing left to show: start again
+    if (Q.No_Block > 1 && Q.Block_Info[Q.No_Block].Start_Address == nullptr) --Q.No_Block;
+    U().Fill_Combo_Show_Block(blocks, Q.No_Block);
+    // The records moved: show the first one of the block now current.
+    Q.Ptr_Mem_Pro = Uti::Point_To_First_Profile_In_Block(Q.No_Block);
+  }
+  Init_Pnl_Recorder(Captions_After_Removal(blocks));
+  U().Set_Width("Slide_Bar_Pnl_Recorder", U().Get_Width("Pnl_Recorder") - U().Get_Left("Lbl_Recorder_History_Unit") -
+                                              U().Get_Width("Lbl_Recorder_History_Unit") - 30);
+  U().Ini_Cursor_Sliding_Bar(Q.No_Block, Q.Current_Channel);
+  U().Update_Cursor_Recorder_Sliding_Bar();
+  if (Profile_Services().Fill_Quor_Curve) Profile_Services().Fill_Quor_Curve(Q.Ptr_Mem_Pro);
+  Q.Pause = Q.No_Profile;
+  return Next(7);
+}
+
+// ---- Guided tour ----------------------------------------------------------------------------------
+
+// Tour positions that end a chapter: back to the chapter choice.
+bool Chapter_End(int32_t Step) {
+  for (int32_t s : {0, 23, 33, 44, 53, 63, 86, 95, 106, 125, 136, 147})
+    if (s == Step) return true;
+  return false;
+}
+
+// Tour positions with a step routine (Demo_next_1 ... Demo_Next_6).
+bool Has_Step_Routine(int32_t Step) {
+  struct TRange {
+    int32_t First, Last;
+  };
+  static constexpr TRange Steps[] = {{21, 22},   {31, 32},   {41, 43},   {51, 52},   {61, 62},   {71, 77},
+                                     {81, 82},   {84, 85},   {91, 94},   {101, 105}, {111, 117}, {121, 122},
+                                     {124, 124}, {131, 135}, {141, 146}};
+  for (const TRange& r : Steps)
+    if (Step >= r.First && Step <= r.Last) return true;
+  return false;
+}
+
+void Hide_Cursors_Display() {
+  Q.Show_Cursors = false;
+  R().Set_Visible("Pnl_Cursors_Values", false);
+}
+
+TOutcome Tour_Step() {
+  const int32_t step = Q.Selected_Demo;
+  if (Chapter_End(step)) {
+    U().Demo_Start();
+  } else if (step == 78) {
+    for (int32_t k = 1; k <= Nb_Quor_Cursors; ++k) U().Remove_Cursor(k);
+    Hide_Cursors_Display();
+    U().Demo_Start();
+  } else if (step == 118) {
+    U().Remove_All_Cursors();
+    Hide_Cursors_Display();
+    R().Set_Visible("Pnl_Tgc", false);
+    U().Read_Demo_Data_File("Demo1.bdd");
+    U().Demo_Start();
+  } else if (Has_Step_Routine(step)) {
+    U().Demo_Step(step);
+  } else {
+    return Result(1);
+  }
+  // A step that moved neither the tour nor the command would run again forever.
+  if (Q.Execution_Code == 200 && Q.Selected_Demo == step) {
+    Info::Err_Log(0, "Tour step " + std::to_string(step) + " left no next step in Execute_Function");
+    return Result(1);
+  }
+  return {false, 0};
+}
+
+TOutcome Tour_Next() {
+  U().Restore_Demo_Clip_Rect();
+  R().Set_Visible("Pnl_Demo_Next", false);
+  return Next(200);
+}
+
+TOutcome Emergency_Save() {
+  if (Profile_Services().Store_Data_After_Error) {
+    Profile_Services().Store_Data_After_Error();
+  } else {
+    Info::Err_Log(0, "Emergency save not available: " + std::to_string(Uti::Nb_Blocks()) + " blocks not written to " +
+                         Uti::Make_Path_And_File_NameExt(Q.Last_Used_Directory, "Quor_data_After_error.BDD"));
+  }
+  return Result(-1);
+}
+
+}  // namespace
+
+void Set_Command_Observer(Command_Observer Observer) { g_observer = std::move(Observer); }
+
+int32_t Execute_Function() {
+  bool reopen_parameters = false;
+  for (;;) {
+    const int32_t code = Q.Execution_Code;
+    if (g_observer) g_observer(code);
+    const bool reopen = reopen_parameters;
+    reopen_parameters = false;
+    TOutcome o{};
+    switch (code) {
+      case 0: o = Result(1); break;
+      case 1: o = Result(-1); break;
+      case 2: o = Mpx_Is_On() ? Next(5) : Result(2); break;
+      case 4:
+        Ryn_Init::Restart_After_Pause();
+        o = Result(1);
+        break;
+      case 5: o = Mpx_Run(); break;
+      case 6: o = Leave_Replay(); break;
+      case 7: o = Result(1); break;
+      case 8: o = Leave_Tour(); break;
+      case 10: o = Result(0); break;
+      case 11:
+        U().Compare_Main();
+        Q.CompPro_Mode = 0;
+        o = Next(6);
+        break;
+      case 12: o = Get_File(); break;
+      case 13: o = Update_Files(); break;
+      case 14: o = Extract(); break;
+      case 15:
+        U().Store_Measure_Settings();
+        o = Next(2);
+        break;
+      case 16: o = Parameter_Panel(reopen, reopen_parameters); break;
+      case 17: o = Default_Parameters(); break;
+      case 18: o = Settings_Panel(true); break;
+      case 19: o = Settings_Panel(false); break;
+      case 21: o = Trigger_Panel(); break;
+      case 22: o = Ultrasonic_Field(); break;
+      case 23: o = Leave_ZUZ_MD(); break;
+      case 24: o = Enter_ZUZ_MD(false); break;
+      case 25: o = Enter_ZUZ_MD(true); break;
+      case 26: o = MD_Simulation(); break;
+      case 27: o = Pause(); break;
+      case 28: o = Record(); break;
+      case 29: o = Store(); break;
+      case 30: o = Clear(); break;
+      case 31: o = Remove_Block(); break;
+      case 40: o = Sync_Panel(); break;
+      case 200: o = Tour_Step(); break;
+      case 201: o = Tour_Next(); break;
+      case -1: o = Emergency_Save(); break;
+      default: o = Result(1); break;
+    }
+    if (o.Done) return o.Result;
+  }
+}
+
+}  // namespace Execute

@@ -1,0 +1,76 @@
+#pragma once
+// The main window: the status bar, the menu bar and its drop panels, the
+// plot area with the run-time plots, the fast-access column, the recorder
+// bar and the floating and modal panels, all built from the window
+// description "Main_Scr" (plus the message panel of Info). Its handlers talk
+// to the measurement only through Execution_Code, Exit_Panel and the
+// parameter globals.
+//   TMain_Scr* w = new TMain_Scr();        // FormCreate has run; Main_Scr == w
+//   w->Set_Client_Size(1280, 800);         // FormResize lays the frame out
+#include <string>
+
+#include "platform/gui/Form.h"
+
+class TMain_Scr : public gui::Form {
+ public:
+  // Registers the handlers and the widget classes, builds the message panel
+  // and the description (whose OnCreate runs FormCreate) and becomes the
+  // program's Main_Scr. Handlers of later units that FormCreate binds to
+  // its run-time buttons (Btn_Add_Cursor_Change_State, CompPro_Edit_Curve,
+  // ...) are registered here, before the description loads.
+  TMain_Scr();
+  ~TMain_Scr() override;
+
+  // ---- Creation and frame
+  // Creates the run-time plots and buttons into Q, hides the start-up panels
+  // and lays the frame out once.
+  void FormCreate(gui::Control* Sender);
+  // Places the bars, drop panels and centred panels for the client size,
+  // sets Main_Border and Client_Top and posts command 2.
+  void FormResize(gui::Control* Sender);
+  void FormClose(gui::Control* Sender);
+  void FormKeyPress(gui::Control* Sender, char32_t& Key);
+
+  // ---- Small handlers of the window
+  void Btn_ExitChange_State(gui::Control* Sender);
+  void Btn_Ryn1Change_State(gui::Control* Sender);
+  void Btn_Ryn2Change_State(gui::Control* Sender);
+  void Btn_Ryn3Change_State(gui::Control* Sender);
+  void Btn_Ryn4Change_State(gui::Control* Sender);
+  void Btn_Ryn5Change_State(gui::Control* Sender);
+  void Nv_Button_V11Change_State(gui::Control* Sender);
+
+  // ---- Plot axis events, bound by the display set-up of each mode. The
+  // sender is one of Q.Profil_Plot (or Q.Vectors_Plot); each changes one
+  // scale or offset global and posts command 2.
+  void FFT_Scale_Down(gui::Control* Sender);
+  void FFT_Scale_Up(gui::Control* Sender);
+  void First_Gate_Origin(gui::Control* Sender);
+  void MD_Scale_Angle_Down(gui::Control* Sender);
+  void MD_Scale_Angle_Up(gui::Control* Sender);
+  void MD_Vectors_Scale_Update(gui::Control* Sender);
+  void Module_Scale_Down(gui::Control* Sender);
+  void Module_Scale_Up(gui::Control* Sender);
+  void Move_First_Gate(gui::Control* Sender);
+  void Velocity_Offset_Changed(gui::Control* Sender);
+  void Velocity_Offset_Clear(gui::Control* Sender);
+
+  // Makes the label, caption and control services of the profile loop
+  // (Display_Services) act on this window's controls.
+  void Install_Display_Services();
+
+ private:
+  // Binds a handler of the table, when a later unit registered it, to an
+  // event of a control created at run time.
+  void Bind_Registered(gui::Control& Control, const std::string& Event, const std::string& Handler);
+  void Create_Cursor_Buttons();
+  void Create_CompPro_Legend_Buttons();
+};
+
+// The program's main window (nullptr while there is none). Affi_Ryn, Panels
+// and the display set-up reach the window's controls through it.
+extern TMain_Scr* Main_Scr;
+
+// Posts command 2 (reprogram and restart) unless a quit is already pending:
+// a quit command is never overwritten.
+void Post_Restart_Command();

@@ -1,0 +1,527 @@
+// The command dispatcher: state + command -> the chain of commands it
+// performed, its result, the recorder's five captions, Pause and No_Block.
+// The profile memory is the fixture's (three blocks, block 3 current); the
+// message panel answers from a script; the services above the engine are
+// recording fakes whose recorder pause is the state-faithful stand-in.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cctype>
+#include <deque>
+#include <functional>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "engine/Bit_Words.h"
+#include "engine/Display_Services.h"
+#include "engine/Execute.h"
+#include "engine/Info.h"
+#include "engine/Parameter.h"
+#include "engine/Profile_Services.h"
+#include "engine/Quor_Data.h"
+#include "engine/Record_Bytes.h"
+#include "engine/Upper_Services.h"
+#include "engine/Uti_Profile.h"
+#include "platform/os/Exceptions.h"
+#include "support/engine/Fake_Instrument.h"
+#include "support/engine/Fake_Upper_Services.h"
+#include "support/engine/Loop_Fakes.h"
+#include "support/engine/Profile_Memory_Fixture.h"
+#include "support/os/Temp_Dir.h"
+
+namespace {
+
+using quor_test::Asked_Question;
+using Captions5 = std::array<std::string, 5>;
+
+const Captions5 Acquiring_Captions = {"Pause", "Record", "", "Clear and restart", ""};
+
+class Execute_Test : public quor_test::Profile_Memory_Fixture {
+ public:
+  using Profile_Memory_Fixture::Questions;
+  using Profile_Memory_Fixture::Record_Length;
+  using Profile_Memory_Fixture::Slot;
+  quor_test::Temp_Program_Dir Dir;  // the error log goes there
+  quor_test::Display_Recorder Display;
+  quor_test::Fake_Upper_Services Upper;
+  std::vector<int32_t> Chain;
+  std::deque<int32_t> Info_Answers;  // empty: accept (1)
+
+  void SetUp() override {
+    Profile_Memory_Fixture::SetUp();
+    Parameter::Reset_Parameter_Unit();
+    Q.Quor_Dir = Dir.Path();
+    Q.Simul = true;
+    Q.Ryn_Model = Model_RynC;
+    Q.Nb_Profiles_Max = 100;
+    Q.Nb_Profiles_Max_In_Block = 10;
+    // Acquiring on the last record of block 3.
+    Q.Ptr_Mem_Pro = Slot(3, 6);
+    Q.No_Profile = 15;
+    Q.No_Profile_In_Block = 6;
+    Display.Install();
+    Set_Captions(Acquiring_Captions);
+    Upper.Install();
+    Execute::Set_Command_Observer([this](int32_t c) { Chain.push_back(c); });
+    Info::Set_Show_Info_Handler([this](const std::string& t, const std::string& l1, const std::string& l2,
+                                       const std::string& c, const std::string& a) {
+      Questions.push_back({t, l1, l2, c, a});
+      if (Info_Answers.empty()) return 1;
+      const int32_t r = Info_Answers.front();
+      Info_Answers.pop_front();
+      return r;
+    });
+  }
+
+  void TearDown() override {
+    Execute::Set_Command_Observer(nullptr);
+    quor_test::Fake_Upper_Services::Uninstall();
+    Display_Services() = TDisplay_Services{};
+    Profile_Memory_Fixture::TearDown();
+  }
+
+  int32_t Run(int32_t Code) {
+    Chain.clear();
+    Q.Execution_Code = Code;
+    return Execute::Execute_Function();
+  }
+
+  // The bar as it stands, without a call line.
+  void Set_Captions(const Captions5& c) {
+    const char* buttons[] = {"Btn_Recorder_Pause", "Btn_Recorder_Record", "Btn_Recorder_Store",
+                             "Btn_Recorder_ClearAll", "Btn_Recorder_RemoveBlock"};
+    for (size_t i = 0; i < c.size(); ++i) Display.Captions[buttons[i]] = c[i];
+  }
+  Captions5 Captions() {
+    return {Display.Captions["Btn_Recorder_Pause"], Display.Captions["Btn_Recorder_Record"],
+            Display.Captions["Btn_Recorder_Store"], Display.Captions["Btn_Recorder_ClearAll"],
+            Display.Captions["Btn_Recorder_RemoveBlock"]};
+  }
+
+  // Sane parameters of channel 1, stored in its vector.
+  static void Default_Parameters() {
+    Parameter::Install_Parameter_Limits();
+    Parameter::Read_Default_Parameters_Fct();
+    Parameter::Compute_Para();
+    Parameter::Write_Para_Fct_And_Tgc(1);
+  }
+
+  // Two channels (1 and 2) in a sequential run from channel 1.
+  static void Multiplexer_On() {
+    Default_Parameters();
+    Parameter::Write_Para_Fct_And_Tgc(2);
+    int32_t m = Bit_Words::Set_Bit(0, Bit_Words::Mpx_On_Bit);
+    m = Bit_Words::Set_Mpx_Channel_Used(m, 1, true);
+    m = Bit_Words::Set_Mpx_Channel_Used(m, 2, true);
+    Q.Mpx_Mode = Bit_Words::Set_Mpx_First_Channel(m, 1);
+    Q.Mpx_Nb_Used_Channels = 2;
+    Q.Mpx_Nb_Profiles = 10;
+    Q.Mpx_Nb_Sequences = 1;
+  }
+};
+
+
+// ---- The dispatcher table ----------------------------------------------------------------
+
+struct TCase {
+  const char* Name;
+  std::function<void(Execute_Test&)> Arrange;
+  int32_t Command;
+  std::vector<int32_t> Chain;
+  int32_t Result;
+  std::optional<Captions5> Captions;  // nullopt: not checked
+  std::optional<int32_t> Pause;
+  std::optional<int32_t> No_Block;
+  std::function<void(Execute_Test&)> Check;
+};
+
+void PrintTo(const TCase& c, std::ostream* os) { *os << c.Name; }
+
+void Nothing(Execute_Test&) {}
+
+// A parameter the panel changes.
+void Panel_Changes_Gates(Execute_Test& t) {
+  Execute_Test::Default_Parameters();
+  t.Upper.On_Panel = [](const std::string&) { Q.Nb_Gates += 1; };
+}
+
+const Captions5 Paused_Captions = {"Resume", "", "Do store", "Clear and restart", "Remove current block"};
+
+const std::vector<TCase> Cases = {
+    {"unknown code resumes", Nothing, 99, {99}, 1, Acquiring_Captions, 0, 3, nullptr},
+    {"no command resumes", Nothing, 0, {0}, 1, Acquiring_Captions, 0, 3, nullptr},
+    {"quit closes", Nothing, 1, {1}, -1, Acquiring_Captions, 0, 3, nullptr},
+    {"maintenance stops the main loop", Nothing, 10, {10}, 0, Acquiring_Captions, 0, 3, nullptr},
+    {"2 reprograms", Nothing, 2, {2}, 2, Acquiring_Captions, 0, 3, nullptr},
+    {"-1 saves everything and closes",
+     [](Execute_Test& t) {
+       Profile_Services().Store_Data_After_Error = [&t] { t.Upper.Calls.push_back("Store_Data_After_Error"); };
+     },
+     -1, {-1}, -1, Acquiring_Captions, 0, 3,
+     [](Execute_Test& t) { EXPECT_TRUE(t.Upper.Called("Store_Data_After_Error")); }},
+    {"6 leaves the replay",
+     [](Execute_Test&) {
+       Q.Cine_Mode = true;
+       Q.Ryn_Model_Simul = Model_RynD;
+     },
+     6, {6, 2}, 2, Acquiring_Captions, 0, 3,
+     [](Execute_Test& t) {
+       EXPECT_FALSE(Q.Cine_Mode);
+       EXPECT_EQ(Q.Ryn_Model, Model_RynD);
+       EXPECT_TRUE(t.Upper.Called("Btn_Status_In_Cine_Mode(Off)"));
+     }},
+    {"2 with the multiplexer on starts a run",
+     [](Execute_Test&) { Execute_Test::Multiplexer_On(); }, 2, {2, 5}, 1, std::nullopt, 0, std::nullopt,
+     [](Execute_Test&) { EXPECT_TRUE(Bit_Words::Mpx_On(Q.Mpx_Mode)); }},
+    {"5 refused switches the multiplexer off",
+     [](Execute_Test&) {
+       Execute_Test::Multiplexer_On();
+       Q.Mpx_Mode = Bit_Words::Set_Bit(Q.Mpx_Mode, Bit_Words::Mpx_Simultaneous_Bit);
+       Q.Nb_Profiles_Max = 0;  // no memory for a run
+     },
+     5, {5}, 2, std::nullopt, 0, std::nullopt,
+     [](Execute_Test& t) {
+       EXPECT_FALSE(Bit_Words::Mpx_On(Q.Mpx_Mode));
+       EXPECT_FALSE(Bit_Words::Mpx_Simultaneous(Q.Mpx_Mode));
+       ASSERT_FALSE(t.Questions.empty());
+       EXPECT_EQ(t.Questions.back().Line1, "Could not allocate memory");
+     }},
+    {"27 acquiring pauses on the closed block", Nothing, 27, {27}, 1, Paused_Captions, 10, 3,
+     [](Execute_Test& t) {
+       EXPECT_EQ(Q.Block_Info[3].Nb_Profiles, 6);
+       EXPECT_EQ(Q.Block_Info[3].End_Address, t.Slot(3, 6) + t.Record_Length - 1);
+       EXPECT_EQ(Q.Block_Info[4].Start_Address, nullptr);
+       EXPECT_EQ(Q.Last_Acquired_Block, 3);
+       EXPECT_EQ(Q.Ptr_Mem_Pro, t.Slot(3, 1));
+     }},
+    {"27 paused resumes in a new block", [](Execute_Test&) { Q.Pause = -1; }, 27, {27, 4}, 1,
+     Captions5{"Pause", "", "Do store", "Clear and restart", ""}, 0, 4,
+     [](Execute_Test&) {
+       EXPECT_EQ(Q.Ptr_Mem_Pro, Q.Block_Info[4].Start_Address);
+       EXPECT_EQ(Q.Execution_Code, 0);
+     }},
+    {"27 after a USB recovery closes the block and goes on", [](Execute_Test&) { Q.USB_Recovery_Flag = 1; }, 27,
+     {27, 4}, 1, Acquiring_Captions, 0, 4,
+     [](Execute_Test& t) {
+       EXPECT_EQ(Q.USB_Recovery_Flag, 0);
+       EXPECT_EQ(Q.Block_Info[3].Nb_Profiles, 6);
+       EXPECT_EQ(Q.Block_Info[4].Start_Address, t.Slot(3, 6) + t.Record_Length);
+       EXPECT_TRUE(t.Upper.Called("Set_Visible(Pnl_Info,0)"));
+       EXPECT_TRUE(t.Upper.Called("Free_Mouse_From_Panel"));
+       EXPECT_FALSE(Q.Show_Info_In_Progress);
+     }},
+    {"27 with the recorded block full",
+     [](Execute_Test& t) {
+       Q.Record_future = true;
+       t.Set_Captions({"", "Stop", "", "", ""});
+     },
+     27, {27}, 1, Captions5{"", "", "Do store", "Clear and restart", "Remove current block"}, 10, 3,
+     [](Execute_Test& t) {
+       ASSERT_EQ(t.Questions.size(), 1u);
+       EXPECT_EQ(t.Questions[0].Line1, "The internal memory is full");
+       EXPECT_EQ(Q.Block_Info[3].Nb_Profiles, 5);  // the last record is given up
+     }},
+    {"30 with one block restarts", [](Execute_Test& t) { Q.Ptr_Mem_Pro = t.Slot(1, 5); }, 30, {30, 2}, 2,
+     Acquiring_Captions, 0, 3, [](Execute_Test& t) { EXPECT_TRUE(t.Questions.empty()); }},
+    {"30 confirmed restarts", Nothing, 30, {30, 2}, 2, Acquiring_Captions, 0, 3,
+     [](Execute_Test& t) {
+       ASSERT_EQ(t.Questions.size(), 1u);
+       EXPECT_EQ(t.Questions[0], (Asked_Question{"Warning", "This will remove all the data", "from memory", "Cancel",
+                                                 "Confirm"}));
+     }},
+    {"30 cancelled resumes", [](Execute_Test& t) { t.Info_Answers = {2}; }, 30, {30, 7}, 1, Acquiring_Captions, 0, 3,
+     nullptr},
+    {"30 while waiting for the trigger simulates it",
+     [](Execute_Test&) {
+       Q.Trigger_Mode = Bit_Words::Set_Bit(Bit_Words::Set_Bit(0, Bit_Words::Trig_On_Bit), Bit_Words::Trig_Waiting_Bit);
+       Q.Simul_Byte_Info = Bit_Words::Set_Bit(0, Simul_Waiting_Trigger_Bit);
+     },
+     30, {30, 7}, 1, Captions5{"", "Stop", "", "", ""}, 0, 3,
+     [](Execute_Test&) { EXPECT_FALSE(Bit_Words::Test_Bit(Q.Simul_Byte_Info, Simul_Waiting_Trigger_Bit)); }},
+    {"31 paused removes the block", [](Execute_Test&) { Q.Pause = -1; }, 31, {31, 7}, 1,
+     Captions5{"Resume", "", "Do store", "Clear all", "Remove current block"}, 6, 2,
+     [](Execute_Test& t) {
+       EXPECT_EQ(Q.Block_Info[3].Start_Address, nullptr);
+       EXPECT_EQ(Q.Ptr_Mem_Pro, t.Slot(2, 1));
+       EXPECT_TRUE(t.Upper.Called("Fill_Combo_Show_Block(2,2)"));
+       EXPECT_TRUE(t.Upper.Called("Set_Width(Slide_Bar_Pnl_Recorder,420)"));
+       EXPECT_TRUE(t.Upper.Called("Ini_Cursor_Sliding_Bar(2,1)"));
+     }},
+    {"31 cancelled keeps the block",
+     [](Execute_Test& t) {
+       Q.Pause = -1;
+       t.Info_Answers = {2};
+     },
+     31, {31, 7}, 1, Acquiring_Captions, -1, 3,
+     [](Execute_Test& t) { EXPECT_EQ(Q.Block_Info[3].Start_Address, t.Slot(3, 1)); }},
+    {"31 in IQ acquisition leaves the mode",
+     [](Execute_Test&) {
+       Execute_Test::Default_Parameters();
+       Parameter::Save_Current_Ryn_State();
+       Q.Measured_Data = Meas_IQ_Acquisition;
+       Q.Quor_Cursors[2].Quor_Curve = 3;
+       Q.Show_Cursors = false;
+     },
+     31, {31, 2}, 2, Acquiring_Captions, 0, 3,
+     [](Execute_Test& t) {
+       EXPECT_EQ(Q.Save_Ryn_State_Counter, 0);
+       EXPECT_EQ(t.Upper.Calls_Starting("Remove_Cursor"), std::vector<std::string>{"Remove_Cursor(2)"});
+       EXPECT_TRUE(t.Upper.Called("Set_On(Btn_Show_Cursors,On)"));
+       EXPECT_TRUE(t.Upper.Called("Btn_Show_Cursors_Change_State"));
+       EXPECT_EQ(Q.Block_Info[3].Start_Address, t.Slot(3, 1));
+     }},
+    {"16 accepted with data in memory reprograms", Panel_Changes_Gates, 16, {16, 2}, 2, std::nullopt, 0, 3,
+     [](Execute_Test& t) {
+       ASSERT_EQ(t.Questions.size(), 1u);
+       EXPECT_EQ(t.Questions[0].Accept_Caption, "Accept");
+     }},
+    {"16 cancelled opens the panel again",
+     [](Execute_Test& t) {
+       Panel_Changes_Gates(t);
+       t.Info_Answers = {2, 1};
+     },
+     16, {16, 16, 2}, 2, std::nullopt, 0, 3,
+     [](Execute_Test& t) {
+       // The change is still seen the second time: it was not stored at the reopening.
+       EXPECT_EQ(t.Questions.size(), 2u);
+       EXPECT_EQ(t.Upper.Calls_Starting("Open_Panel(").size(), 2u);
+     }},
+    {"16 without change resumes in the same memory", [](Execute_Test&) { Execute_Test::Default_Parameters(); }, 16,
+     {16, 4}, 1, std::nullopt, 0, 3, [](Execute_Test& t) { EXPECT_TRUE(t.Questions.empty()); }},
+    {"16 with one block reprograms without a question",
+     [](Execute_Test& t) {
+       Panel_Changes_Gates(t);
+       Q.No_Block = 1;
+     },
+     16, {16, 2}, 2, std::nullopt, 0, 1, [](Execute_Test& t) { EXPECT_TRUE(t.Questions.empty()); }},
+    {"16 Yes on an empty memory reprograms",
+     [](Execute_Test& t) {
+       Panel_Changes_Gates(t);
+       Q.No_Block = 0;
+     },
+     16, {16, 2}, 2, std::nullopt, 0, 0,
+     [](Execute_Test& t) {
+       ASSERT_EQ(t.Questions.size(), 1u);
+       EXPECT_EQ(t.Questions[0].Accept_Caption, "Yes");
+     }},
+    {"16 No on an empty memory goes back to the stored parameters",
+     [](Execute_Test& t) {
+       Panel_Changes_Gates(t);
+       Q.No_Block = 0;
+       t.Info_Answers = {2};
+     },
+     16, {16, 4}, 1, std::nullopt, 0, 1,
+     [](Execute_Test&) {
+       const int32_t gates = Q.Nb_Gates;
+       Parameter::Read_Para_Fct_And_Tgc(1);
+       EXPECT_EQ(Q.Nb_Gates, gates);
+     }},
+    {"16 closed by a quit", [](Execute_Test& t) {
+       Execute_Test::Default_Parameters();
+       t.Upper.On_Panel = [](const std::string&) { Q.Execution_Code = 1; };
+     },
+     16, {16, 1}, -1, Acquiring_Captions, 0, 3, nullptr},
+    {"17 closed by a quit applies no defaults",
+     [](Execute_Test& t) {
+       Q.Mpx_Nb_Sequences = 5;
+       t.Upper.On_Panel = [](const std::string&) { Q.Execution_Code = 1; };
+     },
+     17, {17, 1}, -1, Acquiring_Captions, 0, 3, [](Execute_Test&) { EXPECT_EQ(Q.Mpx_Nb_Sequences, 5); }},
+    {"200 with a step that posts nothing runs the next step",
+     [](Execute_Test& t) {
+       Q.Current_Demo_Mode = 2;
+       Q.Selected_Demo = 21;
+       t.Upper.On_Demo_Step = [](int32_t step) {
+         Q.Selected_Demo = step + 1;
+         if (step == 22) Q.Execution_Code = 0;
+       };
+     },
+     200, {200, 200, 0}, 1, Acquiring_Captions, 0, 3,
+     [](Execute_Test& t) {
+       EXPECT_EQ(t.Upper.Calls_Starting("Demo_Step"), (std::vector<std::string>{"Demo_Step(21)", "Demo_Step(22)"}));
+     }},
+    {"200 at the end of a chapter goes back to the choice, which leaves the tour",
+     [](Execute_Test&) {
+       Q.Current_Demo_Mode = 2;
+       Q.Selected_Demo = 23;
+     },
+     200, {200, 8, 2}, 2, Acquiring_Captions, 0, 3,
+     [](Execute_Test& t) {
+       EXPECT_TRUE(t.Upper.Called("Demo_Start"));
+       EXPECT_EQ(Q.Current_Demo_Mode, 0);
+     }},
+    {"200 with a step that moves nothing stops",
+     [](Execute_Test& t) {
+       Q.Current_Demo_Mode = 2;
+       Q.Selected_Demo = 21;
+       t.Upper.On_Demo_Step = [](int32_t) {};
+     },
+     200, {200}, 1, Acquiring_Captions, 0, 3, nullptr},
+    {"200 on a position without a step resumes", [](Execute_Test&) { Q.Selected_Demo = 24; }, 200, {200}, 1,
+     Acquiring_Captions, 0, 3, [](Execute_Test& t) { EXPECT_TRUE(t.Upper.Calls_Starting("Demo").empty()); }},
+    {"201 runs the tour step", [](Execute_Test&) { Q.Selected_Demo = 24; }, 201, {201, 200}, 1, Acquiring_Captions,
+     0, 3,
+     [](Execute_Test& t) {
+       EXPECT_TRUE(t.Upper.Called("Restore_Demo_Clip_Rect"));
+       EXPECT_TRUE(t.Upper.Called("Set_Visible(Pnl_Demo_Next,0)"));
+     }},
+};
+
+class Execute_Table : public Execute_Test, public ::testing::WithParamInterface<TCase> {};
+
+TEST_P(Execute_Table, Performs_The_Command) {
+  const TCase& c = GetParam();
+  c.Arrange(*this);
+  EXPECT_EQ(Run(c.Command), c.Result);
+  EXPECT_EQ(Chain, c.Chain);
+  if (c.Captions) {
+    EXPECT_EQ(Captions(), *c.Captions);
+  }
+  if (c.Pause) {
+    EXPECT_EQ(Q.Pause, *c.Pause);
+  }
+  if (c.No_Block) {
+    EXPECT_EQ(Q.No_Block, *c.No_Block);
+  }
+  if (c.Check) c.Check(*this);
+}
+
+std::string Case_Name(const ::testing::TestParamInfo<TCase>& info) {
+  std::string n;
+  for (const char* p = info.param.Name; *p; ++p) n += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+  return n;
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, Execute_Table, ::testing::ValuesIn(Cases), Case_Name);
+
+// ---- Sequences and the services' frames ----------------------------------------------------
+
+TEST_F(Execute_Test, Record_Pressed_Twice_Records_The_Future_Then_Pauses) {
+  Q.Pre_Recorded_Nb_Profiles = 2;
+  EXPECT_EQ(Run(28), 1);
+  EXPECT_EQ(Chain, (std::vector<int32_t>{28, 7}));
+  EXPECT_TRUE(Q.Record_future);
+  EXPECT_EQ(Captions(), (Captions5{"", "Stop", "", "", ""}));
+  EXPECT_TRUE(Upper.Called("Set_On(Btn_Recorder_Record,On)"));
+  // The block now starts with the two profiles recorded before the press.
+  EXPECT_EQ(Uti::Read_Time_Stamp(Q.Block_Info[3].Start_Address), 14.0);
+  EXPECT_EQ(Q.Pause, 0);
+
+  EXPECT_EQ(Run(28), 1);
+  EXPECT_EQ(Chain, (std::vector<int32_t>{28, 7}));
+  EXPECT_EQ(Captions(), (Captions5{"New acquisition", "", "Do store", "Clear and restart", "Remove current block"}));
+  EXPECT_EQ(Q.Pause, Q.Block_Info[3].No_Start_Profile);
+  EXPECT_EQ(Q.No_Block, 3);
+  EXPECT_EQ(Q.Last_Acquired_Block, 3);
+}
+
+TEST_F(Execute_Test, Default_Parameters_For_All_Channels_On_The_Newest_Model) {
+  Default_Parameters();
+  Q.Ryn_Model = Q.Ryn_Model_Simul = Model_RynE;
+  Q.Current_Channel = 6;
+  Q.No_Flt_ispPAC = 1;
+  Q.Gain_ispPAC = 3;
+  Q.Mpx_Nb_Sequences = 4;
+  Q.Pre_Trigger_Nb_Profiles = 9;
+  Display.On["Btn_Default_Para_all"] = true;
+  Upper.Panel_Answers["Pnl_Default_Para"] = {1};
+  EXPECT_EQ(Run(17), 2);
+  EXPECT_EQ(Q.Current_Channel, 1);
+  EXPECT_TRUE(Q.New_IspPAC_Filter);
+  EXPECT_FALSE(Q.New_IspPAC_Gain);
+  EXPECT_EQ(Q.Mpx_Nb_Sequences, 1);
+  EXPECT_EQ(Q.Pre_Trigger_Nb_Profiles, 0);
+  for (int32_t n = 1; n <= Nb_Channels; ++n) EXPECT_EQ(Parameter::Read_Para_No_Flt_ispPAC(n), 3) << n;
+  EXPECT_TRUE(Upper.Called("Leave_Current_Menu"));
+  EXPECT_TRUE(Upper.Called("Set_Visible(Pnl_Preferences,0)"));
+}
+
+TEST_F(Execute_Test, Extraction_Shows_The_Refusal_And_Opens_The_Panel_Again) {
+  Q.Nb_Gates = 21;
+  Q.Nb_Blocks_On_File = 3;
+  Q.Cine_Run_Mode = 7;
+  Upper.Panel_Answers["Pnl_Extract_Data_From_File"] = {1, 1};
+  Upper.Filter_Results = {-3, 0};
+  EXPECT_EQ(Run(14), 2);
+  EXPECT_EQ(Chain, (std::vector<int32_t>{14, 2}));
+  ASSERT_EQ(Questions.size(), 1u);
+  EXPECT_EQ(Questions[0],
+            (Asked_Question{"ERROR", "The first selected gate is beyond", "the number of gates", "", "Continue"}));
+  EXPECT_EQ(Upper.Calls_Starting("Filter_Data_Profiles").size(), 2u);
+  EXPECT_TRUE(Upper.Called("Init_Pnl_Cinema(0)"));
+  EXPECT_EQ(Q.Cine_Run_Mode, 4);
+  EXPECT_TRUE(Upper.Called("Set_Max(Btn_Extract_Gate_To,21)"));
+  EXPECT_EQ(Q.Flt_Last_Block, 3);
+}
+
+TEST_F(Execute_Test, Update_Files_During_The_Tour_Keeps_The_Tour_State) {
+  Q.Current_Demo_Mode = 2;
+  Parameter::Save_Current_Ryn_State();
+  EXPECT_EQ(Run(13), 2);
+  EXPECT_EQ(Q.Save_Ryn_State_Counter, 1);
+  EXPECT_TRUE(Upper.Called("Select_Files_To_Update_And_Update"));
+}
+
+TEST_F(Execute_Test, Control_Refresh_Frame) {
+  std::vector<std::string> panels;
+  Upper_Services().Check_For_Panel_Visibility = [&](const std::string& p) { panels.push_back(p); };
+
+  // During the start-up it only marks the refresh.
+  Q.Main_Initialize = true;
+  Update_Button_Value_Frame();
+  EXPECT_TRUE(Q.Initialize_In_Progress);
+  EXPECT_TRUE(panels.empty());
+
+  // A command posted while the controls are set is dropped; a quit is kept.
+  Q.Main_Initialize = false;
+  Q.Execution_Code = 27;
+  Upper_Services().Check_For_Panel_Visibility = [&](const std::string& p) {
+    panels.push_back(p);
+    Q.Execution_Code = 2;
+  };
+  Update_Button_Value_Frame();
+  EXPECT_EQ(Q.Execution_Code, 27);
+  EXPECT_FALSE(Q.Initialize_In_Progress);
+  EXPECT_EQ(panels.size(), 8u);
+  EXPECT_EQ(panels.front(), "Pnl_Recorder");
+
+  Upper_Services().Check_For_Panel_Visibility = [](const std::string&) { Q.Execution_Code = 1; };
+  Update_Button_Value_Frame();
+  EXPECT_EQ(Q.Execution_Code, 1);
+}
+
+TEST(Upper_Service_Stand_Ins, Panels_Answer_Cancel_Or_Nothing_On_Quit) {
+  Reset_Quor_Data();
+  const TUpper_Services s = Upper_Service_Stand_Ins();
+  Q.Exit_Panel = 5;
+  EXPECT_EQ(s.Open_Panel("Pnl_Trigger"), 2);
+  EXPECT_EQ(Q.Exit_Panel, 0);
+  Q.Execution_Code = 1;
+  EXPECT_EQ(s.Open_Panel("Pnl_Trigger"), 0);
+  s.Demo_Start();
+  EXPECT_EQ(Q.Execution_Code, 8);
+  s.Demo_Step(21);
+  EXPECT_EQ(Q.Execution_Code, 0);
+  EXPECT_EQ(s.Usf_Init(), -1);
+  EXPECT_EQ(s.Check_For_Remove_Profile(), 0);
+  Reset_Quor_Data();
+}
+
+// Commands 4 and 5 start the DSP program: a USB failure leaves the
+// dispatcher for the main loop's recovery, as it leaves the profile loop.
+TEST_F(Execute_Test, A_USB_Failure_While_Resuming_Reaches_The_Caller) {
+  quor_test::Fake_Instrument instrument;
+  Q.Simul = false;
+  Q.Pause = -1;
+  instrument.Script_Fault("Run_Sharc_Fdop", quor_test::TUsb_Fault::Driver);
+  EXPECT_THROW(Run(27), EUSB_Driver_Error);
+  EXPECT_EQ(Chain, (std::vector<int32_t>{27, 4}));
+  EXPECT_EQ(Q.No_Block, 4);  // the new block stays: the recovery goes on in a new one again
+
+  instrument.Script_Fault("Run_Sharc_Fdop", quor_test::TUsb_Fault::TimeOut);
+  EXPECT_THROW(Run(4), EUSB_TimeOut_Error);
+}
+
+}  // namespace

@@ -1,0 +1,675 @@
+#include "mainwindow/Main_Scr.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+#include "engine/Bit_Words.h"
+#include "engine/Compute.h"
+#include "engine/Display_Services.h"
+#include "engine/Quor_Data.h"
+#include "mainwindow/Affi_Ryn.h"
+#include "platform/gui/Std_Controls.h"
+#include "support/upper/Main_Window_Fixture.h"
+#include "widgets/Nv_Browse_V1.h"
+#include "widgets/Nv_Button_V1.h"
+#include "widgets/Nv_Panel_V1.h"
+#include "widgets/Nv_Previsu_Plot.h"
+#include "widgets/Nv_Sliding_Bar_V1.h"
+#include "widgets/Nv_Value_Button_V2.h"
+#include "widgets/Ryn_Plot.h"
+#include "widgets/vector_plot.h"
+
+namespace {
+
+enum class Kind { Panel, Button, Value_Button, Sliding_Bar, Label, Combo, Image };
+
+const std::type_info& Type_Of(Kind k) {
+  switch (k) {
+    case Kind::Panel: return typeid(TNv_Panel_V1);
+    case Kind::Button: return typeid(TNv_Button_V1);
+    case Kind::Value_Button: return typeid(TNv_Value_Button_V1);
+    case Kind::Sliding_Bar: return typeid(TNv_Sliding_Bar_V1);
+    case Kind::Label: return typeid(gui::Label);
+    case Kind::Combo: return typeid(gui::Combo_Box);
+    case Kind::Image: return typeid(gui::Image);
+  }
+  return typeid(void);
+}
+
+struct Named_Control {
+  std::string Name;
+  Kind Kind_Of;
+};
+
+void Add(std::vector<Named_Control>& v, Kind k, std::initializer_list<const char*> names) {
+  for (const char* n : names) v.push_back({n, k});
+}
+
+// name + 1..n
+void Add_Range(std::vector<Named_Control>& v, Kind k, const std::string& stem, int n, const std::string& tail = "") {
+  for (int i = 1; i <= n; ++i) v.push_back({stem + std::to_string(i) + tail, k});
+}
+
+// The controls that the creation and the frame, the start-up, the
+// reprogramming, the profile loop and the display set-up address by name.
+std::vector<Named_Control> Addressed_Controls() {
+  std::vector<Named_Control> v;
+  // Frame, menu bar and drop panels.
+  Add(v, Kind::Panel,
+      {"Pnl_Menu", "Pnl_Status", "Pnl_File", "Pnl_Preferences", "Pnl_Parameters", "Pnl_Compute", "Pnl_MD_Compute",
+       "Pnl_Filters", "Pnl_Cursors", "Pnl_Tools", "Pnl_Display", "Pnl_Mpx", "Pnl_ZUZ_MD", "Pnl_Help",
+       "Pnl_Alia_Filter", "Pnl_Asci_Update_Files", "Pnl_Update_Files_Info"});
+  Add(v, Kind::Button,
+      {"Btn_Exit", "Btn_Menu_File", "Btn_Menu_Preferences", "Btn_Menu_Parameters", "Btn_Menu_Compute",
+       "Btn_Menu_Display", "Btn_Menu_Filters", "Btn_Menu_Cursors", "Btn_Menu_Tools", "Btn_Menu_Help", "Btn_Menu_Mpx",
+       "Btn_Menu_ZUZ_MD"});
+  // Panels of the creation and the frame.
+  Add(v, Kind::Panel,
+      {"Pnl_Auto_Parameters", "Pnl_Manual_Parameters", "Pnl_GetFile", "Pnl_GetFile_Profiles_Previsu", "Pnl_CompPro",
+       "Pnl_CompPro_Legende", "Pnl_CompPro_Cmd", "Pnl_Usf_Main", "Pnl_Usf_Reduced", "Pnl_Sound_Speed_1",
+       "Pnl_Sound_Speed_2", "Pnl_Recorder", "Pnl_USB_Devices", "Pnl_Acqui_Rate_Info", "Pnl_Info",
+       "Pnl_Fast_Access_Para", "Pnl_MD_Fast_Access_Para"});
+  Add(v, Kind::Button, {"Btn_CompPro_Exit", "Nv_Button_V11", "Btn_Pnl_Info_Accept", "Btn_Pnl_Info_Cancel"});
+  Add_Range(v, Kind::Button, "Btn_Ryn", 5);
+  Add(v, Kind::Label,
+      {"Lbl_Add_Cursor", "Lbl_Remove_Cursor", "Lbl_mbleft_Cursor", "Lbl_mbright_Cursor", "Lbl_Info_Title",
+       "Lbl_Info_Msg1", "Lbl_Info_Msg2"});
+  // Start-up: model-dependent controls, limits, layout, cursors, menus.
+  Add_Range(v, Kind::Button, "Btn_Select_CH", 10);
+  Add_Range(v, Kind::Button, "Btn_Mpx_Channel_Use", 10);
+  Add(v, Kind::Button,
+      {"Btn_EmiRec", "Btn_Tgc_Define", "Btn_Cinema_Step_Unit_Time", "Btn_Cinema_Step_Unit_Profile",
+       "Btn_Default_Para_all", "Btn_Default_Para_ch", "Btn_Record_Pref_PreRecord", "Btn_Skip_Profiles",
+       "Btn_Skip_Apply", "Btn_Same_Default_Dir", "Btn_CompPro", "Btn_Resolution_Auto", "Btn_Nb_Gates_Auto",
+       "Btn_Aliasing_Auto_Correct", "Btn_DemoTutorial", "Btn_Show_Cursors"});
+  Add(v, Kind::Label, {"Lbl_Overlapped", "Lbl_Disable_EmiRec", "Lbl_Cursor_Stat_Counter", "Lbl_Max_Memory"});
+  Add(v, Kind::Combo,
+      {"Combo_Mpx_First_Channel", "Combo_Channel_Manual_Para", "Combo_Channel_Auto_Para", "Combo_Mpx_Ch_Copy_Para",
+       "Combo_CurveColor", "Combo_Emitting_Power_1", "Combo_Burst_Length_1", "Combo_Sensitivity",
+       "Combo_Spatial_Filter", "Combo_Sensitivity_2", "Combo_Emitting_Power_2"});
+  Add(v, Kind::Value_Button,
+      {"Btn_Nprf", "Btn_Nprf_2", "Btn_MD_Nprf", "Btn_Nb_Gates", "Btn_Nb_Gates_2", "Btn_Nb_Gates_3",
+       "Btn_MD_Nb_Gates", "Btn_MD_Nb_Gates_2", "Btn_Prf", "Btn_Prf_2", "Btn_MD_Prf", "Btn_MD_Prf_2",
+       "Btn_Mpx_Nb_Sequences", "Btn_Trigger_Nb_Sequences", "Btn_Trigger_Nb_Profiles", "Btn_Acqui_IQ_Nprf",
+       "Btn_Acqui_IQ_Nb_Gates", "Btn_Alia_Refer_Filter_Length", "Btn_Emitting_Power_1", "Btn_Bust_Length_1",
+       "Btn_Sensitivity", "Btn_Spatial_Filter", "Btn_Sensitivity_2", "Btn_Emitting_Power_2", "Btn_Resolution_mm_2",
+       "Btn_Memory_Size", "Btn_Cinema_No_Block"});
+  Add(v, Kind::Panel,
+      {"Pnl_Demo_Info", "Pnl_Demo_Small", "Pnl_Demo_Selection", "Pnl_Demo_Next", "Pnl_Cursors_Values", "Pnl_Tgc",
+       "Pnl_Cinema_Setup", "Pnl_Flow_Parameters", "Pnl_Histo_Parameters", "Pnl_Flt_PRF", "Pnl_Artefact_Search",
+       "Pnl_Acqui_IQ"});
+  Add_Range(v, Kind::Panel, "Pnl_Cursor", 4, "_Values");
+  // Reprogramming: recorder bar, replay choices, channel labels.
+  Add(v, Kind::Button,
+      {"Btn_Recorder_Pause", "Btn_Recorder_Record", "Btn_Recorder_Store", "Btn_Recorder_ClearAll",
+       "Btn_Recorder_RemoveBlock", "Btn_Recorder_History_Unit_pro", "Btn_Recorder_History_Unit_sec",
+       "Btn_Sound_Speed_Keep"});
+  Add(v, Kind::Sliding_Bar, {"Slide_Bar_Pnl_Recorder", "Sliding_Bar_Cinema_Step"});
+  Add(v, Kind::Combo, {"Combo_Show_Block", "Combo_Mpx_Show_Channel"});
+  Add(v, Kind::Image, {"Img_Skip_Profiles_Flag"});
+  Add(v, Kind::Label, {"Lbl_Recorder_History_Unit", "Lbl_Recorder_Block", "Lbl_Recorder_Channel", "Lbl_Channel"});
+  Add_Range(v, Kind::Label, "Lbl_Channel_", 4);
+  // The profile loop's labels.
+  Add(v, Kind::Label,
+      {"Lbl_Profile_No", "Lbl_Block_No", "Lbl_Buffer_Status", "Lbl_Time_bewteen_profile",
+       "Lbl_Time_bewteen_profile_Stat", "Lbl_Prf_Sweep_Value", "Lbl_FFT_Gate_Depth", "Lbl_Flow_Rate",
+       "Lbl_Flow_Rate_Diameter", "Lbl_Sound_Speed_Value", "Lbl_Sound_Speed_Value_Mean", "Lbl_Sound_Speed_Value_Std",
+       "Lbl_Sound_Speed_Cnt"});
+  return v;
+}
+
+TEST(Main_Scr_Description, Every_Addressed_Control_Exists_With_Its_Class) {
+  upper_test::Main_Window w;
+  for (const Named_Control& c : Addressed_Controls()) {
+    const gui::Control* found = w.Window().Find(c.Name);
+    ASSERT_NE(found, nullptr) << c.Name;
+    EXPECT_EQ(std::string(typeid(*found).name()), std::string(Type_Of(c.Kind_Of).name())) << c.Name;
+  }
+}
+
+TEST(Main_Scr_Description, Every_Name_Is_Unique) {
+  upper_test::Main_Window w;
+  std::vector<std::string> names;
+  std::vector<const gui::Control*> todo{&w.Window()};
+  while (!todo.empty()) {
+    const gui::Control* c = todo.back();
+    todo.pop_back();
+    for (const gui::Control* k : c->Children()) {
+      if (!k->Name().empty()) names.push_back(k->Name());
+      todo.push_back(k);
+    }
+  }
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(std::adjacent_find(names.begin(), names.end()), names.end());
+}
+
+// The menu bar: number, button, caption and drop panel; Display and ZUZ
+// mode start hidden (the control refresh shows them).
+TEST(Main_Scr_Menu_Bar, Buttons_Captions_Drop_Panels) {
+  struct Row {
+    const char* Button;
+    const char* Caption;
+    const char* Drop;
+    bool Visible;
+  };
+  const Row rows[] = {
+      {"Btn_Menu_File", "File", "Pnl_File", true},
+      {"Btn_Menu_Preferences", "Preferences", "Pnl_Preferences", true},
+      {"Btn_Menu_Parameters", "Parameters", "Pnl_Parameters", true},
+      {"Btn_Menu_Compute", "Compute", "Pnl_Compute", true},
+      {"Btn_Menu_Display", "Display", "Pnl_Display", false},
+      {"Btn_Menu_Filters", "Filters", "Pnl_Filters", true},
+      {"Btn_Menu_Cursors", "Cursors", "Pnl_Cursors", true},
+      {"Btn_Menu_Tools", "Tools", "Pnl_Tools", true},
+      {"Btn_Menu_Help", "Help", "Pnl_Help", true},
+      {"Btn_Menu_Mpx", "Channels", "Pnl_Mpx", true},
+      {"Btn_Menu_ZUZ_MD", "ZUZ mode", "Pnl_ZUZ_MD", false},
+  };
+  upper_test::Main_Window w;
+  auto* bar = w.Find<TNv_Panel_V1>("Pnl_Menu");
+  for (const Row& r : rows) {
+    auto* b = w.Find<TNv_Button_V1>(r.Button);
+    ASSERT_NE(b, nullptr) << r.Button;
+    EXPECT_EQ(b->Parent(), bar) << r.Button;
+    EXPECT_EQ(b->Caption(), r.Caption);
+    EXPECT_EQ(b->Tag_Str(), r.Drop);
+    EXPECT_EQ(b->Visible(), r.Visible) << r.Button;
+    EXPECT_TRUE(b->Allow_MO_Change()) << r.Button;
+    EXPECT_FALSE(b->Allow_MC_Change()) << r.Button;
+    auto* drop = w.Find<TNv_Panel_V1>(r.Drop);
+    ASSERT_NE(drop, nullptr) << r.Drop;
+    EXPECT_FALSE(drop->Visible()) << r.Drop;
+  }
+  // Even with every menu shown, at the smallest window size, no button
+  // covers another.
+  w.Resize(1024, 700);
+  for (const Row& r : rows) w.Find<gui::Control>(r.Button)->Show();
+  gui::test::Pump_For(20);  // the buttons size themselves at their paint
+  for (const Row& a : rows)
+    for (const Row& b : rows) {
+      if (&a == &b) continue;
+      const auto* x = w.Find<gui::Control>(a.Button);
+      const auto* y = w.Find<gui::Control>(b.Button);
+      EXPECT_TRUE(x->Left() + x->Width() <= y->Left() || y->Left() + y->Width() <= x->Left())
+          << a.Button << " / " << b.Button;
+    }
+}
+
+// ---- FormCreate ---------------------------------------------------------------------
+
+TEST(Main_Scr_FormCreate, Creates_The_Run_Time_Plots_And_Buttons) {
+  upper_test::Main_Window w;
+  TMain_Scr& m = w.Window();
+  EXPECT_EQ(Main_Scr, &m);
+  EXPECT_TRUE(Q.Main_Initialize);
+  EXPECT_FALSE(Q.Quor_Dir.empty());
+  EXPECT_EQ(Q.Quor_Dir.back(), '/');
+
+  for (int k = 1; k <= Nb_Profil_Plots; ++k) {
+    ASSERT_NE(Q.Profil_Plot[k], nullptr) << k;
+    EXPECT_EQ(Q.Profil_Plot[k]->Parent(), &m);
+    EXPECT_FALSE(Q.Profil_Plot[k]->Visible());
+    EXPECT_EQ(Q.Profil_Plot[k]->Left(), 200);
+  }
+  for (int k = 1; k <= Nb_Vectors_Plots; ++k) {
+    ASSERT_NE(Q.Vectors_Plot[k], nullptr) << k;
+    EXPECT_EQ(Q.Vectors_Plot[k]->Parent(), &m);
+    EXPECT_FALSE(Q.Vectors_Plot[k]->Visible());
+  }
+  ASSERT_NE(Q.Ryn_Previsu, nullptr);
+  EXPECT_EQ(Q.Ryn_Previsu->Parent(), w.Find<gui::Control>("Pnl_GetFile_Profiles_Previsu"));
+  EXPECT_TRUE(Q.Ryn_Previsu->Visible());
+  EXPECT_EQ(Q.Ryn_Previsu->Color_Cadre(), 0xFFFFFF);
+
+  TRyn_Plot* comp = Q.CompPro_Plot;
+  ASSERT_NE(comp, nullptr);
+  EXPECT_EQ(comp->Parent(), w.Find<gui::Control>("Pnl_CompPro"));
+  EXPECT_FALSE(comp->Visible());
+  EXPECT_EQ(comp->Font_Value().Height, -20);
+  EXPECT_TRUE(comp->Show_X_Value_Label() && comp->Show_Y_Value_Label());
+  EXPECT_TRUE(comp->Show_X_Grid() && comp->Show_Y_Grid());
+  EXPECT_EQ(comp->Ref_Curve(), 1);
+  EXPECT_FALSE(comp->Active_X_Arrows() || comp->Active_Y_Arrows());
+  EXPECT_FALSE(comp->Movable_X_Scale() || comp->Movable_Y_Scale());
+
+  // The cursor buttons sit on the rows of their labels in the Cursors menu.
+  auto* cursors = w.Find<gui::Control>("Pnl_Cursors");
+  auto Check_Cursor_Button = [&](TNv_Button_V1* b, const char* row, TCaption_Pos pos) {
+    ASSERT_NE(b, nullptr) << row;
+    EXPECT_EQ(b->Parent(), cursors);
+    EXPECT_FALSE(b->Visible());
+    EXPECT_EQ(b->Width_Button(), 15);
+    EXPECT_EQ(b->Height_Button(), 15);
+    EXPECT_TRUE(b->Allow_MC_Change());
+    EXPECT_FALSE(b->Allow_MO_Change());
+    EXPECT_EQ(b->Top(), w.Find<gui::Control>(row)->Top()) << row;
+    if (pos == T_Inside) {
+      EXPECT_EQ(b->Caption_Pos(), T_Inside);
+    }
+  };
+  for (int k = 1; k <= Nb_Add_Cursor_Buttons; ++k) Check_Cursor_Button(Q.Btn_Add_Cursor[k], "Lbl_Add_Cursor", T_Top);
+  for (int k = 1; k <= Nb_Quor_Cursors; ++k) {
+    Check_Cursor_Button(Q.Btn_Remove_Cursor[k], "Lbl_Remove_Cursor", T_Top);
+    Check_Cursor_Button(Q.Btn_mbleft_Cursor[k], "Lbl_mbleft_Cursor", T_Inside);
+    Check_Cursor_Button(Q.Btn_mbright_Cursor[k], "Lbl_mbright_Cursor", T_Inside);
+  }
+
+  // The comparison legend: five columns of two.
+  auto* legende = w.Find<gui::Control>("Pnl_CompPro_Legende");
+  for (int k = 0; k < Nb_CompPro_Curves; ++k) {
+    TNv_Button_V1* b = Q.Btn_CompPro_Legende[k + 1];
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->Parent(), legende);
+    EXPECT_FALSE(b->Visible());
+    EXPECT_EQ(b->Left(), 10 + 150 * (k / 2)) << k;
+    EXPECT_EQ(b->Top(), 5 + 20 * (k % 2)) << k;
+    EXPECT_EQ(b->Caption_Pos(), T_right);
+    EXPECT_EQ(b->Color_Ground(), 7358528);
+    EXPECT_EQ(b->Color_BorderTL(), 7358528);
+    EXPECT_EQ(b->Color_BorderBR(), 7358528);
+    EXPECT_EQ(b->Caption_Color(), 0xFFFFFF);
+  }
+
+  // Start-up panels hidden, the parameter panels centred.
+  for (const char* n : {"Pnl_Auto_Parameters", "Pnl_Preferences", "Pnl_Info", "Pnl_GetFile", "Pnl_Compute",
+                        "Pnl_Display", "Pnl_CompPro"})
+    EXPECT_FALSE(w.Find<gui::Control>(n)->Visible()) << n;
+  EXPECT_TRUE(w.Find<TNv_Panel_V1>("Pnl_Auto_Parameters")->Centered());
+  EXPECT_TRUE(w.Find<TNv_Panel_V1>("Pnl_Manual_Parameters")->Centered());
+}
+
+// ---- FormResize ---------------------------------------------------------------------
+
+struct Frame_Case {
+  int Width;
+  int Height;
+};
+
+class Main_Scr_FormResize : public ::testing::TestWithParam<Frame_Case> {};
+
+TEST_P(Main_Scr_FormResize, Places_The_Frame_And_Posts_Command_2) {
+  const Frame_Case& c = GetParam();
+  upper_test::Main_Window w(c.Width, c.Height);
+  Q.Execution_Code = 0;
+  w.Resize(c.Width, c.Height);
+  TMain_Scr& m = w.Window();
+  ASSERT_EQ(m.Client_Width(), c.Width);
+  ASSERT_EQ(m.Client_Height(), c.Height);
+  auto B = [&](const char* n) { return w.Find<gui::Control>(n)->Bounds_Rect(); };
+
+  const gui::Rect status = B("Pnl_Status");
+  EXPECT_EQ(status.Left, 0);
+  EXPECT_EQ(status.Bottom, c.Height);
+  EXPECT_EQ(status.Width(), c.Width);
+  EXPECT_EQ(B("Btn_Exit").Right, c.Width - 20);
+
+  const gui::Rect menu = B("Pnl_Menu");
+  EXPECT_EQ(menu.Left, 0);
+  EXPECT_EQ(menu.Top, 0);
+  EXPECT_EQ(menu.Width(), c.Width);
+  EXPECT_EQ(B("Btn_Menu_Help").Right, c.Width - 40);
+
+  struct Drop {
+    const char* Panel;
+    const char* Button;
+  };
+  for (const Drop& d : {Drop{"Pnl_Preferences", "Btn_Menu_Preferences"}, Drop{"Pnl_Parameters", "Btn_Menu_Parameters"},
+                        Drop{"Pnl_Compute", "Btn_Menu_Compute"}, Drop{"Pnl_MD_Compute", "Btn_Menu_Compute"},
+                        Drop{"Pnl_Filters", "Btn_Menu_Filters"}, Drop{"Pnl_Cursors", "Btn_Menu_Cursors"},
+                        Drop{"Pnl_Tools", "Btn_Menu_Tools"}, Drop{"Pnl_Display", "Btn_Menu_Display"},
+                        Drop{"Pnl_Mpx", "Btn_Menu_Mpx"}, Drop{"Pnl_ZUZ_MD", "Btn_Menu_ZUZ_MD"}}) {
+    EXPECT_EQ(B(d.Panel).Top, menu.Bottom) << d.Panel;
+    EXPECT_EQ(B(d.Panel).Left, B(d.Button).Left) << d.Panel;
+  }
+  EXPECT_EQ(B("Pnl_File").Top, menu.Bottom);
+  EXPECT_EQ(B("Pnl_File").Left, 10);  // keeps its own
+  EXPECT_EQ(B("Pnl_Help").Top, menu.Bottom);
+  EXPECT_EQ(B("Pnl_Help").Right, menu.Right);
+
+  const gui::Rect usf = B("Pnl_Usf_Main");
+  EXPECT_EQ(usf.Right, c.Width - 10);
+  EXPECT_EQ(usf.Top, c.Height / 2 - usf.Height() / 2);
+  const gui::Rect reduced = B("Pnl_Usf_Reduced");
+  EXPECT_EQ(reduced.Left, c.Width * 3 / 4 - reduced.Width() / 2);
+  EXPECT_EQ(reduced.Top, c.Height / 2 - reduced.Height() / 2);
+
+  const gui::Rect ss1 = B("Pnl_Sound_Speed_1");
+  EXPECT_EQ(ss1.Left, m.Width() / 2 - ss1.Width() / 2);
+  EXPECT_EQ(ss1.Top, (m.Height() - ss1.Height()) / 2);
+  const gui::Rect ss2 = B("Pnl_Sound_Speed_2");
+  EXPECT_EQ(ss2.Left, m.Width() * 3 / 4 - ss2.Width() / 2);
+
+  EXPECT_EQ(B("Pnl_CompPro"), (gui::Rect{0, 0, c.Width, c.Height}));
+  const gui::Rect legende = B("Pnl_CompPro_Legende");
+  EXPECT_EQ(legende, (gui::Rect{10, 10, c.Width - 10, 60}));
+  const gui::Rect cmd = B("Pnl_CompPro_Cmd");
+  EXPECT_EQ(cmd.Left, 10);
+  EXPECT_EQ(cmd.Bottom, c.Height - 10);
+  EXPECT_EQ(cmd.Width(), legende.Width());
+  EXPECT_EQ(Q.CompPro_Plot->Bounds_Rect(), (gui::Rect{10, legende.Bottom + 10, legende.Right, cmd.Top - 10}));
+  EXPECT_EQ(B("Btn_CompPro_Exit").Left,
+            cmd.Width() - w.Find<TNv_Button_V1>("Btn_CompPro_Exit")->Width_Button() - 10);
+
+  EXPECT_EQ(Q.Main_Border, (m.Width() - c.Width) / 2);
+  EXPECT_EQ(Q.Client_Top, m.Height() - c.Height - Q.Main_Border);
+  EXPECT_EQ(Q.Execution_Code, 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, Main_Scr_FormResize, ::testing::Values(Frame_Case{1280, 800}, Frame_Case{1024, 700}),
+                         [](const ::testing::TestParamInfo<Frame_Case>& i) {
+                           return std::to_string(i.param.Width) + "x" + std::to_string(i.param.Height);
+                         });
+
+TEST(Main_Scr_FormResize_Commands, A_Pending_Quit_Is_Never_Overwritten) {
+  upper_test::Main_Window w;
+  for (int pending : {1, -1}) {
+    Q.Execution_Code = pending;
+    w.Resize(1100, 720);
+    EXPECT_EQ(Q.Execution_Code, pending);
+  }
+  Q.Execution_Code = 27;  // any other command gives way to the restart
+  w.Resize(1280, 800);
+  EXPECT_EQ(Q.Execution_Code, 2);
+}
+
+TEST(Main_Scr_FormResize_Commands, Brings_The_Recorder_Bar_Back_Into_The_Window) {
+  upper_test::Main_Window w;
+  auto* bar = w.Find<gui::Control>("Pnl_Recorder");
+  bar->Set_Bounds(1200, 780, 470, 45);
+  w.Resize(1024, 700);
+  EXPECT_EQ(bar->Left(), 1024 - 50);
+  EXPECT_EQ(bar->Top(), 700 - 50);
+}
+
+// ---- Affi_Ryn services ----------------------------------------------------------------
+
+TEST(Affi_Ryn_Check_For_Panel_Visibility, Keeps_50_Pixels_Inside) {
+  struct Case {
+    gui::Rect Before;
+    int Left;
+    int Top;
+  };
+  const Case cases[] = {
+      {{-1000, 100, -700, 200}, -250, 100},  // dragged far left (Width 300)
+      {{1300, 100, 1600, 200}, 1280 - 50, 100},  // beyond the right edge
+      {{100, 790, 400, 890}, 100, 800 - 50},     // below the bottom
+      {{100, -500, 400, -400}, 100, -50},        // above the top (Height 100)
+      {{100, 100, 400, 200}, 100, 100},          // inside: unchanged
+      {{-250, 0, 50, 100}, -250, 0},             // exactly 50 pixels left inside
+  };
+  upper_test::Main_Window w;
+  auto* p = w.Find<gui::Control>("Pnl_Tgc");
+  for (const Case& c : cases) {
+    p->Set_Bounds(c.Before.Left, c.Before.Top, c.Before.Width(), c.Before.Height());
+    Affi_Ryn::Check_For_Panel_Visibility(p);
+    EXPECT_EQ(p->Left(), c.Left) << c.Before.Left << "," << c.Before.Top;
+    EXPECT_EQ(p->Top(), c.Top) << c.Before.Left << "," << c.Before.Top;
+  }
+}
+
+TEST(Affi_Ryn_Init_Pnl_Recorder, Lines_Up_The_Buttons_With_A_Caption) {
+  upper_test::Main_Window w;
+  Affi_Ryn::Init_Pnl_Recorder("Pause", "Record", "", "Clear and restart", "");
+  auto* bar = w.Find<gui::Control>("Pnl_Recorder");
+  EXPECT_TRUE(bar->Visible());
+  const char* shown[] = {"Btn_Recorder_Pause", "Btn_Recorder_Record", "Btn_Recorder_ClearAll"};
+  int x = 10;
+  for (const char* n : shown) {
+    auto* b = w.Find<TNv_Button_V1>(n);
+    EXPECT_TRUE(b->Visible()) << n;
+    EXPECT_EQ(b->Status(), Btn_Off);
+    EXPECT_EQ(b->Left(), x) << n;
+    EXPECT_GT(b->Width_Button(), b->Image_Size() + 20) << n;  // room for the caption
+    x += b->Width_Button() + 10;
+  }
+  EXPECT_EQ(bar->Width(), x + 10);
+  EXPECT_FALSE(w.Find<gui::Control>("Btn_Recorder_Store")->Visible());
+  EXPECT_FALSE(w.Find<gui::Control>("Btn_Recorder_RemoveBlock")->Visible());
+  EXPECT_EQ(w.Find<TNv_Button_V1>("Btn_Recorder_ClearAll")->Caption(), "Clear and restart");
+  // A longer caption gives a wider button.
+  EXPECT_GT(w.Find<TNv_Button_V1>("Btn_Recorder_ClearAll")->Width_Button(),
+            w.Find<TNv_Button_V1>("Btn_Recorder_Pause")->Width_Button());
+
+  Affi_Ryn::Init_Pnl_Recorder("", "", "", "", "");
+  EXPECT_FALSE(bar->Visible());
+}
+
+TEST(Affi_Ryn_Init_Pnl_Recorder, Stays_Hidden_In_Artefact_Search_Comparison_And_Sound_Speed) {
+  upper_test::Main_Window w;
+  auto* bar = w.Find<gui::Control>("Pnl_Recorder");
+  auto Hidden_After = [&](auto set, auto undo) {
+    bar->Show();
+    set();
+    Affi_Ryn::Init_Pnl_Recorder("Pause", "Record", "", "Clear all", "");
+    const bool hidden = !bar->Visible();
+    undo();
+    return hidden;
+  };
+  auto* artefact = w.Find<gui::Control>("Pnl_Artefact_Search");
+  EXPECT_TRUE(Hidden_After([&] { artefact->Show(); }, [&] { artefact->Hide(); }));
+  EXPECT_TRUE(Hidden_After([] { Q.CompPro_Mode = 1; }, [] { Q.CompPro_Mode = 0; }));
+  EXPECT_TRUE(Hidden_After([] { Q.Measured_Data = Meas_Sound_Speed; }, [] { Q.Measured_Data = Meas_Velocity; }));
+  EXPECT_FALSE(Hidden_After([] {}, [] {}));
+}
+
+TEST(Affi_Ryn_Update_Display_Active_Channel, Only_The_Given_Channel_Is_On) {
+  upper_test::Main_Window w;
+  for (int channel : {1, 4, 10, 0, 11}) {
+    Affi_Ryn::Update_Display_Active_Channel(channel);
+    for (int k = 1; k <= 10; ++k)
+      EXPECT_EQ(w.Find<TNv_Button_V1>("Btn_Select_CH" + std::to_string(k))->Status(),
+                k == channel ? Btn_On : Btn_Off)
+          << channel << " / " << k;
+  }
+}
+
+// ---- Small handlers -------------------------------------------------------------------
+
+TEST(Main_Scr_Handlers, Exit_Close_And_Panel_Answers) {
+  upper_test::Main_Window w;
+  TMain_Scr& m = w.Window();
+  auto Press = [&](const char* n) {
+    auto* b = w.Find<TNv_Button_V1>(n);
+    b->Change_State();
+    return b->Status();
+  };
+  Q.Execution_Code = 0;
+  EXPECT_EQ(Press("Btn_Exit"), Btn_Off);
+  EXPECT_EQ(Q.Execution_Code, 1);
+
+  for (int k = 1; k <= 5; ++k) {
+    Q.Exit_Panel = 0;
+    EXPECT_EQ(Press(("Btn_Ryn" + std::to_string(k)).c_str()), Btn_Off);
+    EXPECT_EQ(Q.Exit_Panel, k);
+  }
+  Q.Exit_Panel = 0;
+  Press("Nv_Button_V11");
+  EXPECT_EQ(Q.Exit_Panel, 1);
+
+  Q.Execution_Code = 0;
+  w.Find<gui::Control>("Pnl_CompPro")->Show();
+  m.FormClose(&m);
+  EXPECT_FALSE(w.Find<gui::Control>("Pnl_CompPro")->Visible());
+  EXPECT_EQ(Q.Execution_Code, 1);
+}
+
+TEST(Main_Scr_Handlers, Space_Bar_During_The_Tour) {
+  upper_test::Main_Window w;
+  TMain_Scr& m = w.Window();
+  char32_t key = U' ';
+  m.FormKeyPress(&m, key);
+  EXPECT_FALSE(Q.SpaceBar_Pressed);  // no tour
+  Q.Current_Demo_Mode = 2;
+  m.FormKeyPress(&m, key);
+  EXPECT_TRUE(Q.SpaceBar_Pressed);
+  key = U'a';
+  m.FormKeyPress(&m, key);
+  EXPECT_FALSE(Q.SpaceBar_Pressed);
+}
+
+// ---- Plot axis events ---------------------------------------------------------------
+
+TEST(Main_Scr_Plot_Events, Scale_Steps_And_Their_Limits) {
+  upper_test::Main_Window w;
+  TMain_Scr& m = w.Window();
+  struct Case {
+    const char* What;
+    void (TMain_Scr::*Handler)(gui::Control*);
+    int32_t* Global;
+    int32_t Before;
+    int32_t After;
+  };
+  const Case cases[] = {
+      {"FFT up", &TMain_Scr::FFT_Scale_Up, &Q.FFT_Scale_Pmax, -10, 0},
+      {"FFT up, at most 10", &TMain_Scr::FFT_Scale_Up, &Q.FFT_Scale_Pmax, 5, 10},
+      {"FFT down", &TMain_Scr::FFT_Scale_Down, &Q.FFT_Scale_Pmax, 0, -10},
+      {"FFT down, at least -30", &TMain_Scr::FFT_Scale_Down, &Q.FFT_Scale_Pmax, -25, -30},
+      {"module up", &TMain_Scr::Module_Scale_Up, &Q.Module_Scale, 512, 1024},
+      {"module up stops at 2048", &TMain_Scr::Module_Scale_Up, &Q.Module_Scale, 2048, 2048},
+      {"module down", &TMain_Scr::Module_Scale_Down, &Q.Module_Scale, 1024, 512},
+      {"module down stops at 256", &TMain_Scr::Module_Scale_Down, &Q.Module_Scale, 256, 256},
+  };
+  for (const Case& c : cases) {
+    *c.Global = c.Before;
+    Q.Execution_Code = 0;
+    (m.*c.Handler)(Q.Profil_Plot[1]);
+    EXPECT_EQ(*c.Global, c.After) << c.What;
+    EXPECT_EQ(Q.Execution_Code, 2) << c.What;
+  }
+}
+
+TEST(Main_Scr_Plot_Events, ZUZ_Plots_Change_Their_Own_Scales) {
+  upper_test::Main_Window w;
+  TMain_Scr& m = w.Window();
+  Q.Mpx_Mode = Bit_Words::Set_Bit(0, Bit_Words::Mpx_ZUZ_MD_Bit);
+  Q.MD_Scale_Angle_Tr1 = Q.MD_Scale_Angle_Tr2 = Q.MD_Scale_Angle_Tr3 = 1000;
+  m.MD_Scale_Angle_Up(Q.Profil_Plot[2]);
+  EXPECT_EQ(Q.MD_Scale_Angle_Tr2, 2000);
+  m.MD_Scale_Angle_Up(Q.Profil_Plot[2]);
+  EXPECT_EQ(Q.MD_Scale_Angle_Tr2, 3141);
+  m.MD_Scale_Angle_Down(Q.Profil_Plot[3]);
+  EXPECT_EQ(Q.MD_Scale_Angle_Tr3, 500);
+  Q.MD_Scale_Angle_Tr3 = 300;
+  m.MD_Scale_Angle_Down(Q.Profil_Plot[3]);
+  EXPECT_EQ(Q.MD_Scale_Angle_Tr3, 196);
+  EXPECT_EQ(Q.MD_Scale_Angle_Tr1, 1000);
+
+  Q.Module_Scale = 512;
+  Q.MD_Module_Scale_Tr1 = Q.MD_Module_Scale_Tr2 = Q.MD_Module_Scale_Tr3 = 512;
+  m.Module_Scale_Up(Q.Profil_Plot[3]);
+  m.Module_Scale_Down(Q.Profil_Plot[1]);
+  EXPECT_EQ(Q.MD_Module_Scale_Tr3, 1024);
+  EXPECT_EQ(Q.MD_Module_Scale_Tr1, 256);
+  EXPECT_EQ(Q.MD_Module_Scale_Tr2, 512);
+  EXPECT_EQ(Q.Module_Scale, 512);
+
+  // A plot beyond the three receivers changes nothing and posts nothing.
+  Q.Execution_Code = 0;
+  m.MD_Scale_Angle_Up(Q.Profil_Plot[4]);
+  EXPECT_EQ(Q.Execution_Code, 0);
+
+  Q.Indice_First_Gate = 40;
+  Q.Indice_First_Gate_Min = 10;
+  m.First_Gate_Origin(Q.Profil_Plot[1]);
+  EXPECT_EQ(Q.Indice_First_Gate, 40);  // no depth origin in 2D/3D
+  m.MD_Vectors_Scale_Update(Q.Vectors_Plot[1]);
+  EXPECT_EQ(Q.Execution_Code, 2);
+}
+
+TEST(Main_Scr_Plot_Events, Velocity_Offset_From_The_Dragged_Scale) {
+  upper_test::Main_Window w;
+  TMain_Scr& m = w.Window();
+  auto Scale = [](int k, double vmin, double range) {
+    TRyn_Plot* p = Q.Profil_Plot[k];
+    p->SetRef_Curve(1);
+    p->XY_Curves[1].Vmin_Y = vmin;
+    p->XY_Curves[1].Range_Y = range;
+  };
+  // 1D: the centre of plot 1's scale, whichever plot sent the event.
+  Scale(1, -100, 200);
+  Scale(2, 0, 200);
+  m.Velocity_Offset_Changed(Q.Profil_Plot[2]);
+  EXPECT_EQ(Q.Velocity_Offset, 0);
+  Scale(1, -50, 200);  // centre at +50: a quarter of the scale
+  m.Velocity_Offset_Changed(Q.Profil_Plot[2]);
+  EXPECT_EQ(Q.Velocity_Offset, -64);  // -127 x 0.5 = -63.5, halves to even
+  Q.Execution_Code = 0;
+  m.Velocity_Offset_Clear(Q.Profil_Plot[1]);
+  EXPECT_EQ(Q.Velocity_Offset, 0);
+  EXPECT_EQ(Q.Execution_Code, 2);
+
+  // A degenerate scale gives no offset.
+  Q.Velocity_Offset = 7;
+  Q.Execution_Code = 0;
+  Scale(1, -50, 0);
+  m.Velocity_Offset_Changed(Q.Profil_Plot[1]);
+  EXPECT_EQ(Q.Velocity_Offset, 7);
+  EXPECT_EQ(Q.Execution_Code, 0);
+
+  // 2D/3D: each receiver plot its own frequency offset.
+  Q.Mpx_Mode = Bit_Words::Set_Bit(0, Bit_Words::Mpx_ZUZ_MD_Bit);
+  Scale(3, -150, 200);  // centre at -50
+  m.Velocity_Offset_Changed(Q.Profil_Plot[3]);
+  EXPECT_EQ(Q.Tr3_Frequency_Offset, 64);
+  EXPECT_EQ(Q.Tr1_Frequency_Offset, 0);
+  EXPECT_EQ(Q.Velocity_Offset, 7);
+  m.Velocity_Offset_Clear(Q.Profil_Plot[3]);
+  EXPECT_EQ(Q.Tr3_Frequency_Offset, 0);
+}
+
+TEST(Main_Scr_Plot_Events, First_Gate_From_The_Dragged_Depth_Scale) {
+  upper_test::Main_Window w;
+  TMain_Scr& m = w.Window();
+  Q.Profil_Plot[1]->XY_Curves[1].Vmin_X = 12.0;
+  Q.Profil_Plot[2]->XY_Curves[1].Vmin_X = 30.0;
+  m.Move_First_Gate(Q.Profil_Plot[1]);
+  EXPECT_EQ(Q.Indice_First_Gate, Compute::Depth_mm_To_Indice_First_Gate(12.0));
+  m.Move_First_Gate(Q.Profil_Plot[3]);  // any other plot: plot 2's scale
+  EXPECT_EQ(Q.Indice_First_Gate, Compute::Depth_mm_To_Indice_First_Gate(30.0));
+
+  Q.Indice_First_Gate_Min = 3;
+  m.First_Gate_Origin(Q.Profil_Plot[1]);
+  EXPECT_EQ(Q.Indice_First_Gate, 3);
+}
+
+// ---- Display services ---------------------------------------------------------------
+
+TEST(Main_Scr_Display_Services, Captions_States_And_Values_By_Name) {
+  upper_test::Main_Window w;
+  TDisplay_Services& s = Display_Services();
+  s.Set_Caption("Lbl_Profile_No", "Profile : 42");
+  EXPECT_EQ(w.Find<gui::Label>("Lbl_Profile_No")->Caption(), "Profile : 42");
+  EXPECT_EQ(s.Get_Caption("Lbl_Profile_No"), "Profile : 42");
+  s.Set_Caption("Btn_Recorder_Pause", "Resume");
+  EXPECT_EQ(s.Get_Caption("Btn_Recorder_Pause"), "Resume");
+  s.Set_Caption("No_Such_Control", "x");  // ignored
+  EXPECT_EQ(s.Get_Caption("No_Such_Control"), "");
+
+  s.Set_Font_Color("Lbl_Channel_1", 0x00FF00);
+  EXPECT_EQ(w.Find<gui::Label>("Lbl_Channel_1")->Font().Color, 0x00FF00);
+  s.Set_Font_Color("Btn_Recorder_Record", 0x0000FF);
+  EXPECT_EQ(w.Find<TNv_Button_V1>("Btn_Recorder_Record")->Caption_Color(), 0x0000FF);
+
+  s.Set_Left("Lbl_Buffer_Status", 345);
+  EXPECT_EQ(w.Find<gui::Control>("Lbl_Buffer_Status")->Left(), 345);
+  EXPECT_TRUE(s.Is_Visible("Pnl_Status"));
+  EXPECT_FALSE(s.Is_Visible("Pnl_Acqui_IQ"));
+  EXPECT_FALSE(s.Is_Visible("No_Such_Control"));
+
+  w.Find<TNv_Button_V1>("Btn_Sound_Speed_Keep")->SetStatus(Btn_On);
+  EXPECT_TRUE(s.Is_On("Btn_Sound_Speed_Keep"));
+  EXPECT_FALSE(s.Is_On("Btn_Recorder_Store"));
+
+  s.Set_Value("Btn_Acqui_IQ_Nb_Gates", 64);
+  EXPECT_EQ(w.Find<TNv_Value_Button_V1>("Btn_Acqui_IQ_Nb_Gates")->Value(), 64);
+
+  s.Init_Pnl_Recorder("", "", "", "Waiting for Trigger .... ", "");
+  EXPECT_TRUE(w.Find<gui::Control>("Btn_Recorder_ClearAll")->Visible());
+  EXPECT_FALSE(w.Find<gui::Control>("Btn_Recorder_Pause")->Visible());
+}
+
+}  // namespace

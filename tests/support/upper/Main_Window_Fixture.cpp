@@ -1,0 +1,40 @@
+#include "support/upper/Main_Window_Fixture.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/Quor_Data.h"
+
+namespace upper_test {
+
+Main_Window::Main_Window(int Client_Width, int Client_Height) {
+  Reset_Quor_Data();
+  window_ = std::make_unique<TMain_Scr>();
+  window_->Set_Bounds(20, 20, window_->Width(), window_->Height());
+  window_->Set_Visible(true);
+  Resize(Client_Width, Client_Height);
+}
+
+Main_Window::~Main_Window() = default;
+
+void Main_Window::Resize(int Client_Width, int Client_Height) {
+  window_->Set_Client_Size(Client_Width, Client_Height);
+  window_->FormResize(window_.get());
+}
+
+std::string Main_Window::Shot(const std::string& File_Name) {
+  gui::test::Pump_For(50);
+  const std::string path = (std::filesystem::path(Shots_Dir()) / File_Name).string();
+  return window_->Save_Screenshot(path) ? path : std::string();
+}
+
+std::string Shots_Dir() {
+  const char* dir = std::getenv("QUOR_TEST_BINARY_DIR");
+  if (dir == nullptr || *dir == '\0') return ".";
+  const std::filesystem::path p = std::filesystem::path(dir) / "shots";
+  std::error_code ec;
+  std::filesystem::create_directories(p, ec);
+  return ec ? std::string(".") : p.string();
+}
+
+}  // namespace upper_test

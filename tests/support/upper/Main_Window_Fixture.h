@@ -1,0 +1,46 @@
+#pragma once
+// The main window built offscreen from its description, for the tests of the
+// main window and of everything that lays out or reads its controls.
+//   upper_test::Main_Window w;              // Q reset, window at 1280 x 800
+//   w.Resize(1024, 700);                    // FormResize ran
+//   auto* bar = w.Find<TNv_Panel_V1>("Pnl_Recorder");
+//   w.Shot("main_1024.png");                // into $QUOR_TEST_BINARY_DIR/shots
+#include <memory>
+#include <string>
+
+#include "mainwindow/Main_Scr.h"
+#include "support/gui/Gui_Test_Support.h"
+
+namespace upper_test {
+
+class Main_Window : public gui::test::With_Application {
+ public:
+  // Resets Q and builds the window (FormCreate runs) at the given client
+  // size, shown offscreen.
+  explicit Main_Window(int Client_Width = 1280, int Client_Height = 800);
+  ~Main_Window();
+  Main_Window(const Main_Window&) = delete;
+  Main_Window& operator=(const Main_Window&) = delete;
+
+  TMain_Scr& Window() { return *window_; }
+  // The named control of the window (nullptr when there is none or it has
+  // another class).
+  template <class T>
+  T* Find(const std::string& Name) const {
+    return window_->Find_As<T>(Name);
+  }
+  // Sets the client size and runs FormResize (as the window's resize event does).
+  void Resize(int Client_Width, int Client_Height);
+  // Processes pending messages (paints) and writes the window as a PNG into
+  // the shots directory of the build tree; returns the file's path, or an
+  // empty text when it could not be written.
+  std::string Shot(const std::string& File_Name);
+
+ private:
+  std::unique_ptr<TMain_Scr> window_;
+};
+
+// $QUOR_TEST_BINARY_DIR/shots (created), else the current directory.
+std::string Shots_Dir();
+
+}  // namespace upper_test
