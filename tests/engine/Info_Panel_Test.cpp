@@ -26,14 +26,6 @@ namespace {
 
 using gui::test::Scripted_Pump;
 
-std::string Shot_Path(const std::string& name) {
-  const char* dir = std::getenv("QUOR_TEST_BINARY_DIR");
-  std::filesystem::path p = dir ? dir : std::filesystem::current_path().string();
-  p /= "shots";
-  std::filesystem::create_directories(p);
-  return (p / name).string();
-}
-
 gui::Rect Screen_Rect(const gui::Control& c) {
   const gui::Point o = c.Client_To_Screen({0, 0});
   return {o.X, o.Y, o.X + c.Width(), o.Y + c.Height()};
@@ -178,7 +170,7 @@ TEST_F(Info_Panel_Test, A_Second_Message_While_One_Is_Up_Returns_At_Once_And_Cha
   });
   Scripted_Pump::Add_Step([this] {
     // The panel as the user sees it, waiting for the answer.
-    EXPECT_TRUE(W.Form->Save_Screenshot(Shot_Path("Info_Panel.png")));
+    EXPECT_TRUE(W.Form->Save_Screenshot(gui::test::Shot_Path("Info_Panel.png")));
   });
   Click_Step(W.Accept);
   Watchdog_Steps();

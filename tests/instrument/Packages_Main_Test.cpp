@@ -29,14 +29,6 @@ using gui::test::Scripted_Pump;
 constexpr std::size_t Cfg_Size = 315088;
 constexpr std::size_t Model_Byte = 315060;
 
-std::string Shot_Path(const std::string& name) {
-  const char* dir = std::getenv("QUOR_TEST_BINARY_DIR");
-  std::filesystem::path p = dir ? dir : std::filesystem::current_path().string();
-  p /= "shots";
-  std::filesystem::create_directories(p);
-  return (p / name).string();
-}
-
 class Packages_Main_Test : public gui::test::With_Application, public ::testing::Test {
  protected:
   void SetUp() override { Scripted_Pump::Clear(); }
@@ -230,7 +222,7 @@ TEST_F(Packages_Main_Test, A_File_That_Cannot_Be_Created_Ends_The_Window_With_2)
 TEST_F(Packages_Main_Test, Screenshot_With_RynD_Marked) {
   Write_Cfg(1);
   bool saved = false;
-  EXPECT_EQ(Run({"Btn_Exit"}, [&] { saved = Scr->Save_Screenshot(Shot_Path("Main_Packages_Scr.png")); }),
+  EXPECT_EQ(Run({"Btn_Exit"}, [&] { saved = Scr->Save_Screenshot(gui::test::Shot_Path("Main_Packages_Scr.png")); }),
             gui::mrCancel);
   EXPECT_TRUE(saved);
 }

@@ -19,14 +19,6 @@ namespace {
 constexpr gui::TColor Window_Color = 0x3A2A24;
 constexpr gui::TColor Caption_Text = 0xF0E0D0;
 
-std::string Shots_Dir() {
-  const char* dir = std::getenv("QUOR_TEST_BINARY_DIR");
-  std::filesystem::path p = dir ? std::filesystem::path(dir) : std::filesystem::current_path();
-  p /= "shots";
-  std::filesystem::create_directories(p);
-  return p.string();
-}
-
 gui::Font Caption_Font(int height, gui::TColor color, bool bold = false) {
   gui::Font f;
   f.Height = height;
@@ -56,7 +48,7 @@ TNv_Button_V1* Add_Button(TNv_Panel_V1* parent, int x, int y, const std::string&
 
 void Shoot(gui::Form& form, const std::string& name) {
   gui::test::Pump_For(100);
-  const std::string path = Shots_Dir() + "/" + name;
+  const std::string path = gui::test::Output_Dir() + "/" + name;
   ASSERT_TRUE(form.Save_Screenshot(path)) << path;
   EXPECT_GT(std::filesystem::file_size(path), 1000u) << path;
 }

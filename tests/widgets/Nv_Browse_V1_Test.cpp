@@ -25,14 +25,6 @@ void Pump() {
   for (int i = 0; i < 4; ++i) gui::Application::Instance().Process_Messages();
 }
 
-std::string Shots_Dir() {
-  const char* dir = std::getenv("QUOR_TEST_BINARY_DIR");
-  fs::path p = dir ? fs::path(dir) : fs::current_path();
-  p /= "shots";
-  fs::create_directories(p);
-  return p.string();
-}
-
 // A browse button on a shown window, over a temporary tree:
 //   Data/Runs/RUN1.BDD, Data/Runs/notes.txt, Data/Other/, home/ ($HOME).
 class Browse_Test : public ::testing::Test {
@@ -373,8 +365,8 @@ TEST_F(Browse_Test, Screenshot_Of_The_Chooser) {
   Browse->SetSelected_Directory(Path("Data/Runs"));
   Browse->SetSelected_File("RUN1.BDD");
   Browse->SetFilterType("(*.BDD)|*.BDD|  (*.*)|*.*");
-  const std::string Shot = Shots_Dir() + "/browse_chooser.png";
-  const std::string Naming_Shot = Shots_Dir() + "/browse_chooser_new_folder.png";
+  const std::string Shot = gui::test::Output_Dir() + "/browse_chooser.png";
+  const std::string Naming_Shot = gui::test::Output_Dir() + "/browse_chooser_new_folder.png";
   Run({[&] { gui::test::Pump_For(50); },
        [&] { EXPECT_TRUE(Fiche()->Save_Screenshot(Shot)); },
        [&] { Click("Btn_New_Dir"); },

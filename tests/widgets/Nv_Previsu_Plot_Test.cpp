@@ -25,14 +25,6 @@ void Pump() {
   for (int i = 0; i < 4; ++i) gui::Application::Instance().Process_Messages();
 }
 
-std::string Shots_Dir() {
-  const char* dir = std::getenv("QUOR_TEST_BINARY_DIR");
-  std::filesystem::path p = dir ? std::filesystem::path(dir) : std::filesystem::current_path();
-  p /= "shots";
-  std::filesystem::create_directories(p);
-  return p.string();
-}
-
 // A 200 x 100 preview: frame from column 2 to 198 and from row 98 up to 2
 // (196 x 96 pixels), so that one unit is one pixel on limits 0..196 and 0..96.
 class Previsu_Plot_Test : public ::testing::Test {
@@ -216,7 +208,7 @@ TEST_F(Previsu_Plot_Test, Screenshot_Of_A_Preview) {
   Plot->Plot(g, e, Gates, 2, Green);
   Plot->Plot(g, n, Gates, 3, Yellow);
   gui::test::Pump_For(50);
-  const std::string path = Shots_Dir() + "/previsu_plot.png";
+  const std::string path = gui::test::Output_Dir() + "/previsu_plot.png";
   ASSERT_TRUE(Form->Save_Screenshot(path));
   EXPECT_GT(std::filesystem::file_size(path), 1000u);
 }

@@ -877,10 +877,7 @@ TEST(Ryn_Plot_Screenshot, Instrument_Display) {
   for (int n = 1; n <= 3; ++n) plot->Update_Curve_And_Cursor(*curves[n - 1], n);
   for (int n = 1; n <= 4; ++n) EXPECT_TRUE(plot->Cursors[n].Plotted) << n;
 
-  const char* dir = std::getenv("QUOR_TEST_BINARY_DIR");
-  const std::filesystem::path shots = std::filesystem::path(dir ? dir : ".") / "shots";
-  std::filesystem::create_directories(shots);
-  EXPECT_TRUE(plot->Canvas().Save_Png((shots / "Ryn_Plot.png").string()));
+  EXPECT_TRUE(plot->Canvas().Save_Png(gui::test::Shot_Path("Ryn_Plot.png")));
   os::Use_Locale_Decimal_Separator();
 }
 

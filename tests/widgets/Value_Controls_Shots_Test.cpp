@@ -21,14 +21,6 @@ namespace {
 constexpr gui::TColor Window_Color = 0x3A2A24;
 constexpr gui::TColor Caption_Text = 0xF0E0D0;
 
-std::string Shots_Dir() {
-  const char* dir = std::getenv("QUOR_TEST_BINARY_DIR");
-  std::filesystem::path p = dir ? std::filesystem::path(dir) : std::filesystem::current_path();
-  p /= "shots";
-  std::filesystem::create_directories(p);
-  return p.string();
-}
-
 void Pump() {
   for (int i = 0; i < 4; ++i) gui::Application::Instance().Process_Messages();
 }
@@ -72,7 +64,7 @@ TNv_Sliding_Bar_V1* Add_Bar(TNv_Panel_V1* parent, int x, int y) {
 }
 
 void Shoot(gui::Form& form, const std::string& name) {
-  const std::string path = Shots_Dir() + "/" + name;
+  const std::string path = gui::test::Output_Dir() + "/" + name;
   ASSERT_TRUE(form.Save_Screenshot(path)) << path;
   EXPECT_GT(std::filesystem::file_size(path), 1000u) << path;
 }

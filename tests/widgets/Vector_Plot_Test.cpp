@@ -29,14 +29,6 @@ void Pump() {
   for (int i = 0; i < 4; ++i) gui::Application::Instance().Process_Messages();
 }
 
-std::string Shots_Dir() {
-  const char* dir = std::getenv("QUOR_TEST_BINARY_DIR");
-  std::filesystem::path p = dir ? std::filesystem::path(dir) : std::filesystem::current_path();
-  p /= "shots";
-  std::filesystem::create_directories(p);
-  return p.string();
-}
-
 using Pixel_Set = std::set<std::pair<int, int>>;
 
 // A 300 x 400 plot with a margin of 5: label font -10, so the top end rests
@@ -348,7 +340,7 @@ TEST_F(Vector_Plot_Test, Screenshot_Of_A_Field_In_Four_Directions) {
   Pump();  // the setters' repaint clears the area, as at a display reset
   Plot->Update_Vectors();
   gui::test::Pump_For(50);
-  const std::string path = Shots_Dir() + "/vector_plot.png";
+  const std::string path = gui::test::Output_Dir() + "/vector_plot.png";
   ASSERT_TRUE(Form->Save_Screenshot(path));
   EXPECT_GT(std::filesystem::file_size(path), 1000u);
 }

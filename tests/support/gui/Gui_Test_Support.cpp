@@ -42,10 +42,12 @@ Recording_Reporter::~Recording_Reporter() { Application::Instance().Set_Exceptio
 std::string Output_Dir() {
   const char* dir = std::getenv("QUOR_TEST_BINARY_DIR");
   std::filesystem::path p = dir ? dir : std::filesystem::current_path().string();
-  p /= "gui_screens";
+  p /= "shots";
   std::filesystem::create_directories(p);
   return p.string();
 }
+
+std::string Shot_Path(const std::string& name) { return (std::filesystem::path(Output_Dir()) / name).string(); }
 
 }  // namespace gui::test
 

@@ -57,8 +57,10 @@ class Recording_Injector : public Input_Injector {
   std::vector<Event> events;
 };
 
-// Where tests write their screenshots: the build tree.
+// Where tests write their screenshots: shots/ in the build tree (created).
 std::string Output_Dir();
+// The path of one screenshot in that folder.
+std::string Shot_Path(const std::string& name);
 
 }  // namespace gui::test
 

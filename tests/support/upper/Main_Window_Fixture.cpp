@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "engine/Quor_Data.h"
+#include "support/gui/Gui_Test_Support.h"
 
 namespace upper_test {
 
@@ -28,13 +29,6 @@ std::string Main_Window::Shot(const std::string& File_Name) {
   return window_->Save_Screenshot(path) ? path : std::string();
 }
 
-std::string Shots_Dir() {
-  const char* dir = std::getenv("QUOR_TEST_BINARY_DIR");
-  if (dir == nullptr || *dir == '\0') return ".";
-  const std::filesystem::path p = std::filesystem::path(dir) / "shots";
-  std::error_code ec;
-  std::filesystem::create_directories(p, ec);
-  return ec ? std::string(".") : p.string();
-}
+std::string Shots_Dir() { return gui::test::Output_Dir(); }
 
 }  // namespace upper_test
