@@ -1,14 +1,29 @@
 // Quorview: the program of the Ryn ultrasonic pulsed-Doppler velocimeters.
+#include <memory>
+
+#include "instrument/Packages_Main.h"
+#include "mainwindow/Install_Services.h"
+#include "mainwindow/MD_Simul_Main.h"
+#include "mainwindow/Main_Debug.h"
+#include "mainwindow/Main_Scr.h"
 #include "platform/gui/Application.h"
-#include "platform/gui/Form.h"
 
 int main(int argc, char** argv) {
   gui::Application app(argc, argv);
-  gui::Form main_window;
-  main_window.Set_Caption("Quor");
-  main_window.Set_Client_Size(1280, 800);
-  app.Set_Main_Form(&main_window);
-  main_window.Show();
-  app.Run();
+  app.Set_Title("Quor");
+  {
+    // The windows in their order; the main window is the main form.
+    auto main_window = std::make_unique<TMain_Scr>();
+    app.Set_Main_Form(main_window.get());
+    auto packages = std::make_unique<TMain_Packages_Scr>();
+    auto md_simul = std::make_unique<TMain_MD_Simul_Scr>();
+    auto debug = std::make_unique<TMain_Debug>();
+    Install_All_Services(*main_window, *packages);
+    main_window->Show();
+    main_window->Install_Start_Up();
+    app.Run();
+    Remove_All_Services();
+    app.Set_Main_Form(nullptr);
+  }
   return 0;
 }

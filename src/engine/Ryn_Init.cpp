@@ -3,17 +3,25 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <utility>
 
 #include "engine/Bit_Words.h"
 #include "engine/Error_Codes.h"
 #include "engine/Info.h"
+#include "engine/Instrument_Link.h"
 #include "engine/Quor_Const.h"
 #include "engine/Quor_Data.h"
+#include "engine/Upper_Services.h"
 #include "engine/Uti.h"
+#include "platform/gui/Dialogs.h"
 #include "platform/os/Binary_File.h"
+#include "platform/os/Exceptions.h"
+#include "platform/os/Memory.h"
 #include "platform/os/Paths.h"
+#include "widgets/Nv_MathCompo.h"
+#include "widgets/Nv_Timer.h"
 
 namespace Ryn_Init {
 namespace {
@@ -157,13 +165,41 @@ int32_t Bin_File_Incorrect(const std::string& name, const std::string& detail) {
 
 // The run state a start begins with.
 void Set_Initial_Run_State() {
-  Q.Cine_Mode = false;
-  Q.Force_Prf = false;
+  Q.Batch_Process_In_Progress = false;
   Q.Inside_Run_Acquisition = false;
+  Q.Cine_Mode = false;
+  Q.Prf_Periode_us_Sweep_Mode = false;
+  Q.Force_Prf = false;
   Q.Pause = 0;
   Q.Save_Ryn_State_Counter = 0;
   Q.USB_Recovery_Flag = 0;
+  Q.CompPro_Mode = 0;
   Q.RynB_Flg = 0;
+  Q.Trigger_Record_Counter = Q.Trigger_Record_Counter_Start;
+  // The programmable filter is loaded at the first restart.
+  Q.New_IspPAC_Filter = true;
+  Q.New_IspPAC_Gain = true;
+}
+
+// The menu bar's buttons, in the order of Flg_Menu.
+constexpr const char* Menu_Buttons[] = {"Btn_Menu_File",    "Btn_Menu_Preferences", "Btn_Menu_Parameters",
+                                        "Btn_Menu_Compute", "Btn_Menu_Display",     "Btn_Menu_Filters",
+                                        "Btn_Menu_Cursors", "Btn_Menu_Tools",       "Btn_Menu_Help",
+                                        "Btn_Menu_Mpx",     "Btn_Menu_ZUZ_MD"};
+
+// The engine's part of the start-up's last steps: cursors, menus, the
+// save/recall panel's buttons of settings 2 to 10.
+void Finish_Engine_State() {
+  Q.Show_Cursors = false;
+  Q.Show_Cursors_Stat = false;
+  Q.Quor_Nb_Cursors = 0;
+  Q.Flg_Menu.NoMenu = 0;
+  for (int32_t k = 1; k <= static_cast<int32_t>(std::size(Menu_Buttons)); ++k)
+    Q.Flg_Menu.Btn_Name[k] = Menu_Buttons[k - 1];
+  for (int32_t i = 2; i <= Nb_Para_Settings; ++i) {
+    Q.Selected_Setting.No = i;
+    Upper_Services().Init_Affi_SaveRecall_Settings();
+  }
 }
 
 // The PLD versions of the older models' boards that this program drives.
@@ -241,9 +277,12 @@ TSetting_Check Check_Consistency() {
   }
   Call_If_Installed(g_services.Set_Freq_AD);
   Call_If_Installed(g_services.Ini_ZUZ_MD_Probes_Parameters);
+  Q.Current_Channel_Before_ZUZ_MD = Q.Ryn_Model >= Model_RynE ? 1 : ZUZ_MD_Channel;
+  Q.MD_Execution_Mode = 0;
   // The defaults leave the 2D/3D mode, so one recall ends the refusals.
-  for (int attempt = 0; attempt < 2 && Bit_Words::Mpx_ZUZ_MD(Q.Mpx_Mode) && g_services.Init_ZUZ_MD_Mode; ++attempt) {
-    if (g_services.Init_ZUZ_MD_Mode() >= 0) break;
+  for (int attempt = 0; attempt < 2 && Bit_Words::Mpx_ZUZ_MD(Q.Mpx_Mode); ++attempt) {
+    Q.MD_Execution_Mode = -1;
+    if (!g_services.Init_ZUZ_MD_Mode || g_services.Init_ZUZ_MD_Mode() >= 0) break;
     Info::Show_Info("WARNING", "ZUZ 2D/3D parameters errors", "Recall default parameters", "", "Continue");
     Parameter::Read_Default_Parameters_Fct();
     Call_If_Installed(g_services.Set_Freq_AD);
@@ -464,19 +503,126 @@ int32_t Initialize_General() {
   Call_If_Installed(g_services.Fill_Measured_Data_Tables);
   if (const int32_t r = Set_Identity(); r != 0) return r;
 
-  // A setting that cannot be used is replaced by the defaults, once: the
-  // defaults always pass, and should they not, they stand as they are.
+  // A setting that cannot be used is replaced by the defaults, once; fresh
+  // defaults that still cannot be used mean the file cannot be made right.
   for (int attempt = 0;; ++attempt) {
     TSetting_Check check = Apply_Start_Up_Setting();
     if (check == TSetting_Check::Ok) check = Check_Consistency();
-    if (check == TSetting_Check::Ok || attempt == 1) break;
+    if (check == TSetting_Check::Ok) break;
+    if (attempt == 1) return Cfg_File_Cannot_Be_Created();
     if (const int32_t r = Load_Cfg_File(true); r != 0) return r;
   }
 
   if (!Q.Simul && Q.Ryn_Model < Model_RynE) Call_If_Installed(g_services.Prepare_Instrument);
+  Finish_Engine_State();
   Call_If_Installed(g_window.Finish_Start_Up);
   Q.Initialize_In_Progress = false;
   Q.Main_Initialize = false;
+  return 0;
+}
+
+// ---- Instrument or simulation -----------------------------------------------------------
+
+void Set_Simulation() {
+  Q.Quor_Bin_File_Name.clear();
+  Q.Quor_Cfg_File_Name = "REROZUD_" + std::to_string(Program_Version()) + ".BIN";
+  Q.Simul = true;
+  Q.Ryn_Info = "Simul";
+  Q.Ryn_Info_SN.clear();
+}
+
+int32_t Fixe_Simul_And_Ini_USB() {
+  TInstrument_Link& link = Instrument_Link();
+  const int32_t connection = Q.Ryn_Model_Connected != 0 ? 1 : link.USB_RYN_Connection();
+  if (connection == 0) {
+    Set_Simulation();
+    return 0;
+  }
+  if (connection != 1) return Info::Err_Log(Err_USB_Connection, "Error in Fixe_Simul_And_Ini_USB at line 1811");
+  link.Reset_Proc_Board();
+  Q.Simul = false;
+  if (Q.Ryn_Model >= Model_RynE) return 1;
+  const uint8_t version = link.Read_SX_Version();
+  const std::string text = std::to_string(version >> 4) + "." + std::to_string(version & 0x0F);
+  if (text == "4.5") return 1;
+  // Another microcontroller program: the connected model is simulated, and
+  // the device stays open.
+  Set_Simulation();
+  if (text == "4.4") return 1;
+  gui::Message_Box("SX software version is not a compatible version ...", "Quor");
+  return Info::Err_Log(Err_SX_Version, "Error in Fixe_Simul_And_Ini_USB at line 2109");
+}
+
+// ---- Shutdown ----------------------------------------------------------------------------
+
+namespace {
+
+void Release_Buffers_And_Timers() {
+  if (Q.Ptr_Mem_Pro_Base != nullptr) {
+    os::Release_Memory(Q.Ptr_Mem_Pro_Base, Q.Ptr_Mem_Pro_Max - Q.Ptr_Mem_Pro_Base + 1);
+    Q.Ptr_Mem_Pro_Base = nullptr;
+    Q.Ptr_Mem_Pro_Max = nullptr;
+    Q.Ptr_Mem_Pro = nullptr;
+  }
+  Call_If_Installed(g_services.Release_Trace_Buffers);
+  for (TNv_Timer_V2** t : {&Q.Waiting_Timer, &Q.USB_Timer, &Q.Profile_Timer, &Q.Demo_Timer}) {
+    delete *t;
+    *t = nullptr;
+  }
+  delete Q.Computed_Sound_Speed_Stat;
+  Q.Computed_Sound_Speed_Stat = nullptr;
+}
+
+// The board stops measuring and the device is closed. A USB fault here is
+// passed over: after a time-out the board's reset times out again, and the
+// program must still end.
+void Stop_Instrument() {
+  TInstrument_Link& link = Instrument_Link();
+  try {
+    Q.Execute_Reg = 0;
+    link.Program_Exec_Reg();
+    link.Reset_Proc_Board();
+    link.USB_Close();
+  } catch (const EUSB_Driver_Error& e) {
+    Info::Err_Log(0, std::string("In End_And_Close: ") + e.what());
+  } catch (const EUSB_TimeOut_Error& e) {
+    Info::Err_Log(0, std::string("In End_And_Close: ") + e.what());
+  }
+}
+
+// The current state becomes saved setting 1 of the configuration record.
+void Store_State_In_Cfg() {
+  switch (Q.Measured_Data) {
+    case Meas_Sound_Speed: {
+      const int32_t distance = Q.Sound_Speed_Dist;
+      Parameter::Recall_Para_Fct_And_Tgc(Q.Current_Channel);
+      Q.Sound_Speed_Dist = distance;
+      break;
+    }
+    case Meas_IQ_Acquisition: Parameter::Recall_Saved_Ryn_State(); break;
+    case Meas_Velocity_Tgc:
+    case Meas_Echo_Tgc: Call_If_Installed(g_window.Tgc_Panel_Cancel); break;
+    default: break;
+  }
+  Q.Mpx_Mode = Bit_Words::Clear_Bit(Q.Mpx_Mode, Bit_Words::Mpx_On_Bit);
+  Parameter::Write_Para_Fct(Q.Channels_Para_Fct, Q.Current_Channel);
+  Parameter::Write_Para_Fct_On_Cfg_Tab(1);
+  Save_Global_Para_from_Cfg_File();
+}
+
+}  // namespace
+
+int32_t End_And_Close(int32_t /*Mode*/) {
+  Release_Buffers_And_Timers();
+  if (Q.Current_Demo_Mode != 0 || Q.Cine_Mode) return 0;
+  if (!Q.Simul) Stop_Instrument();
+  // Until the start-up has finished the globals hold no loaded setting:
+  // storing them would replace the user's settings with them.
+  if (Q.Main_Initialize) return 0;
+  Store_State_In_Cfg();
+  // A file that was never created is not created here.
+  const std::string path = Cfg_File_Path();
+  if (os::File_Exists(path)) Write_Cfg_File(path, Q.Quor_Cfg);
   return 0;
 }
 

@@ -62,6 +62,9 @@ struct TInit_Window {
   // menus, panels, save/recall panel, TGC display, pointer clip rectangle,
   // focus.
   std::function<void()> Finish_Start_Up;
+  // Shutdown in a TGC display (modes 34, 35): the TGC panel's Cancel, so the
+  // stored state is the one before the panel.
+  std::function<void()> Tgc_Panel_Cancel;
 };
 // Empty functions go back to the stand-ins.
 void Set_Init_Window(TInit_Window window);
@@ -84,6 +87,8 @@ struct TInit_Services {
   std::function<void()> Ini_ZUZ_MD_Probes_Parameters;
   // Then, in ZUZ 2D/3D: sets up the mode; a negative result refuses it.
   std::function<int32_t()> Init_ZUZ_MD_Mode;
+  // Shutdown: the point buffers of the time traces go back to the system.
+  std::function<void()> Release_Trace_Buffers;
 };
 // Empty functions do nothing (the PLD signature then reads as all zeros, and
 // the 2D/3D set-up is accepted).
@@ -145,7 +150,29 @@ constexpr int32_t Boot_Frame_Size = 4096;
 
 // The second half of the start-up: configuration file, firmware image with an
 // instrument, identity, start-up setting, consistency. 0,
-// Err_Hardware_Not_Compatible, Err_Cfg_File_Create or Err_Bin_File.
+// Err_Hardware_Not_Compatible, Err_Cfg_File_Create or Err_Bin_File. A setting
+// that is still unusable after the defaults were written once gives
+// Err_Cfg_File_Create, so a start never loops.
 int32_t Initialize_General();
+
+// Simulation without the firmware image: the simulation's configuration
+// file name, Simul, Ryn_Info "Simul", no serial.
+void Set_Simulation();
+
+// Connects the instrument (through Instrument_Link) or selects simulation:
+// 0 simulation; 1 an instrument, or the silent simulation of a connected
+// RynC or RynD whose microcontroller reports "4.4"; Err_SX_Version after the
+// message box for any other version (simulation of the connected model, the
+// device left open); Err_USB_Connection for any other connection result.
+// The link's USB exceptions go to the caller.
+int32_t Fixe_Simul_And_Ini_USB();
+
+// Shutdown: releases the profile memory, the trace buffers and the
+// stopwatches; outside the tour and replay stops and closes the instrument
+// (a USB fault there is logged and passed over, so the program always ends)
+// and, once the start-up has finished, stores the state as saved setting 1
+// with the multiplexer off and rewrites the configuration file when it
+// exists. Raises EIn_Out_Error when that write fails. Returns 0.
+int32_t End_And_Close(int32_t Mode);
 
 }  // namespace Ryn_Init

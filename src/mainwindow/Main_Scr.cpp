@@ -130,6 +130,8 @@ TMain_Scr::TMain_Scr() : gui::Form(nullptr) {
 }
 
 TMain_Scr::~TMain_Scr() {
+  // The message panel dies with the window.
+  Info::Set_Message_Form(nullptr);
   if (Main_Scr == this) Main_Scr = nullptr;
   // The run-time objects die with the window: forget them.
   for (int32_t k = 1; k <= Nb_Profil_Plots; ++k) Q.Profil_Plot[k] = nullptr;

@@ -7,6 +7,7 @@
 // parameter globals.
 //   TMain_Scr* w = new TMain_Scr();        // FormCreate has run; Main_Scr == w
 //   w->Set_Client_Size(1280, 800);         // FormResize lays the frame out
+#include <cstdint>
 #include <string>
 
 #include "platform/gui/Form.h"
@@ -59,7 +60,30 @@ class TMain_Scr : public gui::Form {
   // (Display_Services) act on this window's controls.
   void Install_Display_Services();
 
+  // ---- Start-up, main loop and shutdown: thin idle handlers over the
+  // engine's Run_Applic::GoInitialize and Run_Applic::GoMesure. Each removes
+  // itself first; the start-up installs the main loop on success, and every
+  // end of the program goes through the application's Terminate.
+  // Installs GoInitialize as the idle handler: the start-up runs once the
+  // windows are created and the message loop runs.
+  void Install_Start_Up();
+  void GoInitialize(bool& Done);
+  void GoMesure(bool& Done);
+  // What the start-up asks of the window (shown or hidden, help file) and
+  // what Ryn_Init asks of it (geometry, controls of the model and of the
+  // start-up, the TGC panel's Cancel at shutdown).
+  void Install_Start_Up_Window();
+  // The help file the start-up chose for the model.
+  const std::string& Help_File() const { return FHelp_File; }
+
  private:
+  // The window's steps of Initialize_General and Instal_Options.
+  void Setup_Model_Controls(int32_t Nb_Channels);
+  void Setup_Control_Limits();
+  void Instal_Options_Controls();
+  void Finish_Start_Up();
+  std::string FHelp_File;
+
   // Binds a handler of the table, when a later unit registered it, to an
   // event of a control created at run time.
   void Bind_Registered(gui::Control& Control, const std::string& Event, const std::string& Handler);

@@ -1,0 +1,97 @@
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/Display_Services.h"
+#include "engine/Info.h"
+#include "engine/Parameter.h"
+#include "engine/Quor_Data.h"
+#include "engine/Run_Applic.h"
+#include "engine/Ryn_Init.h"
+#include "engine/Ryn_Init_Restart.h"
+#include "instrument/Packages_Main.h"
+#include "mainwindow/Install_Services.h"
+#include "mainwindow/Main_Scr.h"
+#include "platform/gui/Application.h"
+#include "platform/os/Clock.h"
+#include "platform/os/Paths.h"
+#include "widgets/Nv_Timer.h"
+
+// One pass of the profile loop of the running program, headless: the
+// simulated instrument's result, the record written in the profile memory,
+// the decoding, the time filters and the plot update of the velocity
+// display, at 1000 gates. The clock is virtual and every wait takes no time,
+// so the figure is the program's own work per profile.
+namespace {
+
+struct Running_Program {
+  os::Virtual_Clock Clock;
+  std::unique_ptr<gui::Application> App;
+  std::unique_ptr<TMain_Scr> Main;
+  std::unique_ptr<TMain_Packages_Scr> Packages;
+  int32_t Profiles = 0;
+
+  Running_Program() {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    static int argc = 1;
+    static char name[] = "bench_mainwindow";
+    static char* argv[] = {name, nullptr};
+    App = std::make_unique<gui::Application>(argc, argv);
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "quor_bench_loop";
+    std::filesystem::create_directories(dir);
+    os::Set_Program_Dir(dir.string() + "/");
+    os::Set_Clock(&Clock);
+    Clock.Set_Step_ns(1'000'000'000);  // every wait is over at its first reading
+
+    Reset_Quor_Data();
+    Main = std::make_unique<TMain_Scr>();
+    Packages = std::make_unique<TMain_Packages_Scr>();
+    Install_All_Services(*Main, *Packages);
+    Info::Set_Show_Info_Handler([](const std::string&, const std::string&, const std::string&, const std::string&,
+                                   const std::string&) { return 1; });
+    Main->Set_Client_Size(1280, 800);
+    Main->Show();
+    Q.Waiting_Timer = new TNv_Timer_V2();
+    Q.Profile_Timer = new TNv_Timer_V2();
+    Q.USB_Timer = new TNv_Timer_V2();
+    Q.Demo_Timer = new TNv_Timer_V2();
+    Ryn_Init::Set_Simulation();
+    Q.Ryn_Model = Q.Ryn_Model_Simul = Model_RynE;
+    if (Ryn_Init::Initialize_General() != 0) std::abort();
+
+    // Manual set-up with a period long enough for 1000 gates.
+    Q.Assisted_Mode = false;
+    Q.Prf_Periode_us = 10000;
+    Q.Skip_Gate = 0;
+    Q.Nb_Gates = 1000;
+    Parameter::Compute_Para();
+    Ryn_Init::Update_And_Restart();
+    // Each profile shown ends the loop's pass.
+    auto Set_Caption = Display_Services().Set_Caption;
+    Display_Services().Set_Caption = [this, Set_Caption](const std::string& Name, const std::string& Text) {
+      Set_Caption(Name, Text);
+      if (Name == "Lbl_Profile_No") {
+        ++Profiles;
+        Q.Execution_Code = 1;
+      }
+    };
+  }
+};
+
+void BM_Profile_Loop_Pass_1000_Gates(benchmark::State& state) {
+  static Running_Program program;
+  for (auto _ : state) {
+    Q.Execution_Code = 0;
+    Run_Applic::Run_Acquisition();
+  }
+  Q.Execution_Code = 0;
+  state.counters["gates"] = Q.Nb_Gates;
+  state.counters["profiles_per_s"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_Profile_Loop_Pass_1000_Gates)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

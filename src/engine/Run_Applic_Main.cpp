@@ -1,0 +1,271 @@
+#include "engine/Run_Applic_Main.h"
+
+#include <exception>
+
+#include "engine/Error_Codes.h"
+#include "engine/Execute.h"
+#include "engine/Info.h"
+#include "engine/Instrument_Link.h"
+#include "engine/Quor_Data.h"
+#include "engine/Run_Applic.h"
+#include "engine/Ryn_Init.h"
+#include "engine/Ryn_Init_Restart.h"
+#include "engine/run_applic_uti.h"
+#include "platform/os/Exceptions.h"
+#include "widgets/Nv_MathCompo.h"
+#include "widgets/Nv_Timer.h"
+
+namespace Run_Applic {
+
+TStart_Up_Services& Start_Up_Services() {
+  static TStart_Up_Services Services;
+  return Services;
+}
+
+namespace {
+
+using run_applic_uti::Cmd_Pause;
+using run_applic_uti::Cmd_Quit;
+
+constexpr int32_t Recovery_Attempts = 3;
+constexpr int32_t Cmd_Emergency_Quit = -1;
+
+TStart_Up_Services& S() { return Start_Up_Services(); }
+
+void Message(const std::string& Title, const std::string& Line1, const std::string& Line2,
+             const std::string& Button = "Continue") {
+  Info::Show_Info(Title, Line1, Line2, "", Button);
+}
+
+std::string Contact_Line() { return std::string("by email at ") + Contact_Address; }
+
+// ---- Start-up
+
+void Create_Run_Time_Objects() {
+  for (TNv_Timer_V2** t : {&Q.USB_Timer, &Q.Profile_Timer, &Q.Waiting_Timer, &Q.Demo_Timer})
+    if (*t == nullptr) *t = new TNv_Timer_V2();
+  if (Q.Computed_Sound_Speed_Stat == nullptr) Q.Computed_Sound_Speed_Stat = new TNv_StatValue_V1();
+}
+
+// The connection result, the messages of its failures shown; Close_Now when
+// the program cannot go on.
+constexpr int32_t Close_Now = -1000;
+
+int32_t Connect() {
+  try {
+    const int32_t r = Ryn_Init::Fixe_Simul_And_Ini_USB();
+    if (r == Err_SX_Version) {
+      S().Show_Main_Window(true);
+      Message("Fatal error", "Incompatible software on processing board", "Quor will continue in simulation mode");
+      S().Show_Main_Window(false);
+    }
+    return r;
+  } catch (const EUSB_Driver_Error&) {
+  } catch (const EUSB_TimeOut_Error&) {
+  } catch (const std::exception& e) {
+    Info::Err_Log(Err_Start_Up_Exception, std::string("In GoInitialize: ") + e.what());
+    S().Show_Main_Window(true);
+    Message("Fatal error", "QUOR can not be executed...", "Quor will be closed");
+    return Close_Now;
+  }
+  S().Show_Main_Window(true);
+  Message("Fatal error", "The USB port can't be initialized", "Quor will continue in simulation mode");
+  Ryn_Init::Set_Simulation();
+  return 0;
+}
+
+// The fatal results of Initialize_General: the message, then the end.
+TRun_End Fatal_Start(const std::string& Line1) {
+  Message("Fatal error", Line1, "", "Exit");
+  Ryn_Init::End_And_Close(0);
+  return TRun_End::Close;
+}
+
+// ---- Main loop
+
+enum class TStep { Reprogram, Acquire, Dispatch };
+
+// The reopen of the USB device after a driver error; true when it worked.
+bool Reopen(const char* Failure_Line) {
+  try {
+    Instrument_Link().USB_Close_And_Reopen();
+    return true;
+  } catch (const std::exception&) {
+    Info::Err_Log(0, Failure_Line);
+    return false;
+  }
+}
+
+// A driver error while reprogramming. Consecutive recoveries of the
+// reprogramming share the attempts, so a board that fails every
+// reprogramming while reopening well cannot keep the loop turning.
+TStep Reprogramming_Recovery(int32_t& Attempts) {
+  while (Attempts < Recovery_Attempts) {
+    ++Attempts;
+    if (Reopen("USB_Close_and_ReOpen failed in GoMesure line 1799")) {
+      Q.Execution_Code = 0;
+      Info::Err_Log(0, "Successfull USB re-initialisation in GoMesure line 1797");
+      return TStep::Reprogram;
+    }
+  }
+  Message("Lost of USB connection", "QUOR will be closed", "");
+  Info::Err_Log(0, "USB_Close_and_ReOpen failed in GoMesure line 1805");
+  Q.Execution_Code = Cmd_Quit;
+  return TStep::Dispatch;
+}
+
+TStep Reprogram(int32_t& Attempts) {
+  try {
+    Ryn_Init::Update_And_Restart();
+    Attempts = 0;
+    return TStep::Acquire;
+  } catch (const EUSB_Driver_Error&) {
+    Q.Initialize_In_Progress = false;
+    return Reprogramming_Recovery(Attempts);
+  } catch (const EUSB_TimeOut_Error&) {
+    Message("Quor need to be closed due to a time out read", "Please contact Norvane", Contact_Line());
+    Info::Err_Log(0, "USB_Close_and_ReOpen failed in GoMesure line 1777");
+  } catch (const QUOR_Memory_Error&) {
+    Message("Internal memory error", "The application will terminate", "");
+  } catch (const std::exception& e) {
+    Message("Unknown error in QUOR during update", "Please contact Norvane", Contact_Line());
+    Info::Err_Log(0, std::string("USB_Close_and_ReOpen failed in GoMesure line 1784: ") + e.what());
+  }
+  // Nothing acquires on a half-programmed set-up: the quit goes to the
+  // dispatcher at once.
+  Q.Execution_Code = Cmd_Quit;
+  return TStep::Dispatch;
+}
+
+// A driver error during acquisition: each attempt announced; success goes on
+// in a new block (command 27 with the recovery bit), failure saves
+// everything (command -1).
+void Acquisition_Recovery() {
+  for (int32_t attempt = 1; attempt <= Recovery_Attempts; ++attempt) {
+    // With the quit command pending the panel stays up without waiting.
+    Q.Execution_Code = Cmd_Quit;
+    Info::Show_Info("USB error detected", "QUOR will try to recover from USB error", "", "", "");
+    Q.Show_Info_In_Progress = false;
+    if (Reopen("USB_Close_and_ReOpen failed in GoMesure line 1847")) {
+      Q.Execution_Code = Cmd_Pause;
+      Q.USB_Recovery_Flag |= 1;
+      Info::Err_Log(0, "Successfull USB re-initialisation in GoMesure line 1845");
+      Message("Recovery from error successfull", "The current block will be closed", "and a new block will be created");
+      return;
+    }
+  }
+  Q.Execution_Code = 0;
+  Message("Lost of USB connection", "All data will be saved in a file", "named Quor_data_After_error.bdd");
+  Q.Execution_Code = Cmd_Emergency_Quit;
+}
+
+// Runs a step that talks to the instrument while profiles are in memory
+// (the profile loop, the dispatcher's USB commands) under the acquisition's
+// guard. Other exceptions than the USB ones are the step's own.
+template <class F>
+void Acquisition_Guard(F&& Step, bool Guard_All) {
+  try {
+    Step();
+    return;
+  } catch (const EUSB_Driver_Error&) {
+    Q.Inside_Run_Acquisition = false;
+    Acquisition_Recovery();
+    return;
+  } catch (const EUSB_TimeOut_Error&) {
+    Q.Inside_Run_Acquisition = false;
+    Message("USB Fatal time out error...", "All data will be saved in a file", "named Quor_data_After_error.bdd");
+    Info::Err_Log(0, "USB_Close_and_ReOpen failed in GoMesure line 1824");
+  } catch (const std::exception& e) {
+    if (!Guard_All) throw;
+    Q.Inside_Run_Acquisition = false;
+    Message("Fatal error...", "All data will be saved in a file", "named Quor_data_After_error.bdd");
+    Info::Err_Log(0, std::string("USB_Close_and_ReOpen failed in GoMesure line 1830: ") + e.what());
+  }
+  Q.Execution_Code = Cmd_Emergency_Quit;
+}
+
+}  // namespace
+
+TRun_End GoInitialize() {
+  Create_Run_Time_Objects();
+  S().Show_Main_Window(false);
+
+  const int32_t connection = Connect();
+  if (connection == Close_Now) return TRun_End::Close;
+  if (connection == 0 && Q.Simul) {
+    if (S().Show_Simulation_Start_Window() == 2) return TRun_End::Close;
+    Q.Ryn_Model = Q.Ryn_Model_Simul;
+  }
+  S().Show_Main_Window(true);
+  S().Set_Help_File(Q.Quor_Dir + (Q.Ryn_Model >= Model_RynE ? "quor_5400.chm" : "quor_5300.chm"));
+
+  int32_t r = 0;
+  try {
+    r = Ryn_Init::Initialize_General();
+  } catch (const std::exception& e) {
+    Message("Fatal error", "QUOR can not be executed...", "Quor will be closed");
+    Info::Err_Log(Err_Start_Up_Exception, std::string("in TMain_Scr.GoInitialize at line 1657: ") + e.what());
+    Ryn_Init::End_And_Close(0);
+    return TRun_End::Close;
+  }
+  switch (r) {
+    case 0:
+      return TRun_End::Measure;
+    case Err_Hardware_Not_Compatible:
+      return Fatal_Start("The hardware is not compatible with this version");
+    case Err_Cfg_File_Create:
+      return Fatal_Start("The configuration file can not be created");
+    default:
+      return Fatal_Start("Can not find a necessary file");
+  }
+}
+
+TRun_End GoMesure() {
+  Q.Execution_Code = 0;
+  TStep step = TStep::Reprogram;
+  int32_t reprogramming_attempts = 0;
+  for (;;) {
+    switch (step) {
+      case TStep::Reprogram:
+        step = Reprogram(reprogramming_attempts);
+        break;
+      case TStep::Acquire:
+        Acquisition_Guard([] { Run_Acquisition(); }, true);
+        step = TStep::Dispatch;
+        break;
+      case TStep::Dispatch: {
+        int32_t r = 0;
+        bool dispatched = false;
+        Acquisition_Guard(
+            [&] {
+              r = Execute::Execute_Function();
+              dispatched = true;
+            },
+            false);
+        // A USB failure inside a command left the next command posted.
+        if (!dispatched) break;
+        switch (r) {
+          case -1:
+            Ryn_Init::End_And_Close(0);
+            return TRun_End::Close;
+          case 0:
+            Q.Execution_Code = 0;
+            return TRun_End::Stop;
+          case 1:
+            Q.Execution_Code = 0;
+            step = TStep::Acquire;
+            break;
+          case 2:
+            Q.Execution_Code = 0;
+            step = TStep::Reprogram;
+            break;
+          default:
+            return TRun_End::Stop;
+        }
+        break;
+      }
+    }
+  }
+}
+
+}  // namespace Run_Applic

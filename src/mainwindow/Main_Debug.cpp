@@ -1,0 +1,6 @@
+#include "mainwindow/Main_Debug.h"
+
+TMain_Debug::TMain_Debug() : gui::Form(nullptr) {
+  Set_Caption("Maintenance");
+  Set_Client_Size(800, 600);
+}

@@ -1,0 +1,194 @@
+// The main loop of the running program: USB recovery while reprogramming
+// and during acquisition, the time-out's emergency save, the memory error,
+// a resize that reprograms, and the stop of command 10.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "Program_Fixture.h"
+#include "engine/Quor_Data.h"
+#include "platform/os/Exceptions.h"
+#include "platform/os/Memory.h"
+#include "support/engine/Fake_Instrument.h"
+#include "support/engine/Loop_Fakes.h"
+#include "widgets/Ryn_Plot.h"
+
+namespace {
+
+using quor_test::Fake_Instrument;
+using quor_test::TUsb_Fault;
+using startup_test::Program;
+using startup_test::Shown_Message;
+
+int32_t Occurrences(const std::string& Text, const std::string& Part) {
+  int32_t n = 0;
+  for (size_t at = Text.find(Part); at != std::string::npos; at = Text.find(Part, at + 1)) ++n;
+  return n;
+}
+
+std::vector<std::string> Titles(const Program& p) {
+  std::vector<std::string> t;
+  for (const Shown_Message& m : p.Messages) t.push_back(m.Title);
+  return t;
+}
+
+// The RynE instrument of the fake, with its firmware image; its reads
+// follow Reader's script.
+struct Instrument_Program : Program {
+  Fake_Instrument Link;
+  quor_test::Loop_Fake_Reader Reader;
+  Instrument_Program() {
+    Link.Identity.Model = 5400;
+    Link.Reader = &Reader;
+    Write_Bin_File(false);
+  }
+  // Reads that give one result each, then one that raises.
+  template <class E>
+  void Fail_Read_After(int32_t Good_Reads) {
+    for (int32_t i = 0; i < Good_Reads; ++i) Reader.Script.push_back({});
+    Reader.Script.push_back({1, 0, [] { throw E("Read_Result_ADSP21488"); }});
+  }
+};
+
+const std::string Reopen_Failed_1799 = "USB_Close_and_ReOpen failed in GoMesure line 1799";
+const std::string Reopen_Done_1797 = "Successfull USB re-initialisation in GoMesure line 1797";
+
+TEST(Main_Loop, Driver_Error_While_Reprogramming_Recovers_At_The_Second_Attempt) {
+  Instrument_Program p;
+  p.Link.Script_Fault("Ini_Analog_RynE", TUsb_Fault::Driver);
+  p.Link.Script_Fault("USB_Close_And_Reopen", TUsb_Fault::Driver);
+  p.Quit_After = 3;
+  p.Start();
+  p.Run();
+  EXPECT_TRUE(p.Ended());
+  EXPECT_TRUE(p.Messages.empty());
+  EXPECT_EQ(p.Link.Count("USB_Close_And_Reopen"), 2);
+  EXPECT_EQ(Occurrences(p.Log(), Reopen_Failed_1799), 1) << p.Log();
+  EXPECT_EQ(Occurrences(p.Log(), Reopen_Done_1797), 1) << p.Log();
+  EXPECT_GE(p.Profiles_Shown, 3);  // reprogrammed again, then measured
+  EXPECT_FALSE(Q.Initialize_In_Progress);
+}
+
+TEST(Main_Loop, Driver_Error_While_Reprogramming_With_Three_Failed_Attempts_Ends_The_Program) {
+  Instrument_Program p;
+  p.Link.Script_Fault("Ini_Analog_RynE", TUsb_Fault::Driver);
+  for (int i = 0; i < 3; ++i) p.Link.Script_Fault("USB_Close_And_Reopen", TUsb_Fault::Driver);
+  p.Start();
+  p.Run();
+  EXPECT_TRUE(p.Ended());
+  EXPECT_EQ(p.Messages,
+            (std::vector<Shown_Message>{{"Lost of USB connection", "QUOR will be closed", "", "", "Continue"}}));
+  EXPECT_EQ(Occurrences(p.Log(), Reopen_Failed_1799), 3);
+  EXPECT_EQ(Occurrences(p.Log(), "USB_Close_and_ReOpen failed in GoMesure line 1805"), 1);
+  EXPECT_EQ(p.Profiles_Shown, 0);  // straight to the dispatcher
+  EXPECT_EQ(p.Link.Count("Read_Result_ADSP21488"), 0);
+}
+
+TEST(Main_Loop, Driver_Error_During_Acquisition_Recovers_In_A_New_Block) {
+  Instrument_Program p;
+  p.Fail_Read_After<EUSB_Driver_Error>(3);
+  p.Link.Script_Fault("USB_Close_And_Reopen", TUsb_Fault::Driver);
+  p.Quit_After = 8;
+  int32_t block_after = 0, pause_after = -5;
+  p.On_Profile = [&](int32_t n) {
+    if (n == 7) {
+      block_after = Q.No_Block;
+      pause_after = Q.Pause;
+    }
+  };
+  p.Start();
+  p.Run();
+  EXPECT_TRUE(p.Ended());
+  EXPECT_EQ(Titles(p),
+            (std::vector<std::string>{"USB error detected", "USB error detected", "Recovery from error successfull"}));
+  EXPECT_EQ(p.Messages[0],
+            (Shown_Message{"USB error detected", "QUOR will try to recover from USB error", "", "", ""}));
+  EXPECT_EQ(p.Messages[2], (Shown_Message{"Recovery from error successfull", "The current block will be closed",
+                                          "and a new block will be created", "", "Continue"}));
+  EXPECT_EQ(Occurrences(p.Log(), "USB_Close_and_ReOpen failed in GoMesure line 1847"), 1);
+  EXPECT_EQ(Occurrences(p.Log(), "Successfull USB re-initialisation in GoMesure line 1845"), 1);
+  ASSERT_FALSE(p.Commands.empty());
+  EXPECT_EQ(p.Commands.front(), 27);
+  EXPECT_EQ(block_after, 2);  // a new block, measuring on
+  EXPECT_EQ(pause_after, 0);
+  EXPECT_FALSE(Q.Show_Info_In_Progress);
+}
+
+TEST(Main_Loop, Driver_Error_During_Acquisition_With_Three_Failed_Attempts_Saves_Everything) {
+  Instrument_Program p;
+  p.Fail_Read_After<EUSB_Driver_Error>(2);
+  for (int i = 0; i < 3; ++i) p.Link.Script_Fault("USB_Close_And_Reopen", TUsb_Fault::Driver);
+  p.Start();
+  p.Run();
+  EXPECT_TRUE(p.Ended());
+  EXPECT_EQ(Titles(p), (std::vector<std::string>{"USB error detected", "USB error detected", "USB error detected",
+                                                 "Lost of USB connection"}));
+  EXPECT_EQ(p.Messages.back().Line1, "All data will be saved in a file");
+  EXPECT_EQ(p.Commands, (std::vector<int32_t>{-1}));
+  EXPECT_NE(p.Log().find("Quor_data_After_error"), std::string::npos) << p.Log();
+}
+
+TEST(Main_Loop, Time_Out_During_Acquisition_Saves_Everything_And_The_Shutdown_Still_Ends) {
+  Instrument_Program p;
+  p.Fail_Read_After<EUSB_TimeOut_Error>(2);
+  // The board does not answer any more: its shutdown times out too.
+  p.Link.Script_Fault("USB_Close", TUsb_Fault::TimeOut);
+  p.Start();
+  p.Run();
+  EXPECT_TRUE(p.Ended());
+  EXPECT_EQ(p.Messages, (std::vector<Shown_Message>{{"USB Fatal time out error...", "All data will be saved in a file",
+                                                     "named Quor_data_After_error.bdd", "", "Continue"}}));
+  EXPECT_EQ(p.Commands, (std::vector<int32_t>{-1}));
+  EXPECT_NE(p.Log().find("USB_Close_and_ReOpen failed in GoMesure line 1824"), std::string::npos);
+  EXPECT_NE(p.Log().find("Quor_data_After_error"), std::string::npos);
+  EXPECT_NE(p.Log().find("In End_And_Close"), std::string::npos);
+  EXPECT_EQ(p.Link.Count("USB_Close_And_Reopen"), 0);
+}
+
+TEST(Main_Loop, Memory_Error_While_Reprogramming_Ends_The_Program) {
+  Program p;
+  p.Start();
+  os::Set_Memory_Limit_For_Tests(1000);
+  p.Run();
+  EXPECT_TRUE(p.Ended());
+  EXPECT_EQ(
+      p.Messages,
+      (std::vector<Shown_Message>{{"Internal memory error", "The application will terminate", "", "", "Continue"}}));
+  EXPECT_EQ(p.Profiles_Shown, 0);
+}
+
+TEST(Main_Loop, A_Resize_Reprograms_And_Restarts) {
+  Program p;
+  p.Quit_After = 6;
+  int32_t width_before = 0;
+  p.On_Profile = [&](int32_t n) {
+    if (n != 3) return;
+    width_before = Q.Profil_Plot[1]->Width();
+    p.Main().Set_Client_Size(p.Main().Client_Width() - 200, p.Main().Client_Height());
+  };
+  p.Start();
+  p.Run();
+  EXPECT_TRUE(p.Ended());
+  EXPECT_EQ(p.Restarts, 2);
+  ASSERT_GE(p.Commands.size(), 2u);
+  EXPECT_EQ(p.Commands.front(), 2);
+  EXPECT_EQ(Q.Profil_Plot[1]->Width(), width_before - 200);  // laid out again
+}
+
+TEST(Main_Loop, Command_10_Stops_The_Loop_And_Leaves_The_Window_Open) {
+  Program p;
+  p.Quit_After = 0;
+  p.On_Profile = [](int32_t n) {
+    if (n == 2) Q.Execution_Code = 10;
+  };
+  p.Start();
+  p.Run();
+  EXPECT_FALSE(p.Ended());
+  EXPECT_TRUE(p.Main().Visible());
+  EXPECT_EQ(Q.Execution_Code, 0);
+  EXPECT_EQ(p.Commands, (std::vector<int32_t>{10}));
+}
+
+}  // namespace

@@ -1,0 +1,90 @@
+#pragma once
+// The whole program offscreen, as main() builds it: the four windows in
+// their order and Install_All_Services, in a temporary program directory,
+// on a virtual clock. The idle chain is run by hand (GoInitialize, then
+// GoMesure when the start-up installed it), so a program that stops without
+// ending never blocks the test. Messages are recorded and answered (1 by
+// default); the simulation start window gets a press on Continue (after a
+// press on another model when Choose is set); the quit command is posted
+// once Quit_After profiles were shown.
+//   Program p;
+//   p.Start();                     // builds the windows, wires the services
+//   p.Run();                       // start-up and main loop until they end
+//   EXPECT_TRUE(p.Ended());
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Info.h"
+#include "instrument/Packages_Main.h"
+#include "mainwindow/MD_Simul_Main.h"
+#include "mainwindow/Main_Debug.h"
+#include "mainwindow/Main_Scr.h"
+#include "platform/os/Clock.h"
+#include "support/engine/Cfg_Test_Env.h"
+#include "support/gui/Gui_Test_Support.h"
+#include "support/os/Temp_Dir.h"
+
+namespace startup_test {
+
+using quor_test::Shown_Message;
+
+class Program : public gui::test::With_Application {
+ public:
+  quor_test::Temp_Program_Dir Dir;
+  os::Virtual_Clock Clock;
+  std::vector<Shown_Message> Messages;
+  std::vector<std::string> Message_Boxes;
+  // The answer to each message (default 1).
+  std::function<int32_t(const Shown_Message&)> Answer;
+  // The quit command after this many profiles shown (0: never).
+  int32_t Quit_After = 5;
+  int32_t Profiles_Shown = 0;
+  // Runs at each profile shown, with its count.
+  std::function<void(int32_t)> On_Profile;
+  // The simulation start window: shown how often, which model it marked
+  // ("RynC", "RynD", "RynE", or "" for none) and which one to press before
+  // Continue ("" keeps the marked one); Exit instead of Continue.
+  int32_t Start_Window_Shows = 0;
+  std::string Start_Window_Marked;
+  std::string Choose;
+  bool Press_Exit = false;
+  std::vector<int32_t> Commands;  // taken by the dispatcher
+  int32_t Restarts = 0;           // reprogrammings that reached the simulator's counters
+
+  Program();
+  ~Program();
+  Program(const Program&) = delete;
+  Program& operator=(const Program&) = delete;
+
+  // Q reset, windows created in their order, services installed and the
+  // test's recorders put over them.
+  void Start();
+  // The start-up, then the main loop when the start-up installed it.
+  void Run();
+  // Windows and services gone (a second start may follow in the same directory).
+  void Stop();
+  // The program asked to end (Terminate).
+  bool Ended() const;
+  bool Main_Loop_Installed() const { return main_loop_ran_; }
+
+  TMain_Scr& Main() { return *main_; }
+  std::string Log() const { return Dir.Read("Error_Log.txt"); }
+  std::vector<uint8_t> Cfg(const std::string& Name = "REROZUD_6073.BIN") const { return Dir.Read_Bytes(Name); }
+  bool Shown(const std::string& Title) const;
+
+  // The firmware image of an instrument, written beside the program.
+  void Write_Bin_File(bool Older_Model);
+
+ private:
+  std::unique_ptr<TMain_Scr> main_;
+  std::unique_ptr<TMain_Packages_Scr> packages_;
+  std::unique_ptr<TMain_MD_Simul_Scr> md_simul_;
+  std::unique_ptr<TMain_Debug> debug_;
+  bool main_loop_ran_ = false;
+  bool ended_ = false;
+};
+
+}  // namespace startup_test

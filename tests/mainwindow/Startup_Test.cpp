@@ -1,0 +1,365 @@
+// The program's start-up and shutdown, run as main() wires it: the first
+// and the second start in simulation, the instrument's start paths and the
+// fatal results of the initialisation.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "Program_Fixture.h"
+#include "engine/Error_Codes.h"
+#include "engine/Quor_Data.h"
+#include "engine/Ryn_Init.h"
+#include "engine/Uti.h"
+#include "support/engine/Cfg_Test_Env.h"
+#include "support/engine/Fake_Instrument.h"
+#include "support/engine/Loop_Fakes.h"
+#include "widgets/Nv_Button_V1.h"
+
+namespace {
+
+using quor_test::Fake_Instrument;
+using quor_test::TUsb_Fault;
+using startup_test::Program;
+using startup_test::Shown_Message;
+
+constexpr size_t Cfg_Size = 315088;
+constexpr size_t Model_Byte = 315060;
+
+int32_t I32(const std::vector<uint8_t>& b, size_t offset) {
+  int32_t v = 0;
+  std::memcpy(&v, &b.at(offset), 4);
+  return v;
+}
+
+bool Ends_With(const std::string& s, const std::string& end) {
+  return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
+}
+
+TEST(Startup, First_Start_Writes_The_Defaults_And_The_Second_Reads_Them_Back) {
+  Program p;
+  p.Choose = "RynE";
+  p.Quit_After = 6;
+  int32_t first_left = -1, first_top = -1;
+  p.On_Profile = [&](int32_t n) {
+    if (n != 2) return;
+    first_left = p.Main().Left();
+    first_top = p.Main().Top();
+    p.Main().Set_Bounds(120, 90, 1000, 700);  // the user moves and sizes the window
+  };
+  p.Start();
+  p.Run();
+
+  EXPECT_TRUE(p.Main_Loop_Installed());
+  EXPECT_TRUE(p.Ended());
+  EXPECT_TRUE(p.Messages.empty());
+  EXPECT_EQ(p.Start_Window_Shows, 1);
+  EXPECT_EQ(p.Start_Window_Marked, "RynC");  // the defaults' model
+  EXPECT_EQ(Q.Ryn_Model, 5400);
+  EXPECT_TRUE(Ends_With(p.Main().Help_File(), "quor_5400.chm"));
+  EXPECT_EQ(p.Main().Caption(), "QUOR Simul");
+  EXPECT_EQ(first_left, 50);
+  EXPECT_EQ(first_top, 50);
+  EXPECT_GE(p.Profiles_Shown, 6);
+  // Shutdown: the stopwatches are gone, the state stored with the window.
+  EXPECT_EQ(Q.Waiting_Timer, nullptr);
+  EXPECT_EQ(Q.Ptr_Mem_Pro_Base, nullptr);
+  std::vector<uint8_t> cfg = p.Cfg();
+  ASSERT_EQ(cfg.size(), Cfg_Size);
+  EXPECT_EQ(I32(cfg, 0), 6073);
+  EXPECT_EQ(cfg[Model_Byte], 2);
+  EXPECT_EQ(I32(cfg, 8), 90);
+  EXPECT_EQ(I32(cfg, 12), 120);
+  EXPECT_EQ(I32(cfg, 16), 1000);
+  EXPECT_EQ(I32(cfg, 20), 700);
+  EXPECT_EQ(p.Log(), "");
+
+  // Second start in the same directory.
+  p.Stop();
+  p.Choose.clear();
+  p.Start_Window_Shows = 0;
+  p.Profiles_Shown = 0;
+  p.Quit_After = 3;
+  p.Start();
+  p.Run();
+  EXPECT_TRUE(p.Ended());
+  EXPECT_EQ(p.Start_Window_Shows, 1);
+  EXPECT_EQ(p.Start_Window_Marked, "RynE");
+  EXPECT_EQ(Q.Ryn_Model, 5400);
+  EXPECT_EQ(p.Main().Left(), 120);
+  EXPECT_EQ(p.Main().Top(), 90);
+  EXPECT_EQ(p.Main().Width(), 1000);
+  EXPECT_EQ(p.Main().Height(), 700);
+  EXPECT_TRUE(p.Messages.empty());
+}
+
+TEST(Startup, A_Stored_Window_Place_Off_The_Screen_Is_Not_Used) {
+  Program p;
+  Q.File_Name = p.Dir.File("REROZUD_6073.BIN");
+  ASSERT_EQ(Ryn_Init::Create_Default_Cfg_File(), 0);
+  std::vector<uint8_t> cfg = p.Cfg();
+  const int32_t left = 5000;
+  std::memcpy(&cfg[12], &left, 4);
+  p.Dir.Write("REROZUD_6073.BIN", cfg);
+  p.Quit_After = 1;
+  p.Start();
+  const int32_t left_before = p.Main().Left();
+  p.Run();
+  EXPECT_TRUE(p.Ended());
+  EXPECT_EQ(p.Main().Left(), left_before);
+}
+
+TEST(Startup, A_Start_In_A_Tgc_Display_Shows_The_Cursors_On_Curve_1) {
+  Program p;
+  Q.File_Name = p.Dir.File("REROZUD_6073.BIN");
+  ASSERT_EQ(Ryn_Init::Create_Default_Cfg_File(), 0);
+  std::vector<uint8_t> cfg = p.Cfg();
+  const int32_t mode = 34;  // velocity with the TGC curve
+  std::memcpy(&cfg[40 + 644 + 4 * 31], &mode, 4);
+  p.Dir.Write("REROZUD_6073.BIN", cfg);
+  bool shown = false, add_button = false;
+  p.On_Profile = [&](int32_t n) {
+    if (n != 1) return;
+    shown = Q.Show_Cursors;
+    add_button = Q.Btn_Add_Cursor[1]->Visible() && Q.Btn_Add_Cursor[1]->Tag() == 1;
+  };
+  p.Quit_After = 2;
+  p.Start();
+  p.Run();
+  EXPECT_TRUE(p.Ended());
+  EXPECT_EQ(Q.Measured_Data, 34);
+  EXPECT_TRUE(shown);
+  EXPECT_TRUE(add_button);
+}
+
+TEST(Startup, Exit_In_The_Start_Window_Ends_The_Program_Before_The_Initialisation) {
+  Program p;
+  p.Press_Exit = true;
+  p.Start();
+  p.Run();
+  EXPECT_TRUE(p.Ended());
+  EXPECT_FALSE(p.Main_Loop_Installed());
+  EXPECT_TRUE(Q.Main_Initialize);
+  // The window's own defaults, nothing stored over them.
+  EXPECT_EQ(p.Cfg()[Model_Byte], 0);
+}
+
+TEST(Startup, Initialize_General_Gives_Up_When_Fresh_Defaults_Are_Still_Unusable) {
+  quor_test::Cfg_Test_Env env;
+  Ryn_Init::TInit_Window w;
+  w.Instal_Options_Controls = [] { Q.Freq_Emi = 0; };  // every setting reads as corrupted
+  Ryn_Init::Set_Init_Window(w);
+  Q.Main_Initialize = true;
+  EXPECT_EQ(Ryn_Init::Initialize_General(), Err_Cfg_File_Create);
+  const Shown_Message Corrupted{"ERROR", "Corrupted configuration file", "Default initialization will be performed", "",
+                                "Continue"};
+  EXPECT_EQ(env.Messages,
+            (std::vector<Shown_Message>{
+                Corrupted, Corrupted, {"Fatal Error", "can not create the configuration file", "", "", "Exit"}}));
+  EXPECT_TRUE(Q.Main_Initialize);
+}
+
+TEST(Startup, End_And_Close_Stores_The_State_Only_When_It_Should) {
+  const struct {
+    const char* name;
+    std::function<void()> state;
+    bool file_before;
+    bool board_stopped, stored;
+  } cases[] = {
+      {"measuring", [] {}, true, true, true},
+      {"replay", [] { Q.Cine_Mode = true; }, true, false, false},
+      {"tour", [] { Q.Current_Demo_Mode = 2; }, true, false, false},
+      {"start-up not finished", [] { Q.Main_Initialize = true; }, true, true, false},
+      {"no configuration file", [] {}, false, true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    quor_test::Cfg_Test_Env env;
+    Fake_Instrument f;
+    if (c.file_before) {
+      ASSERT_EQ(Ryn_Init::Create_Default_Cfg_File(), 0);
+    }
+    Q.Simul = false;
+    Q.Mpx_Mode = 0x10012;  // multiplexer on
+    Q.Start_Up_Setting = 1;
+    Q.Current_Channel = 1;
+    Q.Freq_Emi = 3500;
+    c.state();
+    EXPECT_EQ(Ryn_Init::End_And_Close(0), 0);
+    EXPECT_EQ(f.Calls_Without({}),
+              (c.board_stopped ? std::vector<std::string>{"Program_Exec_Reg $0", "Reset_Proc_Board", "USB_Close"}
+                               : std::vector<std::string>{}));
+    EXPECT_EQ(env.Dir.Exists(env.Cfg_Name), c.file_before);
+    if (!c.file_before) continue;
+    const std::vector<uint8_t> cfg = env.Dir.Read_Bytes(env.Cfg_Name);
+    const int32_t setting1_mpx = I32(cfg, 40 + 31376);
+    const int32_t freq_emi = I32(cfg, 40 + 644);
+    EXPECT_EQ(freq_emi == 3500, c.stored) << freq_emi;
+    if (c.stored) {
+      EXPECT_EQ(setting1_mpx & 2, 0);  // stored with the multiplexer off
+    }
+  }
+}
+
+// ---- With an instrument (or what the connection reports)
+
+struct Instrument_Case {
+  const char* name;
+  int32_t model;
+  std::function<void(Program&, Fake_Instrument&)> setup;
+  bool measures;                        // the main loop runs
+  std::vector<Shown_Message> messages;  // in order
+  std::string message_box;              // "" none
+  bool start_window;
+  bool simulated;
+  std::string cfg_name;
+  bool cfg_unchanged;  // a file written before the start is left as it was
+  std::string log;     // a line the log holds ("" none expected)
+};
+
+const Shown_Message Exit_Missing{"Fatal error", "Can not find a necessary file", "", "", "Exit"};
+
+TEST(Startup, Instrument_Start_Paths_And_Fatal_Results) {
+  const auto none = [](Program&, Fake_Instrument&) {};
+  const std::string RynE_Cfg = "QUOR5400_10_6073_CFG.BIN", RynD_Cfg = "QUOR5310_10_6073_CFG.BIN";
+  const Instrument_Case cases[] = {
+      {"RynE measures",
+       5400,
+       [](Program& p, Fake_Instrument&) { p.Write_Bin_File(false); },
+       true,
+       {},
+       "",
+       false,
+       false,
+       RynE_Cfg,
+       false,
+       ""},
+      {"RynD version 4.4: silent simulation",
+       5310,
+       [](Program&, Fake_Instrument& f) { f.SX_Version = 0x44; },
+       true,
+       {},
+       "",
+       false,
+       true,
+       "REROZUD_6073.BIN",
+       false,
+       ""},
+      {"RynD version 4.3: -9",
+       5310,
+       [](Program&, Fake_Instrument& f) { f.SX_Version = 0x43; },
+       true,
+       {{"Fatal error", "Incompatible software on processing board", "Quor will continue in simulation mode", "",
+         "Continue"}},
+       "SX software version is not a compatible version ...",
+       false,
+       true,
+       "REROZUD_6073.BIN",
+       false,
+       "Err code = -9  Error in Fixe_Simul_And_Ini_USB at line 2109"},
+      {"USB driver error at the connection",
+       5400,
+       [](Program&, Fake_Instrument& f) { f.Script_Fault("USB_RYN_Connection", TUsb_Fault::Driver); },
+       true,
+       {{"Fatal error", "The USB port can't be initialized", "Quor will continue in simulation mode", "", "Continue"}},
+       "",
+       true,
+       true,
+       "REROZUD_6073.BIN",
+       false,
+       ""},
+      {"-25: no firmware image",
+       5400,
+       none,
+       false,
+       {{"Fatal error", "The File QUOR21488_6073.BIN is missing ...", "", "", "Exit"}, Exit_Missing},
+       "",
+       false,
+       false,
+       RynE_Cfg,
+       true,
+       "Err code = -25  Error in Initialize_General at line 1390"},
+      {"-8: PLD version not accepted",
+       5310,
+       [](Program& p, Fake_Instrument& f) {
+         p.Write_Bin_File(true);
+         Uti::String_To_ByteArray("12AHA1A", f.Signature.Pld_Version);
+       },
+       false,
+       {{"Fatal error", "12AHA1AHardware not compatible ...", "", "", "Exit"},
+        {"Fatal error", "The hardware is not compatible with this version", "", "", "Exit"}},
+       "",
+       false,
+       false,
+       RynD_Cfg,
+       true,
+       ""},
+      {"-24: the configuration file cannot be created",
+       5400,
+       [](Program& p, Fake_Instrument&) {
+         p.Write_Bin_File(false);
+         p.Dir.Write("QUOR5400_10_6073_CFG.BIN/inside", std::string("x"));  // a directory holds its name
+       },
+       false,
+       {{"Fatal Error", "can not create the configuration file", "", "", "Exit"},
+        {"Fatal error", "The configuration file can not be created", "", "", "Exit"}},
+       "",
+       false,
+       false,
+       "",
+       false,
+       "Err code = -24  Error in Initialize_General at line 1210"},
+  };
+  for (const Instrument_Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Program p;
+    Fake_Instrument f;
+    quor_test::Loop_Fake_Reader reader;
+    f.Reader = &reader;
+    f.Identity.Model = c.model;
+    c.setup(p, f);
+    std::vector<uint8_t> before;
+    if (c.cfg_unchanged) {
+      // A file of the defaults, with a mark the program does not write.
+      Q.File_Name = p.Dir.File(c.cfg_name);
+      ASSERT_EQ(Ryn_Init::Create_Default_Cfg_File(), 0);
+      before = p.Cfg(c.cfg_name);
+      before[37] = 0x5A;
+      p.Dir.Write(c.cfg_name, before);
+    }
+    p.Quit_After = 3;
+    p.Start();
+    p.Run();
+
+    EXPECT_TRUE(p.Ended());
+    EXPECT_EQ(p.Main_Loop_Installed(), c.measures);
+    EXPECT_EQ(p.Messages, c.messages);
+    EXPECT_EQ(p.Message_Boxes,
+              (c.message_box.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.message_box}));
+    EXPECT_EQ(p.Start_Window_Shows, c.start_window ? 1 : 0);
+    EXPECT_EQ(Q.Simul, c.simulated);
+    if (c.measures) {
+      EXPECT_GE(p.Profiles_Shown, 3);
+    }
+    if (c.simulated && !c.start_window) {
+      EXPECT_EQ(Q.Ryn_Model, c.model);  // the connected model
+    }
+    if (!c.cfg_name.empty()) {
+      EXPECT_EQ(Q.Quor_Cfg_File_Name, c.cfg_name);
+    }
+    if (c.cfg_unchanged) {
+      EXPECT_EQ(p.Cfg(c.cfg_name), before);
+    } else if (c.measures) {
+      EXPECT_EQ(p.Cfg(c.cfg_name).size(), Cfg_Size);
+    }
+    if (!c.log.empty()) {
+      EXPECT_NE(p.Log().find(c.log), std::string::npos) << p.Log();
+    }
+    // With an instrument in use the shutdown stops and closes it.
+    EXPECT_EQ(f.Count("USB_Close"), c.simulated ? 0 : 1);
+  }
+}
+
+}  // namespace
