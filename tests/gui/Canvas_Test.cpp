@@ -1,6 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QPixmap>
+#include <QScreen>
+#include <QWidget>
+#include <QWindow>
+
+#include "platform/gui/Application.h"
 #include "platform/gui/Canvas.h"
+#include "platform/gui/Custom_Control.h"
+#include "platform/gui/Form.h"
 #include "support/gui/Gui_Test_Support.h"
 
 namespace {
@@ -168,6 +177,48 @@ TEST_F(Canvas_Test, Dashed_Line_Has_Gaps_And_Xor_Restores) {
   x.Move_To(0, 1);
   x.Line_To(10, 1);
   EXPECT_EQ(x.Pixel(3, 1), 0x123456);
+}
+
+// The screen shows what was drawn outside Paint once messages are processed,
+// every line of a batch, and again for the next batches.
+TEST_F(Canvas_Test, Lines_Drawn_Between_Message_Passes_All_Reach_The_Screen) {
+  gui::Form form;
+  form.Set_Client_Size(80, 60);
+  form.Set_Visible(true);
+  auto* control = new gui::Custom_Control(&form);
+  control->Set_Bounds(0, 0, 80, 60);
+  gui::test::Pump_For(20);
+  auto* widget = static_cast<QWidget*>(control->native());
+  QWindow* win = widget->window()->windowHandle();
+  ASSERT_NE(win, nullptr);
+  auto screen_at = [&](const QImage& shot, int x, int y) {
+    return shot.pixel(widget->mapTo(widget->window(), QPoint(x, y))) & 0xFFFFFFu;
+  };
+  gui::Canvas& c = control->Canvas();
+  // The third batch follows one drawn while the control was hidden.
+  for (auto [color, first_row] :
+       {std::pair{gui::TColor{0x0000FF}, 2}, {gui::TColor{0xFF0000}, 3}, {gui::TColor{0x00C000}, 4}}) {
+    if (first_row == 4) {
+      control->Hide();
+      c.Move_To(0, 55);
+      c.Line_To(80, 55);
+      control->Show();
+      gui::Application::Instance().Process_Messages();
+    }
+    c.Pen.Color = color;
+    for (int y = first_row; y < 50; y += 4) {
+      c.Move_To(5, y);
+      c.Line_To(70, y);
+    }
+    gui::Application::Instance().Process_Messages();
+    const QImage shot = win->screen()->grabWindow(win->winId()).toImage();
+    const QRgb expected = qRgb(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF) & 0xFFFFFFu;
+    for (int y = first_row; y < 50; y += 4) {
+      SCOPED_TRACE(testing::Message() << "row " << y);
+      EXPECT_EQ(screen_at(shot, 5, y), expected);
+      EXPECT_EQ(screen_at(shot, 69, y), expected);
+    }
+  }
 }
 
 }  // namespace

@@ -73,10 +73,54 @@ const QFont& Font_Of(Canvas::Impl& c, const Font& f) {
   return c.cached_qfont;
 }
 
-void Plot(QImage& img, int x, int y, QRgb src, Pen_Mode m) {
-  if (!img.valid(x, y)) return;
-  auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
-  line[x] = Combine(m, src, line[x]);
+// The 32-bit pixels of an image, taken once per drawing call: every
+// scanLine() or bits() call checks whether the image must be detached.
+struct Pixels {
+  explicit Pixels(QImage& img)
+      : bits(reinterpret_cast<QRgb*>(img.bits())),
+        stride(img.bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb))),
+        width(img.width()),
+        height(img.height()) {}
+  QRgb* Line(int y) const { return bits + y * stride; }
+  bool Valid(int x, int y) const { return x >= 0 && x < width && y >= 0 && y < height; }
+  QRgb* bits;
+  qsizetype stride;
+  int width, height;
+};
+
+void Plot(const Pixels& px, int x, int y, QRgb src, Pen_Mode m) {
+  if (!px.Valid(x, y)) return;
+  QRgb& p = px.Line(y)[x];
+  p = Combine(m, src, p);
+}
+
+// One segment of a one-pixel pen (Bresenham), so that the end point is left
+// out exactly.
+void Thin_Line(Canvas::Impl& c, const Pixels& px, const Pen& pen, Point from, Point to) {
+  const QRgb color = qt::Rgb(pen.Color);
+  int x0 = from.X, y0 = from.Y;
+  const int dx = std::abs(to.X - x0), sx = x0 < to.X ? 1 : -1;
+  const int dy = -std::abs(to.Y - y0), sy = y0 < to.Y ? 1 : -1;
+  int err = dx + dy;
+  while (x0 != to.X || y0 != to.Y) {
+    if (Dash_On(pen.Style, c.dash_phase)) Plot(px, x0, y0, color, pen.Mode);
+    ++c.dash_phase;
+    const int e2 = 2 * err;
+    if (e2 >= dy) { err += dy; x0 += sx; }
+    if (e2 <= dx) { err += dx; y0 += sy; }
+  }
+}
+
+// Wider pens go through the painter.
+void Wide_Line(QImage& img, const Pen& pen, Point from, Point to) {
+  QPainter p(&img);
+  p.setCompositionMode(Composition(pen.Mode));
+  p.setPen(QPen(qt::Color(pen.Color), pen.Width,
+                pen.Style == Pen_Style::Solid  ? Qt::SolidLine
+                : pen.Style == Pen_Style::Dash ? Qt::DashLine
+                                               : Qt::DotLine,
+                Qt::RoundCap, Qt::RoundJoin));
+  p.drawLine(from.X, from.Y, to.X, to.Y);
 }
 
 }  // namespace
@@ -86,43 +130,31 @@ void Canvas::Move_To(int x, int y) {
   impl_->dash_phase = 0;
 }
 
-// One-pixel lines are drawn pixel by pixel (Bresenham) so that the end point
-// is left out exactly; wider pens go through the painter.
 void Canvas::Line_To(int x, int y) {
   const Point from = impl_->pen_pos;
   impl_->pen_pos = {x, y};
   if (Pen.Style == Pen_Style::Clear) return;
-  QImage& img = *impl_->image;
-  if (Pen.Width <= 1) {
-    const QRgb c = qt::Rgb(Pen.Color);
-    int x0 = from.X, y0 = from.Y;
-    const int dx = std::abs(x - x0), sx = x0 < x ? 1 : -1;
-    const int dy = -std::abs(y - y0), sy = y0 < y ? 1 : -1;
-    int err = dx + dy;
-    while (x0 != x || y0 != y) {
-      if (Dash_On(Pen.Style, impl_->dash_phase)) Plot(img, x0, y0, c, Pen.Mode);
-      ++impl_->dash_phase;
-      const int e2 = 2 * err;
-      if (e2 >= dy) { err += dy; x0 += sx; }
-      if (e2 <= dx) { err += dx; y0 += sy; }
-    }
-  } else {
-    QPainter p(&img);
-    p.setCompositionMode(Composition(Pen.Mode));
-    QPen pen(qt::Color(Pen.Color), Pen.Width, Pen.Style == Pen_Style::Solid ? Qt::SolidLine
-                                               : Pen.Style == Pen_Style::Dash ? Qt::DashLine : Qt::DotLine,
-             Qt::RoundCap, Qt::RoundJoin);
-    p.setPen(pen);
-    p.drawLine(from.X, from.Y, x, y);
-  }
+  if (Pen.Width <= 1)
+    Thin_Line(*impl_, Pixels(*impl_->image), Pen, from, {x, y});
+  else
+    Wide_Line(*impl_->image, Pen, from, {x, y});
   Touch(*impl_);
 }
 
+// One pixel access and one screen update for the whole line, not per segment.
 void Canvas::Polyline(const std::vector<Point>& points) {
   if (points.empty()) return;
   const Point keep = impl_->pen_pos;
   Move_To(points[0].X, points[0].Y);
-  for (std::size_t i = 1; i < points.size(); ++i) Line_To(points[i].X, points[i].Y);
+  if (points.size() > 1 && Pen.Style != Pen_Style::Clear) {
+    if (Pen.Width <= 1) {
+      const Pixels px(*impl_->image);
+      for (std::size_t i = 1; i < points.size(); ++i) Thin_Line(*impl_, px, Pen, points[i - 1], points[i]);
+    } else {
+      for (std::size_t i = 1; i < points.size(); ++i) Wide_Line(*impl_->image, Pen, points[i - 1], points[i]);
+    }
+    Touch(*impl_);
+  }
   impl_->pen_pos = keep;
 }
 
@@ -132,7 +164,8 @@ void Canvas::Fill_Rect(const Rect& r) {
   const int rr = std::min(r.Right, img.width()), b = std::min(r.Bottom, img.height());
   if (l >= rr || t >= b) return;
   const QRgb c = qt::Rgb(Brush.Color);
-  for (int y = t; y < b; ++y) std::fill_n(reinterpret_cast<QRgb*>(img.scanLine(y)) + l, rr - l, c);
+  const Pixels px(img);
+  for (int y = t; y < b; ++y) std::fill_n(px.Line(y) + l, rr - l, c);
   Touch(*impl_);
 }
 
@@ -194,24 +227,24 @@ TColor Canvas::Pixel(int x, int y) const {
 }
 
 void Canvas::Set_Pixel(int x, int y, TColor c) {
-  Plot(*impl_->image, x, y, qt::Rgb(c), Pen.Mode);
+  Plot(Pixels(*impl_->image), x, y, qt::Rgb(c), Pen.Mode);
   Touch(*impl_);
 }
 
 void Canvas::Draw_Bitmap(int x, int y, const Bitmap& b, TColor transparent) {
   if (b.Empty()) return;
   const QImage& src = b.impl()->image;
-  QImage& dst = *impl_->image;
+  const Pixels dst(*impl_->image);
   const bool keyed = transparent != clNone;
   const QRgb key = keyed ? qt::Rgb(transparent) : 0;
   for (int sy = 0; sy < src.height(); ++sy) {
     const int dy = y + sy;
-    if (dy < 0 || dy >= dst.height()) continue;
+    if (dy < 0 || dy >= dst.height) continue;
     const auto* in = reinterpret_cast<const QRgb*>(src.constScanLine(sy));
-    auto* out = reinterpret_cast<QRgb*>(dst.scanLine(dy));
+    QRgb* out = dst.Line(dy);
     for (int sx = 0; sx < src.width(); ++sx) {
       const int dx = x + sx;
-      if (dx < 0 || dx >= dst.width()) continue;
+      if (dx < 0 || dx >= dst.width) continue;
       if (keyed && (in[sx] & 0xFFFFFFu) == (key & 0xFFFFFFu)) continue;
       out[dx] = in[sx] | 0xFF000000u;
     }

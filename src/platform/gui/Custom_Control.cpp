@@ -32,6 +32,16 @@ class Custom_Widget : public QWidget {
 
   bool transparent = false;
 
+  // What is drawn reaches the screen at the next message processing. Every
+  // drawing call asks for it, but an update is whole-widget, so one asked
+  // for and not yet painted already covers later drawing: asking Qt again
+  // per segment of a curve costs more than drawing it.
+  void Request_Update() {
+    if (update_requested_) return;
+    update_requested_ = true;
+    update();
+  }
+
   void Fit_Image() {
     const QSize s(std::max(width(), 1), std::max(height(), 1));
     const QImage::Format f = transparent ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
@@ -59,6 +69,7 @@ class Custom_Widget : public QWidget {
   }
 
   void paintEvent(QPaintEvent*) override {
+    update_requested_ = false;
     QPainter p(this);
     p.drawImage(0, 0, image);
   }
@@ -134,6 +145,9 @@ class Custom_Widget : public QWidget {
 
   void focusInEvent(QFocusEvent*) override { Application::Guard([this] { owner->Focus_Enter(); }); }
   void focusOutEvent(QFocusEvent*) override { Application::Guard([this] { owner->Focus_Exit(); }); }
+
+ private:
+  bool update_requested_ = false;
 };
 
 Custom_Control::Custom_Control(Control* parent)
@@ -143,7 +157,7 @@ Custom_Control::Custom_Control(Control* parent)
   w->Fit_Image();
   auto impl = std::make_unique<gui::Canvas::Impl>();
   impl->image = &w->image;
-  impl->touched = [w] { w->update(); };
+  impl->touched = [w] { w->Request_Update(); };
   canvas_ = new gui::Canvas(std::move(impl));
 }
 
