@@ -7,6 +7,7 @@
 #include "engine/Filters.h"
 #include "engine/Info.h"
 #include "engine/Instrument_Link.h"
+#include "engine/Parameter.h"
 #include "engine/Profile_Services.h"
 #include "engine/Quor_Data.h"
 #include "engine/Restart_Services.h"
@@ -121,6 +122,34 @@ void Install_Upper_Services() {
   };
 }
 
+// The floating panels of the main window take the positions of the settings
+// and give theirs back when a setting or a state is stored.
+const char* Floating_Panel_Name(Parameter::TFloating_Panel Panel) {
+  switch (Panel) {
+    case Parameter::TFloating_Panel::Pnl_Recorder: return "Pnl_Recorder";
+    case Parameter::TFloating_Panel::Pnl_Cinema_Setup: return "Pnl_Cinema_Setup";
+    case Parameter::TFloating_Panel::Pnl_Cursors_Values: return "Pnl_Cursors_Values";
+    case Parameter::TFloating_Panel::Pnl_Flow_Parameters: return "Pnl_Flow_Parameters";
+    case Parameter::TFloating_Panel::Pnl_Histo_Parameters: return "Pnl_Histo_Parameters";
+  }
+  return "";
+}
+
+void Install_Floating_Panels() {
+  Parameter::Set_Floating_Panels(
+      {[](Parameter::TFloating_Panel Panel) {
+         gui::Control* c = Control_Named(Floating_Panel_Name(Panel));
+         return c != nullptr ? Parameter::TPanel_Position{c->Top(), c->Left()} : Parameter::TPanel_Position{0, 0};
+       },
+       [](Parameter::TFloating_Panel Panel, Parameter::TPanel_Position Position) {
+         gui::Control* c = Control_Named(Floating_Panel_Name(Panel));
+         if (c == nullptr) return;
+         c->Set_Bounds(Position.Left, Position.Top, c->Width(), c->Height());
+         // A position saved on a larger screen must not put the panel out of reach.
+         Affi_Ryn::Check_For_Panel_Visibility(c);
+       }});
+}
+
 }  // namespace
 
 void Install_All_Services(TMain_Scr& Main, TMain_Packages_Scr& Packages, uint64_t Simulation_Seed) {
@@ -135,6 +164,7 @@ void Install_All_Services(TMain_Scr& Main, TMain_Packages_Scr& Packages, uint64_
   Filters::Install_Profile_Services();
   Install_Init_Services();
   Install_Upper_Services();
+  Install_Floating_Panels();
 
   Main.Install_Start_Up_Window();
   Run_Applic::Start_Up_Services().Show_Simulation_Start_Window = [&Packages] {
@@ -155,4 +185,5 @@ void Remove_All_Services() {
   Run_Applic::Start_Up_Services() = Run_Applic::TStart_Up_Services{};
   Ryn_Init::Set_Init_Window({});
   Ryn_Init::Set_Init_Services({});
+  Parameter::Set_Floating_Panels({});
 }

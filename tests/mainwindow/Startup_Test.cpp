@@ -95,6 +95,37 @@ TEST(Startup, First_Start_Writes_The_Defaults_And_The_Second_Reads_Them_Back) {
   EXPECT_TRUE(p.Messages.empty());
 }
 
+TEST(Startup, The_Recorder_Bar_Takes_The_Stored_Place_And_Gives_Back_Its_Own) {
+  constexpr size_t Setting_1 = 40;
+  constexpr size_t Recorder_Top = 31416;
+  constexpr size_t Recorder_Left = 31420;
+  Program p;
+  p.Quit_After = 4;
+  gui::Control* recorder = nullptr;
+  int32_t shown_top = -1, shown_left = -1;
+  p.On_Profile = [&](int32_t n) {
+    if (n != 2) return;
+    recorder = p.Main().Find("Pnl_Recorder");
+    ASSERT_NE(recorder, nullptr);
+    shown_top = recorder->Top();
+    shown_left = recorder->Left();
+    recorder->Set_Bounds(300, 200, recorder->Width(), recorder->Height());  // the user drags it
+  };
+  p.Start();
+  p.Run();
+  ASSERT_TRUE(p.Ended());
+  std::vector<uint8_t> cfg = p.Cfg();
+  ASSERT_EQ(cfg.size(), Cfg_Size);
+  // Where the defaults put it (the middle of the window), not where the
+  // description drew it.
+  EXPECT_GT(shown_top, 0);
+  EXPECT_LT(shown_top, p.Main().Client_Height() - 100);
+  EXPECT_GT(shown_left, 0);
+  // The position the user gave it is what the shutdown stores.
+  EXPECT_EQ(I32(cfg, Setting_1 + Recorder_Top), 200);
+  EXPECT_EQ(I32(cfg, Setting_1 + Recorder_Left), 300);
+}
+
 TEST(Startup, A_Stored_Window_Place_Off_The_Screen_Is_Not_Used) {
   Program p;
   Q.File_Name = p.Dir.File("REROZUD_6073.BIN");
