@@ -87,8 +87,41 @@ void BM_Curves_Decode_Running_Median(benchmark::State& state) {
 // Decoding and de-aliasing alone, for the share of the filters.
 void BM_Curves_Decode_No_Filter(benchmark::State& state) { Decode_And_Filter(state, Filter_Kind_None, false); }
 
+// One slot alone over 1000 gates of varied values: the running median, the
+// moving average.
+void Filter_Alone(benchmark::State& state, bool Median) {
+  Reset_Quor_Data();
+  Filters::Remove_MA_MED_Filters();
+  if (Median)
+    Filters::MED_Filter_Initialize(1, Gates, Length);
+  else
+    Filters::MA_Filter_Initialize(1, Gates, Length);
+  std::vector<std::vector<double>> profiles(Records, std::vector<double>(Filters::Filter_Values, 0.0));
+  uint32_t seed = 1;
+  for (std::vector<double>& p : profiles)
+    for (int32_t i = 0; i < Gates; ++i) {
+      seed = seed * 1103515245u + 12345u;
+      p[static_cast<size_t>(i)] = static_cast<double>(static_cast<int32_t>(seed >> 16) % 256 - 128) * 10;
+    }
+  std::vector<double> values(Filters::Filter_Values);
+  size_t i = 0;
+  for (auto _ : state) {
+    values = profiles[i++ % Records];
+    if (Median)
+      Filters::MED_Filter_Compute(values, 1);
+    else
+      Filters::MA_Filter_Compute(values, 1);
+    benchmark::DoNotOptimize(values.data());
+  }
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
+}
+void BM_Curves_Running_Median_Alone(benchmark::State& state) { Filter_Alone(state, true); }
+void BM_Curves_Moving_Average_Alone(benchmark::State& state) { Filter_Alone(state, false); }
+
 }  // namespace
 
+BENCHMARK(BM_Curves_Running_Median_Alone)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Curves_Moving_Average_Alone)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Curves_Decode_Moving_Average)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Curves_Decode_Running_Median)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Curves_Decode_No_Filter)->Unit(benchmark::kMicrosecond);

@@ -1,6 +1,7 @@
 #include "engine/Filters.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <new>
@@ -33,24 +34,51 @@ struct TMA_Filter {
   bool Buffer_Full = false;
   std::vector<double> Buffer;
   std::vector<double> Sum;
-  std::vector<int32_t> Nb_Sum;
+  std::vector<double> Nb_Sum;  // whole counts, as doubles to run with the sums
   int32_t Index = 0;
   bool Zero_Reject = false;
+  std::vector<double> Divisor;  // working row: what each sum is divided by
 };
 
-// Running-median slot: Length rows of Nb_Points values (row Indice is
-// written next) and the same values of each gate kept sorted, rank by rank
-// (rank t of every gate in one row), so that a profile replaces one value
-// per gate, for all gates at once and without branching on the values; and
-// the working rows of that update.
+// Running-median slot: Length rows of the values (row Indice is written
+// next) and the same values of each gate kept sorted, rank by rank (rank t of
+// every gate in one row), so that a profile replaces one value per gate, for
+// a block of gates at once and without branching on the values. Rows are
+// Stride values long: the gates rounded up to whole blocks, the lanes past
+// the gates holding 0 for good.
 struct TMED_Filter {
   int32_t Nb_Points = 0;
   int32_t Length = 0;
   int32_t Indice = 0;
+  int64_t Stride = 0;
   std::vector<double> Buffer;
   std::vector<double> Sorted;
-  std::vector<double> In, Out, Previous;
 };
+
+// Gates a running median updates together: their working rows stay in the
+// first-level cache while the ranks are walked.
+constexpr int32_t Median_Block = 32;
+constexpr auto Median_Top = [] {
+  std::array<double, Median_Block> a{};
+  a.fill(std::numeric_limits<double>::infinity());
+  return a;
+}();
+
+// One rank of a block of gates, as a gate's outgoing value is replaced by its
+// new one: the outgoing value is taken out of the sorted values (the ranks
+// from its first copy up take the next rank's value, the top one +Inf) and
+// the new value put in (each rank the larger of the rank below and the
+// smaller of its own and the new value), in one pass up the ranks; below
+// carries the rank below, after the removal.
+void Replace_Rank(double* __restrict s, const double* __restrict above, const double* __restrict in,
+                  const double* __restrict out, double* __restrict below) {
+  for (int32_t j = 0; j < Median_Block; ++j) {
+    const double cur = s[j], up = above[j];  // both read: no branch
+    const double kept = cur < out[j] ? cur : up;
+    s[j] = std::max(below[j], std::min(kept, in[j]));
+    below[j] = kept;
+  }
+}
 
 struct TFilters_State {
   TMA_Filter MA_Filter[Nb_Filter_Slots + 1];  // slots 1..20
@@ -68,6 +96,39 @@ bool Valid_Slot(int32_t Slot) { return Slot >= 1 && Slot <= Nb_Filter_Slots; }
 bool Valid_Curve(int32_t n) { return n >= 1 && n <= Nb_Quor_Curves; }
 
 int32_t Points_Of(int32_t Points) { return std::clamp(Points, 0, Filter_Values); }
+
+// One profile through a moving average, gate by gate: new values v (the
+// averages on return), the ring row of the outgoing values, the running sums
+// and counts. Written without branching on the values so that it runs on
+// several gates at once; the sums take the same steps in the same order
+// whatever the path.
+template <bool Full, bool Zero_Reject>
+void Moving_Average_Step(double* __restrict v, double* __restrict ring, double* __restrict sum,
+                         double* __restrict nb, double* __restrict divisor, int32_t P) {
+  for (int32_t i = 0; i < P; ++i) {
+    const double x = v[i];
+    const bool reject = Zero_Reject && x == 0;
+    double s = sum[i];
+    double n = nb[i];
+    if constexpr (Full) {
+      const double o = ring[i];
+      n += Zero_Reject && o == 0 ? 1.0 : 0.0;  // o had not been counted
+      s -= o;
+      n -= reject ? 1.0 : 0.0;
+    } else {
+      n += reject ? 0.0 : 1.0;
+    }
+    // A rejected x is a zero: adding -0 leaves every sum as it is, -0 included.
+    s += reject ? -std::fabs(x) : x;
+    ring[i] = x;
+    const bool counted = n > 0;
+    v[i] = counted ? s : 0.0;  // nothing counted: 0
+    divisor[i] = counted ? n : 1.0;
+    nb[i] = counted ? n : 0.0;
+    sum[i] = s;
+  }
+  for (int32_t i = 0; i < P; ++i) v[i] /= divisor[i];
+}
 
 // Gives curve n a new slot of the kind with that length, or no filter when
 // the length is 0 or the slot field is full.
@@ -179,7 +240,8 @@ void MA_Filter_Initialize(int32_t Slot, int32_t Points, int32_t Length) {
   try {
     f.Buffer.assign(static_cast<size_t>(int64_t{P} * L), 0.0);
     f.Sum.assign(static_cast<size_t>(P), 0.0);
-    f.Nb_Sum.assign(static_cast<size_t>(P), 0);
+    f.Nb_Sum.assign(static_cast<size_t>(P), 0.0);
+    f.Divisor.assign(static_cast<size_t>(P), 1.0);
   } catch (const std::bad_alloc&) {
     f = TMA_Filter{};
     Info::Err_Log(Err_Mem_Reserve, "Moving average " + std::to_string(Slot) + " left out: not enough memory");
@@ -195,29 +257,9 @@ void MA_Filter_Compute(std::span<double> Values, int32_t Slot) {
   if (f.Length <= 0) return;
   const int32_t P = std::min(f.Nb_Points, static_cast<int32_t>(Values.size()));
   double* ring = f.Buffer.data() + int64_t{f.Index} * f.Nb_Points;
-  for (int32_t i = 0; i < P; ++i) {
-    const double v = Values[i];
-    const bool reject = f.Zero_Reject && v == 0;
-    if (f.Buffer_Full) {
-      const double o = ring[i];
-      if (f.Zero_Reject && o == 0) ++f.Nb_Sum[i];  // o had not been counted
-      f.Sum[i] -= o;
-      if (reject)
-        --f.Nb_Sum[i];
-      else
-        f.Sum[i] += v;
-    } else if (!reject) {
-      f.Sum[i] += v;
-      ++f.Nb_Sum[i];
-    }
-    ring[i] = v;
-    if (f.Nb_Sum[i] > 0) {
-      Values[i] = f.Sum[i] / f.Nb_Sum[i];
-    } else {
-      Values[i] = 0;
-      f.Nb_Sum[i] = 0;
-    }
-  }
+  const auto step = f.Buffer_Full ? (f.Zero_Reject ? Moving_Average_Step<true, true> : Moving_Average_Step<true, false>)
+                                  : (f.Zero_Reject ? Moving_Average_Step<false, true> : Moving_Average_Step<false, false>);
+  step(Values.data(), ring, f.Sum.data(), f.Nb_Sum.data(), f.Divisor.data(), P);
   if (++f.Index >= f.Length) {
     f.Buffer_Full = true;
     f.Index = 0;
@@ -232,11 +274,10 @@ void MED_Filter_Initialize(int32_t Slot, int32_t Points, int32_t Length) {
   f = TMED_Filter{};
   const int32_t P = Points_Of(Points);
   const int32_t L = std::clamp(Length, 0, Reference_Filter_Length_Max);
+  const int64_t stride = (int64_t{P} + Median_Block - 1) / Median_Block * Median_Block;
   try {
-    f.Buffer.assign(static_cast<size_t>(int64_t{P} * L), 0.0);
-    f.Sorted.assign(static_cast<size_t>(int64_t{P} * L), 0.0);
-    for (std::vector<double>* w : {&f.In, &f.Out, &f.Previous})
-      w->assign(static_cast<size_t>(P), 0.0);
+    f.Buffer.assign(static_cast<size_t>(stride * L), 0.0);
+    f.Sorted.assign(static_cast<size_t>(stride * L), 0.0);
   } catch (const std::bad_alloc&) {
     f = TMED_Filter{};
     Info::Err_Log(Err_Mem_Reserve, "Running median " + std::to_string(Slot) + " left out: not enough memory");
@@ -244,6 +285,7 @@ void MED_Filter_Initialize(int32_t Slot, int32_t Points, int32_t Length) {
   }
   f.Nb_Points = P;
   f.Length = L;
+  f.Stride = stride;
 }
 
 void MED_Filter_Compute(std::span<double> Values, int32_t Slot) {
@@ -251,37 +293,25 @@ void MED_Filter_Compute(std::span<double> Values, int32_t Slot) {
   TMED_Filter& f = State().MED_Filter[Slot];
   const int32_t L = f.Length;
   if (L <= 0) return;
-  const int64_t NP = f.Nb_Points;
+  constexpr int32_t B = Median_Block;
+  const int64_t NS = f.Stride;
   const int32_t P = std::min(f.Nb_Points, static_cast<int32_t>(Values.size()));
-  constexpr double Inf = std::numeric_limits<double>::infinity();
-  double* row = f.Buffer.data() + f.Indice * NP;
-  double* in = f.In.data();
-  double* out = f.Out.data();
-  double* prev = f.Previous.data();
-  for (int32_t i = 0; i < P; ++i) {
-    // A NaN cannot be ordered: it counts as 0.
-    in[i] = std::isnan(Values[i]) ? 0.0 : Values[i];
-    out[i] = row[i];
-    row[i] = in[i];
-    prev[i] = -Inf;
-  }
-  // The outgoing value is replaced by the new one in each gate's sorted
-  // values, rank by rank: going up, the ranks from the outgoing value's to
-  // the new one's take the next value, or the new one where it fits; going
-  // down, the previous value, or the new one.
-  for (int32_t t = 0; t < L; ++t) {
-    double* s = f.Sorted.data() + t * NP;
-    const double* next = t + 1 < L ? s + NP : nullptr;
-    for (int32_t i = 0; i < P; ++i) {
-      const double cur = s[i];
-      const double above = next != nullptr ? next[i] : Inf;
-      const double up = cur < out[i] ? cur : std::min(above, std::max(cur, in[i]));
-      const double down = cur > out[i] ? cur : std::max(prev[i], std::min(cur, in[i]));
-      prev[i] = cur;
-      s[i] = in[i] >= out[i] ? up : down;
+  double* row = f.Buffer.data() + f.Indice * NS;
+  for (int64_t g = 0; g < NS; g += B) {
+    double in[B], out[B], below[B];
+    for (int32_t j = 0; j < B; ++j) {
+      const int64_t i = g + j;
+      out[j] = row[i];
+      // A NaN cannot be ordered: it counts as 0. Gates not passed (and the
+      // lanes past the gates) keep their values: the same one out and in.
+      in[j] = i < P ? (std::isnan(Values[i]) ? 0.0 : Values[i]) : out[j];
+      row[i] = in[j];
+      below[j] = -std::numeric_limits<double>::infinity();
     }
+    double* s = f.Sorted.data() + g;
+    for (int32_t t = 0; t < L; ++t, s += NS) Replace_Rank(s, t + 1 < L ? s + NS : Median_Top.data(), in, out, below);
   }
-  const double* median = f.Sorted.data() + (L / 2) * NP;
+  const double* median = f.Sorted.data() + (L / 2) * NS;
   for (int32_t i = 0; i < P; ++i) Values[i] = median[i];
   if (++f.Indice >= L) f.Indice = 0;
 }

@@ -2,6 +2,11 @@
 // spatial median, the filter slots of the curves and the extraction limits.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+#include <limits>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -107,6 +112,57 @@ TEST_F(Filters_Test, RunningMedianAgreesWithGetMedianeOnEveryGate) {
       for (int32_t r = 0; r < length && r < static_cast<int32_t>(history.size()); ++r)
         window[static_cast<size_t>(r)] = history[history.size() - 1 - static_cast<size_t>(r)][static_cast<size_t>(i)];
       ASSERT_EQ(values[static_cast<size_t>(i)], Filters::Get_Mediane(window, length)) << p << " " << i;
+    }
+  }
+}
+
+// Two slots fed side by side over many profiles, window lengths and gate
+// counts (not whole blocks of gates), with many equal values, infinities and
+// NaN (counted as 0), against the plain median of each gate's last values
+// (rows not yet written are 0; zeros count whatever Zero_Rejected says).
+TEST_F(Filters_Test, RunningMedianMatchesAPlainMedianOverRandomWindows) {
+  std::mt19937 rng(20261212);
+  const double special[] = {0.0, std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+                            std::numeric_limits<double>::quiet_NaN(), 1e300, -1e-300};
+  auto draw = [&](int32_t spread) {
+    if (rng() % 16 == 0) return special[rng() % std::size(special)];
+    return static_cast<double>(static_cast<int32_t>(rng() % static_cast<uint32_t>(2 * spread + 1)) - spread) * 0.25;
+  };
+  auto plain_median = [](std::vector<double> w) {
+    std::sort(w.begin(), w.end());
+    return w[w.size() / 2];
+  };
+  const int32_t lengths[] = {1, 2, 3, 4, 5, 7, 8, 9, 16, 31, 32, 33, 64, 255};
+  for (int32_t length : lengths) {
+    const int32_t other = static_cast<int32_t>(rng() % 40) + 1;
+    const int32_t gates = static_cast<int32_t>(rng() % (length > 32 ? 12 : 70)) + 1;  // long windows: few gates
+    const int32_t spread = static_cast<int32_t>(rng() % 4) == 0 ? 1 : 1000;
+    Q.Nb_Gates = gates;
+    Q.Zero_Rejected = rng() % 2 == 1;
+    Filters::MED_Filter_Initialize(3, gates, length);
+    Filters::MED_Filter_Initialize(4, gates, other);
+    std::vector<std::vector<double>> history[2];
+    for (int32_t p = 0; p < 2 * std::max(length, other) + 10; ++p) {  // every window wraps at least twice
+      for (int32_t k = 0; k < 2; ++k) {
+        const int32_t slot = 3 + k, window = k == 0 ? length : other;
+        std::vector<double> values(Filters::Filter_Values, 0.0);
+        for (int32_t i = 0; i < gates; ++i) values[static_cast<size_t>(i)] = draw(spread);
+        values[static_cast<size_t>(gates)] = 99;  // past the gates: left alone
+        history[k].emplace_back(values.begin(), values.begin() + gates);
+        Filters::MED_Filter_Compute(values, slot);
+        ASSERT_EQ(values[static_cast<size_t>(gates)], 99);
+        for (int32_t i = 0; i < gates; ++i) {
+          std::vector<double> w(static_cast<size_t>(window), 0.0);
+          for (size_t r = 0; r < w.size() && r < history[k].size(); ++r) {
+            const double v = history[k][history[k].size() - 1 - r][static_cast<size_t>(i)];
+            w[r] = std::isnan(v) ? 0.0 : v;
+          }
+          const double expected = plain_median(w);
+          ASSERT_EQ(Filters::Get_Mediane(w, window), expected);
+          ASSERT_EQ(values[static_cast<size_t>(i)], expected)
+              << "length " << window << " gates " << gates << " profile " << p << " gate " << i;
+        }
+      }
     }
   }
 }
