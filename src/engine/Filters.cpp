@@ -34,18 +34,19 @@ struct TMA_Filter {
   bool Buffer_Full = false;
   std::vector<double> Buffer;
   std::vector<double> Sum;
-  std::vector<double> Nb_Sum;  // whole counts, as doubles to run with the sums
+  std::vector<double> Nb_Sum;  // whole counts
   int32_t Index = 0;
   bool Zero_Reject = false;
   std::vector<double> Divisor;  // working row: what each sum is divided by
 };
 
 // Running-median slot: Length rows of the values (row Indice is written
-// next) and the same values of each gate kept sorted, rank by rank (rank t of
-// every gate in one row), so that a profile replaces one value per gate, for
-// a block of gates at once and without branching on the values. Rows are
-// Stride values long: the gates rounded up to whole blocks, the lanes past
-// the gates holding 0 for good.
+// next), and the same values of each gate kept sorted so that a profile
+// replaces one value per gate, for a block of gates at once and without
+// branching on the values: Sorted holds, block after block of Median_Block
+// gates, the block's ranks one after the other (rank t of its gates side by
+// side). Rows are Stride values long: the gates rounded up to whole blocks,
+// the lanes past the gates holding 0 for good.
 struct TMED_Filter {
   int32_t Nb_Points = 0;
   int32_t Length = 0;
@@ -56,27 +57,37 @@ struct TMED_Filter {
 };
 
 // Gates a running median updates together: their working rows stay in the
-// first-level cache while the ranks are walked.
+// first-level cache while the ranks are walked; and ranks updated in one pass
+// over a block, those between staying in registers.
 constexpr int32_t Median_Block = 32;
+constexpr int32_t Median_Ranks_Per_Pass = 4;
+// What lies above the top rank.
 constexpr auto Median_Top = [] {
   std::array<double, Median_Block> a{};
   a.fill(std::numeric_limits<double>::infinity());
   return a;
 }();
 
-// One rank of a block of gates, as a gate's outgoing value is replaced by its
-// new one: the outgoing value is taken out of the sorted values (the ranks
-// from its first copy up take the next rank's value, the top one +Inf) and
-// the new value put in (each rank the larger of the rank below and the
-// smaller of its own and the new value), in one pass up the ranks; below
-// carries the rank below, after the removal.
-void Replace_Rank(double* __restrict s, const double* __restrict above, const double* __restrict in,
-                  const double* __restrict out, double* __restrict below) {
+// R ranks of a block of gates (rank after rank, Median_Block values each), as
+// each gate's outgoing value is replaced by its new one: the outgoing value is
+// taken out of the sorted values (the ranks from its first copy up take the
+// next rank's value, the top one +Inf) and the new value put in (each rank the
+// larger of the rank below and the smaller of its own and the new value), in
+// one pass up the ranks. above is the rank above the last one; below carries
+// the rank below the first one, after the removal, from one call to the next.
+template <int32_t R>
+void Replace_Ranks(double* __restrict s, const double* __restrict above, const double* __restrict in,
+                   const double* __restrict out, double* __restrict below) {
   for (int32_t j = 0; j < Median_Block; ++j) {
-    const double cur = s[j], up = above[j];  // both read: no branch
-    const double kept = cur < out[j] ? cur : up;
-    s[j] = std::max(below[j], std::min(kept, in[j]));
-    below[j] = kept;
+    double lower = below[j], cur = s[j];
+    for (int32_t r = 0; r < R; ++r) {
+      const double up = r + 1 < R ? s[(r + 1) * Median_Block + j] : above[j];
+      const double kept = cur < out[j] ? cur : up;  // up is read either way: no branch
+      s[r * Median_Block + j] = std::max(lower, std::min(kept, in[j]));
+      lower = kept;
+      cur = up;
+    }
+    below[j] = lower;
   }
 }
 
@@ -99,9 +110,10 @@ int32_t Points_Of(int32_t Points) { return std::clamp(Points, 0, Filter_Values);
 
 // One profile through a moving average, gate by gate: new values v (the
 // averages on return), the ring row of the outgoing values, the running sums
-// and counts. Written without branching on the values so that it runs on
-// several gates at once; the sums take the same steps in the same order
-// whatever the path.
+// and counts (whole numbers held as doubles, so that the gates run several at
+// once with the sums), and a working row of divisors: the divisions come last,
+// in a loop of their own. The sums take the same steps in the same order as
+// one gate at a time would.
 template <bool Full, bool Zero_Reject>
 void Moving_Average_Step(double* __restrict v, double* __restrict ring, double* __restrict sum,
                          double* __restrict nb, double* __restrict divisor, int32_t P) {
@@ -112,14 +124,13 @@ void Moving_Average_Step(double* __restrict v, double* __restrict ring, double* 
     double n = nb[i];
     if constexpr (Full) {
       const double o = ring[i];
-      n += Zero_Reject && o == 0 ? 1.0 : 0.0;  // o had not been counted
+      if (Zero_Reject && o == 0) n += 1;  // o had not been counted
       s -= o;
-      n -= reject ? 1.0 : 0.0;
-    } else {
-      n += reject ? 0.0 : 1.0;
+      if (reject) n -= 1;
+    } else if (!reject) {
+      n += 1;
     }
-    // A rejected x is a zero: adding -0 leaves every sum as it is, -0 included.
-    s += reject ? -std::fabs(x) : x;
+    if (!reject) s += x;
     ring[i] = x;
     const bool counted = n > 0;
     v[i] = counted ? s : 0.0;  // nothing counted: 0
@@ -257,8 +268,9 @@ void MA_Filter_Compute(std::span<double> Values, int32_t Slot) {
   if (f.Length <= 0) return;
   const int32_t P = std::min(f.Nb_Points, static_cast<int32_t>(Values.size()));
   double* ring = f.Buffer.data() + int64_t{f.Index} * f.Nb_Points;
-  const auto step = f.Buffer_Full ? (f.Zero_Reject ? Moving_Average_Step<true, true> : Moving_Average_Step<true, false>)
-                                  : (f.Zero_Reject ? Moving_Average_Step<false, true> : Moving_Average_Step<false, false>);
+  const auto step = f.Buffer_Full
+                        ? (f.Zero_Reject ? Moving_Average_Step<true, true> : Moving_Average_Step<true, false>)
+                        : (f.Zero_Reject ? Moving_Average_Step<false, true> : Moving_Average_Step<false, false>);
   step(Values.data(), ring, f.Sum.data(), f.Nb_Sum.data(), f.Divisor.data(), P);
   if (++f.Index >= f.Length) {
     f.Buffer_Full = true;
@@ -297,6 +309,7 @@ void MED_Filter_Compute(std::span<double> Values, int32_t Slot) {
   const int64_t NS = f.Stride;
   const int32_t P = std::min(f.Nb_Points, static_cast<int32_t>(Values.size()));
   double* row = f.Buffer.data() + f.Indice * NS;
+  double* s = f.Sorted.data();
   for (int64_t g = 0; g < NS; g += B) {
     double in[B], out[B], below[B];
     for (int32_t j = 0; j < B; ++j) {
@@ -308,11 +321,14 @@ void MED_Filter_Compute(std::span<double> Values, int32_t Slot) {
       row[i] = in[j];
       below[j] = -std::numeric_limits<double>::infinity();
     }
-    double* s = f.Sorted.data() + g;
-    for (int32_t t = 0; t < L; ++t, s += NS) Replace_Rank(s, t + 1 < L ? s + NS : Median_Top.data(), in, out, below);
+    const double* median = s + (L / 2) * B;
+    constexpr int32_t R = Median_Ranks_Per_Pass;
+    int32_t t = 0;
+    for (; t + R <= L; t += R, s += R * B)
+      Replace_Ranks<R>(s, t + R < L ? s + R * B : Median_Top.data(), in, out, below);
+    for (; t < L; ++t, s += B) Replace_Ranks<1>(s, t + 1 < L ? s + B : Median_Top.data(), in, out, below);
+    for (int64_t i = g; i < std::min<int64_t>(g + B, P); ++i) Values[i] = median[i - g];
   }
-  const double* median = f.Sorted.data() + (L / 2) * NS;
-  for (int32_t i = 0; i < P; ++i) Values[i] = median[i];
   if (++f.Indice >= L) f.Indice = 0;
 }
 

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cmath>
 #include <iterator>
 #include <limits>
@@ -73,6 +75,54 @@ TEST_F(Filters_Test, MovingAverageWithAndWithoutZeroRejection) {
     Q.Zero_Rejected = c.zero_reject;
     Filters::MA_Filter_Initialize(1, 1, c.length);
     EXPECT_EQ(Feed(false, 1, c.in), c.out) << c.zero_reject << " " << c.length;
+  }
+}
+
+// The moving average against the running sums taken one step at a time,
+// bit for bit (values that round, zeros of both signs, zero rejection on and
+// off, windows filling and full, several lengths and gate counts).
+TEST_F(Filters_Test, MovingAverageMatchesTheStepwiseSumsBitForBit) {
+  std::mt19937 rng(777);
+  const double zeros[] = {0.0, -0.0};
+  for (int32_t length : {1, 2, 3, 8, 13, 100}) {
+    for (bool zero_reject : {false, true}) {
+      const int32_t gates = static_cast<int32_t>(rng() % 40) + 1;
+      Q.Nb_Gates = gates;
+      Q.Zero_Rejected = zero_reject;
+      Filters::MA_Filter_Initialize(5, gates, length);
+      std::vector<std::vector<double>> ring(static_cast<size_t>(gates), std::vector<double>(length, 0.0));
+      std::vector<double> sum(static_cast<size_t>(gates), 0.0);
+      std::vector<int32_t> count(static_cast<size_t>(gates), 0);
+      for (int32_t p = 0; p < 3 * length + 5; ++p) {
+        const bool full = p >= length;
+        const size_t slot = static_cast<size_t>(p % length);
+        std::vector<double> values(Filters::Filter_Values, 0.0);
+        for (int32_t i = 0; i < gates; ++i)
+          values[static_cast<size_t>(i)] =
+              rng() % 3 == 0 ? zeros[rng() % 2] : std::uniform_real_distribution<double>(-1e3, 1e3)(rng);
+        const std::vector<double> in = values;
+        Filters::MA_Filter_Compute(values, 5);
+        for (size_t i = 0; i < static_cast<size_t>(gates); ++i) {
+          const double v = in[i], o = ring[i][slot];
+          const bool reject = zero_reject && v == 0;
+          if (full) {
+            if (zero_reject && o == 0) ++count[i];
+            sum[i] -= o;
+            if (reject)
+              --count[i];
+            else
+              sum[i] += v;
+          } else if (!reject) {
+            sum[i] += v;
+            ++count[i];
+          }
+          ring[i][slot] = v;
+          const double expected = count[i] > 0 ? sum[i] / count[i] : 0.0;
+          ASSERT_EQ(std::bit_cast<uint64_t>(values[i]), std::bit_cast<uint64_t>(expected))
+              << "length " << length << " zero_reject " << zero_reject << " profile " << p << " gate " << i;
+        }
+      }
+    }
   }
 }
 
