@@ -3,11 +3,9 @@
 // never includes a window: the main window installs these at start-up, and
 // tests install fakes that record the calls. Each service starts as a stand-in
 // that does nothing (a getter answers empty, 0 or false); replace it, never
-// empty it.
+// empty it. The window's controls by name are in Control_Services.
 //
-// Controls are named as in the window descriptions (Lbl_Profile_No,
-// Btn_Recorder_Record, ...). Curves are the displayed curves 1-20; plots are
-// the profile plots 1-10.
+// Curves are the displayed curves 1-20; plots are the profile plots 1-10.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -26,21 +24,6 @@ struct TDisplay_Services {
   // ---- Window messages
   // Processes the pending window messages once; handlers may post a command.
   std::function<void()> Process_Messages = [] {};
-
-  // ---- Labels and buttons, by control name
-  std::function<void(const std::string& Control, const std::string& Text)> Set_Caption =
-      [](const std::string&, const std::string&) {};
-  std::function<std::string(const std::string& Control)> Get_Caption = [](const std::string&) {
-    return std::string();
-  };
-  std::function<void(const std::string& Control, int32_t Color)> Set_Font_Color =  // $BBGGRR
-      [](const std::string&, int32_t) {};
-  std::function<void(const std::string& Control, int32_t Left)> Set_Left = [](const std::string&, int32_t) {};
-  std::function<bool(const std::string& Control)> Is_Visible = [](const std::string&) { return false; };
-  // Toggle buttons: true when On.
-  std::function<bool(const std::string& Control)> Is_On = [](const std::string&) { return false; };
-  // Value buttons.
-  std::function<void(const std::string& Control, double Value)> Set_Value = [](const std::string&, double) {};
 
   // ---- Curves and plots (the values are in Q.Quor_Curves)
   // Draws a curve on its own plot as its own curve number.

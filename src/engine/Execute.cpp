@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/Bit_Words.h"
-#include "engine/Display_Services.h"
+#include "engine/Control_Services.h"
 #include "engine/Info.h"
 #include "engine/Parameter.h"
 #include "engine/Profile_Services.h"
@@ -28,7 +28,7 @@ Command_Observer g_observer;
 
 TUpper_Services& U() { return Upper_Services(); }
 TRestart_Services& R() { return Restart_Services(); }
-TDisplay_Services& D() { return Display_Services(); }
+TControl_Services& C() { return Control_Services(); }
 
 // What performing one command gave: a result for the caller, or the next
 // command (already in Execution_Code) to perform at once.
@@ -113,7 +113,7 @@ TOutcome Leave_Tour() {
 
 TOutcome Get_File() {
   if (!Q.Cine_Mode && Q.Current_Demo_Mode == 0) Parameter::Save_Current_Ryn_State();
-  R().Set_Visible("Btn_Pnl_GetFile_Accept", false);
+  C().Set_Visible("Btn_Pnl_GetFile_Accept", false);
   Q.Read_Only_Settings = false;
   U().Select_File_To_Read();
   return Next(2);
@@ -148,10 +148,10 @@ constexpr int Extract_TBP_Bit = 4;  // Extract_Flt_Flag: the time-stamp export w
 
 void Prepare_Extract_Panel() {
   Store_Parameters();
-  for (const char* b : {"Btn_Extract_Gate_From", "Btn_Extract_Gate_To"}) R().Set_Max(b, Q.Nb_Gates);
-  for (const char* b : {"Btn_Extract_Profile_From", "Btn_Extract_Profile_To"}) R().Set_Max(b, Q.Nb_Profiles_Max);
-  for (const char* b : {"Btn_Extract_Block_From", "Btn_Extract_Block_To"}) R().Set_Max(b, Q.Nb_Blocks_On_File);
-  for (const char* b : {"Btn_Extract_Channel_From", "Btn_Extract_Channel_To"}) R().Set_Max(b, Nb_Channels);
+  for (const char* b : {"Btn_Extract_Gate_From", "Btn_Extract_Gate_To"}) C().Set_Max(b, Q.Nb_Gates);
+  for (const char* b : {"Btn_Extract_Profile_From", "Btn_Extract_Profile_To"}) C().Set_Max(b, Q.Nb_Profiles_Max);
+  for (const char* b : {"Btn_Extract_Block_From", "Btn_Extract_Block_To"}) C().Set_Max(b, Q.Nb_Blocks_On_File);
+  for (const char* b : {"Btn_Extract_Channel_From", "Btn_Extract_Channel_To"}) C().Set_Max(b, Nb_Channels);
   Q.Flt_First_Profile = 1;
   Q.Flt_Last_Profile = Q.Nb_Profiles_Max;
   Q.Flt_First_Block = 1;
@@ -161,7 +161,7 @@ void Prepare_Extract_Panel() {
   const bool channels = !Mpx_ZUZ_MD(Q.Mpx_Mode);
   for (const char* c :
        {"Btn_Extract_All_Channels", "Btn_Extract_Channels", "Btn_Extract_Channel_From", "Btn_Extract_Channel_To"})
-    R().Set_Visible(c, channels);
+    C().Set_Visible(c, channels);
   Q.Extract_Flt_Flag = static_cast<int32_t>(static_cast<uint32_t>(Q.Extract_Flt_Flag) & ~0xFu);
   R().Update_Button_Value();
 }
@@ -194,7 +194,7 @@ TOutcome Extract() {
 // stored vector still holds the parameters the acquisition runs with and
 // must not take the panel's changes.
 TOutcome Parameter_Panel(bool Reopen, bool& Reopen_Next) {
-  R().Set_Visible("Pnl_Parameters", false);
+  C().Set_Visible("Pnl_Parameters", false);
   if (!Reopen) {
     Q.Current_Channel_Saved = Q.Current_Channel;
     Store_Parameters();
@@ -235,7 +235,7 @@ TOutcome Default_Parameters() {
     Q.New_IspPAC_Gain = gain != 3;
     if (RynE() && Q.Current_Channel > Nb_Channels_RynE) Q.Current_Channel = 1;
     const std::span<int32_t> table(Q.Channels_Para_Fct.data(), Q.Channels_Para_Fct.size());
-    if (D().Is_On("Btn_Default_Para_all")) {
+    if (C().Is_On("Btn_Default_Para_all")) {
       for (int32_t n = 1; n <= Nb_Channels; ++n) Parameter::Write_Para_Fct(table, n);
     } else {
       Parameter::Write_Para_Fct(table, Q.Current_Channel);
@@ -243,7 +243,7 @@ TOutcome Default_Parameters() {
     Q.Mpx_Nb_Sequences = 1;
     Q.Pre_Trigger_Nb_Profiles = 0;
     U().Leave_Current_Menu();
-    R().Set_Visible("Pnl_Preferences", false);
+    C().Set_Visible("Pnl_Preferences", false);
   }
   return Next(2);
 }
@@ -253,12 +253,12 @@ TOutcome Settings_Panel(bool Save) {
   if (Save) Q.Start_Up_Setting_Saved = Q.Start_Up_Setting;
   Q.Selected_Setting.No = 2;
   U().Init_Affi_SaveRecall_Settings();
-  D().Set_Caption("Lbl_Pnl_Settings_Title", Save ? "Save parameters on" : "Recall parameters from");
-  R().Set_Visible("Lbl_Settings_Startup_Legende", Save);
-  R().Set_Visible("Combo_Settings_Startup", Save);
-  D().Set_Caption("Btn_Pnl_Settings_Accept", Save ? "Do save" : "Do Recall");
-  R().Set_Visible("Btn_Pnl_Settings_From_File", !Save);
-  R().Set_Visible("Btn_Pnl_Setting_Save_Startup", Save);
+  C().Set_Caption("Lbl_Pnl_Settings_Title", Save ? "Save parameters on" : "Recall parameters from");
+  C().Set_Visible("Lbl_Settings_Startup_Legende", Save);
+  C().Set_Visible("Combo_Settings_Startup", Save);
+  C().Set_Caption("Btn_Pnl_Settings_Accept", Save ? "Do save" : "Do Recall");
+  C().Set_Visible("Btn_Pnl_Settings_From_File", !Save);
+  C().Set_Visible("Btn_Pnl_Setting_Save_Startup", Save);
   if (U().Open_Panel("Pnl_Settings_Save_Recall") == 2) {
     for (int32_t k = 1; k <= Nb_Para_Settings; ++k) Q.Para_Setting[k].Para_Comments = Q.Para_All_Comments_Saved[k];
     if (Save) Q.Start_Up_Setting = Q.Start_Up_Setting_Saved;
@@ -293,7 +293,7 @@ TOutcome Ultrasonic_Field() {
     Q.Last_Used_Directory = Q.Usf_Directory;
     U().Usf_Init();
     Q.Flg_Menu.NoMenu = 0;
-    R().Set_Visible("Pnl_Tools", false);
+    C().Set_Visible("Pnl_Tools", false);
   } else {
     Info::Show_Info("WARNING", "Please select channel 1", "", "", "Continue");
   }
@@ -382,7 +382,7 @@ TOutcome Enter_ZUZ_MD(bool Three_D) {
 
 TOutcome MD_Simulation() {
   Parameter::Save_Current_Ryn_State();
-  R().Set_Visible("Pnl_ZUZ_MD", false);
+  C().Set_Visible("Pnl_ZUZ_MD", false);
   if (Mpx_ZUZ_MD(Q.Mpx_Mode)) {
     Q.Mpx_Mode = Set_Bit(Clear_Bit(Q.Mpx_Mode, Mpx_Simul_1D_Bit), Mpx_Simul_Window_Bit);
   } else {
@@ -509,7 +509,7 @@ TOutcome Pause_Command() {
   const int32_t next = Uti::Initialize_A_New_Block();
   Q.USB_Recovery_Flag = Clear_Bit(Q.USB_Recovery_Flag, 0);
   U().Free_Mouse_From_Panel();
-  R().Set_Visible("Pnl_Info", false);
+  C().Set_Visible("Pnl_Info", false);
   Q.Show_Info_In_Progress = false;
   return Next(next);
 }
@@ -522,18 +522,18 @@ TOutcome Pause() {
 }
 
 TOutcome Record() {
-  const std::string record_caption = D().Get_Caption("Btn_Recorder_Record");
+  const std::string record_caption = C().Get_Caption("Btn_Recorder_Record");
   if (Q.Pause != 0) {
     int32_t next = 4;
     if (record_caption == "New acquisition") {
       U().Leave_Pause({"", "Record", "", "", ""});
       next = Uti::Initialize_A_New_Block();
-      U().Set_On("Btn_Recorder_Record", true);
+      C().Set_On("Btn_Recorder_Record", true);
     } else if (Trigger_On(Q.Trigger_Mode)) {
       Q.Trigger_Mode = Set_Bit(Q.Trigger_Mode, Trig_Waiting_Bit);
       U().Leave_Pause(Waiting_Trigger_Captions);
       next = Uti::Initialize_A_New_Block();
-      U().Set_On("Btn_Recorder_Record", true);
+      C().Set_On("Btn_Recorder_Record", true);
       Q.Block_Buffer_Profile_Full = false;
     }
     return Next(next);
@@ -547,7 +547,7 @@ TOutcome Record() {
       U().Enter_In_Pause({"New acquisition", "", "Do store", "Clear and restart", Remove_Block_Caption()});
     }
   } else if (record_caption == "Record") {
-    U().Set_On("Btn_Recorder_Record", true);
+    C().Set_On("Btn_Recorder_Record", true);
     Q.Record_future = true;
     if (Mpx_Is_On()) {
       Init_Pnl_Recorder({"", "", "", "Clear and restart", ""});
@@ -588,7 +588,7 @@ void Simulate_Trigger() { Q.Simul_Byte_Info = Clear_Bit(Q.Simul_Byte_Info, Simul
 
 TOutcome Clear() {
   if (Mpx_Is_On()) {
-    if (D().Get_Caption("Btn_Recorder_ClearAll") == Waiting_Trigger_Captions.Clear) {
+    if (C().Get_Caption("Btn_Recorder_ClearAll") == Waiting_Trigger_Captions.Clear) {
       if (Q.Simul && Q.No_Profile >= Q.Pre_Trigger_Nb_Profiles) {
         Simulate_Trigger();
         Q.Mpx_Mode = Set_Bit(Q.Mpx_Mode, Mpx_Stop_At_End_Bit);
@@ -620,7 +620,7 @@ TOutcome Leave_IQ_Acquisition() {
   for (int32_t k = 1; k <= Nb_Quor_Cursors; ++k)
     if (Q.Quor_Cursors[k].Quor_Curve >= 1) U().Remove_Cursor(k);
   if (!Q.Show_Cursors) {
-    U().Set_On("Btn_Show_Cursors", true);
+    C().Set_On("Btn_Show_Cursors", true);
     U().Btn_Show_Cursors_Change_State();
   }
   return Next(2);
@@ -652,8 +652,8 @@ TOutcome Remove_Block() {
     Q.Ptr_Mem_Pro = Uti::Point_To_First_Profile_In_Block(Q.No_Block);
   }
   Init_Pnl_Recorder(Captions_After_Removal(blocks));
-  U().Set_Width("Slide_Bar_Pnl_Recorder", U().Get_Width("Pnl_Recorder") - U().Get_Left("Lbl_Recorder_History_Unit") -
-                                              U().Get_Width("Lbl_Recorder_History_Unit") - 30);
+  C().Set_Width("Slide_Bar_Pnl_Recorder", C().Get_Width("Pnl_Recorder") - C().Get_Left("Lbl_Recorder_History_Unit") -
+                                              C().Get_Width("Lbl_Recorder_History_Unit") - 30);
   U().Ini_Cursor_Sliding_Bar(Q.No_Block, Q.Current_Channel);
   U().Update_Cursor_Recorder_Sliding_Bar();
   if (Profile_Services().Fill_Quor_Curve) Profile_Services().Fill_Quor_Curve(Q.Ptr_Mem_Pro);
@@ -685,7 +685,7 @@ bool Has_Step_Routine(int32_t Step) {
 
 void Hide_Cursors_Display() {
   Q.Show_Cursors = false;
-  R().Set_Visible("Pnl_Cursors_Values", false);
+  C().Set_Visible("Pnl_Cursors_Values", false);
 }
 
 TOutcome Tour_Step() {
@@ -699,7 +699,7 @@ TOutcome Tour_Step() {
   } else if (step == 118) {
     U().Remove_All_Cursors();
     Hide_Cursors_Display();
-    R().Set_Visible("Pnl_Tgc", false);
+    C().Set_Visible("Pnl_Tgc", false);
     U().Read_Demo_Data_File("Demo1.bdd");
     U().Demo_Start();
   } else if (Has_Step_Routine(step)) {
@@ -717,7 +717,7 @@ TOutcome Tour_Step() {
 
 TOutcome Tour_Next() {
   U().Restore_Demo_Clip_Rect();
-  R().Set_Visible("Pnl_Demo_Next", false);
+  C().Set_Visible("Pnl_Demo_Next", false);
   return Next(200);
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/Bit_Words.h"
+#include "engine/Control_Services.h"
 #include "engine/Error_Codes.h"
 #include "engine/Info.h"
 #include "engine/Profile_Services.h"
@@ -380,27 +381,22 @@ int32_t Space_Median_Filter(std::span<double> Values, int32_t w) {
 
 // ---- Profile extraction -----------------------------------------------------------------------
 
-TFilters_Display_Services& Filters_Display_Services() {
-  static TFilters_Display_Services s;
-  return s;
-}
-
 void Check_Limits_Extract_Profiles_Filter() {
   auto valid = [](int32_t b) { return b >= 1 && b <= Nb_Blocks_Max && Q.Block_Info[b].Start_Address != nullptr; };
-  const TFilters_Display_Services& d = Filters_Display_Services();
+  TControl_Services& c = Control_Services();
   if (valid(Q.Flt_First_Block)) {
     const int32_t first = Q.Block_Info[Q.Flt_First_Block].No_Start_Profile;
-    if (d.SetBtn_Min) d.SetBtn_Min("Btn_Extract_Profile_From", first);
+    c.Set_Min("Btn_Extract_Profile_From", first);
     if (Q.Flt_First_Profile < first) Q.Flt_First_Profile = first;
   }
   if (valid(Q.Flt_Last_Block)) {
     const TBlock_Info& b = Q.Block_Info[Q.Flt_Last_Block];
     const int32_t last = b.No_Start_Profile + b.Nb_Profiles - 1;
-    if (d.SetBtn_Max) d.SetBtn_Max("Btn_Extract_Profile_To", last);
+    c.Set_Max("Btn_Extract_Profile_To", last);
     if (Q.Flt_Last_Profile > last) Q.Flt_Last_Profile = last;
   }
-  if (d.SetBtn_Max) d.SetBtn_Max("Btn_Extract_Profile_From", Q.Flt_Last_Profile);
-  if (d.SetBtn_Min) d.SetBtn_Min("Btn_Extract_Profile_To", Q.Flt_First_Profile);
+  c.Set_Max("Btn_Extract_Profile_From", Q.Flt_Last_Profile);
+  c.Set_Min("Btn_Extract_Profile_To", Q.Flt_First_Profile);
 }
 
 int32_t Define_Limits_Extract_Gates_Filter(int32_t Ng) {

@@ -7,9 +7,7 @@
 // A curve's filter lives in its Status: kind in bits 4-5, slot in bits 7-10,
 // bit 2 while its new values are not yet filtered (Quor_Data_Curves.h).
 #include <cstdint>
-#include <functional>
 #include <span>
-#include <string>
 
 namespace Filters {
 
@@ -61,21 +59,14 @@ double Get_Mediane(std::span<double> Values, int32_t n);
 int32_t Space_Median_Filter(std::span<double> Values, int32_t w);
 
 // ---- Profile extraction from a file ----------------------------------------------------
-// Limits of the first- and last-profile buttons from the chosen blocks, and
-// the chosen profiles kept inside them.
+// Limits of the first- and last-profile buttons (Btn_Extract_Profile_From
+// and Btn_Extract_Profile_To, through Control_Services) from the chosen
+// blocks, and the chosen profiles kept inside them.
 void Check_Limits_Extract_Profiles_Filter();
 // With the gate range on (Extract_Flt_Flag bit 0): -3 when the file's Ng
 // gates end before Flt_First_Gate, -4 before Flt_Last_Gate, else 0; with it
 // off the range becomes all Ng gates.
 int32_t Define_Limits_Extract_Gates_Filter(int32_t Ng);
-
-// The value-button limits the extraction sets; installed by the main window
-// (the buttons Btn_Extract_Profile_From and Btn_Extract_Profile_To).
-struct TFilters_Display_Services {
-  std::function<void(const std::string& Control, double Min)> SetBtn_Min;
-  std::function<void(const std::string& Control, double Max)> SetBtn_Max;
-};
-TFilters_Display_Services& Filters_Display_Services();
 
 // Installs the curve decoding and Apply_Filter as the profile writer's
 // services (start-up).

@@ -1,15 +1,14 @@
 #pragma once
 // What the reprogramming (Ryn_Init::Update_And_Restart and its relatives)
-// asks of the layers above the engine besides Display_Services: the control
-// refresh, the visibility and layout of main-window controls, the display
-// set-up of the mode, the automatic TGC, the 2D/3D set-up and the simulated
-// instrument's counters. Each is installed at start-up; each starts as a
-// stand-in that does nothing and answers 0 (the TGC searches: found, with
-// the TGC unchanged); the control refresh starts as its frame
+// asks of the layers above the engine besides Display_Services and
+// Control_Services: the control refresh, the display set-up of the mode, the
+// automatic TGC, the 2D/3D set-up (which the start-up runs too) and the
+// simulated instrument's counters. Each is installed at start-up; each
+// starts as a stand-in that does nothing and answers 0 (the TGC searches:
+// found, with the TGC unchanged); the control refresh starts as its frame
 // (Update_Button_Value_Frame). Replace a service, never empty it.
 #include <cstdint>
 #include <functional>
-#include <string>
 
 #include "engine/Upper_Services.h"
 
@@ -19,14 +18,6 @@ struct TRestart_Services {
   std::function<void()> Update_Button_Value = Update_Button_Value_Frame;
   // Affi_Ryn::Init_Pnl_Cinema(Mode): the replay panel.
   std::function<void(int32_t Mode)> Init_Pnl_Cinema = [](int32_t) {};
-  // Controls by name: shown or hidden, brought to the front, their height,
-  // their bottom edge (Top + Height; 0 for an unknown control), and the
-  // maximum of a value button.
-  std::function<void(const std::string& Control, bool Visible)> Set_Visible = [](const std::string&, bool) {};
-  std::function<void(const std::string& Control)> Bring_To_Front = [](const std::string&) {};
-  std::function<void(const std::string& Control, int32_t Height)> Set_Height = [](const std::string&, int32_t) {};
-  std::function<int32_t(const std::string& Control)> Bottom_Of = [](const std::string&) { return 0; };
-  std::function<void(const std::string& Control, double Max)> Set_Max = [](const std::string&, double) {};
   // TMain_Scr::Btn_Sound_Speed_ExitChange_State: leaves the sound-speed mode.
   std::function<void()> Sound_Speed_Exit = [] {};
 
@@ -46,7 +37,8 @@ struct TRestart_Services {
   std::function<int32_t(int32_t Threshold)> Auto_Define_Tgc_1 = [](int32_t) { return 0; };
   std::function<int32_t(int32_t Threshold)> Auto_Define_Tgc_ZUZ_MD = [](int32_t) { return 0; };
 
-  // ---- 2D/3D set-up (MD_Compute::Init_ZUZ_MD_Mode); negative refuses it.
+  // ---- 2D/3D set-up (MD_Compute::Init_ZUZ_MD_Mode), at the start-up and at
+  // each restart in 2D/3D; negative refuses it.
   std::function<int32_t()> Init_ZUZ_MD_Mode = [] { return 0; };
 
   // ---- Simulated instrument: its counters back to the start of a run

@@ -8,6 +8,7 @@
 
 #include "engine/Bit_Words.h"
 #include "engine/Cine.h"
+#include "engine/Control_Services.h"
 #include "engine/Display_Services.h"
 #include "engine/Error_Codes.h"
 #include "engine/Info.h"
@@ -268,6 +269,7 @@ constexpr int32_t Color_Late = 0xFF80FF;
 constexpr int32_t Color_Fifo_Full = 0xFFFF;
 
 TDisplay_Services& D() { return Display_Services(); }
+TControl_Services& C() { return Control_Services(); }
 
 std::string Fixed(double Value, int32_t Precision, int32_t Digits) {
   return Nv_Format::Float_To_Str(Value, Nv_Format::TFloat_Format::ffFixed, Precision, Digits);
@@ -304,17 +306,17 @@ TPass_End Sound_Speed_Pass() {
   const int32_t v = Rd16(Q.Tmp_Profile_Data.data());
   std::string text = std::to_string(v) + " m/s";
   if (!older) text += "  (approx = " + std::to_string(Rd16(Q.Tmp_Profile_Data.data() + 2)) + " )";
-  D().Set_Caption("Lbl_Sound_Speed_Value", text);
-  D().Set_Left("Lbl_Sound_Speed_Value", older ? 105 : 44);
+  C().Set_Caption("Lbl_Sound_Speed_Value", text);
+  C().Set_Left("Lbl_Sound_Speed_Value", older ? 105 : 44);
   if (TNv_StatValue_V1* stat = Q.Computed_Sound_Speed_Stat) {
     if (Q.Computed_Sound_Speed_Stat_Cnt < stat->Length()) ++Q.Computed_Sound_Speed_Stat_Cnt;
     stat->Add(v);
     Q.Computed_Sound_Speed = os::Round<int32_t>(stat->Mean());
     const std::string mean = std::to_string(Q.Computed_Sound_Speed);
-    D().Set_Caption("Lbl_Sound_Speed_Value_Mean", "Mean = " + mean + " m/s");
-    D().Set_Caption("Lbl_Sound_Speed_Value_Std", "Std = " + Fixed(stat->Sigma(), 3, 1) + " m/s");
-    D().Set_Caption("Lbl_Sound_Speed_Cnt", std::to_string(Q.Computed_Sound_Speed_Stat_Cnt));
-    D().Set_Caption("Btn_Sound_Speed_Keep", "Keep " + mean + " m/s and exit");
+    C().Set_Caption("Lbl_Sound_Speed_Value_Mean", "Mean = " + mean + " m/s");
+    C().Set_Caption("Lbl_Sound_Speed_Value_Std", "Std = " + Fixed(stat->Sigma(), 3, 1) + " m/s");
+    C().Set_Caption("Lbl_Sound_Speed_Cnt", std::to_string(Q.Computed_Sound_Speed_Stat_Cnt));
+    C().Set_Caption("Btn_Sound_Speed_Keep", "Keep " + mean + " m/s and exit");
   }
   D().Process_Messages();
   return Q.Execution_Code != 0 ? TPass_End::Leave : TPass_End::Next_Pass;
@@ -467,7 +469,7 @@ void Show_Flow_Rate() {
   std::string text = Fixed(Q.Flow_Rate, 5, 1);
   // A tiny flow is not shown as none.
   if ((text == zero || text == "-" + zero) && Q.Flow_Rate_ml_min != 0.0) text = "?";
-  D().Set_Caption("Lbl_Flow_Rate", "Flow = " + text);
+  C().Set_Caption("Lbl_Flow_Rate", "Flow = " + text);
 }
 
 int32_t Velocity_Curve() { return Bit_Words::Alia_Active(Q.Aliasing_Ctrl_1) ? 2 : 1; }
@@ -526,13 +528,13 @@ bool Show_By_Mode() {
 void Show_Cursors() {
   if (!Q.Show_Cursors) return;
   D().Update_Affi_Cursors();
-  D().Set_Caption("Lbl_FFT_Gate_Depth", D().Cursor_Depth_Caption(1));
-  if (D().Is_Visible("Pnl_Acqui_IQ")) {
+  C().Set_Caption("Lbl_FFT_Gate_Depth", D().Cursor_Depth_Caption(1));
+  if (C().Is_Visible("Pnl_Acqui_IQ")) {
     Q.Acqui_IQ_First_Gate = D().Plot_Cursor_Gate(1, 1);
     const int32_t room = Q.Nb_Gates - Q.Acqui_IQ_First_Gate + 1;
     if (Q.Acqui_IQ_Nb_Gates > room) {
       Q.Acqui_IQ_Nb_Gates = std::max(room, 0);
-      D().Set_Value("Btn_Acqui_IQ_Nb_Gates", Q.Acqui_IQ_Nb_Gates);
+      C().Set_Value("Btn_Acqui_IQ_Nb_Gates", Q.Acqui_IQ_Nb_Gates);
     }
   }
   if (Q.Show_Cursors_Stat) D().Update_Cursors_Stat(0);
@@ -542,13 +544,13 @@ void Show_Cursors() {
 void Show_Time_Labels() {
   if (Q.Cine_Mode) {
     Q.A_Time_Stamp = Uti::Read_Time_Stamp(Q.Ptr_Mem_Pro);
-    D().Set_Font_Color("Lbl_Time_bewteen_profile", Color_White);
-    D().Set_Caption("Lbl_Time_bewteen_profile", "Time stamp = " + Fixed(Q.A_Time_Stamp, 8, 1) + " ms");
+    C().Set_Font_Color("Lbl_Time_bewteen_profile", Color_White);
+    C().Set_Caption("Lbl_Time_bewteen_profile", "Time stamp = " + Fixed(Q.A_Time_Stamp, 8, 1) + " ms");
     const std::string step = Q.No_Profile_In_Block == 0 ? "?" : Fixed(Q.A_Time_Stamp - Q.Previous_Time_Stamp, 8, 1);
-    D().Set_Caption("Lbl_Time_bewteen_profile_Stat", "[ " + step + " ]");
+    C().Set_Caption("Lbl_Time_bewteen_profile_Stat", "[ " + step + " ]");
     Q.Previous_Time_Stamp = Q.A_Time_Stamp;
     if (Profile_Services().Show_Cinema_No_Block) Profile_Services().Show_Cinema_No_Block(Q.No_Block);
-    D().Set_Caption("Sliding_Bar_Cinema_Step", D().Is_On("Btn_Cinema_Step_Unit_Time")
+    C().Set_Caption("Sliding_Bar_Cinema_Step", C().Is_On("Btn_Cinema_Step_Unit_Time")
                                                    ? Fixed(Q.A_Time_Stamp / 1000.0, 8, 2)
                                                    : std::to_string(Q.No_Profile));
   } else {
@@ -557,11 +559,11 @@ void Show_Time_Labels() {
     const std::string min = known ? Fixed(Q.TBP_Min, 8, 1) : "?";
     const std::string max = known ? Fixed(Q.TBP_Max, 8, 1) : "?";
     const uint32_t jitter = Bit_Words::Get_Field(Q.Timing_Jitter_Flag, 0, 2);
-    D().Set_Font_Color("Lbl_Time_bewteen_profile", jitter == 0   ? Color_White
+    C().Set_Font_Color("Lbl_Time_bewteen_profile", jitter == 0   ? Color_White
                                                    : jitter == 1 ? Color_Late
                                                                  : Color_Fifo_Full);
-    D().Set_Caption("Lbl_Time_bewteen_profile", "Time bewteen profile = " + mean + " ms");
-    D().Set_Caption("Lbl_Time_bewteen_profile_Stat", "[ " + min + " " + max + " ]");
+    C().Set_Caption("Lbl_Time_bewteen_profile", "Time bewteen profile = " + mean + " ms");
+    C().Set_Caption("Lbl_Time_bewteen_profile_Stat", "[ " + min + " " + max + " ]");
   }
   if (Q.Pause > 0) Q.Pause = -1;
 }
@@ -616,8 +618,8 @@ TPass_End One_Pass() {
   }
   if (show) {
     if (show_curves) {
-      D().Set_Caption("Lbl_Profile_No", "Profile : " + std::to_string(Q.No_Profile));
-      D().Set_Caption("Lbl_Block_No", "Block : " + std::to_string(Q.No_Block));
+      C().Set_Caption("Lbl_Profile_No", "Profile : " + std::to_string(Q.No_Profile));
+      C().Set_Caption("Lbl_Block_No", "Block : " + std::to_string(Q.No_Block));
       if (!Show_By_Mode()) return TPass_End::Leave;
       Show_Cursors();
     }

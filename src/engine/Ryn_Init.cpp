@@ -13,6 +13,7 @@
 #include "engine/Instrument_Link.h"
 #include "engine/Quor_Const.h"
 #include "engine/Quor_Data.h"
+#include "engine/Restart_Services.h"
 #include "engine/Upper_Services.h"
 #include "engine/Uti.h"
 #include "platform/gui/Dialogs.h"
@@ -282,7 +283,7 @@ TSetting_Check Check_Consistency() {
   // The defaults leave the 2D/3D mode, so one recall ends the refusals.
   for (int attempt = 0; attempt < 2 && Bit_Words::Mpx_ZUZ_MD(Q.Mpx_Mode); ++attempt) {
     Q.MD_Execution_Mode = -1;
-    if (!g_services.Init_ZUZ_MD_Mode || g_services.Init_ZUZ_MD_Mode() >= 0) break;
+    if (Restart_Services().Init_ZUZ_MD_Mode() >= 0) break;
     Info::Show_Info("WARNING", "ZUZ 2D/3D parameters errors", "Recall default parameters", "", "Continue");
     Parameter::Read_Default_Parameters_Fct();
     Call_If_Installed(g_services.Set_Freq_AD);

@@ -85,13 +85,13 @@ struct TInit_Services {
   std::function<void()> Set_Freq_AD;
   // Then: loads the probe catalogue.
   std::function<void()> Ini_ZUZ_MD_Probes_Parameters;
-  // Then, in ZUZ 2D/3D: sets up the mode; a negative result refuses it.
-  std::function<int32_t()> Init_ZUZ_MD_Mode;
+  // Then, in ZUZ 2D/3D, the mode is set up by Restart_Services'
+  // Init_ZUZ_MD_Mode, as at a restart.
+
   // Shutdown: the point buffers of the time traces go back to the system.
   std::function<void()> Release_Trace_Buffers;
 };
-// Empty functions do nothing (the PLD signature then reads as all zeros, and
-// the 2D/3D set-up is accepted).
+// Empty functions do nothing (the PLD signature then reads as all zeros).
 void Set_Init_Services(TInit_Services services);
 
 // ---- Configuration file -------------------------------------------------------------

@@ -8,6 +8,7 @@
 
 #include "engine/Bit_Words.h"
 #include "engine/Compute.h"
+#include "engine/Control_Services.h"
 #include "engine/Display_Services.h"
 #include "engine/Error_Codes.h"
 #include "engine/Info.h"
@@ -62,6 +63,7 @@ bool Valid_Channel(int32_t c) { return c >= 1 && c <= Nb_Channels; }
 
 TDisplay_Services& D() { return Display_Services(); }
 TRestart_Services& R() { return Restart_Services(); }
+TControl_Services& C() { return Control_Services(); }
 
 // The control refresh; inside a restart the reprogramming stays marked as
 // running afterwards.
@@ -92,42 +94,42 @@ void Clear_Time_Between_Profiles() {
 }
 
 void Show_Profile_And_Block_Labels() {
-  D().Set_Caption("Lbl_Profile_No", "Profile : " + std::to_string(Q.No_Profile));
-  D().Set_Caption("Lbl_Block_No", "Block : " + std::to_string(Q.No_Block));
+  C().Set_Caption("Lbl_Profile_No", "Profile : " + std::to_string(Q.No_Profile));
+  C().Set_Caption("Lbl_Block_No", "Block : " + std::to_string(Q.No_Block));
 }
 
 int32_t Channel_Color(int32_t c) { return Valid_Channel(c) ? Q.Color_Channel[c] : 0; }
 
 void Show_Channel_Labels() {
-  for (int32_t k = 1; k <= 4; ++k) R().Set_Visible("Lbl_Channel_" + std::to_string(k), false);
+  for (int32_t k = 1; k <= 4; ++k) C().Set_Visible("Lbl_Channel_" + std::to_string(k), false);
   if (RynE() ? Q.Current_Channel == Nb_Channels : Bit_Words::Mpx_ZUZ_MD(Q.Mpx_Mode)) {
-    D().Set_Caption("Lbl_Channel", RynE() ? "2D/3D" : "ZUZ 2D/3D");
+    C().Set_Caption("Lbl_Channel", RynE() ? "2D/3D" : "ZUZ 2D/3D");
     return;
   }
   if (Uti::Mpx_Simultaneous()) {
     for (int32_t k = 1; k <= 4; ++k) {
       if (!Bit_Words::Mpx_Channel_Used(Q.Mpx_Mode, k)) continue;
       const std::string label = "Lbl_Channel_" + std::to_string(k);
-      D().Set_Caption(label, std::to_string(k));
-      D().Set_Font_Color(label, Channel_Color(k));
-      R().Set_Visible(label, true);
+      C().Set_Caption(label, std::to_string(k));
+      C().Set_Font_Color(label, Channel_Color(k));
+      C().Set_Visible(label, true);
     }
     return;
   }
-  D().Set_Caption("Lbl_Channel_1", std::to_string(Q.Current_Channel));
-  D().Set_Font_Color("Lbl_Channel_1", Channel_Color(Q.Current_Channel));
-  R().Set_Visible("Lbl_Channel_1", true);
-  D().Set_Caption("Lbl_Channel", "CH: ");
+  C().Set_Caption("Lbl_Channel_1", std::to_string(Q.Current_Channel));
+  C().Set_Font_Color("Lbl_Channel_1", Channel_Color(Q.Current_Channel));
+  C().Set_Visible("Lbl_Channel_1", true);
+  C().Set_Caption("Lbl_Channel", "CH: ");
 }
 
 // The recorder bar of an acquisition: laid out under its Pause button, in
 // front, without its replay and history parts.
 void Lay_Out_Recorder_Bar() {
-  R().Set_Visible("Pnl_Cinema_Setup", false);
-  R().Set_Height("Pnl_Recorder", R().Bottom_Of("Btn_Recorder_Pause") + 10);
-  R().Bring_To_Front("Pnl_Recorder");
+  C().Set_Visible("Pnl_Cinema_Setup", false);
+  C().Set_Height("Pnl_Recorder", C().Get_Bottom("Btn_Recorder_Pause") + 10);
+  C().Bring_To_Front("Pnl_Recorder");
   for (const char* name : {"Slide_Bar_Pnl_Recorder", "Lbl_Recorder_History_Unit", "Combo_Mpx_Show_Channel", "Combo_Show_Block"})
-    R().Set_Visible(name, false);
+    C().Set_Visible(name, false);
 }
 
 void Recorder_Captions(bool Record_Allowed) {
@@ -139,8 +141,8 @@ void Recorder_Captions(bool Record_Allowed) {
 
 void Show_Replay_Bars() {
   if (!Bit_Words::Test_Bit(Q.CompPro_Mode, 0)) R().Init_Pnl_Cinema(0);
-  R().Set_Visible("Pnl_Recorder", false);
-  D().Set_Caption("Lbl_Buffer_Status", "File: " + Q.Last_Used_FileName);
+  C().Set_Visible("Pnl_Recorder", false);
+  C().Set_Caption("Lbl_Buffer_Status", "File: " + Q.Last_Used_FileName);
 }
 
 void Clear_Histograms() {
@@ -202,8 +204,8 @@ void Forget_Profile_Memory() {
 
 void Set_Capacity(int32_t Nb_Profiles) {
   Q.Nb_Profiles_Max = Nb_Profiles;
-  R().Set_Max("Btn_Trigger_Nb_Profiles", Nb_Profiles);
-  R().Set_Max("Btn_Memory_Size", Nb_Profiles);
+  C().Set_Max("Btn_Trigger_Nb_Profiles", Nb_Profiles);
+  C().Set_Max("Btn_Memory_Size", Nb_Profiles);
 }
 
 // Reserves the profile memory of a single-channel run, halving the capacity
@@ -230,7 +232,7 @@ void Reserve_Profile_Memory() {
 }
 
 void Show_Memory_Capacity() {
-  D().Set_Caption("Lbl_Max_Memory", "Your memory can record up to" + std::to_string(Q.Nb_Profiles_Max) + " profiles");
+  C().Set_Caption("Lbl_Max_Memory", "Your memory can record up to" + std::to_string(Q.Nb_Profiles_Max) + " profiles");
 }
 
 // Replay: the records are laid out again when the channel's data type or
@@ -440,7 +442,7 @@ void Program_Front_End() {
 TStep Set_Up_And_Program_Tgc() {
   if (Bit_Words::Mpx_ZUZ_MD(Q.Mpx_Mode)) R().Init_ZUZ_MD_Mode();
   Parameter::Compute_Para();
-  if (Q.Nb_Gates < 2) R().Set_Visible("Profil_Plot1", false);
+  if (Q.Nb_Gates < 2) C().Set_Visible("Profil_Plot1", false);
   else Lay_Out_Channel_Plots();
 
   if (!Q.Cine_Mode && !Tour()) Reserve_Profile_Memory();
@@ -453,21 +455,21 @@ TStep Set_Up_And_Program_Tgc() {
   Start_Profile_Timer();
   Clear_Time_Between_Profiles();
 
-  if (D().Is_Visible("Pnl_Acqui_IQ")) {
+  if (C().Is_Visible("Pnl_Acqui_IQ")) {
     const int32_t gate = D().Measure_Cursor_Gate(1);
     if (gate > 0) Q.Acqui_IQ_First_Gate = gate;
     const int32_t first = (Q.Acqui_IQ_First_Gate - 1) * (Q.Skip_Gate + 1) + Q.Indice_First_Gate;
-    R().Set_Max("Btn_Acqui_IQ_Nb_Gates", std::max(Compute::Nb_Possible_Gates(Q.Prf_Periode_us, first, Q.Skip_Gate), 1));
+    C().Set_Max("Btn_Acqui_IQ_Nb_Gates", std::max(Compute::Nb_Possible_Gates(Q.Prf_Periode_us, first, Q.Skip_Gate), 1));
   }
   Refresh_Controls();
 
   if (Q.Cine_Mode) {
     Q.Skip_Profiles_Cnt = 0;
-    R().Set_Visible("Img_Skip_Profiles_Flag", false);
+    C().Set_Visible("Img_Skip_Profiles_Flag", false);
     if (!Q.Batch_Process_In_Progress) Show_Replay_Bars();
   } else {
     Q.Skip_Profiles_Cnt = static_cast<int32_t>(Bit_Words::Get_Field(Q.Skip_Profiles, 1, 31));
-    R().Set_Visible("Img_Skip_Profiles_Flag", Test_Bit(Q.Skip_Profiles, 0) && Q.Skip_Profiles_Cnt != 0);
+    C().Set_Visible("Img_Skip_Profiles_Flag", Test_Bit(Q.Skip_Profiles, 0) && Q.Skip_Profiles_Cnt != 0);
     Lay_Out_Recorder_Bar();
     if (!Bit_Words::Trigger_On(Q.Trigger_Mode) && Q.Measured_Data == Meas_IQ_Acquisition)
       D().Init_Pnl_Recorder("", "", "", "Clear and restart", "Exit acquisition mode");
@@ -575,7 +577,7 @@ int32_t Reserve_Mpx_Memory() {
     if (simultaneous) S += L;
     else S += int64_t{Q.Mpx_Nb_Profiles} * L + (trigger && k == Q.Mpx_Lowest_Channel ? int64_t{Q.Pre_Trigger_Nb_Profiles} * L : 0);
   }
-  R().Set_Visible("Img_Skip_Profiles_Flag", false);
+  C().Set_Visible("Img_Skip_Profiles_Flag", false);
   const bool skip = Test_Bit(Q.Skip_Profiles, 0);
   const int32_t skip_count = static_cast<int32_t>(Bit_Words::Get_Field(Q.Skip_Profiles, 1, 31));
   int64_t size = 0;
@@ -595,7 +597,7 @@ int32_t Reserve_Mpx_Memory() {
     block = int64_t{N / u} * S;
     if (skip) {
       Q.Skip_Profiles_Cnt = skip_count * u;
-      R().Set_Visible("Img_Skip_Profiles_Flag", Q.Skip_Profiles_Cnt != 0);
+      C().Set_Visible("Img_Skip_Profiles_Flag", Q.Skip_Profiles_Cnt != 0);
     }
   } else {
     size = int64_t{Q.Mpx_Nb_Sequences} * S;
@@ -684,7 +686,7 @@ void Update_And_Restart() {
     if (With_Instrument()) {
       Q.Trigger_Mode = Clear_Bit(Q.Trigger_Mode, Bit_Words::Trig_Auto_Tgc_Running_Bit);
       Instrument_Links::Run_Dsp_Program(Q.Measured_Data);
-      R().Set_Visible("Pnl_Info", false);
+      C().Set_Visible("Pnl_Info", false);
     }
     Start_First_Block();
   }
@@ -696,12 +698,12 @@ void Update_And_Restart() {
   Q.Execution_Code = 0;
   Clear_Histograms();
 
-  const bool hide_recorder = D().Is_Visible("Pnl_Artefact_Search") || D().Is_Visible("Pnl_Tgc") ||
-                             D().Is_Visible("Pnl_Acqui_IQ") || Q.Measured_Data == Meas_Sound_Speed ||
+  const bool hide_recorder = C().Is_Visible("Pnl_Artefact_Search") || C().Is_Visible("Pnl_Tgc") ||
+                             C().Is_Visible("Pnl_Acqui_IQ") || Q.Measured_Data == Meas_Sound_Speed ||
                              Q.Measured_Data == Meas_Us_Field;
-  if (hide_recorder) R().Set_Visible("Pnl_Recorder", false);
+  if (hide_recorder) C().Set_Visible("Pnl_Recorder", false);
   Show_Profile_And_Block_Labels();
-  R().Set_Visible("Pnl_Demo_Next", false);
+  C().Set_Visible("Pnl_Demo_Next", false);
 }
 
 int32_t Mpx_Quor_Update(int32_t Mode) {
@@ -758,7 +760,7 @@ int32_t Mpx_Quor_Update(int32_t Mode) {
         Instrument_Link().USB_Purge_Input_Buffer();
       }
     }
-    R().Set_Visible("Pnl_Info", false);
+    C().Set_Visible("Pnl_Info", false);
   }
 
   if (Mode == 1 || Mode == 2) {
@@ -766,7 +768,7 @@ int32_t Mpx_Quor_Update(int32_t Mode) {
     Q.Mpx_Change_Channel_Requested = false;
     Q.Pause = 0;
     Q.Execution_Code = 0;
-    D().Set_Caption("Lbl_Buffer_Status", "Memory : Filling ");
+    C().Set_Caption("Lbl_Buffer_Status", "Memory : Filling ");
     Show_Profile_And_Block_Labels();
     Clear_Histograms();
   }

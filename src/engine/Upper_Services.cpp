@@ -1,6 +1,7 @@
 #include "engine/Upper_Services.h"
 
 #include "engine/Bit_Words.h"
+#include "engine/Control_Services.h"
 #include "engine/Display_Services.h"
 #include "engine/Error_Codes.h"
 #include "engine/Info.h"
@@ -28,7 +29,7 @@ void Update_Button_Value_Frame() {
   Q.Initialize_In_Progress = true;
   if (Q.Main_Initialize) return;
   const int32_t code = Q.Execution_Code;
-  for (const char* panel : Floating_Panels) Upper_Services().Check_For_Panel_Visibility(panel);
+  for (const char* panel : Floating_Panels) Control_Services().Check_For_Panel_Visibility(panel);
   // A command posted while the controls were set is a side effect of setting
   // them, except a quit, which is never lost.
   if (Q.Execution_Code != 1 && Q.Execution_Code != -1) Q.Execution_Code = code;
@@ -88,12 +89,7 @@ TUpper_Services Upper_Service_Stand_Ins() {
   s.Open_Panel = Open_Panel_Stand_In;
   s.Free_Mouse_From_Panel = [] {};
   s.Leave_Current_Menu = [] {};
-  s.Set_On = [](const std::string&, bool) {};
-  s.Get_Left = [](const std::string&) { return 0; };
-  s.Get_Width = [](const std::string&) { return 0; };
-  s.Set_Width = [](const std::string&, int32_t) {};
   s.Fill_Combo_Show_Block = [](int32_t, int32_t) {};
-  s.Check_For_Panel_Visibility = [](const std::string&) {};
   s.Btn_Status_In_Cine_Mode = [](bool) {};
   s.Remove_Cursor = [](int32_t) {};
   s.Remove_All_Cursors = [] {};

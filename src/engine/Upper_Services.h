@@ -7,14 +7,11 @@
 //
 // Each service starts as a stand-in that keeps the documented flow going
 // (a panel answers Cancel at once, a file flow does nothing, a tour step
-// posts command 0). Replace a service, never empty it. Services the profile
-// loop or the reprogramming also need (captions, toggles read, the recorder
-// bar, the store panel of a full memory, the control refresh, visibility,
-// value-button maxima, the replay panel) live in Display_Services,
+// posts command 0). Replace a service, never empty it. The main window's
+// controls by name are in Control_Services; services the profile loop or the
+// reprogramming also need (the recorder bar, the store panel of a full
+// memory, the control refresh, the replay panel) live in Display_Services,
 // Profile_Services and Restart_Services.
-//
-// Controls are named as in the window descriptions (Pnl_Recorder,
-// Btn_Default_Para_all, ...).
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -38,18 +35,11 @@ struct TUpper_Services {
   std::function<void()> Free_Mouse_From_Panel;
   std::function<void()> Leave_Current_Menu;
 
-  // ---- Controls (the main window's, by name)
-  // Toggle buttons On / Off.
-  std::function<void(const std::string& Control, bool On)> Set_On;
-  std::function<int32_t(const std::string& Control)> Get_Left;
-  std::function<int32_t(const std::string& Control)> Get_Width;
-  std::function<void(const std::string& Control, int32_t Width)> Set_Width;
+  // ---- Controls
   // Combo_Show_Block: items "1" to Count, item Selected chosen.
   std::function<void(int32_t Count, int32_t Selected)> Fill_Combo_Show_Block;
 
   // ---- Control refresh (Affi_Ryn)
-  // Keeps at least 50 pixels of a floating panel inside the window.
-  std::function<void(const std::string& Panel)> Check_For_Panel_Visibility;
   // Disables (On) or enables again the acquisition controls for a replay.
   std::function<void(bool On)> Btn_Status_In_Cine_Mode;
   std::function<void(int32_t Cursor)> Remove_Cursor;
@@ -113,7 +103,7 @@ TUpper_Services Upper_Service_Stand_Ins();
 // The frame of the control refresh (Affi_Ryn.Update_Button_Value), the
 // stand-in until the main window installs its refresh: sets
 // Initialize_In_Progress and returns while Main_Initialize (leaving it set);
-// otherwise keeps the floating panels inside the window
-// (Check_For_Panel_Visibility), gives Execution_Code back as found unless a
+// otherwise keeps the floating panels inside the window (Control_Services'
+// Check_For_Panel_Visibility), gives Execution_Code back as found unless a
 // quit (1 or -1) was posted meanwhile, and clears Initialize_In_Progress.
 void Update_Button_Value_Frame();

@@ -8,6 +8,7 @@
 
 #include "engine/Bit_Words.h"
 #include "engine/Cine.h"
+#include "engine/Control_Services.h"
 #include "engine/Display_Services.h"
 #include "engine/Error_Codes.h"
 #include "engine/Info.h"
@@ -170,12 +171,13 @@ constexpr int32_t Demo_Hold_Profile_1 = 80;
 constexpr int32_t Demo_Hold_Profile_2 = 200;
 
 TDisplay_Services& D() { return Display_Services(); }
+TControl_Services& C() { return Control_Services(); }
 
 // The recorder bar again with the captions its buttons show now.
 void Refresh_Recorder() {
-  D().Init_Pnl_Recorder(D().Get_Caption("Btn_Recorder_Pause"), D().Get_Caption("Btn_Recorder_Record"),
-                        D().Get_Caption("Btn_Recorder_Store"), D().Get_Caption("Btn_Recorder_ClearAll"),
-                        D().Get_Caption("Btn_Recorder_RemoveBlock"));
+  D().Init_Pnl_Recorder(C().Get_Caption("Btn_Recorder_Pause"), C().Get_Caption("Btn_Recorder_Record"),
+                        C().Get_Caption("Btn_Recorder_Store"), C().Get_Caption("Btn_Recorder_ClearAll"),
+                        C().Get_Caption("Btn_Recorder_RemoveBlock"));
 }
 void Mpx_Quor_Update(int32_t Mode) {
   if (Profile_Services().Mpx_Quor_Update) Profile_Services().Mpx_Quor_Update(Mode);
@@ -195,10 +197,10 @@ int32_t Post(int32_t Command) {
 // ends the recording before the next read could overwrite its first profile.
 int32_t Buffer_Status_After_Step() {
   if (!Q.Block_Buffer_Profile_Full) {
-    D().Set_Caption("Lbl_Buffer_Status", "Memory : Filling ");
+    C().Set_Caption("Lbl_Buffer_Status", "Memory : Filling ");
     return 0;
   }
-  D().Set_Caption("Lbl_Buffer_Status", "Memory : Full ");
+  C().Set_Caption("Lbl_Buffer_Status", "Memory : Full ");
   return Q.Record_future ? Post(Cmd_Pause) : 0;
 }
 
@@ -223,7 +225,7 @@ int32_t Replay_Advance() {
     Cine::Point_To_Next_Profile_In_CineMode();
     if (!Wait_ms(Q.Cine_Waiting_Time)) return Err_Interrupted;
   }
-  D().Set_Caption("Lbl_Buffer_Status", "Memory : Full ");
+  C().Set_Caption("Lbl_Buffer_Status", "Memory : Full ");
   return 0;
 }
 
@@ -242,7 +244,7 @@ bool Sweep_Prf() {
   const int32_t period = os::Round<int32_t>(Q.Prf_Periode_us_Sweep);
   if (period == Q.Prf_Periode_us) return false;
   Q.Prf_Periode_us = period;
-  D().Set_Caption("Lbl_Prf_Sweep_Value", std::to_string(period) + " us");
+  C().Set_Caption("Lbl_Prf_Sweep_Value", std::to_string(period) + " us");
   return true;
 }
 
@@ -291,7 +293,7 @@ int32_t Mpx_Sequential_Change() {
     Q.No_Profile = 1;
     Q.No_Profile_In_Block = 1;
     Q.Block_Buffer_Profile_Full = true;
-    D().Set_Caption("Lbl_Buffer_Status", "Memory : Full ");
+    C().Set_Caption("Lbl_Buffer_Status", "Memory : Full ");
     D().Init_Pnl_Recorder("Pause", "Record", "", "Clear and restart", "");
     Q.Ptr_Mem_Pro = Q.Block_Info[1].Start_Address;
   } else if (!Q.Block_Buffer_Profile_Full) {
@@ -300,7 +302,7 @@ int32_t Mpx_Sequential_Change() {
     // The memory is full: the store panel ran (2) or nothing was opened (7).
     if (r != 4) return Post(r);
     if (Bit_Words::Test_Bit(Q.Trigger_Mode, Bit_Words::Trig_Mpx_Sequence_Wait_Bit))
-      D().Set_Caption("Btn_Recorder_ClearAll", "Waiting for Trigger .... ");
+      C().Set_Caption("Btn_Recorder_ClearAll", "Waiting for Trigger .... ");
   } else {
     Q.No_Block += 1;
     Uti::Point_To_Next_Profile(Q.Ptr_Mem_Pro, 1);
@@ -314,14 +316,14 @@ int32_t Mpx_Sequential_Change() {
 int32_t Single_Channel_Advance() {
   const bool IQ = Q.Measured_Data == Meas_IQ_Acquisition;
   if (!Q.Record_future && !IQ && Q.No_Profile_In_Block >= Q.Pre_Recorded_Nb_Profiles &&
-      D().Get_Caption("Btn_Recorder_Record") != "Record") {
-    D().Set_Caption("Btn_Recorder_Record", "Record");
+      C().Get_Caption("Btn_Recorder_Record") != "Record") {
+    C().Set_Caption("Btn_Recorder_Record", "Record");
     Refresh_Recorder();
   }
   Forward_In_Ring();
   if (IQ) {
-    D().Set_Caption("Btn_Recorder_Pause", "Acquire a new block");
-    D().Set_Caption("Btn_Recorder_Store", "Store");
+    C().Set_Caption("Btn_Recorder_Pause", "Acquire a new block");
+    C().Set_Caption("Btn_Recorder_Store", "Store");
     Refresh_Recorder();
   }
   return Buffer_Status_After_Step();

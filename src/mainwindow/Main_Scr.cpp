@@ -7,6 +7,7 @@
 
 #include "engine/Bit_Words.h"
 #include "engine/Compute.h"
+#include "engine/Control_Services.h"
 #include "engine/Display_Services.h"
 #include "engine/Info.h"
 #include "engine/Quor_Data.h"
@@ -460,29 +461,34 @@ void TMain_Scr::Velocity_Offset_Clear(gui::Control* Sender) {
   Post_Restart_Command();
 }
 
-// ---- Display services -----------------------------------------------------------------
+// ---- Display and control services -----------------------------------------------------
 
-void TMain_Scr::Install_Display_Services() {
-  TDisplay_Services& S = Display_Services();
-  S.Process_Messages = [] { gui::Application::Instance().Process_Messages(); };
-  S.Set_Caption = [](const std::string& Name, const std::string& Text) {
-    if (Main_Scr == nullptr) return;
-    gui::Control* c = Main_Scr->Find(Name);
+namespace {
+
+gui::Control* Control_Named(const std::string& Name) { return Main_Scr != nullptr ? Main_Scr->Find(Name) : nullptr; }
+
+template <class T>
+T* Control_As(const std::string& Name) {
+  return Main_Scr != nullptr ? Main_Scr->Find_As<T>(Name) : nullptr;
+}
+
+void Install_Control_Services() {
+  TControl_Services& C = Control_Services();
+  C.Set_Caption = [](const std::string& Name, const std::string& Text) {
+    gui::Control* c = Control_Named(Name);
     if (auto* l = dynamic_cast<gui::Label*>(c)) l->Set_Caption(Text);
     else if (auto* b = dynamic_cast<TNv_Button_V1*>(c)) b->SetCaption(Text);
     else if (auto* p = dynamic_cast<TNv_Panel_V1*>(c)) p->SetCaption(Text);
   };
-  S.Get_Caption = [](const std::string& Name) -> std::string {
-    if (Main_Scr == nullptr) return {};
-    gui::Control* c = Main_Scr->Find(Name);
+  C.Get_Caption = [](const std::string& Name) -> std::string {
+    gui::Control* c = Control_Named(Name);
     if (auto* l = dynamic_cast<gui::Label*>(c)) return l->Caption();
     if (auto* b = dynamic_cast<TNv_Button_V1*>(c)) return b->Caption();
     if (auto* p = dynamic_cast<TNv_Panel_V1*>(c)) return p->Caption();
     return {};
   };
-  S.Set_Font_Color = [](const std::string& Name, int32_t Color) {
-    if (Main_Scr == nullptr) return;
-    gui::Control* c = Main_Scr->Find(Name);
+  C.Set_Font_Color = [](const std::string& Name, int32_t Color) {
+    gui::Control* c = Control_Named(Name);
     if (auto* b = dynamic_cast<TNv_Button_V1*>(c)) {
       b->SetCaption_Color(Color);
     } else if (c != nullptr) {
@@ -491,22 +497,64 @@ void TMain_Scr::Install_Display_Services() {
       c->Set_Font(f);
     }
   };
-  S.Set_Left = [](const std::string& Name, int32_t Left) {
-    if (Main_Scr == nullptr) return;
-    if (gui::Control* c = Main_Scr->Find(Name)) c->Set_Left(Left);
+  C.Get_Left = [](const std::string& Name) {
+    gui::Control* c = Control_Named(Name);
+    return c != nullptr ? c->Left() : 0;
   };
-  S.Is_Visible = [](const std::string& Name) {
-    gui::Control* c = Main_Scr != nullptr ? Main_Scr->Find(Name) : nullptr;
+  C.Set_Left = [](const std::string& Name, int32_t Left) {
+    if (gui::Control* c = Control_Named(Name)) c->Set_Left(Left);
+  };
+  C.Get_Width = [](const std::string& Name) {
+    gui::Control* c = Control_Named(Name);
+    return c != nullptr ? c->Width() : 0;
+  };
+  C.Set_Width = [](const std::string& Name, int32_t Width) {
+    if (gui::Control* c = Control_Named(Name)) c->Set_Bounds(c->Left(), c->Top(), Width, c->Height());
+  };
+  C.Set_Height = [](const std::string& Name, int32_t Height) {
+    if (gui::Control* c = Control_Named(Name)) c->Set_Bounds(c->Left(), c->Top(), c->Width(), Height);
+  };
+  C.Get_Bottom = [](const std::string& Name) {
+    gui::Control* c = Control_Named(Name);
+    return c != nullptr ? c->Top() + c->Height() : 0;
+  };
+  C.Is_Visible = [](const std::string& Name) {
+    gui::Control* c = Control_Named(Name);
     return c != nullptr && c->Visible();
   };
-  S.Is_On = [](const std::string& Name) {
-    auto* b = Main_Scr != nullptr ? Main_Scr->Find_As<TNv_Button_V1>(Name) : nullptr;
+  C.Set_Visible = [](const std::string& Name, bool Visible) {
+    if (gui::Control* c = Control_Named(Name)) c->Set_Visible(Visible);
+  };
+  C.Bring_To_Front = [](const std::string& Name) {
+    if (gui::Control* c = Control_Named(Name)) c->Bring_To_Front();
+  };
+  C.Check_For_Panel_Visibility = [](const std::string& Name) {
+    if (gui::Control* c = Control_Named(Name)) Affi_Ryn::Check_For_Panel_Visibility(c);
+  };
+  C.Is_On = [](const std::string& Name) {
+    auto* b = Control_As<TNv_Button_V1>(Name);
     return b != nullptr && b->Status() == Btn_On;
   };
-  S.Set_Value = [](const std::string& Name, double Value) {
-    if (Main_Scr == nullptr) return;
-    if (auto* v = Main_Scr->Find_As<TNv_Value_Button_V1>(Name)) v->SetBtn_Value(Value);
+  C.Set_On = [](const std::string& Name, bool On) {
+    if (auto* b = Control_As<TNv_Button_V1>(Name)) b->SetStatus(On ? Btn_On : Btn_Off);
   };
+  C.Set_Value = [](const std::string& Name, double Value) {
+    if (auto* v = Control_As<TNv_Value_Button_V1>(Name)) v->SetBtn_Value(Value);
+  };
+  C.Set_Min = [](const std::string& Name, double Min) {
+    if (auto* v = Control_As<TNv_Value_Button_V1>(Name)) v->SetBtn_Min(Min);
+  };
+  C.Set_Max = [](const std::string& Name, double Max) {
+    if (auto* v = Control_As<TNv_Value_Button_V1>(Name)) v->SetBtn_Max(Max);
+  };
+}
+
+}  // namespace
+
+void TMain_Scr::Install_Display_Services() {
+  Install_Control_Services();
+  TDisplay_Services& S = Display_Services();
+  S.Process_Messages = [] { gui::Application::Instance().Process_Messages(); };
   S.Init_Pnl_Recorder = [](const std::string& Pause, const std::string& Record, const std::string& Store,
                            const std::string& Clear, const std::string& Remove) {
     Affi_Ryn::Init_Pnl_Recorder(Pause, Record, Store, Clear, Remove);

@@ -56,8 +56,9 @@ class TMain_Scr : public gui::Form {
   void Velocity_Offset_Changed(gui::Control* Sender);
   void Velocity_Offset_Clear(gui::Control* Sender);
 
-  // Makes the label, caption and control services of the profile loop
-  // (Display_Services) act on this window's controls.
+  // Makes the controls by name (Control_Services) and the message processing
+  // and recorder bar of the profile loop (Display_Services) act on this
+  // window.
   void Install_Display_Services();
 
   // ---- Start-up, main loop and shutdown: thin idle handlers over the

@@ -5,7 +5,7 @@
 #include <variant>
 
 #include "engine/Bit_Words.h"
-#include "engine/Display_Services.h"
+#include "engine/Control_Services.h"
 #include "engine/Filters.h"
 #include "engine/Quor_Data.h"
 #include "engine/Run_Applic_Main.h"
@@ -158,7 +158,7 @@ void TMain_Scr::Setup_Model_Controls(int32_t Nb_Channels) {
     Show_Control(*this, "Btn_Select_CH" + std::to_string(k), !RynE);
     Show_Control(*this, "Btn_Mpx_Channel_Use" + std::to_string(k), !RynE);
   }
-  Display_Services().Set_Caption("Btn_EmiRec", RynE ? "No emission" : "No emission on Probe In/Out");
+  Control_Services().Set_Caption("Btn_EmiRec", RynE ? "No emission" : "No emission on Probe In/Out");
   gui::Control* Above = Find(RynE ? "Btn_Resolution_mm_2" : "Btn_Spatial_Filter");
   if (gui::Control* Overlapped = Find("Lbl_Overlapped"); Overlapped != nullptr && Above != nullptr)
     Overlapped->Set_Top(Above->Top() + Above->Height() + 5);

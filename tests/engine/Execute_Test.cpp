@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/Bit_Words.h"
+#include "engine/Control_Services.h"
 #include "engine/Display_Services.h"
 #include "engine/Execute.h"
 #include "engine/Info.h"
@@ -466,7 +467,7 @@ TEST_F(Execute_Test, Update_Files_During_The_Tour_Keeps_The_Tour_State) {
 
 TEST_F(Execute_Test, Control_Refresh_Frame) {
   std::vector<std::string> panels;
-  Upper_Services().Check_For_Panel_Visibility = [&](const std::string& p) { panels.push_back(p); };
+  Control_Services().Check_For_Panel_Visibility = [&](const std::string& p) { panels.push_back(p); };
 
   // During the start-up it only marks the refresh.
   Q.Main_Initialize = true;
@@ -477,7 +478,7 @@ TEST_F(Execute_Test, Control_Refresh_Frame) {
   // A command posted while the controls are set is dropped; a quit is kept.
   Q.Main_Initialize = false;
   Q.Execution_Code = 27;
-  Upper_Services().Check_For_Panel_Visibility = [&](const std::string& p) {
+  Control_Services().Check_For_Panel_Visibility = [&](const std::string& p) {
     panels.push_back(p);
     Q.Execution_Code = 2;
   };
@@ -487,7 +488,7 @@ TEST_F(Execute_Test, Control_Refresh_Frame) {
   EXPECT_EQ(panels.size(), 8u);
   EXPECT_EQ(panels.front(), "Pnl_Recorder");
 
-  Upper_Services().Check_For_Panel_Visibility = [](const std::string&) { Q.Execution_Code = 1; };
+  Control_Services().Check_For_Panel_Visibility = [](const std::string&) { Q.Execution_Code = 1; };
   Update_Button_Value_Frame();
   EXPECT_EQ(Q.Execution_Code, 1);
 }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/Bit_Words.h"
+#include "engine/Control_Services.h"
 #include "engine/Filters.h"
 #include "engine/Profile_Services.h"
 #include "engine/Quor_Data.h"
@@ -31,7 +32,7 @@ class Filters_Test : public ::testing::Test {
   void SetUp() override {
     Reset_Quor_Data();
     Filters::Remove_MA_MED_Filters();
-    Filters::Filters_Display_Services() = {};
+    Control_Services() = TControl_Services{};
     Q.Nb_Gates = 1;
   }
   // Feeds one gate's value per profile through a slot; the outputs.
@@ -386,8 +387,8 @@ TEST_F(Filters_Test, ProfileLimitsFollowTheChosenBlocks) {
   Q.Flt_First_Profile = 7;
   Q.Flt_Last_Profile = 400;
   std::vector<std::pair<std::string, double>> mins, maxs;
-  Filters::Filters_Display_Services().SetBtn_Min = [&](const std::string& b, double v) { mins.emplace_back(b, v); };
-  Filters::Filters_Display_Services().SetBtn_Max = [&](const std::string& b, double v) { maxs.emplace_back(b, v); };
+  Control_Services().Set_Min = [&](const std::string& b, double v) { mins.emplace_back(b, v); };
+  Control_Services().Set_Max = [&](const std::string& b, double v) { maxs.emplace_back(b, v); };
   Filters::Check_Limits_Extract_Profiles_Filter();
   EXPECT_EQ(Q.Flt_First_Profile, 101);
   EXPECT_EQ(Q.Flt_Last_Profile, 150);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/Bit_Words.h"
+#include "engine/Control_Services.h"
 #include "engine/Display_Services.h"
 #include "engine/Error_Codes.h"
 #include "engine/Info.h"
@@ -90,6 +91,7 @@ class Run_Acquisition_Test : public ::testing::Test {
     Info::Set_Show_Info_Handler(nullptr);
     Profile_Services() = TProfile_Services{};
     Display_Services() = TDisplay_Services{};
+    Control_Services() = TControl_Services{};
     Nv_Timer::Set_Message_Pump(nullptr);
     Q.Waiting_Timer = nullptr;
     Q.Demo_Timer = nullptr;

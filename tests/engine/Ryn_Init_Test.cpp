@@ -13,6 +13,7 @@
 
 #include "engine/Error_Codes.h"
 #include "engine/Quor_Data.h"
+#include "engine/Restart_Services.h"
 #include "engine/Ryn_Init.h"
 #include "engine/Uti.h"
 #include "platform/os/Paths.h"
@@ -432,6 +433,37 @@ TEST(Ryn_Init, The_Start_Up_Setting_Is_Applied_With_Its_Mode_And_Channel_Checked
     EXPECT_EQ(Q.Measured_Data, c.measured_data) << c.name;
     EXPECT_EQ(Q.Current_Channel, c.current_channel) << c.name;
     EXPECT_EQ(Q.Freq_Emi, c.freq_emi) << c.name;
+  }
+}
+
+TEST(Ryn_Init, A_Start_Up_In_2D_3D_Sets_Up_The_Mode_Through_The_Restart_Service) {
+  const std::vector<uint8_t> defaults = Default_File_Bytes();
+  constexpr std::size_t Mpx_Mode_Of_Setting1 = 40 + 31376;
+  constexpr int32_t ZUZ_MD_Mode = 65552 | 4;
+  const struct {
+    const char* name;
+    int32_t answer;
+    int32_t mpx_mode;
+    bool message;
+  } cases[] = {{"accepted", 0, ZUZ_MD_Mode, false}, {"refused: the defaults", -1, 65552, true}};
+  for (const auto& c : cases) {
+    Cfg_Test_Env env;
+    std::vector<uint8_t> bytes = defaults;
+    Put_I32(bytes, Mpx_Mode_Of_Setting1, ZUZ_MD_Mode);
+    env.Dir.Write(env.Cfg_Name, bytes);
+    int32_t calls = 0;
+    Restart_Services().Init_ZUZ_MD_Mode = [&] {
+      ++calls;
+      return c.answer;
+    };
+
+    EXPECT_EQ(Ryn_Init::Initialize_General(), 0) << c.name;
+    Restart_Services() = TRestart_Services{};
+    EXPECT_EQ(calls, 1) << c.name;
+    EXPECT_EQ(Q.Mpx_Mode, c.mpx_mode) << c.name;
+    const std::vector<Shown_Message> refused{
+        {"WARNING", "ZUZ 2D/3D parameters errors", "Recall default parameters", "", "Continue"}};
+    EXPECT_EQ(env.Messages, c.message ? refused : std::vector<Shown_Message>()) << c.name;
   }
 }
 

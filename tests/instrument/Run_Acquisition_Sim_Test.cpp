@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/Bit_Words.h"
+#include "engine/Control_Services.h"
 #include "engine/Display_Services.h"
 #include "engine/Info.h"
 #include "engine/Profile_Services.h"
@@ -93,6 +94,7 @@ class Run_Acquisition_Sim_Test : public ::testing::Test {
     Info::Set_Show_Info_Handler(nullptr);
     Profile_Services() = TProfile_Services{};
     Display_Services() = TDisplay_Services{};
+    Control_Services() = TControl_Services{};
     Nv_Timer::Set_Message_Pump(nullptr);
     Q.Waiting_Timer = nullptr;
     Q.Profile_Timer = nullptr;

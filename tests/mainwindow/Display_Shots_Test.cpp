@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Control_Services.h"
 #include "engine/Display_Services.h"
 #include "engine/Quor_Data.h"
 #include "engine/Restart_Services.h"
@@ -136,6 +137,7 @@ TEST_P(Display_Shots, Mode_Family) {
   Ryn_Init_Graph::Release_Trace_Buffers();
   Ryn_Init_Graph::Set_Graph_Cursors({});
   Display_Services() = TDisplay_Services{};
+  Control_Services() = TControl_Services{};
   Restart_Services() = TRestart_Services{};
 }
 

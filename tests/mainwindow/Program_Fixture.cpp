@@ -4,7 +4,7 @@
 #include <cstring>
 #include <thread>
 
-#include "engine/Display_Services.h"
+#include "engine/Control_Services.h"
 #include "engine/Execute.h"
 #include "engine/Quor_Data.h"
 #include "engine/Restart_Services.h"
@@ -89,8 +89,8 @@ void Program::Start() {
     return Answer ? Answer(Messages.back()) : 1;
   });
   Nv_Timer::Set_Message_Pump(Pump_Messages);
-  auto Set_Caption = Display_Services().Set_Caption;
-  Display_Services().Set_Caption = [this, Set_Caption](const std::string& Name, const std::string& Text) {
+  auto Set_Caption = Control_Services().Set_Caption;
+  Control_Services().Set_Caption = [this, Set_Caption](const std::string& Name, const std::string& Text) {
     Set_Caption(Name, Text);
     if (Name != "Lbl_Profile_No") return;
     ++Profiles_Shown;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/Bit_Words.h"
+#include "engine/Control_Services.h"
 #include "engine/Display_Services.h"
 #include "engine/Parameter.h"
 #include "engine/Restart_Services.h"
@@ -54,6 +55,7 @@ class Display_Test : public ::testing::Test {
     Ryn_Init_Graph::Release_Trace_Buffers();
     Ryn_Init_Graph::Set_Graph_Cursors({});
     Display_Services() = TDisplay_Services{};
+    Control_Services() = TControl_Services{};
     Restart_Services() = TRestart_Services{};
     Q.Ptr_Mem_Pro_Base = nullptr;
   }

@@ -120,22 +120,6 @@ void Restart_Recorder::Install() {
     if (On_Refresh) On_Refresh();
   };
   S.Init_Pnl_Cinema = [log](int32_t Mode) { log("Init_Pnl_Cinema " + std::to_string(Mode)); };
-  S.Set_Visible = [this, log](const std::string& Control, bool On) {
-    Visible[Control] = On;
-    log("Set_Visible " + Control + " " + (On ? "1" : "0"));
-  };
-  S.Bring_To_Front = [log](const std::string& Control) { log("Bring_To_Front " + Control); };
-  S.Set_Height = [log](const std::string& Control, int32_t Height) {
-    log("Set_Height " + Control + " " + std::to_string(Height));
-  };
-  S.Bottom_Of = [this](const std::string& Control) {
-    auto it = Bottom.find(Control);
-    return it != Bottom.end() ? it->second : 0;
-  };
-  S.Set_Max = [this, log](const std::string& Control, double Value) {
-    Max[Control] = Value;
-    log("Set_Max " + Control + " " + std::to_string(static_cast<int64_t>(Value)));
-  };
   S.Sound_Speed_Exit = [log] { log("Sound_Speed_Exit"); };
   S.Ryn_Plot_Init = [log] { log("Ryn_Plot_Init"); };
   S.Ryn_Plot_Ini_Quor_Curves = [log](int32_t& First_Curve, int32_t Channel) {
@@ -166,12 +150,33 @@ void Restart_Recorder::Install() {
     return 0;
   };
   S.Restart_Simulator = [log] { log("Restart_Simulator"); };
+
+  TControl_Services& C = Control_Services();
+  C.Set_Visible = [this, log](const std::string& Control, bool On) {
+    Visible[Control] = On;
+    log("Set_Visible " + Control + " " + (On ? "1" : "0"));
+  };
+  C.Bring_To_Front = [log](const std::string& Control) { log("Bring_To_Front " + Control); };
+  C.Set_Height = [log](const std::string& Control, int32_t Height) {
+    log("Set_Height " + Control + " " + std::to_string(Height));
+  };
+  C.Get_Bottom = [this](const std::string& Control) {
+    auto it = Bottom.find(Control);
+    return it != Bottom.end() ? it->second : 0;
+  };
+  C.Set_Max = [this, log](const std::string& Control, double Value) {
+    Max[Control] = Value;
+    log("Set_Max " + Control + " " + std::to_string(static_cast<int64_t>(Value)));
+  };
 }
 
 int32_t Restart_Recorder::Count(const std::string& Call) const {
   return static_cast<int32_t>(std::count(Calls.begin(), Calls.end(), Call));
 }
 
-void Restore_Restart_Services() { Restart_Services() = TRestart_Services{}; }
+void Restore_Restart_Services() {
+  Restart_Services() = TRestart_Services{};
+  Control_Services() = TControl_Services{};
+}
 
 }  // namespace quor_test

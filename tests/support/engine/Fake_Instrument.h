@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "engine/Instrument_Link.h"
+#include "engine/Control_Services.h"
 #include "engine/Restart_Services.h"
 
 namespace quor_test {
@@ -102,8 +103,9 @@ class Fake_Instrument : public TInstrument_Link {
   TAnswer FLast;
 };
 
-// Records what the reprogramming asks of the window through Restart_Services,
-// as one line per call ("Update_Button_Value", "Set_Visible Pnl_Recorder 0",
+// Records what the reprogramming asks of the window through Restart_Services
+// and of its controls through Control_Services (visibility, stacking, height,
+// maxima), as one line per call ("Update_Button_Value", "Set_Visible Pnl_Recorder 0",
 // "Set_Max Btn_Memory_Size 1000", "Ryn_Plot_Ini_Quor_Curves 1", ...), and
 // answers the searches from their fields.
 struct Restart_Recorder {
@@ -115,12 +117,12 @@ struct Restart_Recorder {
   int32_t Auto_Tgc = 0;  // Auto_Define_Tgc_1 and Auto_Define_Tgc_ZUZ_MD
   std::function<void()> On_Refresh;  // runs inside Update_Button_Value
 
-  // Installs itself as the restart services (the previous ones are put back
-  // by Restore_Restart_Services).
+  // Installs itself as the restart services and those control services (the
+  // stand-ins are put back by Restore_Restart_Services).
   void Install();
   int32_t Count(const std::string& Call) const;
 };
-// Puts the stand-ins back.
+// Puts the stand-ins of the restart and control services back.
 void Restore_Restart_Services();
 
 }  // namespace quor_test

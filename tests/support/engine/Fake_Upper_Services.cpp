@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/Control_Services.h"
 #include "engine/Quor_Data.h"
 #include "engine/Restart_Services.h"
 #include "engine/Upper_Services.h"
@@ -32,12 +33,6 @@ void Fake_Upper_Services::Install() {
   };
   s.Free_Mouse_From_Panel = [log] { log("Free_Mouse_From_Panel"); };
   s.Leave_Current_Menu = [log] { log("Leave_Current_Menu"); };
-  s.Set_On = [log](const std::string& c, bool on) { log("Set_On(" + c + "," + (on ? "On" : "Off") + ")"); };
-  s.Get_Left = [](const std::string& c) { return c == "Lbl_Recorder_History_Unit" ? 400 : 0; };
-  s.Get_Width = [](const std::string& c) {
-    return c == "Pnl_Recorder" ? 900 : c == "Lbl_Recorder_History_Unit" ? 50 : 0;
-  };
-  s.Set_Width = [log](const std::string& c, int32_t w) { log("Set_Width(" + c + "," + std::to_string(w) + ")"); };
   s.Fill_Combo_Show_Block = [log](int32_t n, int32_t k) {
     log("Fill_Combo_Show_Block(" + std::to_string(n) + "," + std::to_string(k) + ")");
   };
@@ -109,13 +104,24 @@ void Fake_Upper_Services::Install() {
     Update_Button_Value_Frame();
   };
   r.Init_Pnl_Cinema = [log](int32_t n) { log("Init_Pnl_Cinema(" + std::to_string(n) + ")"); };
-  r.Set_Visible = [log](const std::string& c, bool v) { log("Set_Visible(" + c + "," + (v ? "1" : "0") + ")"); };
-  r.Set_Max = [log](const std::string& c, double m) { log("Set_Max(" + c + "," + std::to_string(static_cast<int64_t>(m)) + ")"); };
+
+  TControl_Services& ctl = Control_Services();
+  ctl.Set_On = [log](const std::string& c, bool on) { log("Set_On(" + c + "," + (on ? "On" : "Off") + ")"); };
+  ctl.Get_Left = [](const std::string& c) { return c == "Lbl_Recorder_History_Unit" ? 400 : 0; };
+  ctl.Get_Width = [](const std::string& c) {
+    return c == "Pnl_Recorder" ? 900 : c == "Lbl_Recorder_History_Unit" ? 50 : 0;
+  };
+  ctl.Set_Width = [log](const std::string& c, int32_t w) { log("Set_Width(" + c + "," + std::to_string(w) + ")"); };
+  ctl.Set_Visible = [log](const std::string& c, bool v) { log("Set_Visible(" + c + "," + (v ? "1" : "0") + ")"); };
+  ctl.Set_Max = [log](const std::string& c, double m) {
+    log("Set_Max(" + c + "," + std::to_string(static_cast<int64_t>(m)) + ")");
+  };
 }
 
 void Fake_Upper_Services::Uninstall() {
   Upper_Services() = Upper_Service_Stand_Ins();
   Restart_Services() = TRestart_Services{};
+  Control_Services() = TControl_Services{};
 }
 
 std::vector<std::string> Fake_Upper_Services::Calls_Starting(const std::string& Prefix) const {

@@ -4,9 +4,10 @@
 // "Enter_In_Pause(Resume||Do store|Clear and restart|)", ...); the modal
 // panels answer from a script; the recorder pause runs the stand-ins, so
 // that the block, Pause and the captions change as the program does. The
-// reprogramming's window services (Restart_Services: visibility, maxima, the
-// replay panel, the control refresh, which runs the refresh frame) are
-// recorded the same way.
+// reprogramming's window services (the replay panel, the control refresh,
+// which runs the refresh frame) and the controls the dispatcher sets
+// (Control_Services: toggles, widths, visibility, maxima) are recorded the
+// same way.
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -28,8 +29,8 @@ struct Fake_Upper_Services {
   // The tour's step routines; empty: the stand-in (posts 0).
   std::function<void(int32_t Selected_Demo)> On_Demo_Step;
 
-  // Installs the fakes in Upper_Services and Restart_Services; Uninstall
-  // puts the stand-ins back.
+  // Installs the fakes in Upper_Services, Restart_Services and
+  // Control_Services; Uninstall puts the stand-ins back.
   void Install();
   static void Uninstall();
 

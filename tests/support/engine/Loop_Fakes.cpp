@@ -43,21 +43,6 @@ void Display_Recorder::Install() {
     ++Message_Rounds;
     if (On_Messages) On_Messages();
   };
-  d.Set_Caption = [this](const std::string& c, const std::string& t) {
-    Captions[c] = t;
-    Caption_Log.push_back(c + "=" + t);
-    if (c == "Lbl_Profile_No") ++Profiles_Shown;
-  };
-  d.Get_Caption = [this](const std::string& c) { return Captions[c]; };
-  d.Set_Font_Color = [this](const std::string& c, int32_t color) { Font_Colors[c] = color; };
-  d.Set_Left = [this](const std::string& c, int32_t left) {
-    Calls.push_back("Set_Left(" + c + "," + std::to_string(left) + ")");
-  };
-  d.Is_Visible = [this](const std::string& c) { return Visible[c]; };
-  d.Is_On = [this](const std::string& c) { return On[c]; };
-  d.Set_Value = [this](const std::string& c, double v) {
-    Calls.push_back("Set_Value(" + c + "," + std::to_string(static_cast<int64_t>(v)) + ")");
-  };
   d.Draw_Curve = [this](int32_t c) { Calls.push_back("Draw_Curve(" + std::to_string(c) + ")"); };
   d.Draw_Curve_On = [this](int32_t c, int32_t p, int32_t n) {
     Calls.push_back("Draw_Curve_On(" + std::to_string(c) + "," + std::to_string(p) + "," + std::to_string(n) + ")");
@@ -96,6 +81,23 @@ void Display_Recorder::Install() {
     Captions["Btn_Recorder_Store"] = c;
     Captions["Btn_Recorder_ClearAll"] = e;
     Captions["Btn_Recorder_RemoveBlock"] = f;
+  };
+
+  TControl_Services& ctl = Control_Services();
+  ctl.Set_Caption = [this](const std::string& c, const std::string& t) {
+    Captions[c] = t;
+    Caption_Log.push_back(c + "=" + t);
+    if (c == "Lbl_Profile_No") ++Profiles_Shown;
+  };
+  ctl.Get_Caption = [this](const std::string& c) { return Captions[c]; };
+  ctl.Set_Font_Color = [this](const std::string& c, int32_t color) { Font_Colors[c] = color; };
+  ctl.Set_Left = [this](const std::string& c, int32_t left) {
+    Calls.push_back("Set_Left(" + c + "," + std::to_string(left) + ")");
+  };
+  ctl.Is_Visible = [this](const std::string& c) { return Visible[c]; };
+  ctl.Is_On = [this](const std::string& c) { return On[c]; };
+  ctl.Set_Value = [this](const std::string& c, double v) {
+    Calls.push_back("Set_Value(" + c + "," + std::to_string(static_cast<int64_t>(v)) + ")");
   };
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Control_Services.h"
 #include "engine/Display_Services.h"
 #include "engine/Result_Block.h"
 
@@ -59,7 +60,9 @@ struct Display_Recorder {
   std::function<void()> On_Messages;
   int32_t Message_Rounds = 0;
 
-  // Installs itself as the display services.
+  // Installs itself as the display services and as the captions, font
+  // colours, left edges, visibility and toggle reads and values of the
+  // control services.
   void Install();
   // The calls whose text starts with Prefix.
   std::vector<std::string> Calls_Starting(const std::string& Prefix) const;
