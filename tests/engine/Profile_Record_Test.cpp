@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Record_Bytes.h"
 #include "engine/Error_Codes.h"
 #include "engine/Profile_Services.h"
 #include "engine/Quor_Data.h"
@@ -22,16 +23,8 @@ namespace {
 using quor_test::Put_Record;
 using quor_test::Scripted_Result_Reader;
 
-uint16_t Get16(const uint8_t* p) {
-  uint16_t v;
-  std::memcpy(&v, p, 2);
-  return v;
-}
-uint32_t Get32(const uint8_t* p) {
-  uint32_t v;
-  std::memcpy(&v, p, 4);
-  return v;
-}
+using Record_Bytes::Rd16;
+using Record_Bytes::Rd32;
 
 // Calibrated types: the writer reserves their room, the decoder fills it.
 bool Calibrated(int type) { return type == 16 || type == 17 || type == 18 || type == 24 || type == 30; }
@@ -141,11 +134,11 @@ std::vector<Mode_Layout> Documented_Layouts() {
 // Walks the record's sub-blocks: their types, and whether the raw data were
 // copied in order; false when the walk does not end on the end mark at L - 14.
 bool Walk_Record(const uint8_t* rec, std::vector<int>& Types, const std::vector<uint8_t>& Raw, std::string& Why) {
-  const int L = Get16(rec);
+  const int L = Rd16(rec);
   const uint8_t* p = rec + 2;
   size_t raw_at = 0;
   while (p < rec + L - 14) {
-    const int n = Get16(p);
+    const int n = Rd16(p);
     const int type = p[2];
     Types.push_back(type);
     if (!Calibrated(type)) {
@@ -155,7 +148,7 @@ bool Walk_Record(const uint8_t* rec, std::vector<int>& Types, const std::vector<
     p += 3 + n;
   }
   if (p != rec + L - 14) Why = "sub-blocks run past the end mark";
-  if (Get16(rec + L - 14) != 0) Why = "no end mark";
+  if (Rd16(rec + L - 14) != 0) Why = "no end mark";
   return Why.empty();
 }
 
@@ -182,8 +175,8 @@ TEST_F(Profile_Record, EveryModeMatchesItsDocumentedLayout) {
           const uint8_t* rec = Q.Ptr_Mem_Pro;
           const int L = variant->a * N + variant->c;
           EXPECT_EQ(Q.Nbytes_By_Profile, L) << name;
-          EXPECT_EQ(Get16(rec), L) << name;
-          EXPECT_EQ(Get16(rec + L - 2), L) << name;
+          EXPECT_EQ(Rd16(rec), L) << name;
+          EXPECT_EQ(Rd16(rec + L - 2), L) << name;
           std::vector<int> types;
           std::string why;
           EXPECT_TRUE(Walk_Record(rec, types, raw, why)) << name << ": " << why;
@@ -192,8 +185,8 @@ TEST_F(Profile_Record, EveryModeMatchesItsDocumentedLayout) {
             const bool same = types[i] == variant->Types[i] || (variant->Types[i] == 17 && types[i] == 16);
             EXPECT_TRUE(same) << name << " sub-block " << i << " type " << types[i];
           }
-          EXPECT_EQ(Get32(rec + L - 12), 123456u + N) << name;
-          EXPECT_EQ(Get16(rec + L - 8), 1) << name;
+          EXPECT_EQ(Rd32(rec + L - 12), 123456u + N) << name;
+          EXPECT_EQ(Rd16(rec + L - 8), 1) << name;
           EXPECT_EQ(rec[L - 6], 0) << name;
           EXPECT_EQ(rec[L - 3], 4) << name;
           // The trailer readers find the same fields in every layout.
@@ -239,11 +232,11 @@ TEST_F(Profile_Record, TgcCellsModeKeepsItsRoomWithoutASubBlock) {
   std::memset(Q.Ptr_Mem_Pro, 0xEE, 64);
   ASSERT_EQ(Write_One(Raw_Result(0, 31, 0, false)), 1);
   const uint8_t* rec = Q.Ptr_Mem_Pro;
-  EXPECT_EQ(Get16(rec), 12 + 19);
-  EXPECT_EQ(Get16(rec + 2), 0);  // the end mark follows the length
+  EXPECT_EQ(Rd16(rec), 12 + 19);
+  EXPECT_EQ(Rd16(rec + 2), 0);  // the end mark follows the length
   for (int i = 4; i < 31 - 12; ++i) EXPECT_EQ(rec[i], 0) << i;
-  EXPECT_EQ(Get32(rec + 31 - 12), 31u);
-  EXPECT_EQ(Get16(rec + 31 - 2), 31);
+  EXPECT_EQ(Rd32(rec + 31 - 12), 31u);
+  EXPECT_EQ(Rd16(rec + 31 - 2), 31);
 }
 
 TEST_F(Profile_Record, SpectrumAndIQRecords) {
@@ -303,13 +296,13 @@ TEST_F(Profile_Record, SoundSpeedFunctions) {
       ASSERT_EQ(Write_One(raw), 1);
       EXPECT_EQ(Q.Sharc_Nbytes_To_Read, model < Model_RynE ? 1006 : 1005);
       const uint8_t* rec = Q.Ptr_Mem_Pro;
-      EXPECT_EQ(Get16(rec), 119);
-      EXPECT_EQ(Get16(rec + 2), m.Count) << m.Word;
+      EXPECT_EQ(Rd16(rec), 119);
+      EXPECT_EQ(Rd16(rec + 2), m.Count) << m.Word;
       EXPECT_EQ(rec[4], 5);
       EXPECT_EQ(std::memcmp(rec + 5, raw.data(), static_cast<size_t>(m.Count)), 0);
       for (int i = 5 + m.Count; i < 119 - 12; ++i) ASSERT_EQ(rec[i], 0) << "byte " << i;
-      EXPECT_EQ(Get32(rec + 119 - 12), 77u) << m.Word << " " << model;
-      EXPECT_EQ(Get16(rec + 119 - 2), 119);
+      EXPECT_EQ(Rd32(rec + 119 - 12), 77u) << m.Word << " " << model;
+      EXPECT_EQ(Rd16(rec + 119 - 2), 119);
     }
   }
 }
@@ -365,7 +358,7 @@ TEST_F(Profile_Record, CalibratedRoomIsAppendedOnlyWhereTheModeHasIt) {
   uint8_t* p = nullptr;
   run_applic_uti::Init_MemPro_For_Calibrated_Values(p);
   EXPECT_EQ(p, rec + 2 + 13 + 23);
-  EXPECT_EQ(Get16(rec + 15), 20);
+  EXPECT_EQ(Rd16(rec + 15), 20);
   EXPECT_EQ(rec[17], 17);
 
   // Mode 5 has none, whatever the de-aliasing; a record too short for the
@@ -418,7 +411,7 @@ TEST_F(Profile_Record, TimeBetweenProfiles) {
   }
   // The late profile gets the expected stamp (10 ms + 2 ms), the window keeps
   // its negative interval.
-  EXPECT_EQ(Get32(last + 29 - 12), 120u);
+  EXPECT_EQ(Rd32(last + 29 - 12), 120u);
   EXPECT_DOUBLE_EQ(Q.Old_Time_Stamp, 12.0);
   EXPECT_DOUBLE_EQ(Q.TBP_Min, -5.0);
   EXPECT_DOUBLE_EQ(Q.TBP_Mean, (7.0 - 5.0) / 8);
@@ -470,12 +463,12 @@ TEST_F(Relayout, JumpFilterGrowsEveryRecordAndKeepsTheBlocks) {
   EXPECT_EQ(decoded, 5);
   for (int i = 0; i < 5; ++i) {
     const uint8_t* r = Q.Ptr_Mem_Pro_Base + i * L;
-    EXPECT_EQ(Get16(r), L);
-    EXPECT_EQ(Get16(r + L - 2), L);
+    EXPECT_EQ(Rd16(r), L);
+    EXPECT_EQ(Rd16(r + L - 2), L);
     EXPECT_EQ(r[5], i + 1);                 // the velocity data are kept
     EXPECT_EQ(r[2 + 13 + 2], 17);           // the calibrated room is laid out
-    EXPECT_EQ(Get16(r + L - 14), 0);        // end mark
-    EXPECT_EQ(Get32(r + L - 12), 10u * (i + 1));
+    EXPECT_EQ(Rd16(r + L - 14), 0);        // end mark
+    EXPECT_EQ(Rd32(r + L - 12), 10u * (i + 1));
     EXPECT_EQ(Uti::Get_No_Block_In_Profile(r), i < 3 ? 1 : 2);
   }
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Record_Bytes.h"
 #include "engine/Bit_Words.h"
 #include "engine/Error_Codes.h"
 #include "engine/Profile_Services.h"
@@ -21,16 +22,8 @@ namespace {
 
 using quor_test::Scripted_Result_Reader;
 
-uint16_t Get16(const uint8_t* p) {
-  uint16_t v;
-  std::memcpy(&v, p, 2);
-  return v;
-}
-uint32_t Get32(const uint8_t* p) {
-  uint32_t v;
-  std::memcpy(&v, p, 4);
-  return v;
-}
+using Record_Bytes::Rd16;
+using Record_Bytes::Rd32;
 
 TEST(Sharc_Result_End, PadStampAndStatusPerModel) {
   struct Case {
@@ -115,9 +108,9 @@ TEST_F(Raw_To_Record, PadByteOnTheOlderModelsOnly) {
     EXPECT_EQ(Q.Sharc_Nb_To_Read_Pair, model == Model_RynE);
     ASSERT_EQ(Run_Applic::Get_Data_Profile(), 1);
     const uint8_t* rec = Q.Ptr_Mem_Pro;
-    EXPECT_EQ(Get16(rec), 120);
+    EXPECT_EQ(Rd16(rec), 120);
     EXPECT_EQ(rec[5 + 100], 100);  // the last velocity byte
-    EXPECT_EQ(Get32(rec + 120 - 12), 1000u) << model;
+    EXPECT_EQ(Rd32(rec + 120 - 12), 1000u) << model;
     EXPECT_EQ(rec[120 - 3], 3);
     EXPECT_EQ(Reader.Calls, model == Model_RynE ? 2 : 1);
   }
@@ -185,16 +178,16 @@ TEST_F(Raw_To_Record, IQRecord) {
   ASSERT_EQ(Run_Applic::Get_Data_Profile(), 2);
   const uint8_t* rec = Q.Ptr_Mem_Pro;
   EXPECT_EQ(rec, Q.Ptr_Mem_Pro_Base);
-  EXPECT_EQ(Get16(rec), 24 + 19);
-  EXPECT_EQ(Get16(rec + 2), 24);
+  EXPECT_EQ(Rd16(rec), 24 + 19);
+  EXPECT_EQ(Rd16(rec + 2), 24);
   EXPECT_EQ(rec[4], 29);
   EXPECT_EQ(rec[5 + 23], 23);
-  EXPECT_EQ(Get16(rec + 29), 0);
-  EXPECT_EQ(Get32(rec + 31), 0u);  // IQ records hold no stamp
-  EXPECT_EQ(Get16(rec + 35), 1);
+  EXPECT_EQ(Rd16(rec + 29), 0);
+  EXPECT_EQ(Rd32(rec + 31), 0u);  // IQ records hold no stamp
+  EXPECT_EQ(Rd16(rec + 35), 1);
   EXPECT_EQ(rec[38], 0x05);
   EXPECT_EQ(rec[40], 3);
-  EXPECT_EQ(Get16(rec + 41), 43);
+  EXPECT_EQ(Rd16(rec + 41), 43);
   EXPECT_EQ(Decoded, 1);
   EXPECT_TRUE(Q.Profiles_Completed);
 }
@@ -205,7 +198,7 @@ TEST_F(Raw_To_Record, BatchOfKResultsAdvancesKMinusOne) {
   EXPECT_EQ(Q.Ptr_Mem_Pro, Record(3));
   EXPECT_EQ(Q.No_Profile_In_Block, 3);
   for (int i = 1; i <= 3; ++i) {
-    EXPECT_EQ(Get32(Record(i) + 29 - 12), 1000u + i - 1);
+    EXPECT_EQ(Rd32(Record(i) + 29 - 12), 1000u + i - 1);
     EXPECT_EQ(Record(i)[5], (i - 1) * 16);
   }
   EXPECT_EQ(Decoded, 3);
@@ -242,8 +235,8 @@ TEST_F(Raw_To_Record, RecordingTheFutureStopsTheBatchAtTheWrap) {
   EXPECT_EQ(Run_Applic::Get_Data_Profile(), 2);
   EXPECT_EQ(Q.Nb_Available_Profiles, 2);
   EXPECT_EQ(Q.Ptr_Mem_Pro, Record(2));
-  EXPECT_EQ(Get32(Record(1) + 29 - 12), 1000u);
-  EXPECT_EQ(Get32(Record(2) + 29 - 12), 1001u);
+  EXPECT_EQ(Rd32(Record(1) + 29 - 12), 1000u);
+  EXPECT_EQ(Rd32(Record(2) + 29 - 12), 1001u);
   EXPECT_FALSE(Q.Block_Buffer_Profile_Full);
 }
 

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/Record_Bytes.h"
 #include "engine/Error_Codes.h"
 #include "engine/Profile_Services.h"
 #include "engine/Quor_Data.h"
@@ -27,16 +28,8 @@ namespace {
 using Result_Block::Layout_Of;
 using Result_Block::TRecord_Layout;
 
-uint16_t Get16(const uint8_t* p) {
-  uint16_t v;
-  std::memcpy(&v, p, 2);
-  return v;
-}
-uint32_t Get32(const uint8_t* p) {
-  uint32_t v;
-  std::memcpy(&v, p, 4);
-  return v;
-}
+using Record_Bytes::Rd16;
+using Record_Bytes::Rd32;
 
 constexpr int32_t Mpx_On = 1 << 1;
 constexpr int32_t Mpx_ZUZ = 1 << 2;
@@ -163,15 +156,15 @@ TEST_F(Simulation_Test, EveryModeAndModelParsesIntoItsLayout) {
 
           const TRecord_Layout layout = Layout_Of(Result_Block::Current_Setup());
           const uint8_t* rec = Q.Ptr_Mem_Pro;
-          const int64_t L = Get16(rec);
+          const int64_t L = Rd16(rec);
           ASSERT_EQ(L, layout.Record_Length());
-          EXPECT_EQ(Get16(rec + L - 2), L);
+          EXPECT_EQ(Rd16(rec + L - 2), L);
           EXPECT_EQ(rec[L - 3], 1);  // channel
-          EXPECT_EQ(Get16(rec + L - 8), 1);  // block
+          EXPECT_EQ(Rd16(rec + L - 8), 1);  // block
           if (m.Measured_Data != 29) {
             EXPECT_EQ(rec[L - 5], 3);
-            EXPECT_GE(Get32(rec + L - 12), before);
-            EXPECT_LE(Get32(rec + L - 12), after);
+            EXPECT_GE(Rd32(rec + L - 12), before);
+            EXPECT_LE(Rd32(rec + L - 12), after);
           }
 
           // The sub-blocks: the raw ones, then the calibrated ones, in order.
@@ -179,9 +172,9 @@ TEST_F(Simulation_Test, EveryModeAndModelParsesIntoItsLayout) {
           expected.insert(expected.end(), layout.Calibrated.begin(), layout.Calibrated.end());
           std::vector<Result_Block::TSection> found;
           const uint8_t* p = rec + 2;
-          while (Get16(p) != 0 && p < rec + L - 12) {
-            found.push_back({p[2], Get16(p)});
-            p += 3 + Get16(p);
+          while (Rd16(p) != 0 && p < rec + L - 12) {
+            found.push_back({p[2], Rd16(p)});
+            p += 3 + Rd16(p);
           }
           // The sound-speed measures carry their own count (20 bytes here).
           for (Result_Block::TSection& s : expected)
@@ -202,7 +195,7 @@ TEST_F(Simulation_Test, AResultEveryApproxTBP) {
     ASSERT_EQ(Run_Applic::Get_Data_Profile(), 1);
     EXPECT_GE(Clock.Now_ns() - start_ns, 5000 * 1000);
     EXPECT_LT(Clock.Now_ns() - start_ns, 5100 * 1000);
-    stamps.push_back(Get32(Q.Ptr_Mem_Pro + Q.Nbytes_By_Profile - 12));
+    stamps.push_back(Rd32(Q.Ptr_Mem_Pro + Q.Nbytes_By_Profile - 12));
   }
   for (size_t i = 1; i < stamps.size(); ++i) {
     EXPECT_GE(stamps[i] - stamps[i - 1], 50u) << i;  // 0.1 ms
@@ -303,7 +296,7 @@ TEST_F(Simulation_Test, SimultaneousMultiplexingWritesEveryChannel) {
   const uint8_t* rec = Q.Ptr_Mem_Pro_Base;
   for (int32_t c : {1, 2, 4}) {
     const int32_t L = gates[c - 1] + 19;
-    ASSERT_EQ(Get16(rec), L) << c;
+    ASSERT_EQ(Rd16(rec), L) << c;
     EXPECT_EQ(rec[L - 3], c);
     EXPECT_GE(rec[5], 20 * c - 5);
     EXPECT_LE(rec[5], 20 * c + 4);
