@@ -16,9 +16,7 @@
 
 #include "engine/Bit_Words.h"
 #include "engine/Control_Services.h"
-#include "engine/Display_Services.h"
 #include "engine/Execute.h"
-#include "engine/Info.h"
 #include "engine/Parameter.h"
 #include "engine/Profile_Services.h"
 #include "engine/Quor_Data.h"
@@ -66,20 +64,17 @@ class Execute_Test : public quor_test::Profile_Memory_Fixture {
     Set_Captions(Acquiring_Captions);
     Upper.Install();
     Execute::Set_Command_Observer([this](int32_t c) { Chain.push_back(c); });
-    Info::Set_Show_Info_Handler([this](const std::string& t, const std::string& l1, const std::string& l2,
-                                       const std::string& c, const std::string& a) {
-      Questions.push_back({t, l1, l2, c, a});
+    Env.Answer = [this](const Asked_Question&) {
       if (Info_Answers.empty()) return 1;
       const int32_t r = Info_Answers.front();
       Info_Answers.pop_front();
       return r;
-    });
+    };
   }
 
   void TearDown() override {
     Execute::Set_Command_Observer(nullptr);
     quor_test::Fake_Upper_Services::Uninstall();
-    Display_Services() = TDisplay_Services{};
     Profile_Memory_Fixture::TearDown();
   }
 

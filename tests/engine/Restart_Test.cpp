@@ -10,9 +10,7 @@
 #include <vector>
 
 #include "engine/Bit_Words.h"
-#include "engine/Display_Services.h"
 #include "engine/Error_Codes.h"
-#include "engine/Info.h"
 #include "engine/Instrument_Link.h"
 #include "engine/Parameter.h"
 #include "engine/Profile_Services.h"
@@ -20,13 +18,11 @@
 #include "engine/Restart_Services.h"
 #include "engine/Ryn_Init_Restart.h"
 #include "engine/Uti_Profile.h"
-#include "platform/os/Clock.h"
 #include "platform/os/Exceptions.h"
 #include "platform/os/Memory.h"
+#include "support/engine/Engine_Test_Environment.h"
 #include "support/engine/Fake_Instrument.h"
 #include "support/engine/Loop_Fakes.h"
-#include "support/engine/Profile_Memory_Fixture.h"
-#include "widgets/Nv_Timer.h"
 
 namespace {
 
@@ -42,41 +38,26 @@ constexpr int32_t Block_Profiles = 100;
 
 class Restart_Test : public ::testing::Test {
  protected:
-  os::Virtual_Clock Clock;
-  std::unique_ptr<TNv_Timer_V2> Profile_Timer;
+  quor_test::Engine_Test_Environment Env{{.Profile_Timer = true}};
+  std::vector<Asked_Question>& Questions = Env.Questions;
   std::unique_ptr<Fake_Instrument> Instrument;
   Restart_Recorder Window;
   Display_Recorder Display;
-  std::vector<Asked_Question> Questions;
 
   void SetUp() override {
-    Reset_Quor_Data();
-    os::Set_Clock(&Clock);
     os::Set_Memory_Limit_For_Tests(-1);
-    Profile_Timer = std::make_unique<TNv_Timer_V2>();
-    Q.Profile_Timer = Profile_Timer.get();
     Instrument = std::make_unique<Fake_Instrument>();
     Window.Install();
     Display.Install();
-    Info::Set_Show_Info_Handler([this](const std::string& t, const std::string& l1, const std::string& l2,
-                                       const std::string& c, const std::string& a) {
-      Questions.push_back({t, l1, l2, c, a});
-      return 1;
-    });
     Set_Model(Model_RynC);
   }
 
   void TearDown() override {
-    Info::Set_Show_Info_Handler(nullptr);
     quor_test::Restore_Restart_Services();
-    Display_Services() = TDisplay_Services{};
-    Profile_Services() = TProfile_Services{};
     Instrument.reset();
-    Q.Profile_Timer = nullptr;
     if (Q.Ptr_Mem_Pro_Base != nullptr)
       os::Release_Memory(Q.Ptr_Mem_Pro_Base, Q.Ptr_Mem_Pro_Max - Q.Ptr_Mem_Pro_Base + 1);
     os::Set_Memory_Limit_For_Tests(-1);
-    os::Set_Clock(nullptr);
     Reset_Quor_Data();
   }
 

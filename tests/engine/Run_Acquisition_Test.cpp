@@ -7,15 +7,11 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/Bit_Words.h"
-#include "engine/Control_Services.h"
-#include "engine/Display_Services.h"
 #include "engine/Error_Codes.h"
-#include "engine/Info.h"
 #include "engine/Profile_Services.h"
 #include "engine/Quor_Data.h"
 #include "engine/Result_Block.h"
@@ -24,10 +20,10 @@
 #include "engine/run_applic_uti.h"
 #include "platform/os/Clock.h"
 #include "platform/os/Memory.h"
+#include "support/engine/Engine_Test_Environment.h"
 #include "support/engine/Loop_Fakes.h"
 #include "support/engine/Profile_Memory_Fixture.h"
 #include "widgets/Nv_MathCompo.h"
-#include "widgets/Nv_Timer.h"
 
 namespace {
 
@@ -41,25 +37,17 @@ constexpr int32_t L = 29;
 
 class Run_Acquisition_Test : public ::testing::Test {
  protected:
-  os::Virtual_Clock Clock;
-  std::unique_ptr<TNv_Timer_V2> Waiting;
-  std::unique_ptr<TNv_Timer_V2> Demo;
+  // Every reading of the counter moves 0.1 ms.
+  quor_test::Engine_Test_Environment Env{
+      {.Clock_Step_ns = 100'000, .Waiting_Timer = true, .Demo_Timer = true, .Pump_Display_Messages = true}};
+  os::Virtual_Clock& Clock = Env.Clock;
+  std::vector<Asked_Question>& Questions = Env.Questions;
   Loop_Fake_Reader Reader;
   Display_Recorder Display;
-  std::vector<Asked_Question> Questions;
   std::vector<int32_t> Mpx_Updates;
   int32_t Emergency_Saves = 0;
 
   void SetUp() override {
-    Reset_Quor_Data();
-    os::Set_Clock(&Clock);
-    Clock.Set_Step_ns(100'000);  // every reading of the counter moves 0.1 ms
-    Waiting = std::make_unique<TNv_Timer_V2>();
-    Demo = std::make_unique<TNv_Timer_V2>();
-    Q.Waiting_Timer = Waiting.get();
-    Q.Demo_Timer = Demo.get();
-    Nv_Timer::Set_Message_Pump([] { Display_Services().Process_Messages(); });
-
     os::Set_Memory_Limit_For_Tests(-1);
     ASSERT_EQ(Uti::Allocate_memory(64 * 1024), 0);
     Q.Ryn_Model = Model_RynE;
@@ -72,12 +60,6 @@ class Run_Acquisition_Test : public ::testing::Test {
 
     Result_Block::Install_Instrument_Reader(&Reader);
     Display.Install();
-    Info::Set_Show_Info_Handler([this](const std::string& t, const std::string& l1, const std::string& l2,
-                                       const std::string& c, const std::string& a) {
-      Questions.push_back({t, l1, l2, c, a});
-      return 1;
-    });
-    Profile_Services() = TProfile_Services{};
     Profile_Services().Store_Data_After_Error = [this] { ++Emergency_Saves; };
     Profile_Services().Mpx_Quor_Update = [this](int32_t mode) {
       Mpx_Updates.push_back(mode);
@@ -88,14 +70,6 @@ class Run_Acquisition_Test : public ::testing::Test {
 
   void TearDown() override {
     Result_Block::Install_Instrument_Reader(nullptr);
-    Info::Set_Show_Info_Handler(nullptr);
-    Profile_Services() = TProfile_Services{};
-    Display_Services() = TDisplay_Services{};
-    Control_Services() = TControl_Services{};
-    Nv_Timer::Set_Message_Pump(nullptr);
-    Q.Waiting_Timer = nullptr;
-    Q.Demo_Timer = nullptr;
-    os::Set_Clock(nullptr);
     if (Q.Ptr_Mem_Pro_Base != nullptr)
       os::Release_Memory(Q.Ptr_Mem_Pro_Base, Q.Ptr_Mem_Pro_Max - Q.Ptr_Mem_Pro_Base + 1);
     Reset_Quor_Data();

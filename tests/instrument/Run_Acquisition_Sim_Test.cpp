@@ -5,14 +5,10 @@
 // display fake records what the loop asked of the window.
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/Bit_Words.h"
-#include "engine/Control_Services.h"
-#include "engine/Display_Services.h"
-#include "engine/Info.h"
 #include "engine/Profile_Services.h"
 #include "engine/Quor_Data.h"
 #include "engine/Result_Block.h"
@@ -22,9 +18,8 @@
 #include "instrument/Simulation.h"
 #include "platform/os/Clock.h"
 #include "platform/os/Memory.h"
+#include "support/engine/Engine_Test_Environment.h"
 #include "support/engine/Loop_Fakes.h"
-#include "support/engine/Profile_Memory_Fixture.h"
-#include "widgets/Nv_Timer.h"
 
 namespace {
 
@@ -35,26 +30,19 @@ constexpr int32_t Approx_TBP_us = 1000;
 
 class Run_Acquisition_Sim_Test : public ::testing::Test {
  protected:
-  os::Virtual_Clock Clock;
-  std::unique_ptr<TNv_Timer_V2> Waiting_Timer, Profile_Timer;
+  // Every reading of the counter moves 10 us.
+  quor_test::Engine_Test_Environment Env{
+      {.Clock_Step_ns = 10'000, .Waiting_Timer = true, .Profile_Timer = true, .Pump_Display_Messages = true}};
+  os::Virtual_Clock& Clock = Env.Clock;
+  std::vector<Asked_Question>& Questions = Env.Questions;
   Simulation::TSeeded_Random Random{11};
   Simulation::TSimulated_Instrument Instrument{Random};
   Display_Recorder Display;
-  std::vector<Asked_Question> Questions;
   std::vector<int32_t> Mpx_Updates;
   int32_t Stores = 0;
 
   void SetUp() override {
-    Reset_Quor_Data();
-    os::Set_Clock(&Clock);
-    Clock.Set_Step_ns(10'000);  // every reading of the counter moves 10 us
-    Waiting_Timer = std::make_unique<TNv_Timer_V2>();
-    Profile_Timer = std::make_unique<TNv_Timer_V2>();
-    Q.Waiting_Timer = Waiting_Timer.get();
-    Q.Profile_Timer = Profile_Timer.get();
-    Profile_Timer->Start();
-    Nv_Timer::Set_Message_Pump([] { Display_Services().Process_Messages(); });
-
+    Env.Profile_Timer->Start();
     os::Set_Memory_Limit_For_Tests(-1);
     ASSERT_EQ(Uti::Allocate_memory(200000), 0);
     Q.Simul = true;
@@ -71,12 +59,6 @@ class Run_Acquisition_Sim_Test : public ::testing::Test {
     Q.Approx_TBP_us = Approx_TBP_us;
 
     Display.Install();
-    Info::Set_Show_Info_Handler([this](const std::string& t, const std::string& l1, const std::string& l2,
-                                       const std::string& c, const std::string& a) {
-      Questions.push_back({t, l1, l2, c, a});
-      return 1;
-    });
-    Profile_Services() = TProfile_Services{};
     Profile_Services().Store_All_Blocks = [this] { ++Stores; };
     // The multiplexer update of a channel change: the request is answered and
     // the simulated instrument gives the new channel its profiles.
@@ -91,17 +73,9 @@ class Run_Acquisition_Sim_Test : public ::testing::Test {
 
   void TearDown() override {
     Result_Block::Install_Simulated_Reader(nullptr);
-    Info::Set_Show_Info_Handler(nullptr);
-    Profile_Services() = TProfile_Services{};
-    Display_Services() = TDisplay_Services{};
-    Control_Services() = TControl_Services{};
-    Nv_Timer::Set_Message_Pump(nullptr);
-    Q.Waiting_Timer = nullptr;
-    Q.Profile_Timer = nullptr;
     if (Q.Ptr_Mem_Pro_Base != nullptr)
       os::Release_Memory(Q.Ptr_Mem_Pro_Base, Q.Ptr_Mem_Pro_Max - Q.Ptr_Mem_Pro_Base + 1);
     Reset_Quor_Data();
-    os::Set_Clock(nullptr);
   }
 
   // The restart state: block 1 a ring of Records records at the memory's

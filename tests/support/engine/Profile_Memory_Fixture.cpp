@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "engine/Info.h"
 #include "engine/Profile_Services.h"
 #include "engine/Uti_Profile.h"
 #include "platform/os/Memory.h"
@@ -33,7 +32,6 @@ uint8_t* Put_Record(uint8_t* p, int32_t L, uint32_t Stamp, int32_t Block, int32_
 }
 
 void Profile_Memory_Fixture::SetUp() {
-  Reset_Quor_Data();
   os::Set_Memory_Limit_For_Tests(-1);
   ASSERT_EQ(Uti::Allocate_memory(Memory_Bytes), 0);
   Q.Nbytes_By_Profile = Record_Length;
@@ -62,12 +60,7 @@ void Profile_Memory_Fixture::SetUp() {
   Q.No_Profile = 10;
   Q.No_Profile_In_Block = 1;
 
-  Info::Set_Show_Info_Handler([this](const std::string& t, const std::string& l1, const std::string& l2,
-                                     const std::string& c, const std::string& a) {
-    Questions.push_back({t, l1, l2, c, a});
-    return Answer;
-  });
-  Profile_Services() = TProfile_Services{};
+  Env.Answer = [this](const Asked_Question&) { return Answer; };
   Profile_Services().Store_All_Blocks = [this] { ++Stores; };
   Profile_Services().Mpx_Quor_Update = [this](int32_t mode) {
     Mpx_Updates.push_back(mode);
@@ -76,8 +69,6 @@ void Profile_Memory_Fixture::SetUp() {
 }
 
 void Profile_Memory_Fixture::TearDown() {
-  Info::Set_Show_Info_Handler(nullptr);
-  Profile_Services() = TProfile_Services{};
   os::Set_Memory_Limit_For_Tests(-1);
   if (Q.Ptr_Mem_Pro_Base != nullptr) os::Release_Memory(Q.Ptr_Mem_Pro_Base, Q.Ptr_Mem_Pro_Max - Q.Ptr_Mem_Pro_Base + 1);
   Reset_Quor_Data();

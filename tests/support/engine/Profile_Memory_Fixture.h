@@ -9,7 +9,7 @@
 //            current block; the memory after it is unused (zero)
 //
 // Stamps are in 0.1 ms. The message panel records each question and answers
-// with Answer; the services record what they were asked.
+// with Answer; the services record what they were asked. Time is real.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -18,13 +18,9 @@
 
 #include "engine/Quor_Data.h"
 #include "engine/Result_Block.h"
+#include "support/engine/Engine_Test_Environment.h"
 
 namespace quor_test {
-
-struct Asked_Question {
-  std::string Title, Line1, Line2, Cancel_Caption, Accept_Caption;
-  bool operator==(const Asked_Question&) const = default;
-};
 
 // Writes one record of length L at p: [0: L - 19] filled with Fill, end
 // mark, trailer. Returns the byte after it.
@@ -58,7 +54,8 @@ class Profile_Memory_Fixture : public ::testing::Test {
   static constexpr int32_t Gates = Record_Length - 19;
   static constexpr int64_t Memory_Bytes = 4000;
 
-  std::vector<Asked_Question> Questions;
+  Engine_Test_Environment Env{{.Virtual_Time = false}};
+  std::vector<Asked_Question>& Questions = Env.Questions;
   int32_t Answer = 1;
   int32_t Stores = 0;
   std::vector<int32_t> Mpx_Updates;
