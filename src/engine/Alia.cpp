@@ -59,7 +59,10 @@ void Correct_Aliasing_Multi_Prf(int32_t a, double Factor) {
   const auto& r = Q.Quor_Curves[a + 2].Y;
   TQuor_Curves& c = Q.Quor_Curves[a + 1];
   // Whole spans, rounded halves to even (the default rounding mode).
-  for (int32_t i = 1; i <= N; ++i) c.Y[i] = S > 0 ? m[i] + S * std::nearbyint((r[i] - m[i]) / S) : m[i];
+  if (S > 0)
+    for (int32_t i = 1; i <= N; ++i) c.Y[i] = m[i] + S * os::Round_Half_Even((r[i] - m[i]) / S);
+  else
+    for (int32_t i = 1; i <= N; ++i) c.Y[i] = m[i];
   Mark_New_Values(a + 1);
   if (Bit_Words::Test_Bit(c.Status, Curve_Space_Median_Bit))
     Filters::Space_Median_Filter(std::span<double>(c.Y.data(), Nb_Curve_Values),
@@ -71,10 +74,13 @@ int32_t Set_Velocity_Record_Factor(int32_t k) {
   if (!Valid_Curve(k)) return 10;
   const int32_t N = Gates();
   const auto& y = Q.Quor_Curves[k].Y;
-  double largest = N >= 1 ? std::fabs(y[1]) : 0.0;
-  for (int32_t i = 2; i <= N; ++i)
-    if (std::fabs(y[i]) > largest) largest = std::fabs(y[i]);
-  return largest > 1000 ? 1 : 10;
+  // Whole mm/s once any gate passes 1000 in magnitude. A NaN first gate
+  // keeps the tenths (the largest magnitude starts from it); a NaN
+  // elsewhere never counts.
+  if (N < 1 || std::isnan(y[1])) return 10;
+  bool above = false;  // an OR over the gates, which vectorises
+  for (int32_t i = 1; i <= N; ++i) above |= std::fabs(y[i]) > 1000;
+  return above ? 1 : 10;
 }
 
 }  // namespace Alia

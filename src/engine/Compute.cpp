@@ -1,6 +1,7 @@
 #include "engine/Compute.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -34,51 +35,63 @@ int16_t I16(const uint8_t* p) { return static_cast<int16_t>(Rd16(p)); }
 
 }  // namespace
 
-double Byte_To_Velocity(uint8_t Code, int32_t Offset, double Factor) {
-  const auto wrapped = static_cast<int8_t>(static_cast<uint8_t>(Code + static_cast<uint32_t>(Offset)));
-  return static_cast<double>(int64_t{wrapped} - Offset) * Factor;
-}
-
-double Byte_To_Frequency(uint8_t Code, int32_t Offset, double Factor) {
-  return Byte_To_Velocity(Code, Offset, Factor);
-}
-
 bool Is_Byte_Type(int32_t Data_Type) {
   return (Data_Type >= Data_Type_Velocity && Data_Type <= Data_Type_Phase_deg_10) ||
          (Data_Type >= Data_Type_Frequency && Data_Type <= Data_Type_Energy_TR3) ||
          (Data_Type >= Data_Type_Aliasing_Refer && Data_Type <= Data_Type_Aliasing_Refer_TR3);
 }
 
-double Byte_Value(int32_t Data_Type, uint8_t Byte) {
+namespace {
+
+// Calls Use with the conversion of one byte of Data_Type, its set-up values
+// read once, so that a table of the 256 codes resolves them only once.
+template <typename Use>
+auto With_Byte_Conversion(int32_t Data_Type, Use use) {
+  auto coded = [](int32_t Offset, double Factor) {
+    return [Offset, Factor](uint8_t Byte) { return Byte_To_Velocity(Byte, Offset, Factor); };
+  };
+  auto module = [](int32_t Scale) { return [Scale](uint8_t Byte) { return Scaled_Module(Scale, Byte); }; };
+  auto signed_times = [](double Factor) { return [Factor](uint8_t Byte) { return Signed(Byte) * Factor; }; };
   switch (Data_Type) {
-    case Data_Type_Velocity: return Byte_To_Velocity(Byte, Q.Velocity_Offset, Q.Coded_Value_To_Velocity);
+    case Data_Type_Velocity: return use(coded(Q.Velocity_Offset, Q.Coded_Value_To_Velocity));
     case Data_Type_Echo:
-    case Data_Type_Energy: return Scaled_Module(Q.Module_Scale, Byte);
+    case Data_Type_Energy: return use(module(Q.Module_Scale));
     case Data_Type_Gate_FFT:
-      return Byte * (Q.FFT_Scale_Pmax + 50.0) / 255 - 50 - Q.Over_All_Gain_dB;  // dB
-    case Data_Type_Phase_deg_10: return Signed(Byte) * 180 / 128;                // degrees
-    case Data_Type_Frequency: return Byte_To_Frequency(Byte, Q.Velocity_Offset, Q.Coded_Value_To_Frequency);
-    case Data_Type_Frequency_TR1:
-      return Byte_To_Frequency(Byte, Q.Tr1_Frequency_Offset, Q.Coded_Value_To_Frequency_For_Tr1);
-    case Data_Type_Frequency_TR2:
-      return Byte_To_Frequency(Byte, Q.Tr2_Frequency_Offset, Q.Coded_Value_To_Frequency_For_Tr2);
-    case Data_Type_Frequency_TR3:
-      return Byte_To_Frequency(Byte, Q.Tr3_Frequency_Offset, Q.Coded_Value_To_Frequency_For_Tr3);
+      return use([Pmax = Q.FFT_Scale_Pmax, Gain = Q.Over_All_Gain_dB](uint8_t Byte) {
+        return Byte * (Pmax + 50.0) / 255 - 50 - Gain;  // dB
+      });
+    case Data_Type_Phase_deg_10: return use([](uint8_t Byte) { return Signed(Byte) * 180 / 128; });  // degrees
+    case Data_Type_Frequency: return use(coded(Q.Velocity_Offset, Q.Coded_Value_To_Frequency));
+    case Data_Type_Frequency_TR1: return use(coded(Q.Tr1_Frequency_Offset, Q.Coded_Value_To_Frequency_For_Tr1));
+    case Data_Type_Frequency_TR2: return use(coded(Q.Tr2_Frequency_Offset, Q.Coded_Value_To_Frequency_For_Tr2));
+    case Data_Type_Frequency_TR3: return use(coded(Q.Tr3_Frequency_Offset, Q.Coded_Value_To_Frequency_For_Tr3));
     case Data_Type_Echo_TR1:
-    case Data_Type_Energy_TR1: return Scaled_Module(Q.MD_Module_Scale_Tr1, Byte);
+    case Data_Type_Energy_TR1: return use(module(Q.MD_Module_Scale_Tr1));
     case Data_Type_Echo_TR2:
-    case Data_Type_Energy_TR2: return Scaled_Module(Q.MD_Module_Scale_Tr2, Byte);
+    case Data_Type_Energy_TR2: return use(module(Q.MD_Module_Scale_Tr2));
     case Data_Type_Echo_TR3:
-    case Data_Type_Energy_TR3: return Scaled_Module(Q.MD_Module_Scale_Tr3, Byte);
+    case Data_Type_Energy_TR3: return use(module(Q.MD_Module_Scale_Tr3));
     case Data_Type_Aliasing_Refer:
       // The Doppler-frequency test mode codes its reference without an offset.
-      if (Q.Measured_Data == Meas_Doppler_Frequency) return Signed(Byte) * Q.Coded_Value_To_Frequency_Dealiazed;
-      return Byte_To_Velocity(Byte, Q.Velocity_Offset, Q.Coded_Value_To_Velocity_Dealiazed);
-    case Data_Type_Aliasing_Refer_TR1: return Signed(Byte) * Q.Coded_Value_To_Frequency_Dealiazed_TR1;
-    case Data_Type_Aliasing_Refer_TR2: return Signed(Byte) * Q.Coded_Value_To_Frequency_Dealiazed_TR2;
-    case Data_Type_Aliasing_Refer_TR3: return Signed(Byte) * Q.Coded_Value_To_Frequency_Dealiazed_TR3;
-    default: return 0.0;
+      if (Q.Measured_Data == Meas_Doppler_Frequency) return use(signed_times(Q.Coded_Value_To_Frequency_Dealiazed));
+      return use(coded(Q.Velocity_Offset, Q.Coded_Value_To_Velocity_Dealiazed));
+    case Data_Type_Aliasing_Refer_TR1: return use(signed_times(Q.Coded_Value_To_Frequency_Dealiazed_TR1));
+    case Data_Type_Aliasing_Refer_TR2: return use(signed_times(Q.Coded_Value_To_Frequency_Dealiazed_TR2));
+    case Data_Type_Aliasing_Refer_TR3: return use(signed_times(Q.Coded_Value_To_Frequency_Dealiazed_TR3));
+    default: return use([](uint8_t) { return 0.0; });
   }
+}
+
+}  // namespace
+
+double Byte_Value(int32_t Data_Type, uint8_t Byte) {
+  return With_Byte_Conversion(Data_Type, [Byte](auto Convert) { return Convert(Byte); });
+}
+
+void Byte_Values(int32_t Data_Type, std::array<double, 256>& Table) {
+  With_Byte_Conversion(Data_Type, [&Table](auto Convert) {
+    for (size_t b = 0; b < Table.size(); ++b) Table[b] = Convert(static_cast<uint8_t>(b));
+  });
 }
 
 std::string Calibre_Value(double& Value, const uint8_t* Base, int32_t Index, int32_t Data_Type) {

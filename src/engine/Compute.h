@@ -2,31 +2,40 @@
 // Conversions of stored samples into physical values, gates and depths of the
 // current set-up, the cursor and block statistics and the flow rate.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <string>
 
 #include "engine/Quor_Data_Curves.h"
 #include "platform/os/Arr.h"
+#include "platform/os/Numeric.h"
 
 namespace Compute {
 
 // ---- Coded values --------------------------------------------------------------------------
 // (code + offset) taken modulo 256 as -128..127, less the offset, times the
 // factor: the offset moves the wrap-around point of the coded range.
-double Byte_To_Velocity(uint8_t Code, int32_t Offset, double Factor);
-double Byte_To_Frequency(uint8_t Code, int32_t Offset, double Factor);
+inline double Byte_To_Velocity(uint8_t Code, int32_t Offset, double Factor) {
+  const auto wrapped = static_cast<int8_t>(static_cast<uint8_t>(Code + static_cast<uint32_t>(Offset)));
+  return static_cast<double>(int64_t{wrapped} - Offset) * Factor;
+}
+inline double Byte_To_Frequency(uint8_t Code, int32_t Offset, double Factor) {
+  return Byte_To_Velocity(Code, Offset, Factor);
+}
 
 // Types stored as one byte per value, and the physical value of such a byte
 // (0 for any other type).
 bool Is_Byte_Type(int32_t Data_Type);
 double Byte_Value(int32_t Data_Type, uint8_t Byte);
+// The same for each of the 256 codes: Table[b] is Byte_Value(Data_Type, b).
+void Byte_Values(int32_t Data_Type, std::array<double, 256>& Table);
 
 // The value scaled and rounded (halves to even) into a 16-bit field,
 // saturating at both ends; NaN gives 0.
 inline int16_t Round_To_I16(double Value) {
   if (std::isnan(Value)) return 0;
-  return static_cast<int16_t>(std::nearbyint(std::clamp(Value, -32768.0, 32767.0)));
+  return static_cast<int16_t>(os::Round_Half_Even(std::clamp(Value, -32768.0, 32767.0)));
 }
 
 // The physical value of the sample of data type Data_Type stored at

@@ -33,7 +33,7 @@ void Mark_New_Values(int32_t k) { Q.Quor_Curves[k].Status = Set_Bit(Q.Quor_Curve
 // codes (the conversion of Compute::Byte_Value).
 void Decode_Bytes(int32_t k, int32_t Data_Type, const uint8_t* Data, int32_t n) {
   std::array<double, 256> table;
-  for (int32_t b = 0; b < 256; ++b) table[static_cast<size_t>(b)] = Compute::Byte_Value(Data_Type, static_cast<uint8_t>(b));
+  Compute::Byte_Values(Data_Type, table);
   auto& y = Q.Quor_Curves[k].Y;
   n = std::min(n, Nb_Curve_Values);
   for (int32_t i = 0; i < n; ++i) y[i + 1] = table[Data[i]];

@@ -3,6 +3,7 @@
 // Trunc toward zero. Both saturate instead of being undefined: a NaN gives 0,
 // an infinity or an out-of-range value the nearest bound of the target type,
 // and each such case writes an error-log line.
+#include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -34,11 +35,23 @@ T Saturate(double r, double x, const char* what) {
 }
 }  // namespace detail
 
+// std::nearbyint in the default rounding mode (to nearest, halves to even),
+// without its library call in per-gate loops. Below 2^52 in magnitude, adding
+// and subtracting 2^52 leaves the nearest integer; the sign is put back so
+// that -0.4 gives -0, as nearbyint does. Larger magnitudes are integers
+// already and, like infinities and NaN, come back unchanged.
+inline double Round_Half_Even(double x) {
+  static_assert(FLT_EVAL_METHOD == 0, "the 2^52 trick needs doubles evaluated as doubles");
+  constexpr double two_52 = 4503599627370496.0;
+  const double a = std::fabs(x);
+  if (!(a < two_52)) return x;
+  return std::copysign((a + two_52) - two_52, x);
+}
+
 template <typename T = std::int64_t>
 T Round(double x) {
   static_assert(std::numeric_limits<T>::is_integer);
-  // nearbyint honours the default rounding mode: to nearest, halves to even.
-  return detail::Saturate<T>(std::nearbyint(x), x, "Round");
+  return detail::Saturate<T>(Round_Half_Even(x), x, "Round");
 }
 
 template <typename T = std::int64_t>
