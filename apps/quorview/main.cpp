@@ -22,7 +22,7 @@ int main(int argc, char** argv) {
     main_window->Show();
     main_window->Install_Start_Up();
     app.Run();
-    Remove_All_Services();
+    Reset_All_Services();
     app.Set_Main_Form(nullptr);
   }
   return 0;

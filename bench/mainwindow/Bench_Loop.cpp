@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/Control_Services.h"
+#include "engine/Main_Window_Services.h"
 #include "engine/Info.h"
 #include "engine/Parameter.h"
 #include "engine/Quor_Data.h"
@@ -70,8 +70,8 @@ struct Running_Program {
     Parameter::Compute_Para();
     Ryn_Init::Update_And_Restart();
     // Each profile shown ends the loop's pass.
-    auto Set_Caption = Control_Services().Set_Caption;
-    Control_Services().Set_Caption = [this, Set_Caption](const std::string& Name, const std::string& Text) {
+    auto Set_Caption = Main_Window_Services().Set_Caption;
+    Main_Window_Services().Set_Caption = [this, Set_Caption](const std::string& Name, const std::string& Text) {
       Set_Caption(Name, Text);
       if (Name == "Lbl_Profile_No") {
         ++Profiles;

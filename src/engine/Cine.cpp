@@ -3,16 +3,15 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "engine/Profile_Services.h"
+#include "engine/Main_Window_Services.h"
 #include "engine/Quor_Data.h"
 #include "engine/Record_Bytes.h"
+#include "engine/run_applic_uti.h"
 #include "engine/Uti_Profile.h"
 
 namespace Cine {
 
 namespace {
-
-bool Toggle_On(const std::function<bool()>& toggle) { return toggle && toggle(); }
 
 // Steps over every stored record at most once, so that a channel without
 // records ends the search.
@@ -44,10 +43,10 @@ void Step_In_Block(bool Forward) {
 
 void Step(bool Forward) {
   if (Q.Ptr_Mem_Pro == nullptr || Uti::Nb_Blocks() == 0) return;
-  const TProfile_Services& s = Profile_Services();
-  const bool one_channel = Toggle_On(s.Cinema_Channel_Selected);
+  const TMain_Window_Services& s = Main_Window_Services();
+  const bool one_channel = s.Is_On("Btn_Cinema_Channel_Selected");
   const int64_t limit = Step_Limit();
-  if (Toggle_On(s.Cinema_Block_Selected)) {
+  if (s.Is_On("Btn_Cinema_Block_Selected")) {
     if (Q.No_Block < 1 || Q.No_Block > Uti::Nb_Blocks()) return;
     for (int64_t i = 0; i < limit; ++i) {
       Step_In_Block(Forward);
@@ -60,7 +59,7 @@ void Step(bool Forward) {
       else
         Uti::Point_To_Previous_Profile(Q.Ptr_Mem_Pro, 1);
       Q.No_Block = Uti::Get_No_Block_In_Profile(Q.Ptr_Mem_Pro);
-      if (s.Show_Cinema_No_Block) s.Show_Cinema_No_Block(Q.No_Block);
+      s.Set_Value("Btn_Cinema_No_Block", Q.No_Block);
       if (Uti::Get_Mpx_No_Channel_In_Profile(Q.Ptr_Mem_Pro) == Q.Current_Channel) break;
       if (Forward) Q.Cine_Previous_TBP = Uti::Read_Time_Stamp(Q.Ptr_Mem_Pro);
       if (!one_channel) break;
@@ -70,7 +69,7 @@ void Step(bool Forward) {
   const int32_t channel = Uti::Get_Mpx_No_Channel_In_Profile(Q.Ptr_Mem_Pro);
   if (channel != Q.Current_Channel && channel >= 1 && channel <= Nb_Channels) {
     Q.Current_Channel = channel;
-    if (s.Mpx_Quor_Update) s.Mpx_Quor_Update(3);
+    run_applic_uti::Mpx_Quor_Update(3);
   }
 }
 

@@ -6,15 +6,16 @@
 #include <string>
 
 #include "engine/Bit_Words.h"
-#include "engine/Control_Services.h"
+#include "engine/Data_File_Services.h"
+#include "engine/Flow_2D3D_Services.h"
 #include "engine/Info.h"
+#include "engine/Main_Window_Services.h"
 #include "engine/Parameter.h"
-#include "engine/Profile_Services.h"
 #include "engine/Quor_Data.h"
-#include "engine/Restart_Services.h"
+#include "engine/Run_Applic_Curves.h"
 #include "engine/Ryn_Init.h"
 #include "engine/Ryn_Init_Restart.h"
-#include "engine/Upper_Services.h"
+#include "engine/Tour_Services.h"
 #include "engine/Uti.h"
 #include "engine/Uti_Profile.h"
 
@@ -26,9 +27,7 @@ using namespace Bit_Words;
 
 Command_Observer g_observer;
 
-TUpper_Services& U() { return Upper_Services(); }
-TRestart_Services& R() { return Restart_Services(); }
-TControl_Services& C() { return Control_Services(); }
+TMain_Window_Services& W() { return Main_Window_Services(); }
 
 // What performing one command gave: a result for the caller, or the next
 // command (already in Execution_Code) to perform at once.
@@ -97,7 +96,7 @@ TOutcome Mpx_Run() {
 
 TOutcome Leave_Replay() {
   Q.Cine_Mode = false;
-  U().Btn_Status_In_Cine_Mode(false);
+  W().Btn_Status_In_Cine_Mode(false);
   Parameter::Recall_Saved_Ryn_State();
   Q.Ryn_Model = Q.Ryn_Model_Connected != 0 ? Q.Ryn_Model_Connected : Q.Ryn_Model_Simul;
   return Restart_Or_Mpx_Run();
@@ -113,9 +112,9 @@ TOutcome Leave_Tour() {
 
 TOutcome Get_File() {
   if (!Q.Cine_Mode && Q.Current_Demo_Mode == 0) Parameter::Save_Current_Ryn_State();
-  C().Set_Visible("Btn_Pnl_GetFile_Accept", false);
+  W().Set_Visible("Btn_Pnl_GetFile_Accept", false);
   Q.Read_Only_Settings = false;
-  U().Select_File_To_Read();
+  Data_File_Services().Select_File_To_Read();
   return Next(2);
 }
 
@@ -124,7 +123,7 @@ TOutcome Update_Files() {
   // here is popped.
   const bool saved = Q.Current_Demo_Mode == 0;
   if (saved) Parameter::Save_Current_Ryn_State();
-  U().Select_Files_To_Update_And_Update();
+  Data_File_Services().Select_Files_To_Update_And_Update();
   if (saved) Parameter::Recall_Saved_Ryn_State();
   return Next(2);
 }
@@ -148,10 +147,10 @@ constexpr int Extract_TBP_Bit = 4;  // Extract_Flt_Flag: the time-stamp export w
 
 void Prepare_Extract_Panel() {
   Store_Parameters();
-  for (const char* b : {"Btn_Extract_Gate_From", "Btn_Extract_Gate_To"}) C().Set_Max(b, Q.Nb_Gates);
-  for (const char* b : {"Btn_Extract_Profile_From", "Btn_Extract_Profile_To"}) C().Set_Max(b, Q.Nb_Profiles_Max);
-  for (const char* b : {"Btn_Extract_Block_From", "Btn_Extract_Block_To"}) C().Set_Max(b, Q.Nb_Blocks_On_File);
-  for (const char* b : {"Btn_Extract_Channel_From", "Btn_Extract_Channel_To"}) C().Set_Max(b, Nb_Channels);
+  for (const char* b : {"Btn_Extract_Gate_From", "Btn_Extract_Gate_To"}) W().Set_Max(b, Q.Nb_Gates);
+  for (const char* b : {"Btn_Extract_Profile_From", "Btn_Extract_Profile_To"}) W().Set_Max(b, Q.Nb_Profiles_Max);
+  for (const char* b : {"Btn_Extract_Block_From", "Btn_Extract_Block_To"}) W().Set_Max(b, Q.Nb_Blocks_On_File);
+  for (const char* b : {"Btn_Extract_Channel_From", "Btn_Extract_Channel_To"}) W().Set_Max(b, Nb_Channels);
   Q.Flt_First_Profile = 1;
   Q.Flt_Last_Profile = Q.Nb_Profiles_Max;
   Q.Flt_First_Block = 1;
@@ -161,24 +160,24 @@ void Prepare_Extract_Panel() {
   const bool channels = !Mpx_ZUZ_MD(Q.Mpx_Mode);
   for (const char* c :
        {"Btn_Extract_All_Channels", "Btn_Extract_Channels", "Btn_Extract_Channel_From", "Btn_Extract_Channel_To"})
-    C().Set_Visible(c, channels);
+    W().Set_Visible(c, channels);
   Q.Extract_Flt_Flag = static_cast<int32_t>(static_cast<uint32_t>(Q.Extract_Flt_Flag) & ~0xFu);
-  R().Update_Button_Value();
+  W().Update_Button_Value();
 }
 
 TOutcome Extract() {
   Prepare_Extract_Panel();
   for (;;) {
     if (Test_Bit(Q.Extract_Flt_Flag, Extract_TBP_Bit)) {
-      if (U().Open_Panel("Pnl_Extract_TBP_From_File") == 1) U().Create_TBP_ASCI_File();
+      if (W().Open_Panel("Pnl_Extract_TBP_From_File") == 1) Data_File_Services().Create_TBP_ASCI_File();
       Q.Extract_Flt_Flag = Clear_Bit(Q.Extract_Flt_Flag, Extract_TBP_Bit);
       break;
     }
-    if (U().Open_Panel("Pnl_Extract_Data_From_File") != 1) break;
-    const int32_t r = U().Filter_Data_Profiles();
+    if (W().Open_Panel("Pnl_Extract_Data_From_File") != 1) break;
+    const int32_t r = Data_File_Services().Filter_Data_Profiles();
     if (r >= 0) {
       Q.Cine_Run_Mode = static_cast<int32_t>(static_cast<uint32_t>(Q.Cine_Run_Mode) & ~3u);
-      R().Init_Pnl_Cinema(0);
+      W().Init_Pnl_Cinema(0);
       break;
     }
     if (r < -7) break;  // a refusal without a message: the panel would only say the same again
@@ -194,14 +193,14 @@ TOutcome Extract() {
 // stored vector still holds the parameters the acquisition runs with and
 // must not take the panel's changes.
 TOutcome Parameter_Panel(bool Reopen, bool& Reopen_Next) {
-  C().Set_Visible("Pnl_Parameters", false);
+  W().Set_Visible("Pnl_Parameters", false);
   if (!Reopen) {
     Q.Current_Channel_Saved = Q.Current_Channel;
     Store_Parameters();
     Q.No_Flt_ispPAC_Saved = Q.No_Flt_ispPAC;
     Q.Gain_ispPAC_Saved = Q.Gain_ispPAC;
   }
-  U().Open_Panel(Q.Assisted_Mode ? "Pnl_Auto_Parameters"
+  W().Open_Panel(Q.Assisted_Mode ? "Pnl_Auto_Parameters"
                  : Mpx_ZUZ_MD(Q.Mpx_Mode) ? "Pnl_MD_Manual_Parameters"
                                           : "Pnl_Manual_Parameters");
   if (Q.No_Block == 1) return Next(2);
@@ -224,7 +223,7 @@ TOutcome Parameter_Panel(bool Reopen, bool& Reopen_Next) {
 }
 
 TOutcome Default_Parameters() {
-  if (Applies(U().Open_Panel("Pnl_Default_Para"))) {
+  if (Applies(W().Open_Panel("Pnl_Default_Para"))) {
     const int32_t filter = Q.No_Flt_ispPAC;
     const int32_t gain = Q.Gain_ispPAC;
     Parameter::Read_Default_Parameters_Fct();
@@ -235,15 +234,15 @@ TOutcome Default_Parameters() {
     Q.New_IspPAC_Gain = gain != 3;
     if (RynE() && Q.Current_Channel > Nb_Channels_RynE) Q.Current_Channel = 1;
     const std::span<int32_t> table(Q.Channels_Para_Fct.data(), Q.Channels_Para_Fct.size());
-    if (C().Is_On("Btn_Default_Para_all")) {
+    if (W().Is_On("Btn_Default_Para_all")) {
       for (int32_t n = 1; n <= Nb_Channels; ++n) Parameter::Write_Para_Fct(table, n);
     } else {
       Parameter::Write_Para_Fct(table, Q.Current_Channel);
     }
     Q.Mpx_Nb_Sequences = 1;
     Q.Pre_Trigger_Nb_Profiles = 0;
-    U().Leave_Current_Menu();
-    C().Set_Visible("Pnl_Preferences", false);
+    W().Leave_Current_Menu();
+    W().Set_Visible("Pnl_Preferences", false);
   }
   return Next(2);
 }
@@ -252,14 +251,14 @@ TOutcome Settings_Panel(bool Save) {
   for (int32_t k = 1; k <= Nb_Para_Settings; ++k) Q.Para_All_Comments_Saved[k] = Q.Para_Setting[k].Para_Comments;
   if (Save) Q.Start_Up_Setting_Saved = Q.Start_Up_Setting;
   Q.Selected_Setting.No = 2;
-  U().Init_Affi_SaveRecall_Settings();
-  C().Set_Caption("Lbl_Pnl_Settings_Title", Save ? "Save parameters on" : "Recall parameters from");
-  C().Set_Visible("Lbl_Settings_Startup_Legende", Save);
-  C().Set_Visible("Combo_Settings_Startup", Save);
-  C().Set_Caption("Btn_Pnl_Settings_Accept", Save ? "Do save" : "Do Recall");
-  C().Set_Visible("Btn_Pnl_Settings_From_File", !Save);
-  C().Set_Visible("Btn_Pnl_Setting_Save_Startup", Save);
-  if (U().Open_Panel("Pnl_Settings_Save_Recall") == 2) {
+  W().Init_Affi_SaveRecall_Settings();
+  W().Set_Caption("Lbl_Pnl_Settings_Title", Save ? "Save parameters on" : "Recall parameters from");
+  W().Set_Visible("Lbl_Settings_Startup_Legende", Save);
+  W().Set_Visible("Combo_Settings_Startup", Save);
+  W().Set_Caption("Btn_Pnl_Settings_Accept", Save ? "Do save" : "Do Recall");
+  W().Set_Visible("Btn_Pnl_Settings_From_File", !Save);
+  W().Set_Visible("Btn_Pnl_Setting_Save_Startup", Save);
+  if (W().Open_Panel("Pnl_Settings_Save_Recall") == 2) {
     for (int32_t k = 1; k <= Nb_Para_Settings; ++k) Q.Para_Setting[k].Para_Comments = Q.Para_All_Comments_Saved[k];
     if (Save) Q.Start_Up_Setting = Q.Start_Up_Setting_Saved;
   }
@@ -268,7 +267,7 @@ TOutcome Settings_Panel(bool Save) {
 
 TOutcome Trigger_Panel() {
   Store_Parameters();
-  if (U().Open_Panel("Pnl_Trigger") == 2) {
+  if (W().Open_Panel("Pnl_Trigger") == 2) {
     Load_Parameters();
   } else {
     if (!Test_Bit(Q.Trigger_Mode, Trig_Mpx_Simultaneous_Bit) && !Test_Bit(Q.Trigger_Mode, Trig_Mpx_Sequential_Bit))
@@ -280,7 +279,7 @@ TOutcome Trigger_Panel() {
 
 TOutcome Sync_Panel() {
   Store_Parameters();
-  U().Open_Panel("Pnl_Sync_Definition");
+  W().Open_Panel("Pnl_Sync_Definition");
   return Next(2);
 }
 
@@ -291,9 +290,9 @@ TOutcome Ultrasonic_Field() {
     Q.Save_Ryn_State_Counter = 0;
     Parameter::Save_Current_Ryn_State();
     Q.Last_Used_Directory = Q.Usf_Directory;
-    U().Usf_Init();
+    W().Usf_Init();
     Q.Flg_Menu.NoMenu = 0;
-    C().Set_Visible("Pnl_Tools", false);
+    W().Set_Visible("Pnl_Tools", false);
   } else {
     Info::Show_Info("WARNING", "Please select channel 1", "", "", "Continue");
   }
@@ -309,7 +308,7 @@ int32_t Channel_Before_ZUZ_MD() {
 
 TOutcome Leave_ZUZ_MD() {
   if (!Mpx_ZUZ_MD(Q.Mpx_Mode)) {
-    R().Update_Button_Value();
+    W().Update_Button_Value();
     return Next(2);
   }
   if (RynE()) {
@@ -344,7 +343,7 @@ void Switch_To_ZUZ_MD_Channel(bool Already_On) {
 TOutcome Enter_ZUZ_MD(bool Three_D) {
   const uint32_t mode_bits = static_cast<uint32_t>(Q.Mpx_Mode) & 0xCu;
   if (mode_bits == (Three_D ? 0xCu : 0x4u)) {
-    R().Update_Button_Value();
+    W().Update_Button_Value();
     return Next(2);
   }
   const bool already_on = Mpx_ZUZ_MD(Q.Mpx_Mode);
@@ -353,7 +352,7 @@ TOutcome Enter_ZUZ_MD(bool Three_D) {
   } else if (Q.Current_Channel != ZUZ_MD_Channel) {
     const char* line1 = Three_D ? "ZUZ 3D uses the parameters from channel 10" : "ZUZ 2D uses the parameters from channel 10";
     if (Info::Show_Info("Warning", line1, "Channel 10 will be selected", "Cancel", "Continue") == 2) {
-      R().Update_Button_Value();
+      W().Update_Button_Value();
       return Next(2);
     }
     Switch_To_ZUZ_MD_Channel(already_on);
@@ -365,8 +364,8 @@ TOutcome Enter_ZUZ_MD(bool Three_D) {
                     "Continue");
     Q.Assisted_Mode = false;
   }
-  R().Update_Button_Value();
-  if (Applies(U().Open_Panel(Three_D ? "Pnl_ZUZ_3D_Probes" : "Pnl_ZUZ_2D_Probes"))) {
+  W().Update_Button_Value();
+  if (Applies(W().Open_Panel(Three_D ? "Pnl_ZUZ_3D_Probes" : "Pnl_ZUZ_2D_Probes"))) {
     const uint32_t m = static_cast<uint32_t>(Q.Mpx_Mode);
     Q.Mpx_Mode = static_cast<int32_t>(RynE() ? (m & 0xBFFF0001u) | (Three_D ? 124u : 52u)
                                              : (m & 0xFFFF3FF1u) | (Three_D ? 12u : 4u));
@@ -382,14 +381,14 @@ TOutcome Enter_ZUZ_MD(bool Three_D) {
 
 TOutcome MD_Simulation() {
   Parameter::Save_Current_Ryn_State();
-  C().Set_Visible("Pnl_ZUZ_MD", false);
+  W().Set_Visible("Pnl_ZUZ_MD", false);
   if (Mpx_ZUZ_MD(Q.Mpx_Mode)) {
     Q.Mpx_Mode = Set_Bit(Clear_Bit(Q.Mpx_Mode, Mpx_Simul_1D_Bit), Mpx_Simul_Window_Bit);
   } else {
     Q.Mpx_Mode = static_cast<int32_t>(static_cast<uint32_t>(Q.Mpx_Mode) & ~0xC00Eu);
     Q.Mpx_Mode = Set_Bit(Set_Bit(Q.Mpx_Mode, Mpx_Simul_1D_Bit), Mpx_Simul_Window_Bit);
   }
-  U().Show_MD_Simul_Window();
+  Flow_2D3D_Services().Show_MD_Simul_Window();
   const bool one_d = Test_Bit(Q.Mpx_Mode, Mpx_Simul_1D_Bit) && Test_Bit(Q.Mpx_Mode, Mpx_Simul_Window_Bit);
   const int32_t answer = Info::Show_Info("Keep the simulation parameters", one_d ? "" : "and enter in ZUZ MD mode?",
                                          "", "No", "Yes");
@@ -432,15 +431,15 @@ std::string Remove_Block_Caption() {
 // Writes the current trigger record to its own file.
 void Store_Trigger_Record() {
   Q.Last_Used_FileName = Q.Trigger_Root_FileName + "_" + std::to_string(std::abs(Q.Trigger_Record_Counter)) + ".bdd";
-  U().Record_Measure();
+  Data_File_Services().Record_Measure();
   if (Q.Trigger_Record_Counter > 0) ++Q.Trigger_Record_Counter;
 }
 
 // Enters and leaves the pause at once: the block is closed and the recorder
 // goes on.
 void Close_Block_And_Go_On(const TRecorder_Captions& Leave_With) {
-  U().Enter_In_Pause(No_Captions);
-  U().Leave_Pause(Leave_With);
+  Data_File_Services().Enter_In_Pause(No_Captions);
+  Data_File_Services().Leave_Pause(Leave_With);
 }
 
 // Command 27 while acquiring. An empty outcome: the pause was entered.
@@ -461,7 +460,7 @@ std::optional<TOutcome> Pause_Acquisition() {
       return Next(next);
     }
     const bool sequences = !Uti::Mpx_Simultaneous() && Q.Mpx_Nb_Sequences >= 2;
-    U().Enter_In_Pause({"", "", "Do store", "Clear and restart", sequences ? "Remove current sequence" : ""});
+    Data_File_Services().Enter_In_Pause({"", "", "Do store", "Clear and restart", sequences ? "Remove current sequence" : ""});
     return std::nullopt;
   }
   if (trigger) {
@@ -471,12 +470,12 @@ std::optional<TOutcome> Pause_Acquisition() {
         Store_Trigger_Record();
         return Next(2);
       }
-      U().Enter_In_Pause({"", "", "Do store", "Clear and restart", ""});
+      Data_File_Services().Enter_In_Pause({"", "", "Do store", "Clear and restart", ""});
     } else if (Test_Bit(Q.Trigger_Mode, Trig_Keep_All_Bit)) {
       Close_Block_And_Go_On(Waiting_Trigger_Captions);
       return Next(Uti::Initialize_A_New_Block());
     } else {
-      U().Enter_In_Pause({"", "Next sequence", "", "Clear all and restart", ""});
+      Data_File_Services().Enter_In_Pause({"", "Next sequence", "", "Clear all and restart", ""});
     }
     return std::nullopt;
   }
@@ -484,9 +483,9 @@ std::optional<TOutcome> Pause_Acquisition() {
     Info::Show_Info("WARNING", "The internal memory is full", "Can not continue to acquire profiles", "", "Continue");
     Uti::Point_To_Previous_Profile_In_Block(Q.Ptr_Mem_Pro, 1);
     Q.Block_Buffer_Profile_Full = false;
-    U().Enter_In_Pause({"", "", "Do store", "Clear and restart", Remove_Block_Caption()});
+    Data_File_Services().Enter_In_Pause({"", "", "Do store", "Clear and restart", Remove_Block_Caption()});
   } else {
-    U().Enter_In_Pause({"Resume", "", "Do store", "Clear and restart", Remove_Block_Caption()});
+    Data_File_Services().Enter_In_Pause({"Resume", "", "Do store", "Clear and restart", Remove_Block_Caption()});
   }
   return std::nullopt;
 }
@@ -499,17 +498,17 @@ TOutcome Pause_Command() {
   }
   if (Q.Pause != 0) {  // Resume
     const bool waits_trigger = RynE() && Uti::Mpx_Simultaneous() && Trigger_On(Q.Trigger_Mode);
-    U().Leave_Pause(waits_trigger ? Waiting_Trigger_Captions : Resumed_Captions);
+    Data_File_Services().Leave_Pause(waits_trigger ? Waiting_Trigger_Captions : Resumed_Captions);
     return Next(Uti::Initialize_A_New_Block());
   }
   if (const std::optional<TOutcome> next = Pause_Acquisition()) return *next;
   if (!Test_Bit(Q.USB_Recovery_Flag, 0)) return Result(1);
   // The pause was posted by the USB recovery: the block is closed, go on in a new one.
-  U().Leave_Pause(Resumed_Captions);
+  Data_File_Services().Leave_Pause(Resumed_Captions);
   const int32_t next = Uti::Initialize_A_New_Block();
   Q.USB_Recovery_Flag = Clear_Bit(Q.USB_Recovery_Flag, 0);
-  U().Free_Mouse_From_Panel();
-  C().Set_Visible("Pnl_Info", false);
+  W().Free_Mouse_From_Panel();
+  W().Set_Visible("Pnl_Info", false);
   Q.Show_Info_In_Progress = false;
   return Next(next);
 }
@@ -522,40 +521,40 @@ TOutcome Pause() {
 }
 
 TOutcome Record() {
-  const std::string record_caption = C().Get_Caption("Btn_Recorder_Record");
+  const std::string record_caption = W().Get_Caption("Btn_Recorder_Record");
   if (Q.Pause != 0) {
     int32_t next = 4;
     if (record_caption == "New acquisition") {
-      U().Leave_Pause({"", "Record", "", "", ""});
+      Data_File_Services().Leave_Pause({"", "Record", "", "", ""});
       next = Uti::Initialize_A_New_Block();
-      C().Set_On("Btn_Recorder_Record", true);
+      W().Set_On("Btn_Recorder_Record", true);
     } else if (Trigger_On(Q.Trigger_Mode)) {
       Q.Trigger_Mode = Set_Bit(Q.Trigger_Mode, Trig_Waiting_Bit);
-      U().Leave_Pause(Waiting_Trigger_Captions);
+      Data_File_Services().Leave_Pause(Waiting_Trigger_Captions);
       next = Uti::Initialize_A_New_Block();
-      C().Set_On("Btn_Recorder_Record", true);
+      W().Set_On("Btn_Recorder_Record", true);
       Q.Block_Buffer_Profile_Full = false;
     }
     return Next(next);
   }
   if (record_caption == "Stop") {
     if (Trigger_On(Q.Trigger_Mode)) {
-      U().Enter_In_Pause(Q.No_Block == Q.Trigger_Nb_Sequences
+      Data_File_Services().Enter_In_Pause(Q.No_Block == Q.Trigger_Nb_Sequences
                              ? TRecorder_Captions{"", "", "Do store", "Clear all and restart", ""}
                              : TRecorder_Captions{"", "Next sequence", "", "Clear all and restart", ""});
     } else {
-      U().Enter_In_Pause({"New acquisition", "", "Do store", "Clear and restart", Remove_Block_Caption()});
+      Data_File_Services().Enter_In_Pause({"New acquisition", "", "Do store", "Clear and restart", Remove_Block_Caption()});
     }
   } else if (record_caption == "Record") {
-    C().Set_On("Btn_Recorder_Record", true);
+    W().Set_On("Btn_Recorder_Record", true);
     Q.Record_future = true;
     if (Mpx_Is_On()) {
-      Init_Pnl_Recorder({"", "", "", "Clear and restart", ""});
+      W().Init_Pnl_Recorder({"", "", "", "Clear and restart", ""});
       Q.Current_Channel = First_Run_Channel();
       Q.Mpx_Mode = Set_Bit(Q.Mpx_Mode, Mpx_Stop_At_End_Bit);
       Ryn_Init::Mpx_Quor_Update(2);
     } else {
-      Init_Pnl_Recorder({"", "Stop", "", "", ""});
+      W().Init_Pnl_Recorder({"", "Stop", "", "", ""});
       // The block restarts with the profiles recorded just before the press.
       Uti::Point_To_Previous_Profile_In_Block(Q.Ptr_Mem_Pro, Q.Pre_Recorded_Nb_Profiles);
       Uti::Move_Profiles_Inside_Block(Q.No_Block, Q.Ptr_Mem_Pro, Q.Pre_Recorded_Nb_Profiles + 1);
@@ -570,15 +569,15 @@ TOutcome Store() {
   if (IQ_Acquisition()) {
     Clear_IQ_Block_Origin();
   } else {
-    if (Q.Pause == 0) U().Enter_In_Pause(No_Captions);
-    if (U().Check_For_Remove_Profile() == 2) {
+    if (Q.Pause == 0) Data_File_Services().Enter_In_Pause(No_Captions);
+    if (Data_File_Services().Check_For_Remove_Profile() == 2) {
       Q.Pause = Q.No_Profile;
       return Next(7);
     }
-    U().Leave_Pause(No_Captions);
+    Data_File_Services().Leave_Pause(No_Captions);
   }
   // Hides the recorder bar and runs the store panel.
-  if (Profile_Services().Store_All_Blocks) Profile_Services().Store_All_Blocks();
+  Data_File_Services().Store_All_Blocks();
   Q.Mpx_Mode = Clear_Bit(Clear_Bit(Q.Mpx_Mode, Mpx_On_Bit), Mpx_Simultaneous_Bit);
   return Next(2);
 }
@@ -588,11 +587,11 @@ void Simulate_Trigger() { Q.Simul_Byte_Info = Clear_Bit(Q.Simul_Byte_Info, Simul
 
 TOutcome Clear() {
   if (Mpx_Is_On()) {
-    if (C().Get_Caption("Btn_Recorder_ClearAll") == Waiting_Trigger_Captions.Clear) {
+    if (W().Get_Caption("Btn_Recorder_ClearAll") == Waiting_Trigger_Captions.Clear) {
       if (Q.Simul && Q.No_Profile >= Q.Pre_Trigger_Nb_Profiles) {
         Simulate_Trigger();
         Q.Mpx_Mode = Set_Bit(Q.Mpx_Mode, Mpx_Stop_At_End_Bit);
-        Init_Pnl_Recorder({"", "", "", "Clear and restart", ""});
+        W().Init_Pnl_Recorder({"", "", "", "Clear and restart", ""});
       }
       return Next(7);
     }
@@ -603,7 +602,7 @@ TOutcome Clear() {
     if (Test_Bit(Q.Trigger_Mode, Trig_Waiting_Bit)) {
       if (Q.Simul) {
         Simulate_Trigger();
-        Init_Pnl_Recorder({"", "Stop", "", "", ""});
+        W().Init_Pnl_Recorder({"", "Stop", "", "", ""});
       }
       return Next(7);
     }
@@ -618,10 +617,10 @@ TOutcome Clear() {
 TOutcome Leave_IQ_Acquisition() {
   Parameter::Recall_Saved_Ryn_State();
   for (int32_t k = 1; k <= Nb_Quor_Cursors; ++k)
-    if (Q.Quor_Cursors[k].Quor_Curve >= 1) U().Remove_Cursor(k);
+    if (Q.Quor_Cursors[k].Quor_Curve >= 1) W().Remove_Cursor(k);
   if (!Q.Show_Cursors) {
-    C().Set_On("Btn_Show_Cursors", true);
-    U().Btn_Show_Cursors_Change_State();
+    W().Set_On("Btn_Show_Cursors", true);
+    W().Btn_Show_Cursors_Change_State();
   }
   return Next(2);
 }
@@ -647,16 +646,16 @@ TOutcome Remove_Block() {
     blocks = Uti::Remove_A_Block(Q.No_Block);
     if (blocks < 1) return Next(2);  // nothing left to show: start again
     if (Q.No_Block > 1 && Q.Block_Info[Q.No_Block].Start_Address == nullptr) --Q.No_Block;
-    U().Fill_Combo_Show_Block(blocks, Q.No_Block);
+    W().Fill_Combo_Show_Block(blocks, Q.No_Block);
     // The records moved: show the first one of the block now current.
     Q.Ptr_Mem_Pro = Uti::Point_To_First_Profile_In_Block(Q.No_Block);
   }
-  Init_Pnl_Recorder(Captions_After_Removal(blocks));
-  C().Set_Width("Slide_Bar_Pnl_Recorder", C().Get_Width("Pnl_Recorder") - C().Get_Left("Lbl_Recorder_History_Unit") -
-                                              C().Get_Width("Lbl_Recorder_History_Unit") - 30);
-  U().Ini_Cursor_Sliding_Bar(Q.No_Block, Q.Current_Channel);
-  U().Update_Cursor_Recorder_Sliding_Bar();
-  if (Profile_Services().Fill_Quor_Curve) Profile_Services().Fill_Quor_Curve(Q.Ptr_Mem_Pro);
+  W().Init_Pnl_Recorder(Captions_After_Removal(blocks));
+  W().Set_Width("Slide_Bar_Pnl_Recorder", W().Get_Width("Pnl_Recorder") - W().Get_Left("Lbl_Recorder_History_Unit") -
+                                              W().Get_Width("Lbl_Recorder_History_Unit") - 30);
+  Data_File_Services().Ini_Cursor_Sliding_Bar(Q.No_Block, Q.Current_Channel);
+  Data_File_Services().Update_Cursor_Recorder_Sliding_Bar();
+  Run_Applic::Fill_Quor_Curve(Q.Ptr_Mem_Pro);
   Q.Pause = Q.No_Profile;
   return Next(7);
 }
@@ -685,25 +684,25 @@ bool Has_Step_Routine(int32_t Step) {
 
 void Hide_Cursors_Display() {
   Q.Show_Cursors = false;
-  C().Set_Visible("Pnl_Cursors_Values", false);
+  W().Set_Visible("Pnl_Cursors_Values", false);
 }
 
 TOutcome Tour_Step() {
   const int32_t step = Q.Selected_Demo;
   if (Chapter_End(step)) {
-    U().Demo_Start();
+    Tour_Services().Demo_Start();
   } else if (step == 78) {
-    for (int32_t k = 1; k <= Nb_Quor_Cursors; ++k) U().Remove_Cursor(k);
+    for (int32_t k = 1; k <= Nb_Quor_Cursors; ++k) W().Remove_Cursor(k);
     Hide_Cursors_Display();
-    U().Demo_Start();
+    Tour_Services().Demo_Start();
   } else if (step == 118) {
-    U().Remove_All_Cursors();
+    W().Remove_All_Cursors();
     Hide_Cursors_Display();
-    C().Set_Visible("Pnl_Tgc", false);
-    U().Read_Demo_Data_File("Demo1.bdd");
-    U().Demo_Start();
+    W().Set_Visible("Pnl_Tgc", false);
+    Tour_Services().Read_Demo_Data_File("Demo1.bdd");
+    Tour_Services().Demo_Start();
   } else if (Has_Step_Routine(step)) {
-    U().Demo_Step(step);
+    Tour_Services().Demo_Step(step);
   } else {
     return Result(1);
   }
@@ -716,18 +715,13 @@ TOutcome Tour_Step() {
 }
 
 TOutcome Tour_Next() {
-  U().Restore_Demo_Clip_Rect();
-  C().Set_Visible("Pnl_Demo_Next", false);
+  Tour_Services().Restore_Demo_Clip_Rect();
+  W().Set_Visible("Pnl_Demo_Next", false);
   return Next(200);
 }
 
 TOutcome Emergency_Save() {
-  if (Profile_Services().Store_Data_After_Error) {
-    Profile_Services().Store_Data_After_Error();
-  } else {
-    Info::Err_Log(0, "Emergency save not available: " + std::to_string(Uti::Nb_Blocks()) + " blocks not written to " +
-                         Uti::Make_Path_And_File_NameExt(Q.Last_Used_Directory, "Quor_data_After_error.BDD"));
-  }
+  Data_File_Services().Store_Data_After_Error();
   return Result(-1);
 }
 
@@ -757,7 +751,7 @@ int32_t Execute_Function() {
       case 8: o = Leave_Tour(); break;
       case 10: o = Result(0); break;
       case 11:
-        U().Compare_Main();
+        Data_File_Services().Compare_Main();
         Q.CompPro_Mode = 0;
         o = Next(6);
         break;
@@ -765,7 +759,7 @@ int32_t Execute_Function() {
       case 13: o = Update_Files(); break;
       case 14: o = Extract(); break;
       case 15:
-        U().Store_Measure_Settings();
+        Data_File_Services().Store_Measure_Settings();
         o = Next(2);
         break;
       case 16: o = Parameter_Panel(reopen, reopen_parameters); break;

@@ -9,12 +9,10 @@
 #include <vector>
 
 #include "engine/Bit_Words.h"
-#include "engine/Control_Services.h"
+#include "engine/Main_Window_Services.h"
 #include "engine/Error_Codes.h"
 #include "engine/Info.h"
-#include "engine/Profile_Services.h"
 #include "engine/Quor_Data.h"
-#include "engine/Run_Applic_Curves.h"
 #include "widgets/Ryn_Plot.h"
 
 namespace Filters {
@@ -383,7 +381,7 @@ int32_t Space_Median_Filter(std::span<double> Values, int32_t w) {
 
 void Check_Limits_Extract_Profiles_Filter() {
   auto valid = [](int32_t b) { return b >= 1 && b <= Nb_Blocks_Max && Q.Block_Info[b].Start_Address != nullptr; };
-  TControl_Services& c = Control_Services();
+  TMain_Window_Services& c = Main_Window_Services();
   if (valid(Q.Flt_First_Block)) {
     const int32_t first = Q.Block_Info[Q.Flt_First_Block].No_Start_Profile;
     c.Set_Min("Btn_Extract_Profile_From", first);
@@ -408,12 +406,6 @@ int32_t Define_Limits_Extract_Gates_Filter(int32_t Ng) {
   Q.Flt_First_Gate = 1;
   Q.Flt_Last_Gate = Ng;
   return 0;
-}
-
-void Install_Profile_Services() {
-  TProfile_Services& s = Profile_Services();
-  s.Fill_Quor_Curve = Run_Applic::Fill_Quor_Curve;
-  s.Apply_Filter = Apply_Filter;
 }
 
 }  // namespace Filters

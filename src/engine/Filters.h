@@ -68,8 +68,4 @@ void Check_Limits_Extract_Profiles_Filter();
 // off the range becomes all Ng gates.
 int32_t Define_Limits_Extract_Gates_Filter(int32_t Ng);
 
-// Installs the curve decoding and Apply_Filter as the profile writer's
-// services (start-up).
-void Install_Profile_Services();
-
 }  // namespace Filters

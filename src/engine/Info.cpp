@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "engine/Bit_Words.h"
+#include "engine/Main_Window_Services.h"
 #include "engine/Compute.h"
 #include "engine/Error_Codes.h"
 #include "engine/Parameter.h"
@@ -29,7 +30,6 @@ namespace {
 
 Time_Of_Day_Source g_time_source;
 Show_Info_Handler g_show_info;
-TModal_Panel_Hooks g_modal_hooks;
 Message_Pump g_pump = nullptr;
 
 // While the panel waits for a button it sleeps until the next message, and
@@ -137,7 +137,7 @@ int32_t Run_Message_Panel(const TMessage_Panel& p, bool tour_step_exit, const st
   p.Pnl_Info->Set_Visible(true);
   p.Pnl_Info->Bring_To_Front();
   Repaint_Panel(p);
-  if (g_modal_hooks.Release_Mouse_From_Panel) g_modal_hooks.Release_Mouse_From_Panel();
+  Main_Window_Services().Release_Mouse_From_Panel();
   gui::Pointer::Set_Clip(Screen_Rect(*p.Pnl_Info));
   Q.Exit_Panel = 0;
   Q.Show_Info_In_Progress = true;
@@ -158,7 +158,7 @@ int32_t Run_Message_Panel(const TMessage_Panel& p, bool tour_step_exit, const st
   const int32_t result = Q.Exit_Panel;
   gui::Pointer::Clear_Clip();
   p.Pnl_Info->Set_Visible(false);
-  if (g_modal_hooks.Reshow_Open_Panel_Stack) g_modal_hooks.Reshow_Open_Panel_Stack();
+  Main_Window_Services().Reshow_Open_Panel_Stack();
   Q.Show_Info_In_Progress = false;
   return result;
 }
@@ -389,8 +389,6 @@ void Add_Message_Panel(gui::Form& Form) {
 void Btn_Pnl_Info_AcceptChange_State(gui::Control* Sender) { Answer(Sender, 1); }
 
 void Btn_Pnl_Info_CancelChange_State(gui::Control* Sender) { Answer(Sender, 2); }
-
-void Set_Modal_Panel_Hooks(TModal_Panel_Hooks Hooks) { g_modal_hooks = std::move(Hooks); }
 
 void Set_Message_Pump(Message_Pump Pump) { g_pump = Pump; }
 

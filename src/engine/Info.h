@@ -60,19 +60,6 @@ void Add_Message_Panel(gui::Form& Form);
 void Btn_Pnl_Info_AcceptChange_State(gui::Control* Sender);
 void Btn_Pnl_Info_CancelChange_State(gui::Control* Sender);
 
-// The modal panels keep the open-panel stack and the pointer confinement to
-// a panel; they install these when they exist. Until then the message panel
-// only confines the pointer to itself and releases it when it ends.
-struct TModal_Panel_Hooks {
-  // The message comes up: when the pointer is confined to a modal panel,
-  // remember that panel (Previous_Mouse_Panel) and release the pointer.
-  std::function<void()> Release_Mouse_From_Panel;
-  // The message ended: when the open-panel stack is not empty, show its top
-  // panel in front, repaint it, confine the pointer to it and set Exit_Panel := 0.
-  std::function<void()> Reshow_Open_Panel_Stack;
-};
-void Set_Modal_Panel_Hooks(TModal_Panel_Hooks Hooks);
-
 // Processes the pending window messages once per round of the panel loop
 // (default: the application's Process_Messages); tests plug in a scripted
 // pump. nullptr restores the default.

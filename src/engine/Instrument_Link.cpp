@@ -9,44 +9,41 @@
 
 namespace {
 
-// No USB link: nothing is found, and anything that would reach a device
-// fails as a driver call on a closed device does.
-class TNo_Device_Link final : public TInstrument_Link {
- public:
-  int32_t USB_RYN_Connection() override { return 0; }
-  int32_t USB_Close_And_Reopen() override { return Fail("USB_Close_And_Reopen"); }
-  void USB_Close() override { Fail("USB_Close"); }
-  void USB_Set_Times_Out(int32_t, int32_t) override { Fail("USB_Set_Times_Out"); }
-  void USB_Purge_Input_Buffer() override { Fail("USB_Purge_Input_Buffer"); }
-  uint8_t Read_SX_Version() override { return static_cast<uint8_t>(Fail("Read_SX_Version")); }
-  void Reset_Proc_Board() override { Fail("Reset_Proc_Board"); }
-  TPld_Signature_2032E Read_Lattice_Signature() override {
-    Fail("Read_Lattice_Signature");
-    return {};
-  }
-  void Fill_RAM_TGC_All_Channels() override { Fail("Fill_RAM_TGC_All_Channels"); }
-  void Program_Exec_Reg() override { Fail("Program_Exec_Reg"); }
-  void Program_Status_Reg() override { Fail("Program_Status_Reg"); }
-  void Ini_Analog_RynC() override { Fail("Ini_Analog_RynC"); }
-  void Ini_Analog_RynE() override { Fail("Ini_Analog_RynE"); }
-  void Run_Sharc_Fdop() override { Fail("Run_Sharc_Fdop"); }
-  void Run_Sharc_Sound_Speed() override { Fail("Run_Sharc_Sound_Speed"); }
-  void Run_Sharc_Gate_FFT() override { Fail("Run_Sharc_Gate_FFT"); }
-  void Run_Sharc_Fdop_MD() override { Fail("Run_Sharc_Fdop_MD"); }
-  int32_t Read_Result_ADSP21262(int32_t, int32_t, bool&) override { return Fail("Read_Result_ADSP21262"); }
-  int32_t Read_Result_ADSP21488() override { return Fail("Read_Result_ADSP21488"); }
+// Without a device every operation fails as a driver call on a closed device
+// does.
+[[noreturn]] int32_t No_Device(const std::string& Routine) {
+  Info::Err_Log(Err_D2XX_Call, "In " + Routine + ": no instrument connected");
+  throw EUSB_Driver_Error("no instrument connected");
+}
 
- private:
-  [[noreturn]] static int32_t Fail(const std::string& Routine) {
-    Info::Err_Log(Err_D2XX_Call, "In " + Routine + ": no instrument connected");
-    throw EUSB_Driver_Error("no instrument connected");
-  }
-};
-
-TNo_Device_Link g_no_device;
+TInstrument_Link g_no_device;
 TInstrument_Link* g_link = &g_no_device;
 
 }  // namespace
+
+int32_t TInstrument_Link::USB_RYN_Connection() { return 0; }
+int32_t TInstrument_Link::USB_Close_And_Reopen() { return No_Device("USB_Close_And_Reopen"); }
+void TInstrument_Link::USB_Close() { No_Device("USB_Close"); }
+void TInstrument_Link::USB_Set_Times_Out(int32_t, int32_t) { No_Device("USB_Set_Times_Out"); }
+void TInstrument_Link::USB_Purge_Input_Buffer() { No_Device("USB_Purge_Input_Buffer"); }
+uint8_t TInstrument_Link::Read_SX_Version() { No_Device("Read_SX_Version"); }
+void TInstrument_Link::Reset_Proc_Board() { No_Device("Reset_Proc_Board"); }
+TPld_Signature_2032E TInstrument_Link::Read_Lattice_Signature() { No_Device("Read_Lattice_Signature"); }
+void TInstrument_Link::Fill_RAM_TGC_All_Channels() { No_Device("Fill_RAM_TGC_All_Channels"); }
+void TInstrument_Link::Program_Exec_Reg() { No_Device("Program_Exec_Reg"); }
+void TInstrument_Link::Program_Status_Reg() { No_Device("Program_Status_Reg"); }
+void TInstrument_Link::Ini_Analog_RynC() { No_Device("Ini_Analog_RynC"); }
+void TInstrument_Link::Ini_Analog_RynE() { No_Device("Ini_Analog_RynE"); }
+void TInstrument_Link::Run_Sharc_Fdop() { No_Device("Run_Sharc_Fdop"); }
+void TInstrument_Link::Run_Sharc_Sound_Speed() { No_Device("Run_Sharc_Sound_Speed"); }
+void TInstrument_Link::Run_Sharc_Gate_FFT() { No_Device("Run_Sharc_Gate_FFT"); }
+void TInstrument_Link::Run_Sharc_Fdop_MD() { No_Device("Run_Sharc_Fdop_MD"); }
+int32_t TInstrument_Link::Read_Result_ADSP21262(int32_t, int32_t, bool&) {
+  return No_Device("Read_Result_ADSP21262");
+}
+int32_t TInstrument_Link::Read_Result_ADSP21488() { return No_Device("Read_Result_ADSP21488"); }
+int32_t TInstrument_Link::Show_Simulation_Start_Window() { return 1; }
+void TInstrument_Link::Restart_Simulator() {}
 
 void Install_Instrument_Link(TInstrument_Link* Link) {
   g_link = Link != nullptr ? Link : &g_no_device;

@@ -13,6 +13,7 @@
 #include "engine/Compute.h"
 #include "engine/Error_Codes.h"
 #include "engine/Info.h"
+#include "engine/Main_Window_Services.h"
 #include "engine/Quor_Const.h"
 #include "engine/Quor_Data.h"
 #include "engine/Uti.h"
@@ -62,7 +63,6 @@ constexpr int32_t Slot_Div_Freq_Demod = 119;
 constexpr int32_t Slot_Burst_Length = 8;
 constexpr int32_t Slot_US_Power_Level = 7;
 
-TCursor_Plots g_cursor_plots;
 
 bool RynE() { return Q.Ryn_Model >= Model_RynE; }
 bool ZUZ_MD() { return Bit_Words::Mpx_ZUZ_MD(Q.Mpx_Mode); }
@@ -412,10 +412,10 @@ void Compute_Tgc_Cells(double T0) {
 
 // Cursors beyond the last gate move onto it.
 void Pull_Cursors_In() {
-  if (!g_cursor_plots.Gate_Of_Cursor) return;
+  const TMain_Window_Services& w = Main_Window_Services();
   for (int32_t k = 1; k <= Nb_Quor_Cursors; ++k) {
-    if (g_cursor_plots.Gate_Of_Cursor(k) > Q.Nb_Gates) {
-      if (g_cursor_plots.Move_Cursor_To_Gate) g_cursor_plots.Move_Cursor_To_Gate(k, Q.Nb_Gates);
+    if (w.Measure_Cursor_Gate(k) > Q.Nb_Gates) {
+      w.Move_Measure_Cursor(k, Q.Nb_Gates);
       Q.Cursor_On_Gate[k] = Q.Nb_Gates;
     }
   }
@@ -803,7 +803,6 @@ void Check_Forced_Nb_Gates_In_Assisted_Mode() {
   Q.Nb_Gates = std::clamp(Q.Nb_Gates, 4, Q.Nb_Gates_max);
 }
 
-void Set_Cursor_Plots(TCursor_Plots plots) { g_cursor_plots = std::move(plots); }
 
 // ---- Channel parameter vectors ----------------------------------------------------
 
@@ -1029,8 +1028,6 @@ struct TStack_Comments {
 };
 TStack_Comments g_stack;
 
-std::array<TPanel_Position, 5> g_panel_positions{};
-TFloating_Panels g_floating_panels;
 
 constexpr std::array<TFloating_Panel, 5> All_Panels = {
     TFloating_Panel::Pnl_Recorder, TFloating_Panel::Pnl_Cinema_Setup, TFloating_Panel::Pnl_Cursors_Values,
@@ -1040,11 +1037,9 @@ constexpr std::array<TFloating_Panel, 4> State_Panels = {
     TFloating_Panel::Pnl_Recorder, TFloating_Panel::Pnl_Cursors_Values, TFloating_Panel::Pnl_Flow_Parameters,
     TFloating_Panel::Pnl_Histo_Parameters};
 
-void Move_Floating_Panel(TFloating_Panel panel, TPanel_Position p) {
-  if (g_floating_panels.Move)
-    g_floating_panels.Move(panel, p);
-  else
-    g_panel_positions[static_cast<std::size_t>(panel)] = p;
+void Move_Floating_Panel(TFloating_Panel panel, TPanel_Position p) { Main_Window_Services().Move_Floating_Panel(panel, p); }
+TPanel_Position Floating_Panel_Position(TFloating_Panel panel) {
+  return Main_Window_Services().Floating_Panel_Position(panel);
 }
 
 // Where each panel's position lies in a setting record.
@@ -1127,12 +1122,7 @@ bool Setting_Ok(int32_t n, const char* routine) {
 
 }  // namespace
 
-void Set_Floating_Panels(TFloating_Panels panels) { g_floating_panels = std::move(panels); }
 
-TPanel_Position Floating_Panel_Position(TFloating_Panel panel) {
-  if (g_floating_panels.Position) return g_floating_panels.Position(panel);
-  return g_panel_positions[static_cast<std::size_t>(panel)];
-}
 
 void Write_Para_Fct_On_Cfg_Tab(int32_t n) {
   if (!Setting_Ok(n, "Write_Para_Fct_On_Cfg_Tab")) return;
@@ -1202,7 +1192,6 @@ void Recall_Saved_Ryn_State() {
 
 void Reset_Parameter_Unit() {
   g_stack = {};
-  g_panel_positions = {};
 }
 
 void Drop_Saved_Ryn_State() { Q.Save_Ryn_State_Counter = std::max(Q.Save_Ryn_State_Counter - 1, 0); }

@@ -38,15 +38,6 @@ int32_t Compute_Best_PRF();
 void Check_Forced_Resolution_In_Assisted_Mode();
 void Check_Forced_Nb_Gates_In_Assisted_Mode();
 
-// The plots' measurement cursors, installed by the display layer; without it
-// no cursor lies on a plot. Gate_Of_Cursor(k) is the gate of measurement
-// cursor k (1..4) on the plot showing its curve, 0 when it sits on no curve.
-struct TCursor_Plots {
-  std::function<int32_t(int32_t k)> Gate_Of_Cursor;
-  std::function<void(int32_t k, int32_t gate)> Move_Cursor_To_Gate;
-};
-void Set_Cursor_Plots(TCursor_Plots plots);
-
 // ---- Channel parameter vectors ----------------------------------------------------
 
 constexpr int32_t Nb_Para_Slots = 256;
@@ -107,25 +98,17 @@ void Recall_Saved_Ryn_State();
 void Drop_Saved_Ryn_State();
 
 // The floating panels of the main window whose positions a setting and a
-// saved state keep. The window layer installs the real panels; until then the
-// positions are kept here.
+// saved state keep (Main_Window_Services: Floating_Panel_Position,
+// Move_Floating_Panel).
 enum class TFloating_Panel { Pnl_Recorder, Pnl_Cinema_Setup, Pnl_Cursors_Values, Pnl_Flow_Parameters, Pnl_Histo_Parameters };
 struct TPanel_Position {
   int32_t Top;
   int32_t Left;
   bool operator==(const TPanel_Position&) const = default;
 };
-struct TFloating_Panels {
-  std::function<TPanel_Position(TFloating_Panel)> Position;
-  std::function<void(TFloating_Panel, TPanel_Position)> Move;
-};
-// Empty functions restore the positions kept here.
-void Set_Floating_Panels(TFloating_Panels panels);
-TPanel_Position Floating_Panel_Position(TFloating_Panel panel);
 
 // Forgets what this unit keeps besides the global state (the comments of the
-// stacked states, the panel positions kept here); tests call it with
-// Reset_Quor_Data.
+// stacked states); tests call it with Reset_Quor_Data.
 void Reset_Parameter_Unit();
 
 }  // namespace Parameter

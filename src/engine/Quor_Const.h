@@ -46,6 +46,7 @@ constexpr int32_t Nb_Channels_RynE = 4;   // channels the RynE measures on (1-4)
 constexpr int32_t ZUZ_MD_Channel = 10;    // channel that keeps the 2D/3D set-up on both generations
 constexpr int32_t Nb_Blocks_Max = 65536;  // blocks of the profile memory
 constexpr int32_t Nb_Quor_Curves = 20;    // displayable curves
+constexpr int32_t Nb_Data_Types = 31;     // sub-block data-type codes 0..30 of a profile record
 constexpr int32_t Nb_Quor_Cursors = 4;    // measurement cursors
 constexpr int32_t Nb_Para_Settings = 10;  // saved parameter settings
 

@@ -108,6 +108,12 @@ struct TQuor_Data_Curves {
   os::Arr<os::Arr<int32_t, 1, Histo_Nb_Classes_Max>, 1, Nb_Gates_max> Histo_Color;
   os::Arr<int32_t, 1, Nb_Gates_max> Histo_max;
 
+  // Names of the sub-block data types of a profile record, by type code,
+  // and their class (which types the comparison may put together); filled
+  // at start-up.
+  os::Arr<std::string, 0, Nb_Data_Types - 1> Measured_Data_Txt;
+  os::Arr<int32_t, 0, Nb_Data_Types - 1> Measured_Data_Compatibility;
+
   // Measurement cursors and their running statistics.
   os::Arr<TQuor_Cursors, 1, Nb_Quor_Cursors> Quor_Cursors;
   int32_t Quor_Nb_Cursors;

@@ -8,14 +8,19 @@
 
 #include "engine/Bit_Words.h"
 #include "engine/Cine.h"
-#include "engine/Control_Services.h"
-#include "engine/Display_Services.h"
+#include "engine/Compute.h"
+#include "engine/Main_Window_Services.h"
+#include "engine/Main_Window_Services.h"
 #include "engine/Error_Codes.h"
 #include "engine/Info.h"
-#include "engine/Profile_Services.h"
+#include "engine/Data_File_Services.h"
+#include "engine/Filters.h"
+#include "engine/Ryn_Init_Restart.h"
+#include "engine/Tour_Services.h"
 #include "engine/Quor_Data.h"
 #include "engine/Parameter.h"
 #include "engine/Record_Bytes.h"
+#include "engine/Run_Applic_Curves.h"
 #include "engine/Result_Block.h"
 #include "engine/Uti.h"
 #include "engine/Uti_Profile.h"
@@ -40,9 +45,8 @@ constexpr int32_t SX_Timeout = 255;
 constexpr int32_t Max_Record_Length = 0xFFFF;
 
 void Decode_And_Filter(uint8_t* Record) {
-  const TProfile_Services& s = Profile_Services();
-  if (s.Fill_Quor_Curve) s.Fill_Quor_Curve(Record);
-  if (s.Apply_Filter) s.Apply_Filter();
+  Fill_Quor_Curve(Record);
+  Filters::Apply_Filter();
 }
 
 // Time between profiles over the last TBP_Nbv intervals; a profile older than
@@ -100,10 +104,9 @@ int32_t Replay_Profile() {
   run_applic_uti::Init_MemPro_For_Calibrated_Values(p);
   Q.Nb_Available_Profiles = 1;
   Q.Allow_Display_TBP = true;
-  const TProfile_Services& s = Profile_Services();
-  if (s.Fill_Quor_Curve) s.Fill_Quor_Curve(Q.Ptr_Mem_Pro);
+  Fill_Quor_Curve(Q.Ptr_Mem_Pro);
   Q.Profiles_Completed = true;
-  if (s.Apply_Filter) s.Apply_Filter();
+  Filters::Apply_Filter();
   const double stamp = Uti::Read_Time_Stamp(Q.Ptr_Mem_Pro);
   if (Q.Current_Demo_Mode != 0) {
     Q.TBP_Mean = stamp - Q.Old_Time_Stamp;
@@ -229,15 +232,13 @@ int32_t Write_Records() {
       Q.Nb_Available_Profiles = k;
       break;
     }
-    const TProfile_Services& s = Profile_Services();
     if (Uti::Mpx_Simultaneous()) {
       Q.Current_Channel = Uti::Get_Next_Mpx_Channel(Q.Current_Channel);
-      if (s.Mpx_Quor_Update) s.Mpx_Quor_Update(4);
+      run_applic_uti::Mpx_Quor_Update(4);
       layout_in_force = &Current_Layout();  // the next channel's gates
     }
     if (Bit_Words::Trigger_On(Q.Trigger_Mode)) {
-      const int32_t r = s.Next_Profile_In_Trigger_Mode ? s.Next_Profile_In_Trigger_Mode()
-                                                       : run_applic_uti::Next_Profile_In_Trigger_Mode();
+      const int32_t r = run_applic_uti::Next_Profile_In_Trigger_Mode();
       if (r == Err_Interrupted) return Err_Interrupted;
     } else {
       Uti::Point_To_Next_Profile_In_Block(Q.Ptr_Mem_Pro, 1);
@@ -268,8 +269,7 @@ constexpr int32_t Color_White = 0xFFFFFF;
 constexpr int32_t Color_Late = 0xFF80FF;
 constexpr int32_t Color_Fifo_Full = 0xFFFF;
 
-TDisplay_Services& D() { return Display_Services(); }
-TControl_Services& C() { return Control_Services(); }
+TMain_Window_Services& W() { return Main_Window_Services(); }
 
 std::string Fixed(double Value, int32_t Precision, int32_t Digits) {
   return Nv_Format::Float_To_Str(Value, Nv_Format::TFloat_Format::ffFixed, Precision, Digits);
@@ -282,7 +282,7 @@ void Save_All_And_Quit(int32_t Code) {
   Info::Err_Log(Code, "In Run_Acquisition: unknown read error, all profiles saved before closing");
   Info::Show_Info("Fatal error...", "All data will be saved in a file", "named Quor_data_After_error.bdd", "",
                   "Continue");
-  if (Profile_Services().Store_Data_After_Error) Profile_Services().Store_Data_After_Error();
+  Data_File_Services().Store_Data_After_Error();
   Q.Execution_Code = Cmd_Quit;
 }
 
@@ -306,19 +306,19 @@ TPass_End Sound_Speed_Pass() {
   const int32_t v = Rd16(Q.Tmp_Profile_Data.data());
   std::string text = std::to_string(v) + " m/s";
   if (!older) text += "  (approx = " + std::to_string(Rd16(Q.Tmp_Profile_Data.data() + 2)) + " )";
-  C().Set_Caption("Lbl_Sound_Speed_Value", text);
-  C().Set_Left("Lbl_Sound_Speed_Value", older ? 105 : 44);
+  W().Set_Caption("Lbl_Sound_Speed_Value", text);
+  W().Set_Left("Lbl_Sound_Speed_Value", older ? 105 : 44);
   if (TNv_StatValue_V1* stat = Q.Computed_Sound_Speed_Stat) {
     if (Q.Computed_Sound_Speed_Stat_Cnt < stat->Length()) ++Q.Computed_Sound_Speed_Stat_Cnt;
     stat->Add(v);
     Q.Computed_Sound_Speed = os::Round<int32_t>(stat->Mean());
     const std::string mean = std::to_string(Q.Computed_Sound_Speed);
-    C().Set_Caption("Lbl_Sound_Speed_Value_Mean", "Mean = " + mean + " m/s");
-    C().Set_Caption("Lbl_Sound_Speed_Value_Std", "Std = " + Fixed(stat->Sigma(), 3, 1) + " m/s");
-    C().Set_Caption("Lbl_Sound_Speed_Cnt", std::to_string(Q.Computed_Sound_Speed_Stat_Cnt));
-    C().Set_Caption("Btn_Sound_Speed_Keep", "Keep " + mean + " m/s and exit");
+    W().Set_Caption("Lbl_Sound_Speed_Value_Mean", "Mean = " + mean + " m/s");
+    W().Set_Caption("Lbl_Sound_Speed_Value_Std", "Std = " + Fixed(stat->Sigma(), 3, 1) + " m/s");
+    W().Set_Caption("Lbl_Sound_Speed_Cnt", std::to_string(Q.Computed_Sound_Speed_Stat_Cnt));
+    W().Set_Caption("Btn_Sound_Speed_Keep", "Keep " + mean + " m/s and exit");
   }
-  D().Process_Messages();
+  W().Process_Messages();
   return Q.Execution_Code != 0 ? TPass_End::Leave : TPass_End::Next_Pass;
 }
 
@@ -329,7 +329,7 @@ void Show_Tgc_Cells() {
   const int32_t c = std::clamp(Q.Current_Channel, 1, Nb_Channels);
   for (int32_t i = 1; i <= curve.Nb_Values; ++i)
     curve.Y[i] = Q.Channels_Tgc[(c - 1) * Parameter::Nb_Tgc_Bytes_By_Channel + i - 1];
-  D().Draw_Curve(1);
+  W().Draw_Curve(1);
 }
 
 enum class TRead { Show, Skip_Show, Leave };
@@ -377,7 +377,7 @@ TRead Read_Profiles() {
 bool Cursor_Gates_Kept() {
   bool moved = false;
   for (int32_t k = 1; k <= Nb_Quor_Cursors; ++k) {
-    const int32_t g = D().Measure_Cursor_Gate(k);
+    const int32_t g = W().Measure_Cursor_Gate(k);
     if (g > 0 && g != Q.Cursor_On_Gate[k]) {
       Q.Cursor_On_Gate[k] = g;
       moved = true;
@@ -390,18 +390,18 @@ bool Cursor_Gates_Kept() {
 // Modes 34 and 35: the TGC curve, and the custom TGC's window between cursors
 // 1 and 2 of the first plot (false: it moved, the acquisition restarts).
 bool Show_Tgc() {
-  D().Draw_Curve(1);
+  W().Draw_Curve(1);
   TQuor_Curves& tgc = Q.Quor_Curves[2];
   tgc.Nb_Values = std::clamp(tgc.Nb_Values, 0, Nb_Curve_Values);
   const std::vector<double> dB = run_applic_uti::Tgc_Curve_dB(tgc.Nb_Values);
   for (int32_t i = 1; i <= tgc.Nb_Values; ++i) tgc.Y[i] = dB[static_cast<size_t>(i - 1)];
-  D().Draw_Curve(2);
+  W().Draw_Curve(2);
   if (Q.Tgc_Mode != 3) return true;
-  int32_t c1 = D().Plot_Cursor_Gate(1, 1);
-  int32_t c2 = D().Plot_Cursor_Gate(1, 2);
+  int32_t c1 = W().Plot_Cursor_Gate(1, 1);
+  int32_t c2 = W().Plot_Cursor_Gate(1, 2);
   if (Q.Tgc_Custom_Gate_From != c1) {
     if (c1 > c2) {
-      D().Set_Plot_Cursor_Gate(1, 1, c2);
+      W().Set_Plot_Cursor_Gate(1, 1, c2);
       c1 = c2;
     }
     Q.Tgc_Custom_Gate_From = c1;
@@ -410,7 +410,7 @@ bool Show_Tgc() {
   }
   if (Q.Tgc_Custom_Gate_To != c2) {
     if (c2 < c1) {
-      D().Set_Plot_Cursor_Gate(1, 2, c1);
+      W().Set_Plot_Cursor_Gate(1, 2, c1);
       c2 = c1;
     }
     Q.Tgc_Custom_Gate_To = c2;
@@ -424,7 +424,7 @@ bool Show_Tgc() {
   const int32_t last_gate = std::clamp(echo.Nb_Values, 0, Nb_Curve_Values);
   window.Nb_Values = std::clamp(Q.Tgc_Custom_Nb_Gates, 0, std::max(last_gate - first + 1, 0));
   for (int32_t i = 1; i <= window.Nb_Values; ++i) window.Y[i] = echo.Y[first + i - 1];
-  D().Draw_Curve_On(3, 1, 2);
+  W().Draw_Curve_On(3, 1, 2);
   return true;
 }
 
@@ -443,23 +443,23 @@ void Draw_Histogram_Columns() {
       if (color == Q.Histo_Color[g][c]) continue;
       Q.Histo_Color[g][c] = color;
       const int32_t y = os::Round<int32_t>(c * Q.Histo_K1 - Q.Histo_K2);
-      D().Fill_Rect(2, x, y, x + dx, y + dy, color);
+      W().Fill_Rect(2, x, y, x + dx, y + dy, color);
     }
   }
-  D().Plot_Grid(2);
+  W().Plot_Grid(2);
 }
 
 // Space-time history: the next column of the second plot, one coloured line
 // per gate of the shown velocity curve.
 void Draw_History_Column(const TQuor_Curves& Curve) {
-  const TPlot_Frame values = D().Plot_Frame(1);
-  const TPlot_Frame history = D().Plot_Frame(2);
+  const TPlot_Frame values = W().Plot_Frame(1);
+  const TPlot_Frame history = W().Plot_Frame(2);
   const int32_t N = std::clamp(Q.Nb_Gates, 1, Nb_Curve_Values);
   const int32_t x = history.Xorg + Q.History_Indice - 1;
   for (int32_t g = 1; g <= N; ++g) {
     const int32_t y = history.Yorg - 1 - (g - 1) * history.Lg_Axe_Y / N;
     const uint8_t b = run_applic_uti::History_Color_Byte(Curve.Y[g], values.Vmin_Y, values.Range_Y);
-    D().Vertical_Line(2, x, y, Q.Lg_Color_Plot, Uti::RainBow(b));
+    W().Vertical_Line(2, x, y, Q.Lg_Color_Plot, Uti::RainBow(b));
   }
   if (++Q.History_Indice > history.Lg_Axe_X) Q.History_Indice = 1;
 }
@@ -469,7 +469,7 @@ void Show_Flow_Rate() {
   std::string text = Fixed(Q.Flow_Rate, 5, 1);
   // A tiny flow is not shown as none.
   if ((text == zero || text == "-" + zero) && Q.Flow_Rate_ml_min != 0.0) text = "?";
-  C().Set_Caption("Lbl_Flow_Rate", "Flow = " + text);
+  W().Set_Caption("Lbl_Flow_Rate", "Flow = " + text);
 }
 
 int32_t Velocity_Curve() { return Bit_Words::Alia_Active(Q.Aliasing_Ctrl_1) ? 2 : 1; }
@@ -479,47 +479,47 @@ bool Show_By_Mode() {
   const bool paused = Q.Pause != 0;
   switch (Q.Measured_Data) {
     case Meas_Us_Field:
-      D().Process_Messages();
-      D().Show_Us_Field();
+      W().Process_Messages();
+      W().Show_Us_Field();
       return true;
     case Meas_IQ_Acquisition:
       if (Q.Nb_Gates >= 2)
-        for (int32_t c = 1; c <= 3; ++c) D().Draw_Curve_On(c, 1, c);
+        for (int32_t c = 1; c <= 3; ++c) W().Draw_Curve_On(c, 1, c);
       return true;
     case Meas_Velocity_Time:
-      D().Draw_All_Curves();
+      W().Draw_All_Curves();
       if (paused) return true;
       for (int32_t k = 1; k <= Nb_Quor_Cursors; ++k)
-        if (D().Measure_Cursor_Gate(k) > 0) D().Plot_Ft_Line(2, k, Q.Cursor_On_Gate[k]);
+        if (W().Measure_Cursor_Gate(k) > 0) W().Plot_Ft_Line(2, k, Q.Cursor_On_Gate[k]);
       return Cursor_Gates_Kept();
     case Meas_Velocity_Tgc:
     case Meas_Echo_Tgc:
       return Show_Tgc();
     case Meas_Velocity_Flow_Rate: {
-      D().Draw_Curve(Velocity_Curve());
-      const bool kept = paused || (D().Plot_Ft_Line(2, 1, 0), Cursor_Gates_Kept());
+      W().Draw_Curve(Velocity_Curve());
+      const bool kept = paused || (W().Plot_Ft_Line(2, 1, 0), Cursor_Gates_Kept());
       if (kept) Show_Flow_Rate();
       return kept;
     }
     case Meas_Velocity_Histo:
     case Meas_Echo_Histo:
     case Meas_Energy_Histo:
-      D().Draw_All_Curves();
+      W().Draw_All_Curves();
       Draw_Histogram_Columns();
       return true;
     case Meas_ZUZ_2D_Velocity:
     case Meas_ZUZ_3D_Velocity:
       if (Bit_Words::Disp_Vectors_Shown(Q.Display_Mode))
-        D().Update_Vectors();
+        W().Update_Vectors();
       else
-        D().Draw_All_Curves();
+        W().Draw_All_Curves();
       return true;
     case Meas_Space_Time:
-      D().Draw_Curve(Velocity_Curve());
+      W().Draw_Curve(Velocity_Curve());
       Draw_History_Column(Q.Quor_Curves[Velocity_Curve()]);
       return true;
     default:
-      D().Draw_All_Curves();
+      W().Draw_All_Curves();
       return true;
   }
 }
@@ -527,30 +527,30 @@ bool Show_By_Mode() {
 // Step 7.
 void Show_Cursors() {
   if (!Q.Show_Cursors) return;
-  D().Update_Affi_Cursors();
-  C().Set_Caption("Lbl_FFT_Gate_Depth", D().Cursor_Depth_Caption(1));
-  if (C().Is_Visible("Pnl_Acqui_IQ")) {
-    Q.Acqui_IQ_First_Gate = D().Plot_Cursor_Gate(1, 1);
+  W().Update_Affi_Cursors();
+  W().Set_Caption("Lbl_FFT_Gate_Depth", W().Cursor_Depth_Caption(1));
+  if (W().Is_Visible("Pnl_Acqui_IQ")) {
+    Q.Acqui_IQ_First_Gate = W().Plot_Cursor_Gate(1, 1);
     const int32_t room = Q.Nb_Gates - Q.Acqui_IQ_First_Gate + 1;
     if (Q.Acqui_IQ_Nb_Gates > room) {
       Q.Acqui_IQ_Nb_Gates = std::max(room, 0);
-      C().Set_Value("Btn_Acqui_IQ_Nb_Gates", Q.Acqui_IQ_Nb_Gates);
+      W().Set_Value("Btn_Acqui_IQ_Nb_Gates", Q.Acqui_IQ_Nb_Gates);
     }
   }
-  if (Q.Show_Cursors_Stat) D().Update_Cursors_Stat(0);
+  if (Q.Show_Cursors_Stat) Compute::Update_Cursors_Stat(false);
 }
 
 // Step 8.
 void Show_Time_Labels() {
   if (Q.Cine_Mode) {
     Q.A_Time_Stamp = Uti::Read_Time_Stamp(Q.Ptr_Mem_Pro);
-    C().Set_Font_Color("Lbl_Time_bewteen_profile", Color_White);
-    C().Set_Caption("Lbl_Time_bewteen_profile", "Time stamp = " + Fixed(Q.A_Time_Stamp, 8, 1) + " ms");
+    W().Set_Font_Color("Lbl_Time_bewteen_profile", Color_White);
+    W().Set_Caption("Lbl_Time_bewteen_profile", "Time stamp = " + Fixed(Q.A_Time_Stamp, 8, 1) + " ms");
     const std::string step = Q.No_Profile_In_Block == 0 ? "?" : Fixed(Q.A_Time_Stamp - Q.Previous_Time_Stamp, 8, 1);
-    C().Set_Caption("Lbl_Time_bewteen_profile_Stat", "[ " + step + " ]");
+    W().Set_Caption("Lbl_Time_bewteen_profile_Stat", "[ " + step + " ]");
     Q.Previous_Time_Stamp = Q.A_Time_Stamp;
-    if (Profile_Services().Show_Cinema_No_Block) Profile_Services().Show_Cinema_No_Block(Q.No_Block);
-    C().Set_Caption("Sliding_Bar_Cinema_Step", C().Is_On("Btn_Cinema_Step_Unit_Time")
+    W().Set_Value("Btn_Cinema_No_Block", Q.No_Block);
+    W().Set_Caption("Sliding_Bar_Cinema_Step", W().Is_On("Btn_Cinema_Step_Unit_Time")
                                                    ? Fixed(Q.A_Time_Stamp / 1000.0, 8, 2)
                                                    : std::to_string(Q.No_Profile));
   } else {
@@ -559,11 +559,11 @@ void Show_Time_Labels() {
     const std::string min = known ? Fixed(Q.TBP_Min, 8, 1) : "?";
     const std::string max = known ? Fixed(Q.TBP_Max, 8, 1) : "?";
     const uint32_t jitter = Bit_Words::Get_Field(Q.Timing_Jitter_Flag, 0, 2);
-    C().Set_Font_Color("Lbl_Time_bewteen_profile", jitter == 0   ? Color_White
+    W().Set_Font_Color("Lbl_Time_bewteen_profile", jitter == 0   ? Color_White
                                                    : jitter == 1 ? Color_Late
                                                                  : Color_Fifo_Full);
-    C().Set_Caption("Lbl_Time_bewteen_profile", "Time bewteen profile = " + mean + " ms");
-    C().Set_Caption("Lbl_Time_bewteen_profile_Stat", "[ " + min + " " + max + " ]");
+    W().Set_Caption("Lbl_Time_bewteen_profile", "Time bewteen profile = " + mean + " ms");
+    W().Set_Caption("Lbl_Time_bewteen_profile_Stat", "[ " + min + " " + max + " ]");
   }
   if (Q.Pause > 0) Q.Pause = -1;
 }
@@ -618,14 +618,14 @@ TPass_End One_Pass() {
   }
   if (show) {
     if (show_curves) {
-      C().Set_Caption("Lbl_Profile_No", "Profile : " + std::to_string(Q.No_Profile));
-      C().Set_Caption("Lbl_Block_No", "Block : " + std::to_string(Q.No_Block));
+      W().Set_Caption("Lbl_Profile_No", "Profile : " + std::to_string(Q.No_Profile));
+      W().Set_Caption("Lbl_Block_No", "Block : " + std::to_string(Q.No_Block));
       if (!Show_By_Mode()) return TPass_End::Leave;
       Show_Cursors();
     }
     Show_Time_Labels();
   }
-  D().Process_Messages();
+  W().Process_Messages();
   if (Q.Execution_Code != 0) return TPass_End::Leave;
   if (Q.Pause != 0) return Tour() ? TPass_End::Return : TPass_End::Next_Pass;
   // Nothing was read: read again.
@@ -649,7 +649,7 @@ TPass_End One_Pass() {
 void Run_Acquisition() {
   Q.Inside_Run_Acquisition = true;
   if (Q.Usf_Mode == 2 || Q.Usf_Mode == 3) Q.Pause = 1;
-  if (Tour() && Profile_Services().Define_Demo_Legende) Profile_Services().Define_Demo_Legende();
+  if (Tour()) Tour_Services().Define_Demo_Legende();
   for (;;) {
     const TPass_End end = One_Pass();
     if (end == TPass_End::Return) return;

@@ -8,7 +8,7 @@
 #include "engine/Bit_Words.h"
 #include "engine/Compute.h"
 #include "engine/Filters.h"
-#include "engine/MD_Services.h"
+#include "engine/Flow_2D3D_Services.h"
 #include "engine/Quor_Data.h"
 #include "engine/Record_Bytes.h"
 #include "engine/Result_Block.h"
@@ -92,7 +92,7 @@ struct TDecoder {
   // sub-blocks; the sub-block after them.
   uint8_t* Store_Vectors(uint8_t* p) {
     int32_t c[3] = {0, 0, 0};
-    Compute_ZUZ_MD(Rd16(p) / 2, c[0], c[1], c[2]);
+    Flow_2D3D_Services().Compute_ZUZ_MD(Rd16(p) / 2, c[0], c[1], c[2]);
     const int32_t m = Q.Measured_Data;
     const int count = m == Meas_ZUZ_3D_Velocity || m == Meas_ZUZ_3D_Module ? 3 : 2;
     const bool angles = m == Meas_ZUZ_2D_Module || m == Meas_ZUZ_3D_Module;
@@ -262,7 +262,14 @@ struct TDecoder {
 
 }  // namespace
 
+namespace {
+std::function<void(uint8_t*)> g_decoder_hook;
+}  // namespace
+
+void Set_Decoder_Hook(std::function<void(uint8_t* Record)> Hook) { g_decoder_hook = std::move(Hook); }
+
 void Fill_Quor_Curve(uint8_t* Record) {
+  if (g_decoder_hook) return g_decoder_hook(Record);
   if (Record == nullptr || Q.Current_Channel < 1 || Q.Current_Channel > Nb_Channels) return;
   const int32_t L = Rd16(Record);
   if (L < Record_Frame) return;

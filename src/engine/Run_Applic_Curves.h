@@ -1,6 +1,7 @@
 #pragma once
 // Decoding of a profile record into the curves of the current channel.
 #include <cstdint>
+#include <functional>
 
 namespace Run_Applic {
 
@@ -11,5 +12,10 @@ namespace Run_Applic {
 // sub-blocks and the flow rate, and updates the histograms. Nothing outside
 // the record's own length is read or written, and no curve past the 20th.
 void Fill_Quor_Curve(uint8_t* Record);
+
+// Test hook: stands for the decoding of each record, in tests of the
+// profile writer and loops that follow the records as they are written. An
+// empty function removes it.
+void Set_Decoder_Hook(std::function<void(uint8_t* Record)> Hook);
 
 }  // namespace Run_Applic

@@ -6,6 +6,7 @@
 #include "engine/Execute.h"
 #include "engine/Info.h"
 #include "engine/Instrument_Link.h"
+#include "engine/Main_Window_Services.h"
 #include "engine/Quor_Data.h"
 #include "engine/Run_Applic.h"
 #include "engine/Ryn_Init.h"
@@ -17,11 +18,6 @@
 
 namespace Run_Applic {
 
-TStart_Up_Services& Start_Up_Services() {
-  static TStart_Up_Services Services;
-  return Services;
-}
-
 namespace {
 
 using run_applic_uti::Cmd_Pause;
@@ -30,7 +26,7 @@ using run_applic_uti::Cmd_Quit;
 constexpr int32_t Recovery_Attempts = 3;
 constexpr int32_t Cmd_Emergency_Quit = -1;
 
-TStart_Up_Services& S() { return Start_Up_Services(); }
+TMain_Window_Services& W() { return Main_Window_Services(); }
 
 void Message(const std::string& Title, const std::string& Line1, const std::string& Line2,
              const std::string& Button = "Continue") {
@@ -55,20 +51,20 @@ int32_t Connect() {
   try {
     const int32_t r = Ryn_Init::Fixe_Simul_And_Ini_USB();
     if (r == Err_SX_Version) {
-      S().Show_Main_Window(true);
+      W().Show_Main_Window(true);
       Message("Fatal error", "Incompatible software on processing board", "Quor will continue in simulation mode");
-      S().Show_Main_Window(false);
+      W().Show_Main_Window(false);
     }
     return r;
   } catch (const EUSB_Driver_Error&) {
   } catch (const EUSB_TimeOut_Error&) {
   } catch (const std::exception& e) {
     Info::Err_Log(Err_Start_Up_Exception, std::string("In GoInitialize: ") + e.what());
-    S().Show_Main_Window(true);
+    W().Show_Main_Window(true);
     Message("Fatal error", "QUOR can not be executed...", "Quor will be closed");
     return Close_Now;
   }
-  S().Show_Main_Window(true);
+  W().Show_Main_Window(true);
   Message("Fatal error", "The USB port can't be initialized", "Quor will continue in simulation mode");
   Ryn_Init::Set_Simulation();
   return 0;
@@ -188,16 +184,16 @@ void Acquisition_Guard(F&& Step, bool Guard_All) {
 
 TRun_End GoInitialize() {
   Create_Run_Time_Objects();
-  S().Show_Main_Window(false);
+  W().Show_Main_Window(false);
 
   const int32_t connection = Connect();
   if (connection == Close_Now) return TRun_End::Close;
   if (connection == 0 && Q.Simul) {
-    if (S().Show_Simulation_Start_Window() == 2) return TRun_End::Close;
+    if (Instrument_Link().Show_Simulation_Start_Window() == 2) return TRun_End::Close;
     Q.Ryn_Model = Q.Ryn_Model_Simul;
   }
-  S().Show_Main_Window(true);
-  S().Set_Help_File(Q.Quor_Dir + (Q.Ryn_Model >= Model_RynE ? "quor_5400.chm" : "quor_5300.chm"));
+  W().Show_Main_Window(true);
+  W().Set_Help_File(Q.Quor_Dir + (Q.Ryn_Model >= Model_RynE ? "quor_5400.chm" : "quor_5300.chm"));
 
   int32_t r = 0;
   try {

@@ -4,7 +4,7 @@
 // the start-up brings the instrument or the simulation up and initialises
 // everything; the main loop alternates the reprogramming, the profile loop
 // and the command dispatcher, and recovers from USB failures. Neither
-// includes a window: what they ask of the windows is in TStart_Up_Services.
+// includes a window: what they ask of it is in Main_Window_Services.
 //   switch (Run_Applic::GoInitialize()) {
 //     case Run_Applic::TRun_End::Measure: ...install GoMesure...; break;
 //     default: ...terminate...; }
@@ -16,18 +16,6 @@ namespace Run_Applic {
 
 // The maker's contact, completing the line "by email at ".
 inline constexpr char Contact_Address[] = "support@norvane.com";
-
-struct TStart_Up_Services {
-  // Shows or hides the main window.
-  std::function<void(bool Visible)> Show_Main_Window = [](bool) {};
-  // The simulation start window, modal: 2 when the user ends the program
-  // there (Ryn_Model_Simul then holds the choice otherwise).
-  std::function<int32_t()> Show_Simulation_Start_Window = [] { return 1; };
-  // The application's help file.
-  std::function<void(const std::string& Path)> Set_Help_File = [](const std::string&) {};
-};
-// The services in force; the main window installs them.
-TStart_Up_Services& Start_Up_Services();
 
 enum class TRun_End {
   Measure,  // the start-up succeeded: run the main loop

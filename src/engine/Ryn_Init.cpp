@@ -9,12 +9,13 @@
 
 #include "engine/Bit_Words.h"
 #include "engine/Error_Codes.h"
+#include "engine/Flow_2D3D_Services.h"
 #include "engine/Info.h"
 #include "engine/Instrument_Link.h"
+#include "engine/Main_Window_Services.h"
 #include "engine/Quor_Const.h"
 #include "engine/Quor_Data.h"
-#include "engine/Restart_Services.h"
-#include "engine/Upper_Services.h"
+#include "engine/Ryn_Init_Restart.h"
 #include "engine/Uti.h"
 #include "platform/gui/Dialogs.h"
 #include "platform/os/Binary_File.h"
@@ -27,51 +28,7 @@
 namespace Ryn_Init {
 namespace {
 
-// ---- Stand-ins of the services, used until the real ones are installed
-
-struct TStand_In_Window {
-  TScr_Geometry Geometry{0, 0, 1024, 768, 1016, 741, true};
-  Parameter::TPanel_Position Pnl_Flt_PRF{0, 0};
-};
-
-TStand_In_Window g_stand_in;
-TInit_Window g_window;
-TInit_Services g_services;
-
-TScr_Geometry Get_Scr_Geometry() {
-  return g_window.Get_Scr_Geometry ? g_window.Get_Scr_Geometry() : g_stand_in.Geometry;
-}
-
-void Set_Scr_Geometry(const TScr_Geometry& geometry) {
-  if (g_window.Set_Scr_Geometry) {
-    g_window.Set_Scr_Geometry(geometry);
-    return;
-  }
-  // The client area follows the window's size, as a frame of fixed size does.
-  TScr_Geometry& g = g_stand_in.Geometry;
-  const int32_t frame_width = g.Width - g.Client_Width;
-  const int32_t frame_height = g.Height - g.Client_Height;
-  g = geometry;
-  g.Client_Width = geometry.Width - frame_width;
-  g.Client_Height = geometry.Height - frame_height;
-}
-
-Parameter::TPanel_Position Get_Pnl_Flt_PRF() {
-  return g_window.Get_Pnl_Flt_PRF ? g_window.Get_Pnl_Flt_PRF() : g_stand_in.Pnl_Flt_PRF;
-}
-
-void Set_Pnl_Flt_PRF(Parameter::TPanel_Position position) {
-  if (g_window.Set_Pnl_Flt_PRF) {
-    g_window.Set_Pnl_Flt_PRF(position);
-  } else {
-    g_stand_in.Pnl_Flt_PRF = position;
-  }
-}
-
-template <typename F, typename... Args>
-void Call_If_Installed(const F& f, Args&&... args) {
-  if (f) f(std::forward<Args>(args)...);
-}
+TMain_Window_Services& W() { return Main_Window_Services(); }
 
 // A file beside the program (Quor_Dir once the main window set it).
 std::string Program_File_Path(const std::string& name) {
@@ -190,6 +147,54 @@ constexpr const char* Menu_Buttons[] = {"Btn_Menu_File",    "Btn_Menu_Preference
 
 // The engine's part of the start-up's last steps: cursors, menus, the
 // save/recall panel's buttons of settings 2 to 10.
+// The names and comparison classes of the record's data types; codes 26
+// and 27 name no type.
+void Fill_Measured_Data_Tables() {
+  struct TData_Type {
+    int32_t Code;
+    const char* Name;
+    int32_t Class;
+  };
+  static constexpr TData_Type Types[] = {
+      {0, "Coded velocity", 1},
+      {1, "Echo", 2},
+      {2, "Energy", 2},
+      {3, "Power spectrum", 3},
+      {4, "Phase in deg", 4},
+      {5, "Sound speed", 5},
+      {6, "Coded Doppler frequency", 6},
+      {7, "Coded Doppler frequency from TR1", 6},
+      {8, "Coded Doppler frequency from TR2", 6},
+      {9, "Coded Doppler frequency from TR3", 6},
+      {10, "Coded echo from TR1", 2},
+      {11, "Coded echo from TR2", 2},
+      {12, "Coded echo from TR3", 2},
+      {13, "Coded energy from TR1", 2},
+      {14, "Coded energy from TR2", 2},
+      {15, "Coded energy from TR3", 2},
+      {16, "Velocity in mm/s * 10", 1},
+      {17, "Velocity in mm/s", 1},
+      {18, "Flowrate in ml/min", 11},
+      {19, "Diameter in mm*10", 12},
+      {20, "Coded frequency of reference profile", 6},
+      {21, "Coded frequency of reference profile TR1", 6},
+      {22, "Coded frequency of reference profile TR2", 6},
+      {23, "Coded frequency of reference profile TR3", 6},
+      {24, "Frequency in Hz*10", 6},
+      {25, "Depth in mm*10", 14},
+      {26, "", 0},
+      {27, "", 0},
+      {28, "TGC value", 7},
+      {29, "IQ value", 8},
+      {30, "Phase in deg*10", 4},
+  };
+  static_assert(std::size(Types) == Nb_Data_Types);
+  for (const TData_Type& t : Types) {
+    Q.Measured_Data_Txt[t.Code] = t.Name;
+    Q.Measured_Data_Compatibility[t.Code] = t.Class;
+  }
+}
+
 void Finish_Engine_State() {
   Q.Show_Cursors = false;
   Q.Show_Cursors_Stat = false;
@@ -199,7 +204,7 @@ void Finish_Engine_State() {
     Q.Flg_Menu.Btn_Name[k] = Menu_Buttons[k - 1];
   for (int32_t i = 2; i <= Nb_Para_Settings; ++i) {
     Q.Selected_Setting.No = i;
-    Upper_Services().Init_Affi_SaveRecall_Settings();
+    W().Init_Affi_SaveRecall_Settings();
   }
 }
 
@@ -224,8 +229,7 @@ int32_t Set_Identity() {
     Q.Pld_Signature.SN_Low = 0;
     Q.Pld_Signature.SN_High = 0;
   } else if (Q.Ryn_Model < Model_RynE) {
-    Q.Pld_Hard_Signature = g_services.Read_Lattice_Signature ? g_services.Read_Lattice_Signature()
-                                                              : TPld_Signature_2032E{};
+    Q.Pld_Hard_Signature = Instrument_Link().Read_Lattice_Signature();
     Q.Proc_Board_Version = Uti::ByteArray_To_String(Q.Pld_Hard_Signature.Pld_Version, 0, 7);
     if (!Pld_Version_Accepted(Q.Proc_Board_Version)) {
       Info::Show_Info("Fatal error", Q.Proc_Board_Version + "Hardware not compatible ...", "", "", "Exit");
@@ -240,7 +244,7 @@ int32_t Set_Identity() {
     Q.Pld_Hard_Signature.SN_Low = static_cast<uint8_t>(serial & 0xFF);
     Q.Pld_Hard_Signature.SN_High = static_cast<uint8_t>((serial / 256) & 0xFF);
   }
-  Call_If_Installed(g_window.Set_Caption, "QUOR " + Q.Ryn_Info);
+  W().Set_Window_Caption("QUOR " + Q.Ryn_Info);
   return 0;
 }
 
@@ -276,17 +280,17 @@ TSetting_Check Check_Consistency() {
                     "Continue");
     return TSetting_Check::Defaults_After_Message;
   }
-  Call_If_Installed(g_services.Set_Freq_AD);
-  Call_If_Installed(g_services.Ini_ZUZ_MD_Probes_Parameters);
+  Set_Freq_AD();
+  Flow_2D3D_Services().Ini_ZUZ_MD_Probes_Parameters();
   Q.Current_Channel_Before_ZUZ_MD = Q.Ryn_Model >= Model_RynE ? 1 : ZUZ_MD_Channel;
   Q.MD_Execution_Mode = 0;
   // The defaults leave the 2D/3D mode, so one recall ends the refusals.
   for (int attempt = 0; attempt < 2 && Bit_Words::Mpx_ZUZ_MD(Q.Mpx_Mode); ++attempt) {
     Q.MD_Execution_Mode = -1;
-    if (Restart_Services().Init_ZUZ_MD_Mode() >= 0) break;
+    if (Flow_2D3D_Services().Init_ZUZ_MD_Mode() >= 0) break;
     Info::Show_Info("WARNING", "ZUZ 2D/3D parameters errors", "Recall default parameters", "", "Continue");
     Parameter::Read_Default_Parameters_Fct();
-    Call_If_Installed(g_services.Set_Freq_AD);
+    Set_Freq_AD();
   }
   return TSetting_Check::Ok;
 }
@@ -295,8 +299,6 @@ TSetting_Check Check_Consistency() {
 
 int32_t Program_Version() { return Uti::ValVersion(Program_Version_Txt); }
 
-void Set_Init_Window(TInit_Window window) { g_window = std::move(window); }
-void Set_Init_Services(TInit_Services services) { g_services = std::move(services); }
 
 // ---- Configuration file --------------------------------------------------------------
 
@@ -337,7 +339,7 @@ int32_t Create_Default_Cfg_File() {
   Q.No_Flt_ispPAC = 3;
   Q.Gain_ispPAC = 3;
 
-  const TScr_Geometry window = Get_Scr_Geometry();
+  const TScr_Geometry window = W().Get_Scr_Geometry();
   c.Start_Up_Setting = 1;
   c.Scr_Top = 50;
   c.Scr_Left = 50;
@@ -374,14 +376,14 @@ int32_t Create_Default_Cfg_File() {
 
 void Read_Global_Para_from_Cfg_File() {
   const TQuor_Cfg& c = Q.Quor_Cfg;
-  TScr_Geometry g = Get_Scr_Geometry();
+  TScr_Geometry g = W().Get_Scr_Geometry();
   g.Top = c.Scr_Top;
   g.Left = c.Scr_Left;
   g.Width = c.Scr_Width;
   g.Height = c.Scr_Height;
   g.Normal_State = c.Scr_Mode == 0;
-  Set_Scr_Geometry(g);
-  Set_Pnl_Flt_PRF({c.Pnl_Flt_PRF_Top, c.Pnl_Flt_PRF_Left});
+  W().Set_Scr_Geometry(g);
+  W().Set_Pnl_Flt_PRF({c.Pnl_Flt_PRF_Top, c.Pnl_Flt_PRF_Left});
   Q.Freq_Emi_Incr = c.Freq_Emi_Incr;
   Q.Profil_Plot_Color_Ground = c.Profil_Plot_Color_Ground;
   Q.Profil_Plot_Color_Axe = c.Profil_Plot_Color_Axe;
@@ -401,13 +403,13 @@ void Read_Global_Para_from_Cfg_File() {
 
 void Save_Global_Para_from_Cfg_File() {
   TQuor_Cfg& c = Q.Quor_Cfg;
-  const TScr_Geometry g = Get_Scr_Geometry();
+  const TScr_Geometry g = W().Get_Scr_Geometry();
   c.Scr_Top = g.Top;
   c.Scr_Left = g.Left;
   c.Scr_Width = g.Width;
   c.Scr_Height = g.Height;
   c.Scr_Mode = g.Normal_State ? 0 : 1;
-  const Parameter::TPanel_Position prf = Get_Pnl_Flt_PRF();
+  const Parameter::TPanel_Position prf = W().Get_Pnl_Flt_PRF();
   c.Pnl_Flt_PRF_Top = prf.Top;
   c.Pnl_Flt_PRF_Left = prf.Left;
   c.Freq_Emi_Incr = Q.Freq_Emi_Incr;
@@ -431,7 +433,7 @@ void Instal_Options() {
   if (Q.Ryn_Model == Model_RynC) Q.Display_Info_Byte = Bit_Words::Clear_Bit(Q.Display_Info_Byte, 2);
   Q.Nb_Profiles_Max = Nb_Profiles_Max_Initial;
   Parameter::Install_Parameter_Limits();
-  Call_If_Installed(g_window.Instal_Options_Controls);
+  W().Instal_Options_Controls();
 }
 
 int32_t Load_Cfg_File(bool Defaults_First) {
@@ -497,11 +499,11 @@ int32_t Read_Bin_File() {
 // ---- Start-up ---------------------------------------------------------------------------
 
 int32_t Initialize_General() {
-  Call_If_Installed(g_window.Setup_Model_Controls, Q.Ryn_Model < Model_RynE ? Nb_Channels : Nb_Channels_RynE);
+  W().Setup_Model_Controls(Q.Ryn_Model < Model_RynE ? Nb_Channels : Nb_Channels_RynE);
   if (const int32_t r = Load_Cfg_File(); r != 0) return r;
   Set_Initial_Run_State();
-  Call_If_Installed(g_window.Setup_Control_Limits);
-  Call_If_Installed(g_services.Fill_Measured_Data_Tables);
+  W().Setup_Control_Limits();
+  Fill_Measured_Data_Tables();
   if (const int32_t r = Set_Identity(); r != 0) return r;
 
   // A setting that cannot be used is replaced by the defaults, once; fresh
@@ -514,9 +516,13 @@ int32_t Initialize_General() {
     if (const int32_t r = Load_Cfg_File(true); r != 0) return r;
   }
 
-  if (!Q.Simul && Q.Ryn_Model < Model_RynE) Call_If_Installed(g_services.Prepare_Instrument);
+  if (!Q.Simul && Q.Ryn_Model < Model_RynE) {
+    // The TGC memories of every channel, and the USB time-outs of the loop.
+    Instrument_Link().Fill_RAM_TGC_All_Channels();
+    Instrument_Link().USB_Set_Times_Out(1000, 1000);
+  }
   Finish_Engine_State();
-  Call_If_Installed(g_window.Finish_Start_Up);
+  W().Finish_Start_Up();
   Q.Initialize_In_Progress = false;
   Q.Main_Initialize = false;
   return 0;
@@ -565,7 +571,7 @@ void Release_Buffers_And_Timers() {
     Q.Ptr_Mem_Pro_Max = nullptr;
     Q.Ptr_Mem_Pro = nullptr;
   }
-  Call_If_Installed(g_services.Release_Trace_Buffers);
+  W().Release_Trace_Buffers();
   for (TNv_Timer_V2** t : {&Q.Waiting_Timer, &Q.USB_Timer, &Q.Profile_Timer, &Q.Demo_Timer}) {
     delete *t;
     *t = nullptr;
@@ -602,7 +608,7 @@ void Store_State_In_Cfg() {
     }
     case Meas_IQ_Acquisition: Parameter::Recall_Saved_Ryn_State(); break;
     case Meas_Velocity_Tgc:
-    case Meas_Echo_Tgc: Call_If_Installed(g_window.Tgc_Panel_Cancel); break;
+    case Meas_Echo_Tgc: W().Tgc_Panel_Cancel(); break;
     default: break;
   }
   Q.Mpx_Mode = Bit_Words::Clear_Bit(Q.Mpx_Mode, Bit_Words::Mpx_On_Bit);

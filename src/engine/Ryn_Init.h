@@ -4,9 +4,9 @@
 // and options of the model in use, the reading of the firmware image file,
 // and the start-up steps that build on them.
 #include <cstdint>
-#include <functional>
 #include <string>
 
+#include "engine/Main_Window_Services.h"
 #include "engine/Parameter.h"
 #include "engine/Quor_Cfg.h"
 #include "engine/Quor_Data_State.h"
@@ -18,81 +18,6 @@ namespace Ryn_Init {
 inline constexpr char Program_Version_Txt[] = "6.07.3";
 // Its number (6073): the configuration file must carry it.
 int32_t Program_Version();
-
-// ---- What the initialisation needs of the main window ------------------------------
-
-struct TScr_Geometry {
-  int32_t Top;
-  int32_t Left;
-  int32_t Width;  // window size, frame included
-  int32_t Height;
-  int32_t Client_Width;  // its client area
-  int32_t Client_Height;
-  bool Normal_State;  // neither maximised nor minimised
-  bool operator==(const TScr_Geometry&) const = default;
-};
-
-// The main window installs these. Until it does (and for each empty
-// function) a stand-in keeps the geometry and the floating PRF panel's
-// position here, for a window of 1024 x 768 pixels with a client area of
-// 1016 x 741 at (0, 0), and the other steps do nothing.
-struct TInit_Window {
-  std::function<TScr_Geometry()> Get_Scr_Geometry;
-  // Places the window (the client size is not used); the window keeps a
-  // stored geometry on the screen.
-  std::function<void(const TScr_Geometry&)> Set_Scr_Geometry;
-  std::function<Parameter::TPanel_Position()> Get_Pnl_Flt_PRF;
-  std::function<void(Parameter::TPanel_Position)> Set_Pnl_Flt_PRF;
-  // The window's part of Instal_Options: emission and recorder controls
-  // shown, the maxima of the memory-size and trigger-count buttons
-  // (Q.Nb_Profiles_Max) and of the gate-count buttons (Q.Nb_Gates_max), the
-  // resolution, gate-count and Nprf buttons enabled, the aliasing button
-  // shown, the menu bar laid out and the window laid out again.
-  std::function<void()> Instal_Options_Controls;
-  // Start-up, first of all: channel buttons and combo boxes for the
-  // model's channel count, emission caption, Lbl_Overlapped.
-  std::function<void(int32_t Nb_Channels)> Setup_Model_Controls;
-  // Start-up, after the configuration file: limits of the parameter
-  // buttons, panels hidden, toggles set.
-  std::function<void()> Setup_Control_Limits;
-  // Start-up, once the instrument is identified (not in the tour): the
-  // window's caption.
-  std::function<void(const std::string& Caption)> Set_Caption;
-  // End of the start-up: combo boxes over their value buttons, cursors,
-  // menus, panels, save/recall panel, TGC display, pointer clip rectangle,
-  // focus.
-  std::function<void()> Finish_Start_Up;
-  // Shutdown in a TGC display (modes 34, 35): the TGC panel's Cancel, so the
-  // stored state is the one before the panel.
-  std::function<void()> Tgc_Panel_Cancel;
-};
-// Empty functions go back to the stand-ins.
-void Set_Init_Window(TInit_Window window);
-
-// ---- What the initialisation needs of the instrument and later subsystems --------
-
-struct TInit_Services {
-  // Older models with an instrument: the PLD signature read from the board.
-  std::function<TPld_Signature_2032E()> Read_Lattice_Signature;
-  // End of the start-up, older models with an instrument: TGC memories of
-  // all channels, USB time-outs, boot frame of the first DSP program (it
-  // fits: Read_Bin_File checked it).
-  std::function<void()> Prepare_Instrument;
-  // The data-type name and class tables of the profile record.
-  std::function<void()> Fill_Measured_Data_Tables;
-  // Once the start-up setting is applied: Freq_AD and Periode_AD_ns from
-  // Freq_AD_Info, as the restart does.
-  std::function<void()> Set_Freq_AD;
-  // Then: loads the probe catalogue.
-  std::function<void()> Ini_ZUZ_MD_Probes_Parameters;
-  // Then, in ZUZ 2D/3D, the mode is set up by Restart_Services'
-  // Init_ZUZ_MD_Mode, as at a restart.
-
-  // Shutdown: the point buffers of the time traces go back to the system.
-  std::function<void()> Release_Trace_Buffers;
-};
-// Empty functions do nothing (the PLD signature then reads as all zeros).
-void Set_Init_Services(TInit_Services services);
 
 // ---- Configuration file -------------------------------------------------------------
 

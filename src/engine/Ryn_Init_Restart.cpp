@@ -8,16 +8,15 @@
 
 #include "engine/Bit_Words.h"
 #include "engine/Compute.h"
-#include "engine/Control_Services.h"
-#include "engine/Display_Services.h"
+#include "engine/Auto_Tgc.h"
+#include "engine/Flow_2D3D_Services.h"
+#include "engine/Main_Window_Services.h"
 #include "engine/Error_Codes.h"
 #include "engine/Info.h"
 #include "engine/Instrument_Link.h"
 #include "engine/Parameter.h"
-#include "engine/Profile_Services.h"
 #include "engine/Quor_Data.h"
 #include "engine/Record_Bytes.h"
-#include "engine/Restart_Services.h"
 #include "engine/Uti.h"
 #include "engine/Uti_Profile.h"
 #include "engine/run_applic_uti.h"
@@ -61,14 +60,12 @@ bool Tour() { return Q.Current_Demo_Mode != 0; }
 bool With_Instrument() { return !Q.Simul; }
 bool Valid_Channel(int32_t c) { return c >= 1 && c <= Nb_Channels; }
 
-TDisplay_Services& D() { return Display_Services(); }
-TRestart_Services& R() { return Restart_Services(); }
-TControl_Services& C() { return Control_Services(); }
+TMain_Window_Services& W() { return Main_Window_Services(); }
 
 // The control refresh; inside a restart the reprogramming stays marked as
 // running afterwards.
 void Refresh_Controls() {
-  R().Update_Button_Value();
+  W().Update_Button_Value();
   if (g_restart_running) Q.Initialize_In_Progress = true;
 }
 
@@ -77,9 +74,9 @@ void Message(const std::string& Title, const std::string& Line1, const std::stri
 }
 
 void Lay_Out_Channel_Plots() {
-  R().Ryn_Plot_Init();
+  W().Ryn_Plot_Init();
   int32_t n = 1;
-  R().Ryn_Plot_Ini_Quor_Curves(n, Q.Current_Channel);
+  W().Ryn_Plot_Ini_Quor_Curves(n, Q.Current_Channel);
 }
 
 void Start_Profile_Timer() {
@@ -94,55 +91,55 @@ void Clear_Time_Between_Profiles() {
 }
 
 void Show_Profile_And_Block_Labels() {
-  C().Set_Caption("Lbl_Profile_No", "Profile : " + std::to_string(Q.No_Profile));
-  C().Set_Caption("Lbl_Block_No", "Block : " + std::to_string(Q.No_Block));
+  W().Set_Caption("Lbl_Profile_No", "Profile : " + std::to_string(Q.No_Profile));
+  W().Set_Caption("Lbl_Block_No", "Block : " + std::to_string(Q.No_Block));
 }
 
 int32_t Channel_Color(int32_t c) { return Valid_Channel(c) ? Q.Color_Channel[c] : 0; }
 
 void Show_Channel_Labels() {
-  for (int32_t k = 1; k <= 4; ++k) C().Set_Visible("Lbl_Channel_" + std::to_string(k), false);
+  for (int32_t k = 1; k <= 4; ++k) W().Set_Visible("Lbl_Channel_" + std::to_string(k), false);
   if (RynE() ? Q.Current_Channel == Nb_Channels : Bit_Words::Mpx_ZUZ_MD(Q.Mpx_Mode)) {
-    C().Set_Caption("Lbl_Channel", RynE() ? "2D/3D" : "ZUZ 2D/3D");
+    W().Set_Caption("Lbl_Channel", RynE() ? "2D/3D" : "ZUZ 2D/3D");
     return;
   }
   if (Uti::Mpx_Simultaneous()) {
     for (int32_t k = 1; k <= 4; ++k) {
       if (!Bit_Words::Mpx_Channel_Used(Q.Mpx_Mode, k)) continue;
       const std::string label = "Lbl_Channel_" + std::to_string(k);
-      C().Set_Caption(label, std::to_string(k));
-      C().Set_Font_Color(label, Channel_Color(k));
-      C().Set_Visible(label, true);
+      W().Set_Caption(label, std::to_string(k));
+      W().Set_Font_Color(label, Channel_Color(k));
+      W().Set_Visible(label, true);
     }
     return;
   }
-  C().Set_Caption("Lbl_Channel_1", std::to_string(Q.Current_Channel));
-  C().Set_Font_Color("Lbl_Channel_1", Channel_Color(Q.Current_Channel));
-  C().Set_Visible("Lbl_Channel_1", true);
-  C().Set_Caption("Lbl_Channel", "CH: ");
+  W().Set_Caption("Lbl_Channel_1", std::to_string(Q.Current_Channel));
+  W().Set_Font_Color("Lbl_Channel_1", Channel_Color(Q.Current_Channel));
+  W().Set_Visible("Lbl_Channel_1", true);
+  W().Set_Caption("Lbl_Channel", "CH: ");
 }
 
 // The recorder bar of an acquisition: laid out under its Pause button, in
 // front, without its replay and history parts.
 void Lay_Out_Recorder_Bar() {
-  C().Set_Visible("Pnl_Cinema_Setup", false);
-  C().Set_Height("Pnl_Recorder", C().Get_Bottom("Btn_Recorder_Pause") + 10);
-  C().Bring_To_Front("Pnl_Recorder");
+  W().Set_Visible("Pnl_Cinema_Setup", false);
+  W().Set_Height("Pnl_Recorder", W().Get_Bottom("Btn_Recorder_Pause") + 10);
+  W().Bring_To_Front("Pnl_Recorder");
   for (const char* name : {"Slide_Bar_Pnl_Recorder", "Lbl_Recorder_History_Unit", "Combo_Mpx_Show_Channel", "Combo_Show_Block"})
-    C().Set_Visible(name, false);
+    W().Set_Visible(name, false);
 }
 
 void Recorder_Captions(bool Record_Allowed) {
   if (Bit_Words::Trigger_On(Q.Trigger_Mode))
-    D().Init_Pnl_Recorder("", "", "", "Waiting for Trigger .... ", "");
+    W().Init_Pnl_Recorder({"", "", "", "Waiting for Trigger .... ", ""});
   else
-    D().Init_Pnl_Recorder("Pause", Record_Allowed ? "Record" : "", "", "Clear and restart", "");
+    W().Init_Pnl_Recorder({"Pause", Record_Allowed ? "Record" : "", "", "Clear and restart", ""});
 }
 
 void Show_Replay_Bars() {
-  if (!Bit_Words::Test_Bit(Q.CompPro_Mode, 0)) R().Init_Pnl_Cinema(0);
-  C().Set_Visible("Pnl_Recorder", false);
-  C().Set_Caption("Lbl_Buffer_Status", "File: " + Q.Last_Used_FileName);
+  if (!Bit_Words::Test_Bit(Q.CompPro_Mode, 0)) W().Init_Pnl_Cinema(0);
+  W().Set_Visible("Pnl_Recorder", false);
+  W().Set_Caption("Lbl_Buffer_Status", "File: " + Q.Last_Used_FileName);
 }
 
 void Clear_Histograms() {
@@ -204,8 +201,8 @@ void Forget_Profile_Memory() {
 
 void Set_Capacity(int32_t Nb_Profiles) {
   Q.Nb_Profiles_Max = Nb_Profiles;
-  C().Set_Max("Btn_Trigger_Nb_Profiles", Nb_Profiles);
-  C().Set_Max("Btn_Memory_Size", Nb_Profiles);
+  W().Set_Max("Btn_Trigger_Nb_Profiles", Nb_Profiles);
+  W().Set_Max("Btn_Memory_Size", Nb_Profiles);
 }
 
 // Reserves the profile memory of a single-channel run, halving the capacity
@@ -232,7 +229,7 @@ void Reserve_Profile_Memory() {
 }
 
 void Show_Memory_Capacity() {
-  C().Set_Caption("Lbl_Max_Memory", "Your memory can record up to" + std::to_string(Q.Nb_Profiles_Max) + " profiles");
+  W().Set_Caption("Lbl_Max_Memory", "Your memory can record up to" + std::to_string(Q.Nb_Profiles_Max) + " profiles");
 }
 
 // Replay: the records are laid out again when the channel's data type or
@@ -320,7 +317,7 @@ TStep Tgc_RynE() {
       Fill_Cells(1, Tgc_Cells, 255);
       if (!With_Instrument()) break;
       Instrument_Link().Ini_Analog_RynE();
-      return Auto_Tgc_Result(R().Auto_Define_Tgc_1(Auto_Tgc_Threshold));
+      return Auto_Tgc_Result(Auto_Tgc::Searches().Auto_Define_Tgc_1(Auto_Tgc_Threshold));
     }
     case 3:
       Q.RynE_Mod_Fct1 = Set_Bit(Set_Bit(Q.RynE_Mod_Fct1, 6), 7);
@@ -344,7 +341,7 @@ TStep Tgc_Older() {
       break;
     case 2:
       if (Bit_Words::Mpx_ZUZ_MD(Q.Mpx_Mode)) {
-        R().Auto_Define_Tgc_ZUZ_MD(Auto_Tgc_Threshold);
+        Auto_Tgc::Searches().Auto_Define_Tgc_ZUZ_MD(Auto_Tgc_Threshold);
         End_Auto_Tgc_Older();
         return TStep::Store;
       }
@@ -357,7 +354,7 @@ TStep Tgc_Older() {
         Q.Execute_Reg |= 0x418;
         Send_Execute_Reg();
         Q.Trigger_Mode = Set_Bit(Q.Trigger_Mode, Bit_Words::Trig_Auto_Tgc_Running_Bit);
-        const TStep step = Auto_Tgc_Result(R().Auto_Define_Tgc_1(Auto_Tgc_Threshold));
+        const TStep step = Auto_Tgc_Result(Auto_Tgc::Searches().Auto_Define_Tgc_1(Auto_Tgc_Threshold));
         if (step == TStep::Store) End_Auto_Tgc_Older();
         return step;
       }
@@ -376,7 +373,7 @@ TStep Tgc_Older() {
 // One run of the sound-speed echo search. First tells the first run, after
 // which the RynE starts the restart again.
 TStep Echo_Search(bool First) {
-  const int32_t r = R().Define_Tgc_For_Sound_Speed_Measurement();
+  const int32_t r = Auto_Tgc::Searches().Define_Tgc_For_Sound_Speed_Measurement();
   if (r == Err_Interrupted) return TStep::Abandon;
   if (r == 0 || r == 2) {
     if (r == 2) Message("No optimum echo profile available", "Verification of the probe connection recommended");
@@ -389,7 +386,7 @@ TStep Echo_Search(bool First) {
     return TStep::Go_On;
   }
   Message("No correct echo profile available", First ? "Check the probe connection" : "Check how the probe connection");
-  R().Sound_Speed_Exit();
+  W().Sound_Speed_Exit();
   return TStep::Abandon;
 }
 
@@ -440,9 +437,9 @@ void Program_Front_End() {
 // Steps 2 to 13 of the restart; Again when the RynE's echo search asks for
 // the whole set-up once more, Abandon when the restart ends early.
 TStep Set_Up_And_Program_Tgc() {
-  if (Bit_Words::Mpx_ZUZ_MD(Q.Mpx_Mode)) R().Init_ZUZ_MD_Mode();
+  if (Bit_Words::Mpx_ZUZ_MD(Q.Mpx_Mode)) Flow_2D3D_Services().Init_ZUZ_MD_Mode();
   Parameter::Compute_Para();
-  if (Q.Nb_Gates < 2) C().Set_Visible("Profil_Plot1", false);
+  if (Q.Nb_Gates < 2) W().Set_Visible("Profil_Plot1", false);
   else Lay_Out_Channel_Plots();
 
   if (!Q.Cine_Mode && !Tour()) Reserve_Profile_Memory();
@@ -451,28 +448,28 @@ TStep Set_Up_And_Program_Tgc() {
 
   Q.Simul_Amplitude_Factor = 0.1;
   Q.Simul_Amplitude_Step = 0.05;
-  if (Q.Simul) R().Restart_Simulator();
+  if (Q.Simul) Instrument_Link().Restart_Simulator();
   Start_Profile_Timer();
   Clear_Time_Between_Profiles();
 
-  if (C().Is_Visible("Pnl_Acqui_IQ")) {
-    const int32_t gate = D().Measure_Cursor_Gate(1);
+  if (W().Is_Visible("Pnl_Acqui_IQ")) {
+    const int32_t gate = W().Measure_Cursor_Gate(1);
     if (gate > 0) Q.Acqui_IQ_First_Gate = gate;
     const int32_t first = (Q.Acqui_IQ_First_Gate - 1) * (Q.Skip_Gate + 1) + Q.Indice_First_Gate;
-    C().Set_Max("Btn_Acqui_IQ_Nb_Gates", std::max(Compute::Nb_Possible_Gates(Q.Prf_Periode_us, first, Q.Skip_Gate), 1));
+    W().Set_Max("Btn_Acqui_IQ_Nb_Gates", std::max(Compute::Nb_Possible_Gates(Q.Prf_Periode_us, first, Q.Skip_Gate), 1));
   }
   Refresh_Controls();
 
   if (Q.Cine_Mode) {
     Q.Skip_Profiles_Cnt = 0;
-    C().Set_Visible("Img_Skip_Profiles_Flag", false);
+    W().Set_Visible("Img_Skip_Profiles_Flag", false);
     if (!Q.Batch_Process_In_Progress) Show_Replay_Bars();
   } else {
     Q.Skip_Profiles_Cnt = static_cast<int32_t>(Bit_Words::Get_Field(Q.Skip_Profiles, 1, 31));
-    C().Set_Visible("Img_Skip_Profiles_Flag", Test_Bit(Q.Skip_Profiles, 0) && Q.Skip_Profiles_Cnt != 0);
+    W().Set_Visible("Img_Skip_Profiles_Flag", Test_Bit(Q.Skip_Profiles, 0) && Q.Skip_Profiles_Cnt != 0);
     Lay_Out_Recorder_Bar();
     if (!Bit_Words::Trigger_On(Q.Trigger_Mode) && Q.Measured_Data == Meas_IQ_Acquisition)
-      D().Init_Pnl_Recorder("", "", "", "Clear and restart", "Exit acquisition mode");
+      W().Init_Pnl_Recorder({"", "", "", "Clear and restart", "Exit acquisition mode"});
     else
       Recorder_Captions(Q.Pre_Recorded_Nb_Profiles == 0);
   }
@@ -577,7 +574,7 @@ int32_t Reserve_Mpx_Memory() {
     if (simultaneous) S += L;
     else S += int64_t{Q.Mpx_Nb_Profiles} * L + (trigger && k == Q.Mpx_Lowest_Channel ? int64_t{Q.Pre_Trigger_Nb_Profiles} * L : 0);
   }
-  C().Set_Visible("Img_Skip_Profiles_Flag", false);
+  W().Set_Visible("Img_Skip_Profiles_Flag", false);
   const bool skip = Test_Bit(Q.Skip_Profiles, 0);
   const int32_t skip_count = static_cast<int32_t>(Bit_Words::Get_Field(Q.Skip_Profiles, 1, 31));
   int64_t size = 0;
@@ -597,7 +594,7 @@ int32_t Reserve_Mpx_Memory() {
     block = int64_t{N / u} * S;
     if (skip) {
       Q.Skip_Profiles_Cnt = skip_count * u;
-      C().Set_Visible("Img_Skip_Profiles_Flag", Q.Skip_Profiles_Cnt != 0);
+      W().Set_Visible("Img_Skip_Profiles_Flag", Q.Skip_Profiles_Cnt != 0);
     }
   } else {
     size = int64_t{Q.Mpx_Nb_Sequences} * S;
@@ -686,7 +683,7 @@ void Update_And_Restart() {
     if (With_Instrument()) {
       Q.Trigger_Mode = Clear_Bit(Q.Trigger_Mode, Bit_Words::Trig_Auto_Tgc_Running_Bit);
       Instrument_Links::Run_Dsp_Program(Q.Measured_Data);
-      C().Set_Visible("Pnl_Info", false);
+      W().Set_Visible("Pnl_Info", false);
     }
     Start_First_Block();
   }
@@ -698,12 +695,12 @@ void Update_And_Restart() {
   Q.Execution_Code = 0;
   Clear_Histograms();
 
-  const bool hide_recorder = C().Is_Visible("Pnl_Artefact_Search") || C().Is_Visible("Pnl_Tgc") ||
-                             C().Is_Visible("Pnl_Acqui_IQ") || Q.Measured_Data == Meas_Sound_Speed ||
+  const bool hide_recorder = W().Is_Visible("Pnl_Artefact_Search") || W().Is_Visible("Pnl_Tgc") ||
+                             W().Is_Visible("Pnl_Acqui_IQ") || Q.Measured_Data == Meas_Sound_Speed ||
                              Q.Measured_Data == Meas_Us_Field;
-  if (hide_recorder) C().Set_Visible("Pnl_Recorder", false);
+  if (hide_recorder) W().Set_Visible("Pnl_Recorder", false);
   Show_Profile_And_Block_Labels();
-  C().Set_Visible("Pnl_Demo_Next", false);
+  W().Set_Visible("Pnl_Demo_Next", false);
 }
 
 int32_t Mpx_Quor_Update(int32_t Mode) {
@@ -725,7 +722,7 @@ int32_t Mpx_Quor_Update(int32_t Mode) {
     const bool all_in_one =
         Test_Bit(Q.Mpx_Mode, Bit_Words::Mpx_All_In_One_Bit) && Test_Bit(Q.Mpx_Mode, Bit_Words::Mpx_Check_Bit);
     if (!all_in_one) Lay_Out_Channel_Plots();
-    else if (Mode == 1) R().Ryn_Plot_Init_Mpx_All_Display();
+    else if (Mode == 1) W().Ryn_Plot_Init_Mpx_All_Display();
   }
   Show_Profile_And_Block_Labels();
   Show_Channel_Labels();
@@ -760,7 +757,7 @@ int32_t Mpx_Quor_Update(int32_t Mode) {
         Instrument_Link().USB_Purge_Input_Buffer();
       }
     }
-    C().Set_Visible("Pnl_Info", false);
+    W().Set_Visible("Pnl_Info", false);
   }
 
   if (Mode == 1 || Mode == 2) {
@@ -768,14 +765,13 @@ int32_t Mpx_Quor_Update(int32_t Mode) {
     Q.Mpx_Change_Channel_Requested = false;
     Q.Pause = 0;
     Q.Execution_Code = 0;
-    C().Set_Caption("Lbl_Buffer_Status", "Memory : Filling ");
+    W().Set_Caption("Lbl_Buffer_Status", "Memory : Filling ");
     Show_Profile_And_Block_Labels();
     Clear_Histograms();
   }
   return 0;
 }
 
-void Install_Mpx_Quor_Update() { Profile_Services().Mpx_Quor_Update = Mpx_Quor_Update; }
 
 void Restart_After_Pause() {
   if (With_Instrument()) {
@@ -785,10 +781,10 @@ void Restart_After_Pause() {
   Clear_Time_Between_Profiles();
   Refresh_Controls();
   if (Q.Measured_Data == Meas_Velocity_Time) {
-    R().Ini_Plot_Line_Vt(1);
+    W().Ini_Plot_Line_Vt(1);
   } else if (Q.Measured_Data == Meas_Velocity_Flow_Rate) {
-    R().Repaint_Plot(2);
-    R().Ini_Plot_Line_Flow(1);
+    W().Repaint_Plot(2);
+    W().Ini_Plot_Line_Flow(1);
   }
   if (Bit_Words::Trigger_On(Q.Trigger_Mode)) {
     Q.Trigger_Mode = Set_Bit(Q.Trigger_Mode, Bit_Words::Trig_Waiting_Bit);

@@ -6,7 +6,8 @@
 // started and the counters go back to the first profile of block 1.
 //
 // The instrument is reached through Instrument_Link(), the main window
-// through Display_Services() and Restart_Services().
+// through Main_Window_Services(), the 2D/3D set-up through
+// Flow_2D3D_Services() and the automatic TGC through Auto_Tgc.
 #include <cstdint>
 
 namespace Ryn_Init {
@@ -30,8 +31,6 @@ void Update_And_Restart();
 //   3, 4 reload the current channel's parameters and plots only.
 // 0, or -1 after the message when the memory of a run cannot be reserved.
 int32_t Mpx_Quor_Update(int32_t Mode);
-// Installs Mpx_Quor_Update as the profile writer's multiplexer update.
-void Install_Mpx_Quor_Update();
 
 // Command 4: restarts the DSP program and continues at the start of the
 // current block.

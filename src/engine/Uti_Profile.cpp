@@ -8,7 +8,7 @@
 #include "engine/Error_Codes.h"
 #include "engine/Info.h"
 #include "engine/Parameter.h"
-#include "engine/Profile_Services.h"
+#include "engine/Data_File_Services.h"
 #include "engine/Quor_Data.h"
 #include "engine/Record_Bytes.h"
 #include "engine/Result_Block.h"
@@ -116,7 +116,7 @@ void For_Records_Between(uint8_t* p, const uint8_t* q, F f) {
 }
 
 int32_t Store_All_Blocks() {
-  if (Profile_Services().Store_All_Blocks) Profile_Services().Store_All_Blocks();
+  Data_File_Services().Store_All_Blocks();
   return 2;
 }
 
@@ -497,6 +497,21 @@ int32_t Nb_Blocks() {
   int32_t m = 0;
   while (m < Nb_Blocks_Max && Q.Block_Info[m + 1].Start_Address != nullptr) ++m;
   return m;
+}
+
+void Close_Current_Block() {
+  if (Q.No_Block < 1 || Q.No_Block > Nb_Blocks_Max) return;
+  TBlock_Info& b = Q.Block_Info[Q.No_Block];
+  uint8_t* R = Q.Ptr_Mem_Pro;
+  if (!Q.Block_Buffer_Profile_Full && b.Start_Address && R && R >= b.Start_Address && R <= b.End_Address) {
+    const int32_t L = Record_Bytes::Rd16(R);
+    if (L >= 16 && R + L - 1 <= Q.Ptr_Mem_Pro_Max) {
+      b.End_Address = R + L - 1;
+      b.Nb_Profiles = Q.No_Profile_In_Block;
+    }
+  }
+  if (Q.No_Block < Nb_Blocks_Max) Q.Block_Info[Q.No_Block + 1].Start_Address = nullptr;
+  Q.Block_Buffer_Profile_Full = true;
 }
 
 int32_t Initialize_A_New_Block() {

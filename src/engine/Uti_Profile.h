@@ -57,6 +57,11 @@ void Move_Profiles_Inside_Block(int32_t Block, uint8_t*& p, int32_t Count);
 // Opens the block after No_Block: 4 done, 2 the store panel was run instead,
 // 7 nothing opened (the question got no answer).
 int32_t Initialize_A_New_Block();
+// Ends the current block (No_Block) at the record at Ptr_Mem_Pro, unless
+// the block is already closed or the pointer lies outside it, and closes the
+// ring: the block after it is freed and Block_Buffer_Profile_Full is set, so
+// that no profile is written into the block any more.
+void Close_Current_Block();
 // Removes a block: the new number of blocks.
 int32_t Remove_A_Block(int32_t Block);
 // Blocks in the table (up to the first nil start).

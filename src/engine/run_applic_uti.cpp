@@ -8,11 +8,11 @@
 
 #include "engine/Bit_Words.h"
 #include "engine/Cine.h"
-#include "engine/Control_Services.h"
-#include "engine/Display_Services.h"
+#include "engine/Main_Window_Services.h"
+#include "engine/Main_Window_Services.h"
 #include "engine/Error_Codes.h"
 #include "engine/Info.h"
-#include "engine/Profile_Services.h"
+#include "engine/Ryn_Init_Restart.h"
 #include "engine/Quor_Data.h"
 #include "engine/Record_Bytes.h"
 #include "engine/Result_Block.h"
@@ -170,17 +170,13 @@ constexpr int32_t Cine_Real_Time_Max_ms = 10000;
 constexpr int32_t Demo_Hold_Profile_1 = 80;
 constexpr int32_t Demo_Hold_Profile_2 = 200;
 
-TDisplay_Services& D() { return Display_Services(); }
-TControl_Services& C() { return Control_Services(); }
+TMain_Window_Services& W() { return Main_Window_Services(); }
 
 // The recorder bar again with the captions its buttons show now.
 void Refresh_Recorder() {
-  D().Init_Pnl_Recorder(C().Get_Caption("Btn_Recorder_Pause"), C().Get_Caption("Btn_Recorder_Record"),
-                        C().Get_Caption("Btn_Recorder_Store"), C().Get_Caption("Btn_Recorder_ClearAll"),
-                        C().Get_Caption("Btn_Recorder_RemoveBlock"));
-}
-void Mpx_Quor_Update(int32_t Mode) {
-  if (Profile_Services().Mpx_Quor_Update) Profile_Services().Mpx_Quor_Update(Mode);
+  W().Init_Pnl_Recorder({W().Get_Caption("Btn_Recorder_Pause"), W().Get_Caption("Btn_Recorder_Record"),
+                         W().Get_Caption("Btn_Recorder_Store"), W().Get_Caption("Btn_Recorder_ClearAll"),
+                         W().Get_Caption("Btn_Recorder_RemoveBlock")});
 }
 
 bool Wait_ms(int64_t ms) { return Wait_Watching_Commands(Q.Waiting_Timer, ms * 1000); }
@@ -197,10 +193,10 @@ int32_t Post(int32_t Command) {
 // ends the recording before the next read could overwrite its first profile.
 int32_t Buffer_Status_After_Step() {
   if (!Q.Block_Buffer_Profile_Full) {
-    C().Set_Caption("Lbl_Buffer_Status", "Memory : Filling ");
+    W().Set_Caption("Lbl_Buffer_Status", "Memory : Filling ");
     return 0;
   }
-  C().Set_Caption("Lbl_Buffer_Status", "Memory : Full ");
+  W().Set_Caption("Lbl_Buffer_Status", "Memory : Full ");
   return Q.Record_future ? Post(Cmd_Pause) : 0;
 }
 
@@ -225,7 +221,7 @@ int32_t Replay_Advance() {
     Cine::Point_To_Next_Profile_In_CineMode();
     if (!Wait_ms(Q.Cine_Waiting_Time)) return Err_Interrupted;
   }
-  C().Set_Caption("Lbl_Buffer_Status", "Memory : Full ");
+  W().Set_Caption("Lbl_Buffer_Status", "Memory : Full ");
   return 0;
 }
 
@@ -244,7 +240,7 @@ bool Sweep_Prf() {
   const int32_t period = os::Round<int32_t>(Q.Prf_Periode_us_Sweep);
   if (period == Q.Prf_Periode_us) return false;
   Q.Prf_Periode_us = period;
-  C().Set_Caption("Lbl_Prf_Sweep_Value", std::to_string(period) + " us");
+  W().Set_Caption("Lbl_Prf_Sweep_Value", std::to_string(period) + " us");
   return true;
 }
 
@@ -260,7 +256,7 @@ int32_t Mpx_Same_Channel() {
       return 0;
     }
     Forward_In_Ring();
-    D().Init_Pnl_Recorder("", "", "", "Clear and restart", "");
+    W().Init_Pnl_Recorder({"", "", "", "Clear and restart", ""});
     return 0;
   }
   Forward_In_Ring();
@@ -293,8 +289,8 @@ int32_t Mpx_Sequential_Change() {
     Q.No_Profile = 1;
     Q.No_Profile_In_Block = 1;
     Q.Block_Buffer_Profile_Full = true;
-    C().Set_Caption("Lbl_Buffer_Status", "Memory : Full ");
-    D().Init_Pnl_Recorder("Pause", "Record", "", "Clear and restart", "");
+    W().Set_Caption("Lbl_Buffer_Status", "Memory : Full ");
+    W().Init_Pnl_Recorder({"Pause", "Record", "", "Clear and restart", ""});
     Q.Ptr_Mem_Pro = Q.Block_Info[1].Start_Address;
   } else if (!Q.Block_Buffer_Profile_Full) {
     Q.Block_Info[Q.No_Block].Nb_Profiles = Q.No_Profile_In_Block;
@@ -302,7 +298,7 @@ int32_t Mpx_Sequential_Change() {
     // The memory is full: the store panel ran (2) or nothing was opened (7).
     if (r != 4) return Post(r);
     if (Bit_Words::Test_Bit(Q.Trigger_Mode, Bit_Words::Trig_Mpx_Sequence_Wait_Bit))
-      C().Set_Caption("Btn_Recorder_ClearAll", "Waiting for Trigger .... ");
+      W().Set_Caption("Btn_Recorder_ClearAll", "Waiting for Trigger .... ");
   } else {
     Q.No_Block += 1;
     Uti::Point_To_Next_Profile(Q.Ptr_Mem_Pro, 1);
@@ -316,14 +312,14 @@ int32_t Mpx_Sequential_Change() {
 int32_t Single_Channel_Advance() {
   const bool IQ = Q.Measured_Data == Meas_IQ_Acquisition;
   if (!Q.Record_future && !IQ && Q.No_Profile_In_Block >= Q.Pre_Recorded_Nb_Profiles &&
-      C().Get_Caption("Btn_Recorder_Record") != "Record") {
-    C().Set_Caption("Btn_Recorder_Record", "Record");
+      W().Get_Caption("Btn_Recorder_Record") != "Record") {
+    W().Set_Caption("Btn_Recorder_Record", "Record");
     Refresh_Recorder();
   }
   Forward_In_Ring();
   if (IQ) {
-    C().Set_Caption("Btn_Recorder_Pause", "Acquire a new block");
-    C().Set_Caption("Btn_Recorder_Store", "Store");
+    W().Set_Caption("Btn_Recorder_Pause", "Acquire a new block");
+    W().Set_Caption("Btn_Recorder_Store", "Store");
     Refresh_Recorder();
   }
   return Buffer_Status_After_Step();
@@ -361,7 +357,7 @@ int32_t Next_Profile_In_Trigger_Mode() {
     Forward_In_Ring();
     return 0;
   }
-  D().Init_Pnl_Recorder("", "", "", "", "");
+  W().Init_Pnl_Recorder({});
   if (Q.No_Block < 1 || Q.No_Block > Nb_Blocks_Opened_Max) return 0;
   TBlock_Info& b = Q.Block_Info[Q.No_Block];
   const int64_t L = std::max<int64_t>(Q.Nbytes_By_Profile, Record_Frame);
@@ -421,5 +417,16 @@ std::vector<double> Tgc_Curve_dB(int32_t Nb_Values) {
   }
   return values;
 }
+
+namespace {
+std::function<int32_t(int32_t Mode)> g_mpx_update_hook;
+}  // namespace
+
+int32_t Mpx_Quor_Update(int32_t Mode) {
+  if (g_mpx_update_hook) return g_mpx_update_hook(Mode);
+  return Ryn_Init::Mpx_Quor_Update(Mode);
+}
+
+void Set_Mpx_Quor_Update_Hook(std::function<int32_t(int32_t Mode)> Hook) { g_mpx_update_hook = std::move(Hook); }
 
 }  // namespace run_applic_uti

@@ -3,6 +3,7 @@
 // calibrated sub-blocks, the re-layout of a replayed memory, the advance of
 // the memory pointer after each profile, and the colours of the mode displays.
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 class TNv_Timer_V2;
@@ -45,6 +46,14 @@ int32_t Next_profile_And_Action();
 // hold the triggered ones; when the triggered block is full the pointer stays
 // on its last record, command 27 is posted and the result is -6; else 0.
 int32_t Next_Profile_In_Trigger_Mode();
+
+// The multiplexer update of the profile loops (the channel changes of the
+// profile writer, the loop's advance and the replay stepping):
+// Ryn_Init::Mpx_Quor_Update.
+int32_t Mpx_Quor_Update(int32_t Mode);
+// Test hook: stands for it in tests of the loops that follow its calls
+// without the channels' parameters and plots. An empty function removes it.
+void Set_Mpx_Quor_Update_Hook(std::function<int32_t(int32_t Mode)> Hook);
 
 // Colour ($BBGGRR) of a histogram cell: byte by byte from Ground towards
 // Channel_Color in the proportion Count / Max_Count (the ground for an empty

@@ -1,14 +1,16 @@
 #pragma once
-// The one place that connects the program's units: every service the engine
-// calls through an interface (display, plots, reprogramming, profile
-// writer, start-up, message panel, error log, stopwatch pump, simulated
-// instrument) is installed here from the main window and the units above
-// the engine. The program and the scenario tests run the same wiring.
+// The one place that connects the program's units: what the engine asks of
+// the main window, the data files, the 2D/3D flow measurement, the tour and
+// the instrument (Services.h), and the error log, message panel and
+// stopwatch pump, is installed here. The program and the tests that build
+// the windows run the same wiring, and undo it with Reset_All_Services.
 //   TMain_Scr main; TMain_Packages_Scr packages;
 //   Install_All_Services(main, packages);
 //   main.Install_Start_Up(); app.Run();
-//   Remove_All_Services();                 // before the windows go
+//   Reset_All_Services();                  // before the windows go
 #include <cstdint>
+
+#include "engine/Services.h"
 
 class TMain_Scr;
 class TMain_Packages_Scr;
@@ -18,7 +20,3 @@ inline constexpr uint64_t Default_Simulation_Seed = 6073;
 
 void Install_All_Services(TMain_Scr& Main, TMain_Packages_Scr& Packages,
                           uint64_t Simulation_Seed = Default_Simulation_Seed);
-
-// Puts every service back to its stand-in and detaches the windows (the
-// simulated instrument stays installed: it lives as long as the program).
-void Remove_All_Services();

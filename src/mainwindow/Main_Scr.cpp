@@ -7,8 +7,8 @@
 
 #include "engine/Bit_Words.h"
 #include "engine/Compute.h"
-#include "engine/Control_Services.h"
-#include "engine/Display_Services.h"
+#include "engine/Main_Window_Services.h"
+#include "engine/Main_Window_Services.h"
 #include "engine/Info.h"
 #include "engine/Quor_Data.h"
 #include "mainwindow/Affi_Ryn.h"
@@ -127,7 +127,6 @@ TMain_Scr::TMain_Scr() : gui::Form(nullptr) {
     Main_Scr = nullptr;
     throw;
   }
-  Install_Display_Services();
 }
 
 TMain_Scr::~TMain_Scr() {
@@ -472,8 +471,7 @@ T* Control_As(const std::string& Name) {
   return Main_Scr != nullptr ? Main_Scr->Find_As<T>(Name) : nullptr;
 }
 
-void Install_Control_Services() {
-  TControl_Services& C = Control_Services();
+void Install_Control_Services(TMain_Window_Services& C) {
   C.Set_Caption = [](const std::string& Name, const std::string& Text) {
     gui::Control* c = Control_Named(Name);
     if (auto* l = dynamic_cast<gui::Label*>(c)) l->Set_Caption(Text);
@@ -551,12 +549,12 @@ void Install_Control_Services() {
 
 }  // namespace
 
-void TMain_Scr::Install_Display_Services() {
-  Install_Control_Services();
-  TDisplay_Services& S = Display_Services();
+void TMain_Scr::Install_Window_Services() {
+  TMain_Window_Services& S = Main_Window_Services();
+  Install_Control_Services(S);
   S.Process_Messages = [] { gui::Application::Instance().Process_Messages(); };
-  S.Init_Pnl_Recorder = [](const std::string& Pause, const std::string& Record, const std::string& Store,
-                           const std::string& Clear, const std::string& Remove) {
-    Affi_Ryn::Init_Pnl_Recorder(Pause, Record, Store, Clear, Remove);
+  S.Init_Pnl_Recorder = [](const TRecorder_Captions& c) {
+    Affi_Ryn::Init_Pnl_Recorder(c.Pause, c.Record, c.Store, c.Clear, c.Remove);
   };
+  Install_Start_Up_Window(S);
 }

@@ -12,6 +12,8 @@
 
 #include "platform/gui/Form.h"
 
+struct TMain_Window_Services;
+
 class TMain_Scr : public gui::Form {
  public:
   // Registers the handlers and the widget classes, builds the message panel
@@ -56,10 +58,10 @@ class TMain_Scr : public gui::Form {
   void Velocity_Offset_Changed(gui::Control* Sender);
   void Velocity_Offset_Clear(gui::Control* Sender);
 
-  // Makes the controls by name (Control_Services) and the message processing
-  // and recorder bar of the profile loop (Display_Services) act on this
-  // window.
-  void Install_Display_Services();
+  // Makes what the engine asks of the main window (Main_Window_Services:
+  // controls by name, message processing, recorder bar, the window at
+  // start-up and shutdown) act on this window.
+  void Install_Window_Services();
 
   // ---- Start-up, main loop and shutdown: thin idle handlers over the
   // engine's Run_Applic::GoInitialize and Run_Applic::GoMesure. Each removes
@@ -70,10 +72,6 @@ class TMain_Scr : public gui::Form {
   void Install_Start_Up();
   void GoInitialize(bool& Done);
   void GoMesure(bool& Done);
-  // What the start-up asks of the window (shown or hidden, help file) and
-  // what Ryn_Init asks of it (geometry, controls of the model and of the
-  // start-up, the TGC panel's Cancel at shutdown).
-  void Install_Start_Up_Window();
   // The help file the start-up chose for the model.
   const std::string& Help_File() const { return FHelp_File; }
 
@@ -83,6 +81,10 @@ class TMain_Scr : public gui::Form {
   void Setup_Control_Limits();
   void Instal_Options_Controls();
   void Finish_Start_Up();
+  // What the start-up asks of the window (shown or hidden, help file) and
+  // what Ryn_Init asks of it (geometry, controls of the model and of the
+  // start-up, the TGC panel's Cancel at shutdown).
+  void Install_Start_Up_Window(TMain_Window_Services& S);
   std::string FHelp_File;
 
   // Binds a handler of the table, when a later unit registered it, to an

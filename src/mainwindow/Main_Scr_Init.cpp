@@ -5,7 +5,7 @@
 #include <variant>
 
 #include "engine/Bit_Words.h"
-#include "engine/Control_Services.h"
+#include "engine/Main_Window_Services.h"
 #include "engine/Filters.h"
 #include "engine/Quor_Data.h"
 #include "engine/Run_Applic_Main.h"
@@ -70,7 +70,7 @@ void Lay_Combo_Over(gui::Form& Form, const std::string& Combo, const std::string
 // A stored geometry is used when the window has a usable size and its top
 // left part lies on the screen (a file of another screen, or a damaged one,
 // must not put the window out of reach).
-bool Usable_On_Screen(const Ryn_Init::TScr_Geometry& g) {
+bool Usable_On_Screen(const TScr_Geometry& g) {
   const int sw = App().Screen_Width(), sh = App().Screen_Height();
   const bool size_ok = g.Width >= 200 && g.Height >= 150;
   const bool left_ok = g.Left + g.Width > 50 && (sw <= 0 || g.Left < sw - 50);
@@ -116,38 +116,34 @@ void TMain_Scr::GoMesure(bool& /*Done*/) {
 
 // ---- Services of the start-up --------------------------------------------------------------
 
-void TMain_Scr::Install_Start_Up_Window() {
-  Run_Applic::TStart_Up_Services& S = Run_Applic::Start_Up_Services();
+void TMain_Scr::Install_Start_Up_Window(TMain_Window_Services& S) {
   S.Show_Main_Window = [this](bool Visible) { Set_Visible(Visible); };
   S.Set_Help_File = [this](const std::string& Path) { FHelp_File = Path; };
-
-  Ryn_Init::TInit_Window w;
-  w.Get_Scr_Geometry = [this] {
-    return Ryn_Init::TScr_Geometry{
+  S.Get_Scr_Geometry = [this] {
+    return TScr_Geometry{
         Top(), Left(), Width(), Height(), Client_Width(), Client_Height(), State() == gui::Window_State::Normal};
   };
-  w.Set_Scr_Geometry = [this](const Ryn_Init::TScr_Geometry& g) {
+  S.Set_Scr_Geometry = [this](const TScr_Geometry& g) {
     Set_State(gui::Window_State::Normal);
     if (Usable_On_Screen(g)) Set_Bounds(g.Left, g.Top, g.Width, g.Height);
     if (!g.Normal_State) Set_State(gui::Window_State::Maximized);
   };
-  w.Get_Pnl_Flt_PRF = [this] {
+  S.Get_Pnl_Flt_PRF = [this] {
     gui::Control* p = Find("Pnl_Flt_PRF");
     return p != nullptr ? Parameter::TPanel_Position{p->Top(), p->Left()} : Parameter::TPanel_Position{0, 0};
   };
-  w.Set_Pnl_Flt_PRF = [this](Parameter::TPanel_Position Position) {
+  S.Set_Pnl_Flt_PRF = [this](Parameter::TPanel_Position Position) {
     if (gui::Control* p = Find("Pnl_Flt_PRF")) p->Set_Bounds(Position.Left, Position.Top, p->Width(), p->Height());
   };
-  w.Instal_Options_Controls = [this] { Instal_Options_Controls(); };
-  w.Setup_Model_Controls = [this](int32_t n) { Setup_Model_Controls(n); };
-  w.Setup_Control_Limits = [this] { Setup_Control_Limits(); };
-  w.Set_Caption = [this](const std::string& Text) { Set_Caption(Text); };
-  w.Finish_Start_Up = [this] { Finish_Start_Up(); };
-  w.Tgc_Panel_Cancel = [this] {
+  S.Instal_Options_Controls = [this] { Instal_Options_Controls(); };
+  S.Setup_Model_Controls = [this](int32_t n) { Setup_Model_Controls(n); };
+  S.Setup_Control_Limits = [this] { Setup_Control_Limits(); };
+  S.Set_Window_Caption = [this](const std::string& Text) { Set_Caption(Text); };
+  S.Finish_Start_Up = [this] { Finish_Start_Up(); };
+  S.Tgc_Panel_Cancel = [this] {
     if (const gui::Event_Handler* h = Find_Handler("Btn_Pnl_Tgc_CancelChange_State"))
       if (const auto* f = std::get_if<gui::TNotify_Event>(h)) (*f)(this);
   };
-  Ryn_Init::Set_Init_Window(w);
 }
 
 // ---- Window steps of the start-up -------------------------------------------------------
@@ -158,7 +154,7 @@ void TMain_Scr::Setup_Model_Controls(int32_t Nb_Channels) {
     Show_Control(*this, "Btn_Select_CH" + std::to_string(k), !RynE);
     Show_Control(*this, "Btn_Mpx_Channel_Use" + std::to_string(k), !RynE);
   }
-  Control_Services().Set_Caption("Btn_EmiRec", RynE ? "No emission" : "No emission on Probe In/Out");
+  Main_Window_Services().Set_Caption("Btn_EmiRec", RynE ? "No emission" : "No emission on Probe In/Out");
   gui::Control* Above = Find(RynE ? "Btn_Resolution_mm_2" : "Btn_Spatial_Filter");
   if (gui::Control* Overlapped = Find("Lbl_Overlapped"); Overlapped != nullptr && Above != nullptr)
     Overlapped->Set_Top(Above->Top() + Above->Height() + 5);

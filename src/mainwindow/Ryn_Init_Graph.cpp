@@ -10,6 +10,7 @@
 #include "engine/Bit_Words.h"
 #include "engine/Error_Codes.h"
 #include "engine/Filters.h"
+#include "engine/Main_Window_Services.h"
 #include "engine/Info.h"
 #include "engine/Parameter.h"
 #include "engine/Quor_Data.h"
@@ -27,11 +28,6 @@ namespace Ryn_Init_Graph {
 using Bit_Words::Test_Bit;
 
 namespace {
-
-TGraph_Cursors& Cursors() {
-  static TGraph_Cursors c;
-  return c;
-}
 
 // Value font and legend font of the profile plots, label font of the vector
 // plots: character heights in pixels.
@@ -176,20 +172,14 @@ void Bind(gui::TNotify_Event& Event, TMain_Handler Handler) {
   };
 }
 
-void Add_Cursor(int32_t Curve, int32_t Gate) {
-  if (Cursors().Add_Cursor) Cursors().Add_Cursor(Curve, Gate);
-}
+void Add_Cursor(int32_t Curve, int32_t Gate) { Main_Window_Services().Add_Cursor(Curve, Gate); }
 
-void Remove_All_Cursors() {
-  if (Cursors().Remove_All_Cursors) Cursors().Remove_All_Cursors();
-}
+void Remove_All_Cursors() { Main_Window_Services().Remove_All_Cursors(); }
 
 double Velocity_Vmin() { return -(1 + Q.Velocity_Offset / 128.0) * Q.User_Velocity / 100; }
 double Velocity_Range() { return 2.0 * Q.User_Velocity / 100; }
 
 int32_t Clamp_Gate(int32_t Gate) { return std::clamp(Gate, 1, std::max(Q.Nb_Gates, 1)); }
-
-void Set_Graph_Cursors(TGraph_Cursors c) { Cursors() = std::move(c); }
 
 gui::Form* Main_Form() { return Main_Scr; }
 

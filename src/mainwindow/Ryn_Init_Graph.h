@@ -70,21 +70,12 @@ void Ryn_Plot_Ini_Quor_Curves(int32_t& First_Curve, int32_t Channel);
 void Ini_Plot_Usf();
 
 // ---- Drawing ---------------------------------------------------------------------------
-// Installs this unit as the reprogramming's display set-up
-// (Restart_Services: the reset, the set-up per mode, the all-channels
-// display, the traces, a plot's repaint) and as the plot services of the
-// profile loop (Display_Services: curves, plot frames, cells and lines on a
-// plot's canvas, grids, vectors, plot cursors).
+// Installs this unit in Main_Window_Services as the reprogramming's display
+// set-up (the reset, the set-up per mode, the all-channels display, the
+// traces, a plot's repaint) and as the plots of the profile loop (curves,
+// plot frames, cells and lines on a plot's canvas, grids, vectors, plot
+// cursors).
 void Install_Plot_Services();
-
-// ---- What the set-up asks of the main window's cursors ---------------------------------
-// The measurement cursors (Affi_Ryn); until the main window installs them a
-// stand-in does nothing.
-struct TGraph_Cursors {
-  std::function<void(int32_t Curve, int32_t Gate)> Add_Cursor;
-  std::function<void()> Remove_All_Cursors;
-};
-void Set_Graph_Cursors(TGraph_Cursors Cursors);
 
 // The window the plots belong to (nil before they exist).
 gui::Form* Main_Form();

@@ -5,10 +5,9 @@
 #include <algorithm>
 #include <span>
 
-#include "engine/Display_Services.h"
-#include "engine/MD_Services.h"
+#include "engine/Main_Window_Services.h"
+#include "engine/MD_Curves.h"
 #include "engine/Quor_Data.h"
-#include "engine/Restart_Services.h"
 #include "mainwindow/Ryn_Init_Graph.h"
 #include "mainwindow/Ryn_Init_Graph_Internal.h"
 #include "widgets/Ryn_Plot.h"
@@ -99,17 +98,16 @@ TRyn_Plot* Plot_With_Cursor(int32_t Plot, int32_t Cursor) {
 }  // namespace
 
 void Install_Plot_Services() {
-  TRestart_Services& R = Restart_Services();
-  R.Ryn_Plot_Init = Ryn_Plot_Init;
-  R.Ryn_Plot_Ini_Quor_Curves = Ryn_Plot_Ini_Quor_Curves;
-  R.Ryn_Plot_Init_Mpx_All_Display = Ryn_Plot_Init_Mpx_All_Display;
-  R.Ini_Plot_Line_Vt = Ini_Plot_Line_Vt;
-  R.Ini_Plot_Line_Flow = Ini_Plot_Line_Flow;
-  R.Repaint_Plot = [](int32_t Plot) {
+  TMain_Window_Services& S = Main_Window_Services();
+  S.Ryn_Plot_Init = Ryn_Plot_Init;
+  S.Ryn_Plot_Ini_Quor_Curves = Ryn_Plot_Ini_Quor_Curves;
+  S.Ryn_Plot_Init_Mpx_All_Display = Ryn_Plot_Init_Mpx_All_Display;
+  S.Ini_Plot_Line_Vt = Ini_Plot_Line_Vt;
+  S.Ini_Plot_Line_Flow = Ini_Plot_Line_Flow;
+  S.Release_Trace_Buffers = Release_Trace_Buffers;
+  S.Repaint_Plot = [](int32_t Plot) {
     if (TRyn_Plot* p = Plot_Of(Plot)) p->Repaint();
   };
-
-  TDisplay_Services& S = Display_Services();
   S.Draw_Curve = Draw_Curve;
   S.Draw_Curve_On = Draw_Curve_On;
   S.Draw_All_Curves = Draw_All_Curves;

@@ -8,7 +8,7 @@
 #include "engine/Error_Codes.h"
 #include "engine/Filters.h"
 #include "engine/Info.h"
-#include "engine/MD_Services.h"
+#include "engine/MD_Curves.h"
 #include "engine/Quor_Data.h"
 #include "engine/Uti.h"
 #include "engine/Uti_Profile.h"

@@ -12,11 +12,13 @@
 #include "engine/Bit_Words.h"
 #include "engine/Compute.h"
 #include "engine/Filters.h"
-#include "engine/MD_Services.h"
+#include "engine/Flow_2D3D_Services.h"
+#include "engine/MD_Curves.h"
 #include "engine/Quor_Data.h"
 #include "engine/Record_Bytes.h"
 #include "engine/Result_Block.h"
 #include "engine/Run_Applic_Curves.h"
+#include "engine/Services.h"
 #include "platform/os/Locale.h"
 
 namespace {
@@ -62,7 +64,7 @@ class Curves_Test : public ::testing::Test {
   void SetUp() override {
     Reset_Quor_Data();
     Filters::Remove_MA_MED_Filters();
-    MD_Services() = TMD_Services{};
+    Reset_All_Services();
     os::Set_Decimal_Separator('.');
     Q.Current_Channel = 1;
     Q.First_Quor_Curve[1] = 1;
@@ -319,7 +321,7 @@ TEST_F(Curves_Test, VectorModesStoreTheReconstructedCurvesInOneStep) {
   Q.Mpx_Mode = Bit_Words::Set_Bit(0, Bit_Words::Mpx_ZUZ_MD_Bit);
   Q.Nb_Gates = 2;
   int32_t asked = 0;
-  MD_Services().Compute_ZUZ_MD = [&](int32_t n, int32_t& c1, int32_t& c2, int32_t&) {
+  Flow_2D3D_Services().Compute_ZUZ_MD = [&](int32_t n, int32_t& c1, int32_t& c2, int32_t&) {
     asked = n;
     c1 = 3, c2 = 4;
     Q.Quor_Curves[3].Y[1] = 1500.4, Q.Quor_Curves[3].Y[2] = -5000;

@@ -15,13 +15,14 @@
 #include <vector>
 
 #include "engine/Bit_Words.h"
-#include "engine/Control_Services.h"
+#include "engine/Data_File_Services.h"
 #include "engine/Execute.h"
+#include "engine/Main_Window_Services.h"
 #include "engine/Parameter.h"
-#include "engine/Profile_Services.h"
 #include "engine/Quor_Data.h"
 #include "engine/Record_Bytes.h"
-#include "engine/Upper_Services.h"
+#include "engine/Services.h"
+#include "engine/Tour_Services.h"
 #include "engine/Uti_Profile.h"
 #include "platform/os/Exceptions.h"
 #include "support/engine/Fake_Instrument.h"
@@ -153,7 +154,7 @@ const std::vector<TCase> Cases = {
     {"2 reprograms", Nothing, 2, {2}, 2, Acquiring_Captions, 0, 3, nullptr},
     {"-1 saves everything and closes",
      [](Execute_Test& t) {
-       Profile_Services().Store_Data_After_Error = [&t] { t.Upper.Calls.push_back("Store_Data_After_Error"); };
+       Data_File_Services().Store_Data_After_Error = [&t] { t.Upper.Calls.push_back("Store_Data_After_Error"); };
      },
      -1, {-1}, -1, Acquiring_Captions, 0, 3,
      [](Execute_Test& t) { EXPECT_TRUE(t.Upper.Called("Store_Data_After_Error")); }},
@@ -462,7 +463,7 @@ TEST_F(Execute_Test, Update_Files_During_The_Tour_Keeps_The_Tour_State) {
 
 TEST_F(Execute_Test, Control_Refresh_Frame) {
   std::vector<std::string> panels;
-  Control_Services().Check_For_Panel_Visibility = [&](const std::string& p) { panels.push_back(p); };
+  Main_Window_Services().Check_For_Panel_Visibility = [&](const std::string& p) { panels.push_back(p); };
 
   // During the start-up it only marks the refresh.
   Q.Main_Initialize = true;
@@ -473,7 +474,7 @@ TEST_F(Execute_Test, Control_Refresh_Frame) {
   // A command posted while the controls are set is dropped; a quit is kept.
   Q.Main_Initialize = false;
   Q.Execution_Code = 27;
-  Control_Services().Check_For_Panel_Visibility = [&](const std::string& p) {
+  Main_Window_Services().Check_For_Panel_Visibility = [&](const std::string& p) {
     panels.push_back(p);
     Q.Execution_Code = 2;
   };
@@ -483,25 +484,27 @@ TEST_F(Execute_Test, Control_Refresh_Frame) {
   EXPECT_EQ(panels.size(), 8u);
   EXPECT_EQ(panels.front(), "Pnl_Recorder");
 
-  Control_Services().Check_For_Panel_Visibility = [](const std::string&) { Q.Execution_Code = 1; };
+  Main_Window_Services().Check_For_Panel_Visibility = [](const std::string&) { Q.Execution_Code = 1; };
   Update_Button_Value_Frame();
   EXPECT_EQ(Q.Execution_Code, 1);
 }
 
-TEST(Upper_Service_Stand_Ins, Panels_Answer_Cancel_Or_Nothing_On_Quit) {
+TEST(Service_Defaults, Panels_Answer_Cancel_Or_Nothing_On_Quit) {
   Reset_Quor_Data();
-  const TUpper_Services s = Upper_Service_Stand_Ins();
+  Reset_All_Services();
+  const TMain_Window_Services& w = Main_Window_Services();
+  const TTour_Services& t = Tour_Services();
   Q.Exit_Panel = 5;
-  EXPECT_EQ(s.Open_Panel("Pnl_Trigger"), 2);
+  EXPECT_EQ(w.Open_Panel("Pnl_Trigger"), 2);
   EXPECT_EQ(Q.Exit_Panel, 0);
   Q.Execution_Code = 1;
-  EXPECT_EQ(s.Open_Panel("Pnl_Trigger"), 0);
-  s.Demo_Start();
+  EXPECT_EQ(w.Open_Panel("Pnl_Trigger"), 0);
+  t.Demo_Start();
   EXPECT_EQ(Q.Execution_Code, 8);
-  s.Demo_Step(21);
+  t.Demo_Step(21);
   EXPECT_EQ(Q.Execution_Code, 0);
-  EXPECT_EQ(s.Usf_Init(), -1);
-  EXPECT_EQ(s.Check_For_Remove_Profile(), 0);
+  EXPECT_EQ(w.Usf_Init(), -1);
+  EXPECT_EQ(Data_File_Services().Check_For_Remove_Profile(), 0);
   Reset_Quor_Data();
 }
 

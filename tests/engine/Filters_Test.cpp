@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "engine/Bit_Words.h"
-#include "engine/Control_Services.h"
+#include "engine/Main_Window_Services.h"
 #include "engine/Filters.h"
-#include "engine/Profile_Services.h"
+#include "engine/Services.h"
 #include "engine/Quor_Data.h"
 #include "platform/gui/Form.h"
 #include "support/gui/Gui_Test_Support.h"
@@ -32,7 +32,7 @@ class Filters_Test : public ::testing::Test {
   void SetUp() override {
     Reset_Quor_Data();
     Filters::Remove_MA_MED_Filters();
-    Control_Services() = TControl_Services{};
+    Reset_All_Services();
     Q.Nb_Gates = 1;
   }
   // Feeds one gate's value per profile through a slot; the outputs.
@@ -387,22 +387,14 @@ TEST_F(Filters_Test, ProfileLimitsFollowTheChosenBlocks) {
   Q.Flt_First_Profile = 7;
   Q.Flt_Last_Profile = 400;
   std::vector<std::pair<std::string, double>> mins, maxs;
-  Control_Services().Set_Min = [&](const std::string& b, double v) { mins.emplace_back(b, v); };
-  Control_Services().Set_Max = [&](const std::string& b, double v) { maxs.emplace_back(b, v); };
+  Main_Window_Services().Set_Min = [&](const std::string& b, double v) { mins.emplace_back(b, v); };
+  Main_Window_Services().Set_Max = [&](const std::string& b, double v) { maxs.emplace_back(b, v); };
   Filters::Check_Limits_Extract_Profiles_Filter();
   EXPECT_EQ(Q.Flt_First_Profile, 101);
   EXPECT_EQ(Q.Flt_Last_Profile, 150);
   using P = std::pair<std::string, double>;
   EXPECT_EQ(mins, (std::vector<P>{{"Btn_Extract_Profile_From", 101}, {"Btn_Extract_Profile_To", 101}}));
   EXPECT_EQ(maxs, (std::vector<P>{{"Btn_Extract_Profile_To", 150}, {"Btn_Extract_Profile_From", 150}}));
-}
-
-TEST_F(Filters_Test, InstalledServicesDecodeAndFilter) {
-  Profile_Services() = TProfile_Services{};
-  Filters::Install_Profile_Services();
-  EXPECT_TRUE(Profile_Services().Fill_Quor_Curve);
-  EXPECT_TRUE(Profile_Services().Apply_Filter);
-  Profile_Services() = TProfile_Services{};
 }
 
 }  // namespace

@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "engine/Info.h"
+#include "engine/Main_Window_Services.h"
 #include "engine/Quor_Data.h"
+#include "engine/Services.h"
 #include "platform/gui/Application.h"
 #include "platform/gui/Dialogs.h"
 #include "platform/gui/Form.h"
@@ -66,10 +68,7 @@ class Info_Panel_Test : public gui::test::With_Application, public ::testing::Te
     Info::Set_Message_Form(W.Form.get());
   }
   void TearDown() override {
-    Info::Set_Message_Form(nullptr);
-    Info::Set_Simul_MD_Message_Form(nullptr);
-    Info::Set_Message_Pump(nullptr);
-    Info::Set_Modal_Panel_Hooks({});
+    Reset_All_Services();
     Scripted_Pump::Clear();
     gui::Pointer::Clear_Clip();
   }
@@ -216,11 +215,11 @@ TEST_F(Info_Panel_Test, Pending_Quit_Or_Tour_Step_Returns_After_One_Round_Leavin
 
 TEST_F(Info_Panel_Test, The_Modal_Panel_Hooks_Frame_A_Message_That_Ends_With_A_Button) {
   std::vector<std::string> calls;
-  Info::Set_Modal_Panel_Hooks({[&] { calls.push_back("release"); },
-                               [&] {
-                                 calls.push_back("reshow");
-                                 Q.Exit_Panel = 0;
-                               }});
+  Main_Window_Services().Release_Mouse_From_Panel = [&] { calls.push_back("release"); };
+  Main_Window_Services().Reshow_Open_Panel_Stack = [&] {
+    calls.push_back("reshow");
+    Q.Exit_Panel = 0;
+  };
   Click_Step(W.Accept);
   Watchdog_Steps();
   EXPECT_EQ(Info::Show_Info("WARNING", "Text", "", "", "Continue"), 1);

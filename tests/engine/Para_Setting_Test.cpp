@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "engine/Info.h"
+#include "engine/Main_Window_Services.h"
 #include "engine/Parameter.h"
 #include "engine/Quor_Data.h"
+#include "engine/Services.h"
 #include "support/os/Temp_Dir.h"
 
 namespace {
@@ -26,6 +28,7 @@ class Para_Setting_Test : public ::testing::Test {
  protected:
   void SetUp() override {
     Reset_Quor_Data();
+    Reset_All_Services();
     Parameter::Reset_Parameter_Unit();
     Parameter::Install_Parameter_Limits();
     Q.Ryn_Model_Simul = 5300;
@@ -37,14 +40,10 @@ class Para_Setting_Test : public ::testing::Test {
       Messages.push_back(t + " / " + l1 + " / " + l2 + " / " + cancel + " / " + accept);
       return Answer;
     });
-    Parameter::Set_Floating_Panels({[this](TFloating_Panel p) { return Panels[p]; },
-                                    [this](TFloating_Panel p, TPanel_Position pos) { Panels[p] = pos; }});
+    Main_Window_Services().Floating_Panel_Position = [this](TFloating_Panel p) { return Panels[p]; };
+    Main_Window_Services().Move_Floating_Panel = [this](TFloating_Panel p, TPanel_Position pos) { Panels[p] = pos; };
   }
-  void TearDown() override {
-    Info::Set_Show_Info_Handler({});
-    Info::Set_Time_Of_Day_Source({});
-    Parameter::Set_Floating_Panels({});
-  }
+  void TearDown() override { Reset_All_Services(); }
 
   std::string Log() const { return Dir.Read("Error_Log.txt"); }
 
@@ -433,15 +432,17 @@ TEST_F(Para_Setting_Test, OlderRecordsTextReadsAsWindows1252) {
 }
 
 TEST_F(Para_Setting_Test, PanelPositionsAreKeptWithoutAWindow) {
-  Parameter::Set_Floating_Panels({});
+  Reset_All_Services();
   Q.Para_Setting[2].Pnl_Cursors_Values_Top = 120;
   Q.Para_Setting[2].Pnl_Cursors_Values_Left = 340;
   Parameter::Read_Para_Fct_From_Cfg_Tab(2);
-  EXPECT_EQ(Parameter::Floating_Panel_Position(TFloating_Panel::Pnl_Cursors_Values), (TPanel_Position{120, 340}));
+  EXPECT_EQ(Main_Window_Services().Floating_Panel_Position(TFloating_Panel::Pnl_Cursors_Values),
+            (TPanel_Position{120, 340}));
   Parameter::Write_Para_Fct_On_Cfg_Tab(5);
   EXPECT_EQ(Q.Quor_Cfg.All_Para_Fct[4].Pnl_Cursors_Values_Left, 340);
-  Parameter::Reset_Parameter_Unit();
-  EXPECT_EQ(Parameter::Floating_Panel_Position(TFloating_Panel::Pnl_Cursors_Values), (TPanel_Position{0, 0}));
+  Reset_All_Services();
+  EXPECT_EQ(Main_Window_Services().Floating_Panel_Position(TFloating_Panel::Pnl_Cursors_Values),
+            (TPanel_Position{0, 0}));
 }
 
 TEST_F(Para_Setting_Test, SettingNumberOutsideTheTenIsRefused) {

@@ -9,7 +9,9 @@
 
 #include "engine/Compute.h"
 #include "engine/Info.h"
+#include "engine/Main_Window_Services.h"
 #include "engine/Quor_Data.h"
+#include "engine/Services.h"
 #include "support/os/Temp_Dir.h"
 
 namespace {
@@ -23,6 +25,7 @@ class Parameter_Test : public ::testing::Test {
  protected:
   void SetUp() override {
     Reset_Quor_Data();
+    Reset_All_Services();
     Parameter::Install_Parameter_Limits();
     Info::Set_Time_Of_Day_Source([] { return std::string("12:00:00"); });
     Info::Set_Show_Info_Handler([this](const std::string& t, const std::string& l1, const std::string&,
@@ -31,11 +34,7 @@ class Parameter_Test : public ::testing::Test {
       return 1;
     });
   }
-  void TearDown() override {
-    Info::Set_Show_Info_Handler({});
-    Info::Set_Time_Of_Day_Source({});
-    Parameter::Set_Cursor_Plots({});
-  }
+  void TearDown() override { Reset_All_Services(); }
 
   // The factory defaults of a model, as a first start sets them (filter and
   // gain 3).
@@ -357,8 +356,8 @@ TEST_F(Parameter_Test, FifoAndTransferSizes) {
 
 TEST_F(Parameter_Test, CursorBeyondTheLastGateMovesOntoIt) {
   std::vector<int32_t> plot_gates = {0, 80, 0, 30, 0};  // cursors 1..4; 0: on no curve
-  Parameter::Set_Cursor_Plots({[&](int32_t k) { return plot_gates[k]; },
-                               [&](int32_t k, int32_t gate) { plot_gates[k] = gate; }});
+  Main_Window_Services().Measure_Cursor_Gate = [&](int32_t k) { return plot_gates[k]; };
+  Main_Window_Services().Move_Measure_Cursor = [&](int32_t k, int32_t gate) { plot_gates[k] = gate; };
   Manual_100_Gates(RynC);
   Q.Nb_Gates = 50;
   Q.Cursor_On_Gate[1] = 80;

@@ -10,8 +10,9 @@
 #include "engine/Bit_Words.h"
 #include "engine/Cine.h"
 #include "engine/Error_Codes.h"
-#include "engine/Profile_Services.h"
+#include "engine/Main_Window_Services.h"
 #include "engine/Quor_Data.h"
+#include "engine/Services.h"
 #include "engine/Uti_Profile.h"
 #include "platform/os/Memory.h"
 #include "support/engine/Profile_Memory_Fixture.h"
@@ -478,9 +479,14 @@ class Replay_Stepping : public Profile_Memory {
   void SetUp() override {
     Profile_Memory::SetUp();
     Q.Cine_Mode = true;
-    Profile_Services().Cinema_Block_Selected = [this] { return One_Block; };
-    Profile_Services().Cinema_Channel_Selected = [this] { return One_Channel; };
-    Profile_Services().Show_Cinema_No_Block = [this](int32_t b) { Shown_Blocks.push_back(b); };
+    // The replay panel's toggles and block number.
+    TMain_Window_Services& w = Main_Window_Services();
+    w.Is_On = [this](const std::string& c) {
+      return c == "Btn_Cinema_Block_Selected" ? One_Block : c == "Btn_Cinema_Channel_Selected" && One_Channel;
+    };
+    w.Set_Value = [this](const std::string& c, double v) {
+      if (c == "Btn_Cinema_No_Block") Shown_Blocks.push_back(static_cast<int32_t>(v));
+    };
   }
 };
 

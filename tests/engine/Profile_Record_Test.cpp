@@ -9,8 +9,9 @@
 
 #include "engine/Record_Bytes.h"
 #include "engine/Error_Codes.h"
-#include "engine/Profile_Services.h"
+#include "engine/Services.h"
 #include "engine/Quor_Data.h"
+#include "engine/Run_Applic_Curves.h"
 #include "engine/Result_Block.h"
 #include "engine/Run_Applic.h"
 #include "engine/Uti_Profile.h"
@@ -59,10 +60,12 @@ class Profile_Record : public ::testing::Test {
     Q.Current_Channel = 4;
     Q.Ryn_Model = Model_RynE;
     Result_Block::Install_Instrument_Reader(&Reader);
+    // The records stay as the writer laid them out.
+    Run_Applic::Set_Decoder_Hook([](uint8_t*) {});
   }
   void TearDown() override {
     Result_Block::Install_Instrument_Reader(nullptr);
-    Profile_Services() = TProfile_Services{};
+    Reset_All_Services();
     os::Set_Memory_Limit_For_Tests(-1);
     if (Q.Ptr_Mem_Pro_Base != nullptr)
       os::Release_Memory(Q.Ptr_Mem_Pro_Base, Q.Ptr_Mem_Pro_Max - Q.Ptr_Mem_Pro_Base + 1);
@@ -381,7 +384,7 @@ TEST_F(Profile_Record, ReplayDecodesTheRecordInPlace) {
   Q.Nb_Gates = 10;
   Put_Record(Q.Ptr_Mem_Pro, 29, 4321, 1, 4);
   int decoded = 0;
-  Profile_Services().Fill_Quor_Curve = [&](uint8_t* r) { decoded += r == Q.Ptr_Mem_Pro; };
+  Run_Applic::Set_Decoder_Hook([&](uint8_t* r) { decoded += r == Q.Ptr_Mem_Pro; });
   EXPECT_EQ(Run_Applic::Get_Data_Profile(), 1);
   EXPECT_EQ(decoded, 1);
   EXPECT_EQ(Reader.Calls, 0);
@@ -449,7 +452,7 @@ class Relayout : public Profile_Record {
 TEST_F(Relayout, JumpFilterGrowsEveryRecordAndKeepsTheBlocks) {
   Fill(false);
   int decoded = 0;
-  Profile_Services().Fill_Quor_Curve = [&](uint8_t*) { ++decoded; };
+  Run_Applic::Set_Decoder_Hook([&](uint8_t*) { ++decoded; });
   run_applic_uti::Reformat_Mem_Pro_Space();
   const int32_t L = 3 * 10 + 22;  // 29 + 2N + 3
   EXPECT_EQ(Q.Ptr_Mem_Pro_Max - Q.Ptr_Mem_Pro_Base + 1, 5 * L);

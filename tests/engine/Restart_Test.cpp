@@ -13,9 +13,9 @@
 #include "engine/Error_Codes.h"
 #include "engine/Instrument_Link.h"
 #include "engine/Parameter.h"
-#include "engine/Profile_Services.h"
+#include "engine/Services.h"
 #include "engine/Quor_Data.h"
-#include "engine/Restart_Services.h"
+#include "engine/Services.h"
 #include "engine/Ryn_Init_Restart.h"
 #include "engine/Uti_Profile.h"
 #include "platform/os/Exceptions.h"
@@ -47,13 +47,12 @@ class Restart_Test : public ::testing::Test {
   void SetUp() override {
     os::Set_Memory_Limit_For_Tests(-1);
     Instrument = std::make_unique<Fake_Instrument>();
-    Window.Install();
+    Window.Install(Instrument.get());
     Display.Install();
     Set_Model(Model_RynC);
   }
 
   void TearDown() override {
-    quor_test::Restore_Restart_Services();
     Instrument.reset();
     if (Q.Ptr_Mem_Pro_Base != nullptr)
       os::Release_Memory(Q.Ptr_Mem_Pro_Base, Q.Ptr_Mem_Pro_Max - Q.Ptr_Mem_Pro_Base + 1);
@@ -488,13 +487,11 @@ TEST_F(Mpx_Test, A_Run_Without_Memory_Fails_And_Points_Nowhere) {
   EXPECT_EQ(Q.Block_Info[1].Start_Address, nullptr);
 }
 
-TEST_F(Mpx_Test, Is_The_Profile_Writers_Multiplexer_Update_Once_Installed) {
-  Ryn_Init::Install_Mpx_Quor_Update();
+TEST_F(Mpx_Test, Replay_Update_Lays_Out_The_Channels_Plots) {
   Sequential_Run();
   Q.Current_Channel = 3;
   Q.Simul = true;
-  ASSERT_TRUE(Profile_Services().Mpx_Quor_Update);
-  EXPECT_EQ(Profile_Services().Mpx_Quor_Update(3), 0);
+  EXPECT_EQ(Ryn_Init::Mpx_Quor_Update(3), 0);
   EXPECT_EQ(Window.Count("Ryn_Plot_Ini_Quor_Curves 3"), 1);
 }
 

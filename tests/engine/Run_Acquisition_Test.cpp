@@ -11,11 +11,15 @@
 #include <vector>
 
 #include "engine/Bit_Words.h"
+#include "engine/Data_File_Services.h"
 #include "engine/Error_Codes.h"
-#include "engine/Profile_Services.h"
 #include "engine/Quor_Data.h"
 #include "engine/Result_Block.h"
 #include "engine/Run_Applic.h"
+#include "engine/Run_Applic_Curves.h"
+#include "engine/Ryn_Init_Restart.h"
+#include "engine/Services.h"
+#include "engine/Tour_Services.h"
 #include "engine/Uti_Profile.h"
 #include "engine/run_applic_uti.h"
 #include "platform/os/Clock.h"
@@ -59,13 +63,15 @@ class Run_Acquisition_Test : public ::testing::Test {
     Open_Block1(5);
 
     Result_Block::Install_Instrument_Reader(&Reader);
+    // The loop's own work: the curves are the test's, not decoded.
+    Run_Applic::Set_Decoder_Hook([](uint8_t*) {});
     Display.Install();
-    Profile_Services().Store_Data_After_Error = [this] { ++Emergency_Saves; };
-    Profile_Services().Mpx_Quor_Update = [this](int32_t mode) {
+    Data_File_Services().Store_Data_After_Error = [this] { ++Emergency_Saves; };
+    run_applic_uti::Set_Mpx_Quor_Update_Hook([this](int32_t mode) {
       Mpx_Updates.push_back(mode);
       Q.Mpx_Change_Channel_Requested = false;  // as the multiplexer update does first
       return 0;
-    };
+    });
   }
 
   void TearDown() override {
@@ -328,7 +334,7 @@ TEST_F(Replay_Test, TourHooks) {
   Replay({10, 20, 30});
   Q.Current_Demo_Mode = 2;
   int32_t legends = 0;
-  Profile_Services().Define_Demo_Legende = [&] { ++legends; };
+  Tour_Services().Define_Demo_Legende = [&] { ++legends; };
 
   // Step 124 stops at profile 58 with the tour's next step.
   Q.Selected_Demo = 124;
@@ -445,7 +451,7 @@ TEST_F(Sequential_Mpx_Test, ANewSequenceInTriggerModeShowsTheWait) {
 
 TEST_F(Sequential_Mpx_Test, AFullMemoryAtANewSequenceStopsWithTheStoreCommand) {
   int32_t stores = 0;
-  Profile_Services().Store_All_Blocks = [&] { ++stores; };
+  Data_File_Services().Store_All_Blocks = [&] { ++stores; };
   // Block 1 fills the memory but for less than one block.
   Q.Block_Info[1].End_Address = Q.Ptr_Mem_Pro_Max - 2 * L;
   Run_Until_Command();

@@ -12,12 +12,15 @@
 #include <vector>
 
 #include "engine/Error_Codes.h"
+#include "engine/Flow_2D3D_Services.h"
+#include "engine/Main_Window_Services.h"
 #include "engine/Quor_Data.h"
-#include "engine/Restart_Services.h"
 #include "engine/Ryn_Init.h"
+#include "engine/Services.h"
 #include "engine/Uti.h"
 #include "platform/os/Paths.h"
 #include "support/engine/Cfg_Test_Env.h"
+#include "support/engine/Fake_Instrument.h"
 
 namespace {
 
@@ -201,7 +204,7 @@ TEST(Ryn_Init, Display_Settings_Survive_Save_And_Read) {
   env.Pnl_Flt_PRF = {0, 0};
   Ryn_Init::Read_Global_Para_from_Cfg_File();
 
-  EXPECT_EQ(env.Window, (Ryn_Init::TScr_Geometry{33, 44, 1000, 700, 5, 5, false}));
+  EXPECT_EQ(env.Window, (TScr_Geometry{33, 44, 1000, 700, 5, 5, false}));
   EXPECT_EQ(env.Pnl_Flt_PRF, (Parameter::TPanel_Position{123, 456}));
   EXPECT_EQ(Q.Freq_Emi_Incr, incr);
   EXPECT_EQ(Q.Update_Dest_Directory, std::string(128, 'd'));
@@ -216,9 +219,8 @@ TEST(Ryn_Init, Instal_Options_Sets_Capacity_And_Clears_Bit_2_On_RynC_Only) {
   for (const auto& c : cases) {
     Cfg_Test_Env env;
     int options_controls = 0;
-    Ryn_Init::TInit_Window w;
+    TMain_Window_Services& w = Main_Window_Services();
     w.Instal_Options_Controls = [&] { ++options_controls; };
-    Ryn_Init::Set_Init_Window(w);
     Q.Ryn_Model = c.model;
     Q.Display_Info_Byte = 0x7;
     Ryn_Init::Instal_Options();
@@ -348,11 +350,10 @@ TEST(Ryn_Init, First_Start_In_Simulation_Writes_The_Defaults_And_Applies_Setting
     Cfg_Test_Env env;
     Q.Ryn_Model = Q.Ryn_Model_Simul = c.model;
     std::string caption;
-    Ryn_Init::TInit_Window w;
+    TMain_Window_Services& w = Main_Window_Services();
     w.Get_Scr_Geometry = [&] { return env.Window; };
-    w.Set_Scr_Geometry = [&](const Ryn_Init::TScr_Geometry& g) { env.Window.Top = g.Top; };
-    w.Set_Caption = [&](const std::string& text) { caption = text; };
-    Ryn_Init::Set_Init_Window(w);
+    w.Set_Scr_Geometry = [&](const TScr_Geometry& g) { env.Window.Top = g.Top; };
+    w.Set_Window_Caption = [&](const std::string& text) { caption = text; };
     Q.Ryn_Info = "Simul";
     Q.Main_Initialize = true;
 
@@ -452,13 +453,12 @@ TEST(Ryn_Init, A_Start_Up_In_2D_3D_Sets_Up_The_Mode_Through_The_Restart_Service)
     Put_I32(bytes, Mpx_Mode_Of_Setting1, ZUZ_MD_Mode);
     env.Dir.Write(env.Cfg_Name, bytes);
     int32_t calls = 0;
-    Restart_Services().Init_ZUZ_MD_Mode = [&] {
+    Flow_2D3D_Services().Init_ZUZ_MD_Mode = [&] {
       ++calls;
       return c.answer;
     };
 
     EXPECT_EQ(Ryn_Init::Initialize_General(), 0) << c.name;
-    Restart_Services() = TRestart_Services{};
     EXPECT_EQ(calls, 1) << c.name;
     EXPECT_EQ(Q.Mpx_Mode, c.mpx_mode) << c.name;
     const std::vector<Shown_Message> refused{
@@ -478,26 +478,19 @@ TEST(Ryn_Init, Older_Board_With_An_Unknown_Pld_Version_Is_Refused) {
     Q.Ryn_Model = Q.Ryn_Model_Connected = 5310;
     Q.Quor_Bin_File_Name = "QUOR21262_6073.BIN";
     env.Dir.Write(Q.Quor_Bin_File_Name, Bin_Image().Bytes());
-    int prepared = 0;
-    Ryn_Init::TInit_Services s;
-    s.Read_Lattice_Signature = [&] {
-      TPld_Signature_2032E sig{};
-      Uti::String_To_ByteArray(c.version, sig.Pld_Version);
-      return sig;
-    };
-    s.Prepare_Instrument = [&] { ++prepared; };
-    Ryn_Init::Set_Init_Services(s);
+    quor_test::Fake_Instrument instrument;
+    Uti::String_To_ByteArray(c.version, instrument.Signature.Pld_Version);
 
     EXPECT_EQ(Ryn_Init::Initialize_General(), c.result) << c.version;
     EXPECT_EQ(Q.Proc_Board_Version, c.version);
     if (c.result == 0) {
       EXPECT_TRUE(env.Messages.empty()) << c.version;
-      EXPECT_EQ(prepared, 1) << c.version;
+      EXPECT_EQ(instrument.Count("Fill_RAM_TGC_All_Channels"), 1) << c.version;
     } else {
       EXPECT_EQ(env.Messages,
                 (std::vector<Shown_Message>{
                     {"Fatal error", std::string(c.version) + "Hardware not compatible ...", "", "", "Exit"}}));
-      EXPECT_EQ(prepared, 0) << c.version;
+      EXPECT_EQ(instrument.Count("Fill_RAM_TGC_All_Channels"), 0) << c.version;
     }
   }
 }

@@ -9,8 +9,11 @@
 #include "engine/Record_Bytes.h"
 #include "engine/Bit_Words.h"
 #include "engine/Error_Codes.h"
-#include "engine/Profile_Services.h"
+#include "engine/Services.h"
 #include "engine/Quor_Data.h"
+#include "engine/Run_Applic_Curves.h"
+#include "engine/Ryn_Init_Restart.h"
+#include "engine/run_applic_uti.h"
 #include "engine/Result_Block.h"
 #include "engine/Run_Applic.h"
 #include "engine/Uti_Profile.h"
@@ -67,16 +70,16 @@ class Raw_To_Record : public ::testing::Test {
     Q.Measured_Data = 0;
     Q.Nb_Gates = 10;
     Result_Block::Install_Instrument_Reader(&Reader);
-    Profile_Services().Fill_Quor_Curve = [this](uint8_t*) { ++Decoded; };
-    Profile_Services().Mpx_Quor_Update = [this](int32_t mode) {
+    Run_Applic::Set_Decoder_Hook([this](uint8_t*) { ++Decoded; });
+    run_applic_uti::Set_Mpx_Quor_Update_Hook([this](int32_t mode) {
       Mpx_Updates.push_back(mode);
       return 0;
-    };
+    });
   }
   void TearDown() override {
     Result_Block::Install_Instrument_Reader(nullptr);
     Result_Block::Install_Simulated_Reader(nullptr);
-    Profile_Services() = TProfile_Services{};
+    Reset_All_Services();
     if (Q.Ptr_Mem_Pro_Base != nullptr)
       os::Release_Memory(Q.Ptr_Mem_Pro_Base, Q.Ptr_Mem_Pro_Max - Q.Ptr_Mem_Pro_Base + 1);
     Reset_Quor_Data();
@@ -218,14 +221,12 @@ TEST_F(Raw_To_Record, SimultaneousBatchWalksTheChannels) {
 
 TEST_F(Raw_To_Record, TriggerModeAdvancesThroughTheLoopAndStopsOnACommand) {
   Q.Trigger_Mode = 0x2;
-  int advances = 0;
-  Profile_Services().Next_Profile_In_Trigger_Mode = [&] {
-    ++advances;
-    return Err_Interrupted;
-  };
+  // A triggered block of one record: the trigger-mode step after the first
+  // record finds it full and posts the pause.
+  Q.Block_Info[1].End_Address = Q.Ptr_Mem_Pro_Base + Q.Nbytes_By_Profile - 1;
   Lay_Results(3);
   EXPECT_EQ(Run_Applic::Get_Data_Profile(), Err_Interrupted);
-  EXPECT_EQ(advances, 1);
+  EXPECT_EQ(Q.Execution_Code, 27);
 }
 
 TEST_F(Raw_To_Record, RecordingTheFutureStopsTheBatchAtTheWrap) {

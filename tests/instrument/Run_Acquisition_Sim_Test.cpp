@@ -9,10 +9,12 @@
 #include <vector>
 
 #include "engine/Bit_Words.h"
-#include "engine/Profile_Services.h"
+#include "engine/Data_File_Services.h"
 #include "engine/Quor_Data.h"
 #include "engine/Result_Block.h"
 #include "engine/Run_Applic.h"
+#include "engine/Ryn_Init_Restart.h"
+#include "engine/Services.h"
 #include "engine/Uti_Profile.h"
 #include "engine/run_applic_uti.h"
 #include "instrument/Simulation.h"
@@ -59,16 +61,16 @@ class Run_Acquisition_Sim_Test : public ::testing::Test {
     Q.Approx_TBP_us = Approx_TBP_us;
 
     Display.Install();
-    Profile_Services().Store_All_Blocks = [this] { ++Stores; };
+    Data_File_Services().Store_All_Blocks = [this] { ++Stores; };
     // The multiplexer update of a channel change: the request is answered and
     // the simulated instrument gives the new channel its profiles.
-    Profile_Services().Mpx_Quor_Update = [this](int32_t mode) {
+    run_applic_uti::Set_Mpx_Quor_Update_Hook([this](int32_t mode) {
       Mpx_Updates.push_back(mode);
       Q.Mpx_Change_Channel_Requested = false;
       Q.Simul_Byte_Info = Bit_Words::Clear_Bit(Q.Simul_Byte_Info, Simul_Change_Channel_Bit);
       Q.Simul_Mpx_Cnt_Pro = Q.Mpx_Nb_Profiles;
       return 0;
-    };
+    });
   }
 
   void TearDown() override {

@@ -12,13 +12,16 @@
 #include <utility>
 #include <vector>
 
-#include "engine/Record_Bytes.h"
 #include "engine/Error_Codes.h"
-#include "engine/Profile_Services.h"
 #include "engine/Quor_Data.h"
+#include "engine/Record_Bytes.h"
 #include "engine/Result_Block.h"
 #include "engine/Run_Applic.h"
+#include "engine/Run_Applic_Curves.h"
+#include "engine/Ryn_Init_Restart.h"
+#include "engine/Services.h"
 #include "engine/Uti_Profile.h"
+#include "engine/run_applic_uti.h"
 #include "platform/os/Clock.h"
 #include "platform/os/Memory.h"
 #include "widgets/Nv_Timer.h"
@@ -83,6 +86,8 @@ class Simulation_Test : public ::testing::Test {
 
     Q.Simul = true;
     Result_Block::Install_Simulated_Reader(&Instrument);
+    // The records stay as the writer laid them out.
+    Run_Applic::Set_Decoder_Hook([](uint8_t*) {});
     Q.Ryn_Model = Model_RynE;
     Q.Current_Channel = 1;
     Q.Measured_Data = 0;
@@ -98,7 +103,7 @@ class Simulation_Test : public ::testing::Test {
   void TearDown() override {
     Result_Block::Install_Simulated_Reader(nullptr);
     Nv_Timer::Set_Message_Pump(nullptr);
-    Profile_Services() = TProfile_Services{};
+    Reset_All_Services();
     if (Q.Ptr_Mem_Pro_Base != nullptr)
       os::Release_Memory(Q.Ptr_Mem_Pro_Base, Q.Ptr_Mem_Pro_Max - Q.Ptr_Mem_Pro_Base + 1);
     Reset_Quor_Data();
@@ -286,11 +291,11 @@ TEST_F(Simulation_Test, SimultaneousMultiplexingWritesEveryChannel) {
   Simulation::Restart_Counters();
   Prepare();
   // The multiplexer update brings each channel's gate count and record size.
-  Profile_Services().Mpx_Quor_Update = [](int32_t) {
+  run_applic_uti::Set_Mpx_Quor_Update_Hook([](int32_t) {
     Q.Nb_Gates = Q.Mpx_Simultaneous_Simul_Info[Q.Current_Channel].Nb_Gates;
     Q.Nbytes_By_Profile = static_cast<int32_t>(Layout_Of(Result_Block::Current_Setup()).Record_Length());
     return 0;
-  };
+  });
   ASSERT_EQ(Run_Applic::Get_Data_Profile(), 3);
   EXPECT_EQ(Q.Nb_Available_Profiles, 3);
   const uint8_t* rec = Q.Ptr_Mem_Pro_Base;

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/Control_Services.h"
-#include "engine/Display_Services.h"
+#include "engine/Main_Window_Services.h"
+#include "engine/Main_Window_Services.h"
 #include "engine/Quor_Data.h"
-#include "engine/Restart_Services.h"
+#include "engine/Services.h"
 #include "engine/Uti.h"
 #include "engine/run_applic_uti.h"
 #include "mainwindow/Affi_Ryn.h"
@@ -78,22 +78,22 @@ void Draw_Histograms() {
       const int32_t color = run_applic_uti::Histo_Cell_Color(Q.Histo_Count[g][c], Q.Histo_max[g],
                                                              Q.Profil_Plot_Color_Ground, Q.Color_Channel[1]);
       const int32_t y = Uti::Round<int32_t>(c * Q.Histo_K1 - Q.Histo_K2);
-      Display_Services().Fill_Rect(2, x, y, x + dx, y + dy, color);
+      Main_Window_Services().Fill_Rect(2, x, y, x + dx, y + dy, color);
     }
   }
-  Display_Services().Plot_Grid(2);
+  Main_Window_Services().Plot_Grid(2);
 }
 
 // Space-time history of plot 2: a pulsating profile over the columns.
 void Draw_History() {
-  const TPlot_Frame values = Display_Services().Plot_Frame(1);
-  const TPlot_Frame history = Display_Services().Plot_Frame(2);
+  const TPlot_Frame values = Main_Window_Services().Plot_Frame(1);
+  const TPlot_Frame history = Main_Window_Services().Plot_Frame(2);
   for (int32_t col = 1; col <= Q.History_Nb_Profiles; ++col) {
     const double beat = 0.65 + 0.35 * std::sin(col * 2 * std::numbers::pi / 180);
     for (int32_t g = 1; g <= Q.Nb_Gates; ++g) {
       const int32_t y = history.Yorg - 1 - (g - 1) * history.Lg_Axe_Y / Q.Nb_Gates;
       const uint8_t b = run_applic_uti::History_Color_Byte(Velocity(g) * beat, values.Vmin_Y, values.Range_Y);
-      Display_Services().Vertical_Line(2, history.Xorg + col - 1, y, Q.Lg_Color_Plot, Uti::RainBow(b));
+      Main_Window_Services().Vertical_Line(2, history.Xorg + col - 1, y, Q.Lg_Color_Plot, Uti::RainBow(b));
     }
   }
 }
@@ -117,11 +117,10 @@ TEST_P(Display_Shots, Mode_Family) {
   Q.Display_Mode = c.Display_Mode;
   Q.Measured_Data = c.Mode;
   // The measurement cursors as plot cursors of the curve's plot.
-  Ryn_Init_Graph::Set_Graph_Cursors({[](int32_t Curve, int32_t Gate) {
-                                       const TQuor_Curves& q = Q.Quor_Curves[Curve];
-                                       q.Ryn_Plot->Add_New_Cursor(q.No_Curve_Ryn_Plot, Gate, 8, 0x0080FF);
-                                     },
-                                     [] {}});
+  Main_Window_Services().Add_Cursor = [](int32_t Curve, int32_t Gate) {
+    const TQuor_Curves& q = Q.Quor_Curves[Curve];
+    q.Ryn_Plot->Add_New_Cursor(q.No_Curve_Ryn_Plot, Gate, 8, 0x0080FF);
+  };
   Ryn_Init_Graph::Install_Plot_Services();
   Ryn_Init_Graph::Ryn_Plot_Init();
   int32_t n = 1;
@@ -135,13 +134,10 @@ TEST_P(Display_Shots, Mode_Family) {
   w.Window().Set_Focus();
   EXPECT_FALSE(w.Shot(c.File).empty());
   Ryn_Init_Graph::Release_Trace_Buffers();
-  Ryn_Init_Graph::Set_Graph_Cursors({});
-  Display_Services() = TDisplay_Services{};
-  Control_Services() = TControl_Services{};
-  Restart_Services() = TRestart_Services{};
+  Reset_All_Services();
 }
 
-void Draw_All() { Display_Services().Draw_All_Curves(); }
+void Draw_All() { Main_Window_Services().Draw_All_Curves(); }
 
 const Shot_Case Cases[] = {
     {"Display_Velocity.png", Meas_Velocity, 0, 0,
@@ -215,13 +211,13 @@ const Shot_Case Cases[] = {
      [] {
        Fill(3, 100, [](int32_t g) { return 0.55 * Velocity(g); });
        Fill(4, 100, [](int32_t g) { return 25 * std::sin(g / 8.0); });
-       Display_Services().Update_Vectors();
+       Main_Window_Services().Update_Vectors();
      }},
     {"Display_Zuz3D_Vectors.png", Meas_ZUZ_3D_Velocity, 0xC, 0x4,
      [] {
        Fill(5, 100, [](int32_t g) { return 0.55 * Velocity(g); });
        Fill(6, 100, [](int32_t g) { return 30 * std::cos(g / 10.0); });
-       Display_Services().Update_Vectors();
+       Main_Window_Services().Update_Vectors();
      }},
 };
 

@@ -9,8 +9,8 @@
 
 #include "engine/Bit_Words.h"
 #include "engine/Compute.h"
-#include "engine/Control_Services.h"
-#include "engine/Display_Services.h"
+#include "engine/Main_Window_Services.h"
+#include "engine/Main_Window_Services.h"
 #include "engine/Quor_Data.h"
 #include "mainwindow/Affi_Ryn.h"
 #include "platform/gui/Std_Controls.h"
@@ -641,7 +641,7 @@ TEST(Main_Scr_Plot_Events, First_Gate_From_The_Dragged_Depth_Scale) {
 
 TEST(Main_Scr_Display_Services, Captions_States_And_Values_By_Name) {
   upper_test::Main_Window w;
-  TControl_Services& s = Control_Services();
+  TMain_Window_Services& s = Main_Window_Services();
   s.Set_Caption("Lbl_Profile_No", "Profile : 42");
   EXPECT_EQ(w.Find<gui::Label>("Lbl_Profile_No")->Caption(), "Profile : 42");
   EXPECT_EQ(s.Get_Caption("Lbl_Profile_No"), "Profile : 42");
@@ -668,7 +668,7 @@ TEST(Main_Scr_Display_Services, Captions_States_And_Values_By_Name) {
   s.Set_Value("Btn_Acqui_IQ_Nb_Gates", 64);
   EXPECT_EQ(w.Find<TNv_Value_Button_V1>("Btn_Acqui_IQ_Nb_Gates")->Value(), 64);
 
-  Display_Services().Init_Pnl_Recorder("", "", "", "Waiting for Trigger .... ", "");
+  Main_Window_Services().Init_Pnl_Recorder({"", "", "", "Waiting for Trigger .... ", ""});
   EXPECT_TRUE(w.Find<gui::Control>("Btn_Recorder_ClearAll")->Visible());
   EXPECT_FALSE(w.Find<gui::Control>("Btn_Recorder_Pause")->Visible());
 }

@@ -4,11 +4,12 @@
 #include <cstring>
 #include <thread>
 
-#include "engine/Control_Services.h"
+#include "engine/Main_Window_Services.h"
 #include "engine/Execute.h"
 #include "engine/Quor_Data.h"
-#include "engine/Restart_Services.h"
+#include "engine/Services.h"
 #include "engine/Run_Applic_Main.h"
+#include "instrument/Ryn_Link.h"
 #include "mainwindow/Install_Services.h"
 #include "platform/gui/Application.h"
 #include "platform/gui/Dialogs.h"
@@ -54,6 +55,60 @@ void Pump_Messages() { App().Process_Messages(); }
 
 }  // namespace
 
+// The program's link, with the user's answers in the start window scripted;
+// the device operations go to the link that was in force before the start
+// (a test's fake instrument, or none).
+class Program::Watched_Link : public TRyn_Link {
+ public:
+  Watched_Link(Program& P, TMain_Packages_Scr& Packages, TInstrument_Link& Device)
+      : TRyn_Link(&Packages), P_(P), Packages_(Packages), D_(Device) {}
+
+  int32_t Show_Simulation_Start_Window() override {
+    ++P_.Start_Window_Shows;
+    Scripted_Pump::Clear();
+    Scripted_Pump::Add_Step([this] {
+      P_.Start_Window_Marked = Marked_Model(Packages_);
+      if (!P_.Choose.empty()) Press(Packages_, "Btn_Simul_" + P_.Choose);
+    });
+    Scripted_Pump::Add_Step([this] { Press(Packages_, P_.Press_Exit ? "Btn_Exit" : "Btn_Continue"); });
+    Scripted_Pump::Install_As_Idle();
+    const int32_t r = TRyn_Link::Show_Simulation_Start_Window();
+    App().Set_Idle_Handler({});
+    return r;
+  }
+  void Restart_Simulator() override {
+    ++P_.Restarts;
+    TRyn_Link::Restart_Simulator();
+  }
+
+  int32_t USB_RYN_Connection() override { return D_.USB_RYN_Connection(); }
+  int32_t USB_Close_And_Reopen() override { return D_.USB_Close_And_Reopen(); }
+  void USB_Close() override { D_.USB_Close(); }
+  void USB_Set_Times_Out(int32_t Read, int32_t Write) override { D_.USB_Set_Times_Out(Read, Write); }
+  void USB_Purge_Input_Buffer() override { D_.USB_Purge_Input_Buffer(); }
+  uint8_t Read_SX_Version() override { return D_.Read_SX_Version(); }
+  void Reset_Proc_Board() override { D_.Reset_Proc_Board(); }
+  TPld_Signature_2032E Read_Lattice_Signature() override { return D_.Read_Lattice_Signature(); }
+  void Fill_RAM_TGC_All_Channels() override { D_.Fill_RAM_TGC_All_Channels(); }
+  void Program_Exec_Reg() override { D_.Program_Exec_Reg(); }
+  void Program_Status_Reg() override { D_.Program_Status_Reg(); }
+  void Ini_Analog_RynC() override { D_.Ini_Analog_RynC(); }
+  void Ini_Analog_RynE() override { D_.Ini_Analog_RynE(); }
+  void Run_Sharc_Fdop() override { D_.Run_Sharc_Fdop(); }
+  void Run_Sharc_Sound_Speed() override { D_.Run_Sharc_Sound_Speed(); }
+  void Run_Sharc_Gate_FFT() override { D_.Run_Sharc_Gate_FFT(); }
+  void Run_Sharc_Fdop_MD() override { D_.Run_Sharc_Fdop_MD(); }
+  int32_t Read_Result_ADSP21262(int32_t Bytes, int32_t SX_Timer_ms, bool& Clear_FiFo_Flg) override {
+    return D_.Read_Result_ADSP21262(Bytes, SX_Timer_ms, Clear_FiFo_Flg);
+  }
+  int32_t Read_Result_ADSP21488() override { return D_.Read_Result_ADSP21488(); }
+
+ private:
+  Program& P_;
+  TMain_Packages_Scr& Packages_;
+  TInstrument_Link& D_;
+};
+
 Program::Program() {
   os::Set_Clock(&Clock);
   // Each reading of the counter moves 100 us: the waits pass at once.
@@ -81,7 +136,9 @@ void Program::Start() {
   packages_ = std::make_unique<TMain_Packages_Scr>();
   md_simul_ = std::make_unique<TMain_MD_Simul_Scr>();
   debug_ = std::make_unique<TMain_Debug>();
+  TInstrument_Link& device = Instrument_Link();
   Install_All_Services(*main_, *packages_, 1);
+  Info::Set_Time_Of_Day_Source([] { return std::string("12:00:00"); });
 
   Info::Set_Show_Info_Handler([this](const std::string& t, const std::string& l1, const std::string& l2,
                                      const std::string& c, const std::string& a) {
@@ -89,34 +146,17 @@ void Program::Start() {
     return Answer ? Answer(Messages.back()) : 1;
   });
   Nv_Timer::Set_Message_Pump(Pump_Messages);
-  auto Set_Caption = Control_Services().Set_Caption;
-  Control_Services().Set_Caption = [this, Set_Caption](const std::string& Name, const std::string& Text) {
+  auto Set_Caption = Main_Window_Services().Set_Caption;
+  Main_Window_Services().Set_Caption = [this, Set_Caption](const std::string& Name, const std::string& Text) {
     Set_Caption(Name, Text);
     if (Name != "Lbl_Profile_No") return;
     ++Profiles_Shown;
     if (On_Profile) On_Profile(Profiles_Shown);
     if (Quit_After > 0 && Profiles_Shown >= Quit_After && Q.Execution_Code == 0) Q.Execution_Code = 1;
   };
-  auto Restart_Simulator = Restart_Services().Restart_Simulator;
-  Restart_Services().Restart_Simulator = [this, Restart_Simulator] {
-    ++Restarts;
-    Restart_Simulator();
-  };
   Execute::Set_Command_Observer([this](int32_t Code) { Commands.push_back(Code); });
-  auto Show_Start_Window = Run_Applic::Start_Up_Services().Show_Simulation_Start_Window;
-  Run_Applic::Start_Up_Services().Show_Simulation_Start_Window = [this, Show_Start_Window] {
-    ++Start_Window_Shows;
-    Scripted_Pump::Clear();
-    Scripted_Pump::Add_Step([this] {
-      Start_Window_Marked = Marked_Model(*packages_);
-      if (!Choose.empty()) Press(*packages_, "Btn_Simul_" + Choose);
-    });
-    Scripted_Pump::Add_Step([this] { Press(*packages_, Press_Exit ? "Btn_Exit" : "Btn_Continue"); });
-    Scripted_Pump::Install_As_Idle();
-    const int32_t r = Show_Start_Window();
-    App().Set_Idle_Handler({});
-    return r;
-  };
+  link_ = std::make_unique<Watched_Link>(*this, *packages_, device);
+  Install_Instrument_Link(link_.get());
   main_->Show();
 }
 
@@ -138,9 +178,8 @@ void Program::Stop() {
   if (main_ == nullptr) return;
   App().Set_Idle_Handler({});
   Scripted_Pump::Clear();
-  Execute::Set_Command_Observer({});
-  Info::Set_Show_Info_Handler({});
-  Remove_All_Services();
+  Reset_All_Services();
+  link_.reset();
   // The shutdown frees them when the program ends; a stopped one still holds them.
   for (TNv_Timer_V2** t : {&Q.Waiting_Timer, &Q.USB_Timer, &Q.Profile_Timer, &Q.Demo_Timer}) {
     delete *t;

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "engine/Info.h"
+#include "engine/Instrument_Link.h"
 #include "instrument/Packages_Main.h"
 #include "mainwindow/MD_Simul_Main.h"
 #include "mainwindow/Main_Debug.h"
@@ -79,10 +80,14 @@ class Program : public gui::test::With_Application {
   void Write_Bin_File(bool Older_Model);
 
  private:
+  class Watched_Link;
   std::unique_ptr<TMain_Scr> main_;
   std::unique_ptr<TMain_Packages_Scr> packages_;
   std::unique_ptr<TMain_MD_Simul_Scr> md_simul_;
   std::unique_ptr<TMain_Debug> debug_;
+  // The program's instrument link, watched: the start window's showings and
+  // the simulator's restarts.
+  std::unique_ptr<TInstrument_Link> link_;
   bool main_loop_ran_ = false;
   bool ended_ = false;
 };

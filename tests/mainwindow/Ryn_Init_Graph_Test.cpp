@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "engine/Bit_Words.h"
-#include "engine/Control_Services.h"
-#include "engine/Display_Services.h"
+#include "engine/Main_Window_Services.h"
+#include "engine/Main_Window_Services.h"
 #include "engine/Parameter.h"
-#include "engine/Restart_Services.h"
+#include "engine/Services.h"
 #include "engine/Quor_Data.h"
 #include "support/engine/Profile_Memory_Fixture.h"
 #include "support/os/Temp_Dir.h"
@@ -47,16 +47,14 @@ class Display_Test : public ::testing::Test {
     Place("Pnl_Fast_Access_Para", 0, 40, 200, 730);
     Place("Pnl_MD_Fast_Access_Para", 0, 40, 240, 730);
     Set_Globals();
-    Ryn_Init_Graph::Set_Graph_Cursors(
-        {[this](int32_t c, int32_t g) { Cursor_Calls.push_back("Add " + std::to_string(c) + " " + std::to_string(g)); },
-         [this] { Cursor_Calls.push_back("Remove"); }});
+    Main_Window_Services().Add_Cursor = [this](int32_t c, int32_t g) {
+      Cursor_Calls.push_back("Add " + std::to_string(c) + " " + std::to_string(g));
+    };
+    Main_Window_Services().Remove_All_Cursors = [this] { Cursor_Calls.push_back("Remove"); };
   }
   void TearDown() override {
     Ryn_Init_Graph::Release_Trace_Buffers();
-    Ryn_Init_Graph::Set_Graph_Cursors({});
-    Display_Services() = TDisplay_Services{};
-    Control_Services() = TControl_Services{};
-    Restart_Services() = TRestart_Services{};
+    Reset_All_Services();
     Q.Ptr_Mem_Pro_Base = nullptr;
   }
 
@@ -753,12 +751,12 @@ TEST_F(Display_Test, Axis_Events_Post_The_Restart) {
 
 TEST_F(Display_Test, Plot_Services_Act_On_The_Plots) {
   Ryn_Init_Graph::Install_Plot_Services();
-  TDisplay_Services& D = Display_Services();
+  TMain_Window_Services& D = Main_Window_Services();
   // The reprogramming builds the display through its services.
   Q.Measured_Data = 30;
-  Restart_Services().Ryn_Plot_Init();
+  Main_Window_Services().Ryn_Plot_Init();
   int32_t first = 1;
-  Restart_Services().Ryn_Plot_Ini_Quor_Curves(first, 1);
+  Main_Window_Services().Ryn_Plot_Ini_Quor_Curves(first, 1);
   EXPECT_EQ(first, 3);
   EXPECT_TRUE(P(2).Visible());
   for (int32_t g = 1; g <= 100; ++g) {

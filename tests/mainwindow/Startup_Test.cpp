@@ -10,6 +10,7 @@
 
 #include "Program_Fixture.h"
 #include "engine/Error_Codes.h"
+#include "engine/Main_Window_Services.h"
 #include "engine/Quor_Data.h"
 #include "engine/Ryn_Init.h"
 #include "engine/Uti.h"
@@ -179,9 +180,8 @@ TEST(Startup, Exit_In_The_Start_Window_Ends_The_Program_Before_The_Initialisatio
 
 TEST(Startup, Initialize_General_Gives_Up_When_Fresh_Defaults_Are_Still_Unusable) {
   quor_test::Cfg_Test_Env env;
-  Ryn_Init::TInit_Window w;
+  TMain_Window_Services& w = Main_Window_Services();
   w.Instal_Options_Controls = [] { Q.Freq_Emi = 0; };  // every setting reads as corrupted
-  Ryn_Init::Set_Init_Window(w);
   Q.Main_Initialize = true;
   EXPECT_EQ(Ryn_Init::Initialize_General(), Err_Cfg_File_Create);
   const Shown_Message Corrupted{"ERROR", "Corrupted configuration file", "Default initialization will be performed", "",

@@ -7,8 +7,10 @@
 #include <vector>
 
 #include "engine/Info.h"
+#include "engine/Main_Window_Services.h"
 #include "engine/Quor_Data.h"
 #include "engine/Ryn_Init.h"
+#include "engine/Services.h"
 #include "support/os/Temp_Dir.h"
 
 namespace quor_test {
@@ -21,7 +23,7 @@ struct Shown_Message {
 class Cfg_Test_Env {
  public:
   // The window: 1200 x 900 pixels, client area 1184 x 861.
-  Ryn_Init::TScr_Geometry Window{10, 20, 1200, 900, 1184, 861, true};
+  TScr_Geometry Window{10, 20, 1200, 900, 1184, 861, true};
   Parameter::TPanel_Position Pnl_Flt_PRF{0, 0};
   std::vector<Shown_Message> Messages;
   Temp_Program_Dir Dir;
@@ -29,6 +31,7 @@ class Cfg_Test_Env {
 
   Cfg_Test_Env() {
     Reset_Quor_Data();
+    Reset_All_Services();
     Q.Simul = true;
     Q.Ryn_Model = Q.Ryn_Model_Simul = 5300;
     Q.Quor_Cfg_File_Name = Cfg_Name;
@@ -38,9 +41,9 @@ class Cfg_Test_Env {
       Messages.push_back({t, l1, l2, c, a});
       return 1;
     });
-    Ryn_Init::TInit_Window w;
+    TMain_Window_Services& w = Main_Window_Services();
     w.Get_Scr_Geometry = [this] { return Window; };
-    w.Set_Scr_Geometry = [this](const Ryn_Init::TScr_Geometry& g) {
+    w.Set_Scr_Geometry = [this](const TScr_Geometry& g) {
       Window.Top = g.Top;
       Window.Left = g.Left;
       Window.Width = g.Width;
@@ -49,14 +52,9 @@ class Cfg_Test_Env {
     };
     w.Get_Pnl_Flt_PRF = [this] { return Pnl_Flt_PRF; };
     w.Set_Pnl_Flt_PRF = [this](Parameter::TPanel_Position p) { Pnl_Flt_PRF = p; };
-    Ryn_Init::Set_Init_Window(w);
   }
 
-  ~Cfg_Test_Env() {
-    Ryn_Init::Set_Init_Window({});
-    Ryn_Init::Set_Init_Services({});
-    Info::Set_Show_Info_Handler({});
-  }
+  ~Cfg_Test_Env() { Reset_All_Services(); }
 
   Cfg_Test_Env(const Cfg_Test_Env&) = delete;
   Cfg_Test_Env& operator=(const Cfg_Test_Env&) = delete;

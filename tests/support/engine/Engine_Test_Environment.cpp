@@ -1,26 +1,15 @@
 #include "support/engine/Engine_Test_Environment.h"
 
-#include "engine/Control_Services.h"
-#include "engine/Display_Services.h"
 #include "engine/Info.h"
-#include "engine/Profile_Services.h"
+#include "engine/Main_Window_Services.h"
 #include "engine/Quor_Data.h"
+#include "engine/Services.h"
 
 namespace quor_test {
 
-namespace {
-
-void Reset_Services() {
-  Profile_Services() = TProfile_Services{};
-  Display_Services() = TDisplay_Services{};
-  Control_Services() = TControl_Services{};
-}
-
-}  // namespace
-
 Engine_Test_Environment::Engine_Test_Environment(const TSettings& Settings) : Settings_(Settings) {
   Reset_Quor_Data();
-  Reset_Services();
+  Reset_All_Services();
   if (Settings.Virtual_Time) {
     os::Set_Clock(&Clock);
     Clock.Set_Step_ns(Settings.Clock_Step_ns);
@@ -33,7 +22,7 @@ Engine_Test_Environment::Engine_Test_Environment(const TSettings& Settings) : Se
   make(Settings.Waiting_Timer, Waiting_Timer, Q.Waiting_Timer);
   make(Settings.Profile_Timer, Profile_Timer, Q.Profile_Timer);
   make(Settings.Demo_Timer, Demo_Timer, Q.Demo_Timer);
-  if (Settings.Pump_Display_Messages) Nv_Timer::Set_Message_Pump([] { Display_Services().Process_Messages(); });
+  if (Settings.Pump_Display_Messages) Nv_Timer::Set_Message_Pump([] { Main_Window_Services().Process_Messages(); });
   Info::Set_Show_Info_Handler([this](const std::string& t, const std::string& l1, const std::string& l2,
                                      const std::string& c, const std::string& a) {
     Questions.push_back({t, l1, l2, c, a});
@@ -42,9 +31,7 @@ Engine_Test_Environment::Engine_Test_Environment(const TSettings& Settings) : Se
 }
 
 Engine_Test_Environment::~Engine_Test_Environment() {
-  Info::Set_Show_Info_Handler(nullptr);
-  if (Settings_.Pump_Display_Messages) Nv_Timer::Set_Message_Pump(nullptr);
-  Reset_Services();
+  Reset_All_Services();
   Q.Waiting_Timer = nullptr;
   Q.Profile_Timer = nullptr;
   Q.Demo_Timer = nullptr;

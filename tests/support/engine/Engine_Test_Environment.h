@@ -1,6 +1,6 @@
 #pragma once
 // What the engine's loop, restart and dispatcher tests share, set up on
-// construction and undone on destruction: an empty Q, the service tables at
+// construction and undone on destruction: an empty Q, every seam at
 // their defaults, optionally a virtual clock and Q's stopwatches whose waits
 // pump the display's messages, and a message panel that records each
 // question and answers through Answer (empty: accept, 1).
@@ -31,7 +31,7 @@ class Engine_Test_Environment {
     bool Waiting_Timer = false;  // stopwatches created and stored in Q
     bool Profile_Timer = false;
     bool Demo_Timer = false;
-    bool Pump_Display_Messages = false;  // stopwatch waits run Display_Services().Process_Messages
+    bool Pump_Display_Messages = false;  // stopwatch waits run Main_Window_Services().Process_Messages
   };
 
   os::Virtual_Clock Clock;

@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "engine/Auto_Tgc.h"
 #include "engine/Error_Codes.h"
+#include "engine/Flow_2D3D_Services.h"
 #include "engine/Info.h"
+#include "engine/Main_Window_Services.h"
 #include "engine/Quor_Const.h"
 #include "engine/Quor_Data.h"
 #include "platform/os/Exceptions.h"
@@ -112,8 +115,8 @@ int32_t Fake_Instrument::Read_Result_ADSP21488() {
 
 // ---- Restart services ----------------------------------------------------------------
 
-void Restart_Recorder::Install() {
-  TRestart_Services& S = Restart_Services();
+void Restart_Recorder::Install(Fake_Instrument* Instrument) {
+  TMain_Window_Services& S = Main_Window_Services();
   auto log = [this](std::string line) { Calls.push_back(std::move(line)); };
   S.Update_Button_Value = [this, log] {
     log("Update_Button_Value");
@@ -130,28 +133,29 @@ void Restart_Recorder::Install() {
   S.Ini_Plot_Line_Vt = [log](int32_t Index) { log("Ini_Plot_Line_Vt " + std::to_string(Index)); };
   S.Ini_Plot_Line_Flow = [log](int32_t Index) { log("Ini_Plot_Line_Flow " + std::to_string(Index)); };
   S.Repaint_Plot = [log](int32_t Plot) { log("Repaint_Plot " + std::to_string(Plot)); };
-  S.Define_Tgc_For_Sound_Speed_Measurement = [this, log] {
+  Auto_Tgc::TSearches& A = Auto_Tgc::Searches();
+  A.Define_Tgc_For_Sound_Speed_Measurement = [this, log] {
     log("Define_Tgc_For_Sound_Speed_Measurement");
     if (Sound_Speed_Searches.empty()) return 0;
     const int32_t r = Sound_Speed_Searches.front();
     Sound_Speed_Searches.pop_front();
     return r;
   };
-  S.Auto_Define_Tgc_1 = [this, log](int32_t Threshold) {
+  A.Auto_Define_Tgc_1 = [this, log](int32_t Threshold) {
     log("Auto_Define_Tgc_1 " + std::to_string(Threshold));
     return Auto_Tgc;
   };
-  S.Auto_Define_Tgc_ZUZ_MD = [this, log](int32_t Threshold) {
+  A.Auto_Define_Tgc_ZUZ_MD = [this, log](int32_t Threshold) {
     log("Auto_Define_Tgc_ZUZ_MD " + std::to_string(Threshold));
     return Auto_Tgc;
   };
-  S.Init_ZUZ_MD_Mode = [log] {
+  Flow_2D3D_Services().Init_ZUZ_MD_Mode = [log] {
     log("Init_ZUZ_MD_Mode");
     return 0;
   };
-  S.Restart_Simulator = [log] { log("Restart_Simulator"); };
+  if (Instrument != nullptr) Instrument->On_Restart_Simulator = [log] { log("Restart_Simulator"); };
 
-  TControl_Services& C = Control_Services();
+  TMain_Window_Services& C = S;
   C.Set_Visible = [this, log](const std::string& Control, bool On) {
     Visible[Control] = On;
     log("Set_Visible " + Control + " " + (On ? "1" : "0"));
@@ -172,11 +176,6 @@ void Restart_Recorder::Install() {
 
 int32_t Restart_Recorder::Count(const std::string& Call) const {
   return static_cast<int32_t>(std::count(Calls.begin(), Calls.end(), Call));
-}
-
-void Restore_Restart_Services() {
-  Restart_Services() = TRestart_Services{};
-  Control_Services() = TControl_Services{};
 }
 
 }  // namespace quor_test

@@ -29,8 +29,7 @@
 #include <vector>
 
 #include "engine/Instrument_Link.h"
-#include "engine/Control_Services.h"
-#include "engine/Restart_Services.h"
+#include "engine/Main_Window_Services.h"
 
 namespace quor_test {
 
@@ -56,6 +55,9 @@ class Fake_Instrument : public TInstrument_Link {
   TPld_Signature_2032E Signature{};
   Result_Block::TResult_Reader* Reader = nullptr;
   bool Log_Faults = true;
+  // Runs when the restart asks the simulated instrument to start again (no
+  // device call, so not recorded in Calls).
+  std::function<void()> On_Restart_Simulator;
   std::vector<std::string> Calls;
 
   // Installs itself as the link (and the instrument's reader) until destroyed.
@@ -92,6 +94,9 @@ class Fake_Instrument : public TInstrument_Link {
   void Run_Sharc_Fdop_MD() override;
   int32_t Read_Result_ADSP21262(int32_t Bytes_Pro_Transfert, int32_t SX_Timer_ms, bool& Clear_FiFo_Flg) override;
   int32_t Read_Result_ADSP21488() override;
+  void Restart_Simulator() override {
+    if (On_Restart_Simulator) On_Restart_Simulator();
+  }
 
  private:
   // Records the call, raises a scripted fault; the scripted answer when there
@@ -103,9 +108,10 @@ class Fake_Instrument : public TInstrument_Link {
   TAnswer FLast;
 };
 
-// Records what the reprogramming asks of the window through Restart_Services
-// and of its controls through Control_Services (visibility, stacking, height,
-// maxima), as one line per call ("Update_Button_Value", "Set_Visible Pnl_Recorder 0",
+// Records what the reprogramming asks of the window (Main_Window_Services:
+// the refresh, the display set-up, and the controls' visibility, stacking,
+// height and maxima), of the 2D/3D set-up and of the automatic TGC, as one
+// line per call ("Update_Button_Value", "Set_Visible Pnl_Recorder 0",
 // "Set_Max Btn_Memory_Size 1000", "Ryn_Plot_Ini_Quor_Curves 1", ...), and
 // answers the searches from their fields.
 struct Restart_Recorder {
@@ -117,12 +123,10 @@ struct Restart_Recorder {
   int32_t Auto_Tgc = 0;  // Auto_Define_Tgc_1 and Auto_Define_Tgc_ZUZ_MD
   std::function<void()> On_Refresh;  // runs inside Update_Button_Value
 
-  // Installs itself as the restart services and those control services (the
-  // stand-ins are put back by Restore_Restart_Services).
-  void Install();
+  // Installs itself over those services (Reset_All_Services puts the
+  // defaults back); with a fake instrument, also as its simulator restart.
+  void Install(Fake_Instrument* Instrument = nullptr);
   int32_t Count(const std::string& Call) const;
 };
-// Puts the stand-ins of the restart and control services back.
-void Restore_Restart_Services();
 
 }  // namespace quor_test

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 
-#include "engine/Control_Services.h"
+#include "engine/Data_File_Services.h"
+#include "engine/Flow_2D3D_Services.h"
+#include "engine/Main_Window_Services.h"
 #include "engine/Quor_Data.h"
-#include "engine/Restart_Services.h"
-#include "engine/Upper_Services.h"
+#include "engine/Services.h"
+#include "engine/Tour_Services.h"
 
 namespace quor_test {
 
@@ -18,15 +20,16 @@ std::string Captions_Text(const TRecorder_Captions& c) {
 }  // namespace
 
 void Fake_Upper_Services::Install() {
-  TUpper_Services s = Upper_Service_Stand_Ins();
-  const TUpper_Services stand_ins = s;
+  TMain_Window_Services& s = Main_Window_Services();
+  TData_File_Services& f = Data_File_Services();
+  TTour_Services& t = Tour_Services();
   auto log = [this](std::string call) { Calls.push_back(std::move(call)); };
 
-  s.Open_Panel = [this, log, stand_ins](const std::string& panel) {
+  s.Open_Panel = [this, log](const std::string& panel) {
     log("Open_Panel(" + panel + ")");
     if (On_Panel) On_Panel(panel);
     std::deque<int32_t>& answers = Panel_Answers[panel];
-    if (answers.empty() || Q.Execution_Code == 1) return stand_ins.Open_Panel(panel);
+    if (answers.empty() || Q.Execution_Code == 1) return Main_Window_Defaults::Open_Panel(panel);
     const int32_t a = answers.front();
     answers.pop_front();
     return a;
@@ -41,71 +44,67 @@ void Fake_Upper_Services::Install() {
   s.Remove_All_Cursors = [log] { log("Remove_All_Cursors"); };
   s.Btn_Show_Cursors_Change_State = [log] { log("Btn_Show_Cursors_Change_State"); };
   s.Init_Affi_SaveRecall_Settings = [log] { log("Init_Affi_SaveRecall_Settings"); };
-  s.Enter_In_Pause = [log, stand_ins](const TRecorder_Captions& c) {
+  f.Enter_In_Pause = [log](const TRecorder_Captions& c) {
     log("Enter_In_Pause(" + Captions_Text(c) + ")");
-    stand_ins.Enter_In_Pause(c);
+    Data_File_Defaults::Enter_In_Pause(c);
   };
-  s.Leave_Pause = [log, stand_ins](const TRecorder_Captions& c) {
+  f.Leave_Pause = [log](const TRecorder_Captions& c) {
     log("Leave_Pause(" + Captions_Text(c) + ")");
-    stand_ins.Leave_Pause(c);
+    Data_File_Defaults::Leave_Pause(c);
   };
-  s.Check_For_Remove_Profile = [this, log] {
+  f.Check_For_Remove_Profile = [this, log] {
     log("Check_For_Remove_Profile");
     return Remove_Profile_Answer;
   };
-  s.Ini_Cursor_Sliding_Bar = [log](int32_t b, int32_t c) {
+  f.Ini_Cursor_Sliding_Bar = [log](int32_t b, int32_t c) {
     log("Ini_Cursor_Sliding_Bar(" + std::to_string(b) + "," + std::to_string(c) + ")");
   };
-  s.Update_Cursor_Recorder_Sliding_Bar = [log] { log("Update_Cursor_Recorder_Sliding_Bar"); };
-  s.Store_Measure_Settings = [log] { log("Store_Measure_Settings"); };
-  s.Record_Measure = [log] {
+  f.Update_Cursor_Recorder_Sliding_Bar = [log] { log("Update_Cursor_Recorder_Sliding_Bar"); };
+  f.Store_Measure_Settings = [log] { log("Store_Measure_Settings"); };
+  f.Record_Measure = [log] {
     log("Record_Measure(" + Q.Last_Used_FileName + ")");
     return 0;
   };
-  s.Select_File_To_Read = [log] {
+  f.Select_File_To_Read = [log] {
     log("Select_File_To_Read");
     return 2;
   };
-  s.Select_Files_To_Update_And_Update = [log] { log("Select_Files_To_Update_And_Update"); };
-  s.Filter_Data_Profiles = [this, log] {
+  f.Select_Files_To_Update_And_Update = [log] { log("Select_Files_To_Update_And_Update"); };
+  f.Filter_Data_Profiles = [this, log] {
     log("Filter_Data_Profiles");
     if (Filter_Results.empty()) return 1;
     const int32_t r = Filter_Results.front();
     Filter_Results.pop_front();
     return r;
   };
-  s.Create_TBP_ASCI_File = [log] { log("Create_TBP_ASCI_File"); };
-  s.Compare_Main = [log] { log("Compare_Main"); };
+  f.Create_TBP_ASCI_File = [log] { log("Create_TBP_ASCI_File"); };
+  f.Compare_Main = [log] { log("Compare_Main"); };
   s.Usf_Init = [log] {
     log("Usf_Init");
     return -1;
   };
-  s.Show_MD_Simul_Window = [log] { log("Show_MD_Simul_Window"); };
-  s.Demo_Start = [log, stand_ins] {
+  Flow_2D3D_Services().Show_MD_Simul_Window = [log] { log("Show_MD_Simul_Window"); };
+  t.Demo_Start = [log] {
     log("Demo_Start");
-    stand_ins.Demo_Start();
+    Tour_Defaults::Demo_Start();
   };
-  s.Demo_Step = [this, log, stand_ins](int32_t step) {
+  t.Demo_Step = [this, log](int32_t step) {
     log("Demo_Step(" + std::to_string(step) + ")");
     if (On_Demo_Step) On_Demo_Step(step);
-    else stand_ins.Demo_Step(step);
+    else Tour_Defaults::Demo_Step(step);
   };
-  s.Read_Demo_Data_File = [log](const std::string& name) {
+  t.Read_Demo_Data_File = [log](const std::string& name) {
     log("Read_Demo_Data_File(" + name + ")");
     return true;
   };
-  s.Restore_Demo_Clip_Rect = [log] { log("Restore_Demo_Clip_Rect"); };
-  Upper_Services() = s;
-
-  TRestart_Services& r = Restart_Services();
-  r = TRestart_Services{};
-  r.Update_Button_Value = [log] {
+  t.Restore_Demo_Clip_Rect = [log] { log("Restore_Demo_Clip_Rect"); };
+  s.Update_Button_Value = [log] {
     log("Update_Button_Value");
     Update_Button_Value_Frame();
   };
-  r.Init_Pnl_Cinema = [log](int32_t n) { log("Init_Pnl_Cinema(" + std::to_string(n) + ")"); };
+  s.Init_Pnl_Cinema = [log](int32_t n) { log("Init_Pnl_Cinema(" + std::to_string(n) + ")"); };
 
-  TControl_Services& ctl = Control_Services();
+  TMain_Window_Services& ctl = s;
   ctl.Set_On = [log](const std::string& c, bool on) { log("Set_On(" + c + "," + (on ? "On" : "Off") + ")"); };
   ctl.Get_Left = [](const std::string& c) { return c == "Lbl_Recorder_History_Unit" ? 400 : 0; };
   ctl.Get_Width = [](const std::string& c) {
@@ -118,11 +117,7 @@ void Fake_Upper_Services::Install() {
   };
 }
 
-void Fake_Upper_Services::Uninstall() {
-  Upper_Services() = Upper_Service_Stand_Ins();
-  Restart_Services() = TRestart_Services{};
-  Control_Services() = TControl_Services{};
-}
+void Fake_Upper_Services::Uninstall() { Reset_All_Services(); }
 
 std::vector<std::string> Fake_Upper_Services::Calls_Starting(const std::string& Prefix) const {
   std::vector<std::string> out;

@@ -1,13 +1,13 @@
 #pragma once
-// Fakes of the services above the engine that the command dispatcher calls:
-// every call is recorded as one line of text ("Open_Panel(Pnl_Trigger)",
+// Fakes of what the command dispatcher asks of the main window, the data
+// files, the 2D/3D simulation window and the tour: every call is recorded
+// as one line of text ("Open_Panel(Pnl_Trigger)",
 // "Enter_In_Pause(Resume||Do store|Clear and restart|)", ...); the modal
-// panels answer from a script; the recorder pause runs the stand-ins, so
-// that the block, Pause and the captions change as the program does. The
-// reprogramming's window services (the replay panel, the control refresh,
-// which runs the refresh frame) and the controls the dispatcher sets
-// (Control_Services: toggles, widths, visibility, maxima) are recorded the
-// same way.
+// panels answer from a script; the recorder pause and the tour run the
+// seams' defaults, so that the block, Pause and the captions change as the
+// program does. The control refresh (which runs the refresh frame), the
+// replay panel and the controls the dispatcher sets (toggles, widths,
+// visibility, maxima) are recorded the same way.
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -29,8 +29,8 @@ struct Fake_Upper_Services {
   // The tour's step routines; empty: the stand-in (posts 0).
   std::function<void(int32_t Selected_Demo)> On_Demo_Step;
 
-  // Installs the fakes in Upper_Services, Restart_Services and
-  // Control_Services; Uninstall puts the stand-ins back.
+  // Installs the fakes over the seams' members; Uninstall puts every
+  // default back (Reset_All_Services).
   void Install();
   static void Uninstall();
 

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "engine/Main_Window_Services.h"
 #include "engine/Quor_Data.h"
 
 namespace quor_test {
@@ -37,8 +38,7 @@ int32_t Loop_Fake_Reader::Read() {
 }
 
 void Display_Recorder::Install() {
-  TDisplay_Services& d = Display_Services();
-  d = TDisplay_Services{};
+  TMain_Window_Services& d = Main_Window_Services();
   d.Process_Messages = [this] {
     ++Message_Rounds;
     if (On_Messages) On_Messages();
@@ -69,21 +69,20 @@ void Display_Recorder::Install() {
   d.Measure_Cursor_Gate = [this](int32_t k) { return Measure_Cursors[k]; };
   d.Cursor_Depth_Caption = [](int32_t k) { return "Depth of cursor " + std::to_string(k); };
   d.Update_Affi_Cursors = [this] { Calls.push_back("Update_Affi_Cursors"); };
-  d.Update_Cursors_Stat = [this](int32_t m) { Calls.push_back("Update_Cursors_Stat(" + std::to_string(m) + ")"); };
   d.Plot_Ft_Line = [this](int32_t m, int32_t s, int32_t g) {
     Calls.push_back("Plot_Ft_Line(" + std::to_string(m) + "," + std::to_string(s) + "," + std::to_string(g) + ")");
   };
-  d.Init_Pnl_Recorder = [this](const std::string& a, const std::string& b, const std::string& c, const std::string& e,
-                               const std::string& f) {
-    Calls.push_back("Init_Pnl_Recorder(" + a + "|" + b + "|" + c + "|" + e + "|" + f + ")");
-    Captions["Btn_Recorder_Pause"] = a;
-    Captions["Btn_Recorder_Record"] = b;
-    Captions["Btn_Recorder_Store"] = c;
-    Captions["Btn_Recorder_ClearAll"] = e;
-    Captions["Btn_Recorder_RemoveBlock"] = f;
+  d.Init_Pnl_Recorder = [this](const TRecorder_Captions& r) {
+    Calls.push_back("Init_Pnl_Recorder(" + r.Pause + "|" + r.Record + "|" + r.Store + "|" + r.Clear + "|" + r.Remove +
+                    ")");
+    Captions["Btn_Recorder_Pause"] = r.Pause;
+    Captions["Btn_Recorder_Record"] = r.Record;
+    Captions["Btn_Recorder_Store"] = r.Store;
+    Captions["Btn_Recorder_ClearAll"] = r.Clear;
+    Captions["Btn_Recorder_RemoveBlock"] = r.Remove;
   };
 
-  TControl_Services& ctl = Control_Services();
+  TMain_Window_Services& ctl = d;
   ctl.Set_Caption = [this](const std::string& c, const std::string& t) {
     Captions[c] = t;
     Caption_Log.push_back(c + "=" + t);

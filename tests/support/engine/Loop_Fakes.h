@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/Control_Services.h"
-#include "engine/Display_Services.h"
+#include "engine/Main_Window_Services.h"
+#include "engine/Main_Window_Services.h"
 #include "engine/Result_Block.h"
 
 namespace quor_test {

@@ -2,7 +2,11 @@
 
 #include <cstring>
 
-#include "engine/Profile_Services.h"
+#include "engine/Data_File_Services.h"
+#include "engine/Quor_Data.h"
+#include "engine/Ryn_Init_Restart.h"
+#include "engine/run_applic_uti.h"
+#include "engine/Services.h"
 #include "engine/Uti_Profile.h"
 #include "platform/os/Memory.h"
 
@@ -61,11 +65,11 @@ void Profile_Memory_Fixture::SetUp() {
   Q.No_Profile_In_Block = 1;
 
   Env.Answer = [this](const Asked_Question&) { return Answer; };
-  Profile_Services().Store_All_Blocks = [this] { ++Stores; };
-  Profile_Services().Mpx_Quor_Update = [this](int32_t mode) {
+  Data_File_Services().Store_All_Blocks = [this] { ++Stores; };
+  run_applic_uti::Set_Mpx_Quor_Update_Hook([this](int32_t mode) {
     Mpx_Updates.push_back(mode);
     return 0;
-  };
+  });
 }
 
 void Profile_Memory_Fixture::TearDown() {

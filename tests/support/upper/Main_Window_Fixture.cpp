@@ -4,6 +4,8 @@
 #include <filesystem>
 
 #include "engine/Quor_Data.h"
+#include "engine/Services.h"
+#include "mainwindow/Install_Services.h"
 #include "support/gui/Gui_Test_Support.h"
 
 namespace upper_test {
@@ -11,12 +13,14 @@ namespace upper_test {
 Main_Window::Main_Window(int Client_Width, int Client_Height) {
   Reset_Quor_Data();
   window_ = std::make_unique<TMain_Scr>();
+  packages_ = std::make_unique<TMain_Packages_Scr>();
+  Install_All_Services(*window_, *packages_);
   window_->Set_Bounds(20, 20, window_->Width(), window_->Height());
   window_->Set_Visible(true);
   Resize(Client_Width, Client_Height);
 }
 
-Main_Window::~Main_Window() = default;
+Main_Window::~Main_Window() { Reset_All_Services(); }
 
 void Main_Window::Resize(int Client_Width, int Client_Height) {
   window_->Set_Client_Size(Client_Width, Client_Height);

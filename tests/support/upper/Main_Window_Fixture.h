@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "instrument/Packages_Main.h"
 #include "mainwindow/Main_Scr.h"
 #include "support/gui/Gui_Test_Support.h"
 
@@ -15,8 +16,10 @@ namespace upper_test {
 
 class Main_Window : public gui::test::With_Application {
  public:
-  // Resets Q and builds the window (FormCreate runs) at the given client
-  // size, shown offscreen.
+  // Resets Q, builds the window (FormCreate runs) at the given client size,
+  // shown offscreen, with the simulation start window beside it, and wires
+  // them as the program does (Install_All_Services); the destructor puts
+  // every seam back (Reset_All_Services).
   explicit Main_Window(int Client_Width = 1280, int Client_Height = 800);
   ~Main_Window();
   Main_Window(const Main_Window&) = delete;
@@ -38,6 +41,7 @@ class Main_Window : public gui::test::With_Application {
 
  private:
   std::unique_ptr<TMain_Scr> window_;
+  std::unique_ptr<TMain_Packages_Scr> packages_;
 };
 
 // $QUOR_TEST_BINARY_DIR/shots (created), else the current directory.
