@@ -69,3 +69,7 @@ constexpr int32_t Err_USB4_Failure = -2;    // the USB interface failed, or a re
 constexpr int32_t Err_Para_Unusable_Value = -40;  // a stored or typed value replaced by its factory default
 constexpr int32_t Err_Para_No_Layout = -41;       // no gate layout fits: the factory defaults are recalled
 constexpr int32_t Err_Para_Bad_Vector = -42;      // a channel vector or setting number outside its table
+
+// ---- Main window controls by name (the control seam) ----------------------------------------
+constexpr int32_t Err_Control_Unknown = -301;  // the main window has no control of that name
+constexpr int32_t Err_Control_Kind = -302;     // the named control is not of the kind the call needs

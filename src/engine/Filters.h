@@ -60,7 +60,7 @@ int32_t Space_Median_Filter(std::span<double> Values, int32_t w);
 
 // ---- Profile extraction from a file ----------------------------------------------------
 // Limits of the first- and last-profile buttons (Btn_Extract_Profile_From
-// and Btn_Extract_Profile_To, through Control_Services) from the chosen
+// and Btn_Extract_Profile_To, through Main_Window_Services) from the chosen
 // blocks, and the chosen profiles kept inside them.
 void Check_Limits_Extract_Profiles_Filter();
 // With the gate range on (Extract_Flt_Flag bit 0): -3 when the file's Ng

@@ -12,6 +12,7 @@
 #include "engine/Info.h"
 #include "engine/Quor_Data.h"
 #include "mainwindow/Affi_Ryn.h"
+#include "mainwindow/Control_Lookup.h"
 #include "platform/gui/Application.h"
 #include "platform/gui/Std_Controls.h"
 #include "platform/os/Numeric.h"
@@ -464,29 +465,46 @@ void TMain_Scr::Velocity_Offset_Clear(gui::Control* Sender) {
 
 namespace {
 
-gui::Control* Control_Named(const std::string& Name) { return Main_Scr != nullptr ? Main_Scr->Find(Name) : nullptr; }
+constexpr const char* Caption_Kind = "label, button or panel";
 
-template <class T>
-T* Control_As(const std::string& Name) {
-  return Main_Scr != nullptr ? Main_Scr->Find_As<T>(Name) : nullptr;
+// The control that Routine (wanting a Kind) names, reported when the window
+// has none of that name (Control_Lookup.h). Without a window there is nothing
+// to report.
+gui::Control* Control_Named(const std::string& Name, const char* Routine, const char* Kind = "control") {
+  if (Main_Scr == nullptr) return nullptr;
+  gui::Control* c = Main_Scr->Find(Name);
+  if (c == nullptr) Report_Control_Fault(Routine, Name, Kind, false);
+  return c;
 }
 
-void Install_Control_Services(TMain_Window_Services& C) {
+// The same for a control of one class: another class is reported too.
+template <class T>
+T* Control_As(const std::string& Name, const char* Routine, const char* Kind) {
+  if (Main_Scr == nullptr) return nullptr;
+  gui::Control* c = Main_Scr->Find(Name);
+  auto* t = dynamic_cast<T*>(c);
+  if (t == nullptr) Report_Control_Fault(Routine, Name, Kind, c != nullptr);
+  return t;
+}
+
+void Install_Controls_By_Name(TMain_Window_Services& C) {
   C.Set_Caption = [](const std::string& Name, const std::string& Text) {
-    gui::Control* c = Control_Named(Name);
+    gui::Control* c = Control_Named(Name, "Set_Caption", Caption_Kind);
     if (auto* l = dynamic_cast<gui::Label*>(c)) l->Set_Caption(Text);
     else if (auto* b = dynamic_cast<TNv_Button_V1*>(c)) b->SetCaption(Text);
     else if (auto* p = dynamic_cast<TNv_Panel_V1*>(c)) p->SetCaption(Text);
+    else if (c != nullptr) Report_Control_Fault("Set_Caption", Name, Caption_Kind, true);
   };
   C.Get_Caption = [](const std::string& Name) -> std::string {
-    gui::Control* c = Control_Named(Name);
+    gui::Control* c = Control_Named(Name, "Get_Caption", Caption_Kind);
     if (auto* l = dynamic_cast<gui::Label*>(c)) return l->Caption();
     if (auto* b = dynamic_cast<TNv_Button_V1*>(c)) return b->Caption();
     if (auto* p = dynamic_cast<TNv_Panel_V1*>(c)) return p->Caption();
+    if (c != nullptr) Report_Control_Fault("Get_Caption", Name, Caption_Kind, true);
     return {};
   };
   C.Set_Font_Color = [](const std::string& Name, int32_t Color) {
-    gui::Control* c = Control_Named(Name);
+    gui::Control* c = Control_Named(Name, "Set_Font_Color");
     if (auto* b = dynamic_cast<TNv_Button_V1*>(c)) {
       b->SetCaption_Color(Color);
     } else if (c != nullptr) {
@@ -496,54 +514,54 @@ void Install_Control_Services(TMain_Window_Services& C) {
     }
   };
   C.Get_Left = [](const std::string& Name) {
-    gui::Control* c = Control_Named(Name);
+    gui::Control* c = Control_Named(Name, "Get_Left");
     return c != nullptr ? c->Left() : 0;
   };
   C.Set_Left = [](const std::string& Name, int32_t Left) {
-    if (gui::Control* c = Control_Named(Name)) c->Set_Left(Left);
+    if (gui::Control* c = Control_Named(Name, "Set_Left")) c->Set_Left(Left);
   };
   C.Get_Width = [](const std::string& Name) {
-    gui::Control* c = Control_Named(Name);
+    gui::Control* c = Control_Named(Name, "Get_Width");
     return c != nullptr ? c->Width() : 0;
   };
   C.Set_Width = [](const std::string& Name, int32_t Width) {
-    if (gui::Control* c = Control_Named(Name)) c->Set_Bounds(c->Left(), c->Top(), Width, c->Height());
+    if (gui::Control* c = Control_Named(Name, "Set_Width")) c->Set_Bounds(c->Left(), c->Top(), Width, c->Height());
   };
   C.Set_Height = [](const std::string& Name, int32_t Height) {
-    if (gui::Control* c = Control_Named(Name)) c->Set_Bounds(c->Left(), c->Top(), c->Width(), Height);
+    if (gui::Control* c = Control_Named(Name, "Set_Height")) c->Set_Bounds(c->Left(), c->Top(), c->Width(), Height);
   };
   C.Get_Bottom = [](const std::string& Name) {
-    gui::Control* c = Control_Named(Name);
+    gui::Control* c = Control_Named(Name, "Get_Bottom");
     return c != nullptr ? c->Top() + c->Height() : 0;
   };
   C.Is_Visible = [](const std::string& Name) {
-    gui::Control* c = Control_Named(Name);
+    gui::Control* c = Control_Named(Name, "Is_Visible");
     return c != nullptr && c->Visible();
   };
   C.Set_Visible = [](const std::string& Name, bool Visible) {
-    if (gui::Control* c = Control_Named(Name)) c->Set_Visible(Visible);
+    if (gui::Control* c = Control_Named(Name, "Set_Visible")) c->Set_Visible(Visible);
   };
   C.Bring_To_Front = [](const std::string& Name) {
-    if (gui::Control* c = Control_Named(Name)) c->Bring_To_Front();
+    if (gui::Control* c = Control_Named(Name, "Bring_To_Front")) c->Bring_To_Front();
   };
   C.Check_For_Panel_Visibility = [](const std::string& Name) {
-    if (gui::Control* c = Control_Named(Name)) Affi_Ryn::Check_For_Panel_Visibility(c);
+    if (gui::Control* c = Control_Named(Name, "Check_For_Panel_Visibility")) Affi_Ryn::Check_For_Panel_Visibility(c);
   };
   C.Is_On = [](const std::string& Name) {
-    auto* b = Control_As<TNv_Button_V1>(Name);
+    auto* b = Control_As<TNv_Button_V1>(Name, "Is_On", "toggle button");
     return b != nullptr && b->Status() == Btn_On;
   };
   C.Set_On = [](const std::string& Name, bool On) {
-    if (auto* b = Control_As<TNv_Button_V1>(Name)) b->SetStatus(On ? Btn_On : Btn_Off);
+    if (auto* b = Control_As<TNv_Button_V1>(Name, "Set_On", "toggle button")) b->SetStatus(On ? Btn_On : Btn_Off);
   };
   C.Set_Value = [](const std::string& Name, double Value) {
-    if (auto* v = Control_As<TNv_Value_Button_V1>(Name)) v->SetBtn_Value(Value);
+    if (auto* v = Control_As<TNv_Value_Button_V1>(Name, "Set_Value", "value button")) v->SetBtn_Value(Value);
   };
   C.Set_Min = [](const std::string& Name, double Min) {
-    if (auto* v = Control_As<TNv_Value_Button_V1>(Name)) v->SetBtn_Min(Min);
+    if (auto* v = Control_As<TNv_Value_Button_V1>(Name, "Set_Min", "value button")) v->SetBtn_Min(Min);
   };
   C.Set_Max = [](const std::string& Name, double Max) {
-    if (auto* v = Control_As<TNv_Value_Button_V1>(Name)) v->SetBtn_Max(Max);
+    if (auto* v = Control_As<TNv_Value_Button_V1>(Name, "Set_Max", "value button")) v->SetBtn_Max(Max);
   };
 }
 
@@ -551,7 +569,7 @@ void Install_Control_Services(TMain_Window_Services& C) {
 
 void TMain_Scr::Install_Window_Services() {
   TMain_Window_Services& S = Main_Window_Services();
-  Install_Control_Services(S);
+  Install_Controls_By_Name(S);
   S.Process_Messages = [] { gui::Application::Instance().Process_Messages(); };
   S.Init_Pnl_Recorder = [](const TRecorder_Captions& c) {
     Affi_Ryn::Init_Pnl_Recorder(c.Pause, c.Record, c.Store, c.Clear, c.Remove);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <typeinfo>
 #include <vector>
@@ -12,8 +13,11 @@
 #include "engine/Main_Window_Services.h"
 #include "engine/Main_Window_Services.h"
 #include "engine/Quor_Data.h"
+#include "engine/Info.h"
 #include "mainwindow/Affi_Ryn.h"
+#include "mainwindow/Control_Lookup.h"
 #include "platform/gui/Std_Controls.h"
+#include "support/os/Temp_Dir.h"
 #include "support/upper/Main_Window_Fixture.h"
 #include "widgets/Nv_Browse_V1.h"
 #include "widgets/Nv_Button_V1.h"
@@ -639,7 +643,7 @@ TEST(Main_Scr_Plot_Events, First_Gate_From_The_Dragged_Depth_Scale) {
 
 // ---- Display services ---------------------------------------------------------------
 
-TEST(Main_Scr_Display_Services, Captions_States_And_Values_By_Name) {
+TEST(Main_Window_Services_On_The_Window, Captions_States_And_Values_By_Name) {
   upper_test::Main_Window w;
   TMain_Window_Services& s = Main_Window_Services();
   s.Set_Caption("Lbl_Profile_No", "Profile : 42");
@@ -647,8 +651,6 @@ TEST(Main_Scr_Display_Services, Captions_States_And_Values_By_Name) {
   EXPECT_EQ(s.Get_Caption("Lbl_Profile_No"), "Profile : 42");
   s.Set_Caption("Btn_Recorder_Pause", "Resume");
   EXPECT_EQ(s.Get_Caption("Btn_Recorder_Pause"), "Resume");
-  s.Set_Caption("No_Such_Control", "x");  // ignored
-  EXPECT_EQ(s.Get_Caption("No_Such_Control"), "");
 
   s.Set_Font_Color("Lbl_Channel_1", 0x00FF00);
   EXPECT_EQ(w.Find<gui::Label>("Lbl_Channel_1")->Font().Color, 0x00FF00);
@@ -659,7 +661,6 @@ TEST(Main_Scr_Display_Services, Captions_States_And_Values_By_Name) {
   EXPECT_EQ(w.Find<gui::Control>("Lbl_Buffer_Status")->Left(), 345);
   EXPECT_TRUE(s.Is_Visible("Pnl_Status"));
   EXPECT_FALSE(s.Is_Visible("Pnl_Acqui_IQ"));
-  EXPECT_FALSE(s.Is_Visible("No_Such_Control"));
 
   w.Find<TNv_Button_V1>("Btn_Sound_Speed_Keep")->SetStatus(Btn_On);
   EXPECT_TRUE(s.Is_On("Btn_Sound_Speed_Keep"));
@@ -671,6 +672,75 @@ TEST(Main_Scr_Display_Services, Captions_States_And_Values_By_Name) {
   Main_Window_Services().Init_Pnl_Recorder({"", "", "", "Waiting for Trigger .... ", ""});
   EXPECT_TRUE(w.Find<gui::Control>("Btn_Recorder_ClearAll")->Visible());
   EXPECT_FALSE(w.Find<gui::Control>("Btn_Recorder_Pause")->Visible());
+}
+
+// A name the window has not, or a control of another kind, is reported once
+// (routine, name, kind); a getter answers as without a control. Names whose
+// panels are to come are not reported.
+TEST(Main_Window_Services_On_The_Window, Unknown_Names_And_Wrong_Kinds_Are_Reported_And_Ignored) {
+  upper_test::Main_Window w;
+  TMain_Window_Services& s = Main_Window_Services();
+  std::vector<std::string> reports;
+  Set_Control_Fault_Handler([&](const std::string& m) { reports.push_back(m); });
+  struct Case {
+    std::function<void()> Call;
+    std::string Report;  // "" for none
+  };
+  const Case cases[] = {
+      {[&] { s.Set_Caption("No_Such_Control", "x"); },
+       "Set_Caption: no label, button or panel named No_Such_Control in the main window"},
+      {[&] { EXPECT_EQ(s.Get_Caption("No_Such_Control"), ""); },
+       "Get_Caption: no label, button or panel named No_Such_Control in the main window"},
+      {[&] { s.Set_Caption("Combo_Show_Block", "x"); },
+       "Set_Caption: Combo_Show_Block of the main window is not a label, button or panel"},
+      {[&] { EXPECT_EQ(s.Get_Caption("Img_Skip_Profiles_Flag"), ""); },
+       "Get_Caption: Img_Skip_Profiles_Flag of the main window is not a label, button or panel"},
+      {[&] { s.Set_Font_Color("Lbl_No_Such", 0xFF); },
+       "Set_Font_Color: no control named Lbl_No_Such in the main window"},
+      {[&] { EXPECT_EQ(s.Get_Left("Lbl_No_Such"), 0); }, "Get_Left: no control named Lbl_No_Such in the main window"},
+      {[&] { s.Set_Left("Lbl_No_Such", 5); }, "Set_Left: no control named Lbl_No_Such in the main window"},
+      {[&] { EXPECT_EQ(s.Get_Width("Lbl_No_Such"), 0); }, "Get_Width: no control named Lbl_No_Such in the main window"},
+      {[&] { s.Set_Width("Lbl_No_Such", 5); }, "Set_Width: no control named Lbl_No_Such in the main window"},
+      {[&] { s.Set_Height("Lbl_No_Such", 5); }, "Set_Height: no control named Lbl_No_Such in the main window"},
+      {[&] { EXPECT_EQ(s.Get_Bottom("Lbl_No_Such"), 0); },
+       "Get_Bottom: no control named Lbl_No_Such in the main window"},
+      {[&] { EXPECT_FALSE(s.Is_Visible("Lbl_No_Such")); },
+       "Is_Visible: no control named Lbl_No_Such in the main window"},
+      {[&] { s.Set_Visible("Lbl_No_Such", true); }, "Set_Visible: no control named Lbl_No_Such in the main window"},
+      {[&] { s.Bring_To_Front("Pnl_No_Such"); }, "Bring_To_Front: no control named Pnl_No_Such in the main window"},
+      {[&] { s.Check_For_Panel_Visibility("Pnl_No_Such"); },
+       "Check_For_Panel_Visibility: no control named Pnl_No_Such in the main window"},
+      {[&] { EXPECT_FALSE(s.Is_On("Btn_No_Such")); }, "Is_On: no toggle button named Btn_No_Such in the main window"},
+      {[&] { EXPECT_FALSE(s.Is_On("Pnl_Status")); }, "Is_On: Pnl_Status of the main window is not a toggle button"},
+      {[&] { s.Set_On("Lbl_Profile_No", true); }, "Set_On: Lbl_Profile_No of the main window is not a toggle button"},
+      {[&] { s.Set_Value("Btn_Recorder_Record", 3); },
+       "Set_Value: Btn_Recorder_Record of the main window is not a value button"},
+      {[&] { s.Set_Min("Btn_No_Such", 3); }, "Set_Min: no value button named Btn_No_Such in the main window"},
+      {[&] { s.Set_Max("Lbl_Block_No", 3); }, "Set_Max: Lbl_Block_No of the main window is not a value button"},
+      {[&] { s.Set_Max("Btn_Extract_Gate_To", 100); }, ""},
+      {[&] { s.Set_Visible("Pnl_Settings_Save_Recall", true); }, ""},
+  };
+  for (const Case& c : cases) {
+    reports.clear();
+    c.Call();
+    EXPECT_EQ(reports, c.Report.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.Report});
+  }
+}
+
+// Without a handler the report is one line of the error log, with the code
+// of its fault.
+TEST(Main_Window_Services_On_The_Window, Control_Faults_Go_To_The_Error_Log_By_Default) {
+  quor_test::Temp_Program_Dir dir;
+  upper_test::Main_Window w;
+  Info::Set_Time_Of_Day_Source([] { return std::string("12:00:00"); });
+  Set_Control_Fault_Handler(nullptr);
+  Main_Window_Services().Set_Left("Lbl_No_Such", 5);
+  Main_Window_Services().Set_On("Lbl_Profile_No", true);
+  Main_Window_Services().Set_Max("Btn_Extract_Gate_To", 100);  // to come: no line
+  Info::Set_Time_Of_Day_Source({});
+  EXPECT_EQ(dir.Read("Error_Log.txt"),
+            "12:00:00, Err code = -301  Set_Left: no control named Lbl_No_Such in the main window\r\n"
+            "12:00:00, Err code = -302  Set_On: Lbl_Profile_No of the main window is not a toggle button\r\n");
 }
 
 }  // namespace

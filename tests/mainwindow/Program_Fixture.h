@@ -6,7 +6,8 @@
 // ending never blocks the test. Messages are recorded and answered (1 by
 // default); the simulation start window gets a press on Continue (after a
 // press on another model when Choose is set); the quit command is posted
-// once Quit_After profiles were shown.
+// once Quit_After profiles were shown. The main window's controls by name
+// are strict (upper_test::Strict_Control_Lookup).
 //   Program p;
 //   p.Start();                     // builds the windows, wires the services
 //   p.Run();                       // start-up and main loop until they end
@@ -27,6 +28,7 @@
 #include "support/engine/Cfg_Test_Env.h"
 #include "support/gui/Gui_Test_Support.h"
 #include "support/os/Temp_Dir.h"
+#include "support/upper/Main_Window_Fixture.h"
 
 namespace startup_test {
 
@@ -81,6 +83,7 @@ class Program : public gui::test::With_Application {
 
  private:
   class Watched_Link;
+  upper_test::Strict_Control_Lookup strict_;
   std::unique_ptr<TMain_Scr> main_;
   std::unique_ptr<TMain_Packages_Scr> packages_;
   std::unique_ptr<TMain_MD_Simul_Scr> md_simul_;

@@ -3,12 +3,21 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include <gtest/gtest.h>
+
 #include "engine/Quor_Data.h"
 #include "engine/Services.h"
+#include "mainwindow/Control_Lookup.h"
 #include "mainwindow/Install_Services.h"
 #include "support/gui/Gui_Test_Support.h"
 
 namespace upper_test {
+
+Strict_Control_Lookup::Strict_Control_Lookup() {
+  Set_Control_Fault_Handler([](const std::string& Message) { ADD_FAILURE() << Message; });
+}
+
+Strict_Control_Lookup::~Strict_Control_Lookup() { Set_Control_Fault_Handler(nullptr); }
 
 Main_Window::Main_Window(int Client_Width, int Client_Height) {
   Reset_Quor_Data();

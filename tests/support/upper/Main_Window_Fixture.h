@@ -1,6 +1,7 @@
 #pragma once
 // The main window built offscreen from its description, for the tests of the
-// main window and of everything that lays out or reads its controls.
+// main window and of everything that lays out or reads its controls; its
+// controls by name are strict (Strict_Control_Lookup).
 //   upper_test::Main_Window w;              // Q reset, window at 1280 x 800
 //   w.Resize(1024, 700);                    // FormResize ran
 //   auto* bar = w.Find<TNv_Panel_V1>("Pnl_Recorder");
@@ -13,6 +14,18 @@
 #include "support/gui/Gui_Test_Support.h"
 
 namespace upper_test {
+
+// While one lives, a name the code gives the main window's controls by name
+// (Control_Services) that no control has, or a control of another kind than
+// the call needs, fails the running test instead of going to the error log.
+// Names whose panels are still to come (Controls_To_Come) pass.
+class Strict_Control_Lookup {
+ public:
+  Strict_Control_Lookup();
+  ~Strict_Control_Lookup();  // the error log again
+  Strict_Control_Lookup(const Strict_Control_Lookup&) = delete;
+  Strict_Control_Lookup& operator=(const Strict_Control_Lookup&) = delete;
+};
 
 class Main_Window : public gui::test::With_Application {
  public:
@@ -40,6 +53,7 @@ class Main_Window : public gui::test::With_Application {
   std::string Shot(const std::string& File_Name);
 
  private:
+  Strict_Control_Lookup strict_;
   std::unique_ptr<TMain_Scr> window_;
   std::unique_ptr<TMain_Packages_Scr> packages_;
 };

@@ -1,0 +1,31 @@
+#include "mainwindow/Control_Lookup.h"
+
+#include <algorithm>
+#include <iterator>
+#include <utility>
+
+#include "engine/Error_Codes.h"
+#include "engine/Info.h"
+
+namespace {
+
+std::function<void(const std::string&)> Fault_Handler;  // empty: the error log
+
+}  // namespace
+
+bool Control_To_Come(std::string_view Name) {
+  return std::ranges::find(Controls_To_Come, Name) != std::end(Controls_To_Come);
+}
+
+void Report_Control_Fault(const std::string& Routine, const std::string& Name, const std::string& Kind,
+                          bool Exists) {
+  if (Control_To_Come(Name)) return;
+  const std::string Text = Exists ? Routine + ": " + Name + " of the main window is not a " + Kind
+                                  : Routine + ": no " + Kind + " named " + Name + " in the main window";
+  if (Fault_Handler) Fault_Handler(Text);
+  else Info::Err_Log(Exists ? Err_Control_Kind : Err_Control_Unknown, Text);
+}
+
+void Set_Control_Fault_Handler(std::function<void(const std::string& Message)> Handler) {
+  Fault_Handler = std::move(Handler);
+}

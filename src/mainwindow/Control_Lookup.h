@@ -1,0 +1,59 @@
+#pragma once
+// What the main window's controls by name (Main_Window_Services) do with a name
+// they cannot serve: a name no control of the window has, or a control of
+// another kind than the call needs (Set_On on a label). The call still does
+// nothing (a getter answers "", 0 or false), and the fault is reported:
+// one error-log line by default, a failed test under the test fixtures.
+//   Set_Control_Fault_Handler([](const std::string& m) { ADD_FAILURE() << m; });
+//   Set_Control_Fault_Handler(nullptr);  // the error log again
+#include <functional>
+#include <string>
+#include <string_view>
+
+// Controls the code names whose panels are still to come (replay toggles,
+// extraction, settings save and recall, synchronisation, 2D/3D probes). A
+// call on one of them is not reported at all, not even in the log: the name
+// is right,
+// only its panel is missing, and the commands that write these names would
+// add the same lines at every use. The list shrinks as panels land; the
+// control-names test fails while a name on it exists in a window description.
+inline constexpr std::string_view Controls_To_Come[] = {
+    "Btn_Cinema_Block_Selected",
+    "Btn_Cinema_Channel_Selected",
+    "Btn_Extract_All_Channels",
+    "Btn_Extract_Block_From",
+    "Btn_Extract_Block_To",
+    "Btn_Extract_Channel_From",
+    "Btn_Extract_Channel_To",
+    "Btn_Extract_Channels",
+    "Btn_Extract_Gate_From",
+    "Btn_Extract_Gate_To",
+    "Btn_Extract_Profile_From",
+    "Btn_Extract_Profile_To",
+    "Btn_Pnl_GetFile_Accept",
+    "Btn_Pnl_Setting_Save_Startup",
+    "Btn_Pnl_Settings_Accept",
+    "Btn_Pnl_Settings_From_File",
+    "Combo_Settings_Startup",
+    "Lbl_Pnl_Settings_Title",
+    "Lbl_Settings_Startup_Legende",
+    "Pnl_Default_Para",
+    "Pnl_Extract_Data_From_File",
+    "Pnl_Extract_TBP_From_File",
+    "Pnl_Settings_Save_Recall",
+    "Pnl_Sync_Definition",
+    "Pnl_ZUZ_2D_Probes",
+    "Pnl_ZUZ_3D_Probes",
+};
+
+bool Control_To_Come(std::string_view Name);
+
+// Reports that Routine (a member of Main_Window_Services) could not use the
+// control Name as a Kind ("toggle button", "control", ...): Exists tells a
+// control of another kind from no control at all. Names to come are skipped.
+void Report_Control_Fault(const std::string& Routine, const std::string& Name, const std::string& Kind,
+                          bool Exists);
+
+// Where the reports go; nullptr restores the error log (Err_Control_Unknown,
+// Err_Control_Kind).
+void Set_Control_Fault_Handler(std::function<void(const std::string& Message)> Handler);
