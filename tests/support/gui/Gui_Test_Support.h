@@ -95,6 +95,8 @@ class Picture {
 
 // Where a control shows in a screenshot of one of its ancestors.
 Rect Area_In(const gui::Control& part, const gui::Control& whole);
+// The rectangle shrunk by d on every side (inside a frame).
+inline Rect Inset(const Rect& r, int d) { return {r.Left + d, r.Top + d, r.Right - d, r.Bottom - d}; }
 
 }  // namespace gui::test
 
