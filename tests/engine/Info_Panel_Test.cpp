@@ -168,8 +168,24 @@ TEST_F(Info_Panel_Test, A_Second_Message_While_One_Is_Up_Returns_At_Once_And_Cha
     line_during = W.Msg1->Caption();
   });
   Scripted_Pump::Add_Step([this] {
-    // The panel as the user sees it, waiting for the answer.
-    EXPECT_TRUE(W.Form->Save_Screenshot(gui::test::Shot_Path("Info_Panel.png")));
+    // The panel as the user sees it, waiting for the answer: on the house
+    // ground, the title, both lines and both buttons with their captions.
+    const std::string path = gui::test::Shot_Path("Info_Panel.png");
+    EXPECT_TRUE(W.Form->Save_Screenshot(path));
+    const gui::test::Picture shot = gui::test::Picture::Load(path);
+    auto area = [this](const gui::Control* c) { return gui::test::Area_In(*c, *W.Form); };
+    constexpr gui::TColor Ground = 7358528;
+    const gui::Rect panel = area(W.Pnl_Info);
+    EXPECT_EQ(shot.Pixel(5, 5), W.Form->Color());
+    EXPECT_EQ(shot.Pixel(panel.Left + 10, panel.Bottom - 10), Ground);
+    EXPECT_GT(shot.Count(area(W.Title), gui::clWhite), 60);
+    EXPECT_GT(shot.Count_Other(area(W.Msg1), Ground), 300);
+    EXPECT_GT(shot.Count_Other(area(W.Msg2), Ground), 100);
+    for (const TNv_Button_V1* b : {W.Cancel, W.Accept}) {
+      SCOPED_TRACE(b->Caption());
+      EXPECT_GT(shot.Count(area(b), b->Color_Button_Off()), 500);
+      EXPECT_GT(shot.Count_Other(gui::test::Inset(area(b), 5), b->Color_Button_Off()), 40);
+    }
   });
   Click_Step(W.Accept);
   Watchdog_Steps();

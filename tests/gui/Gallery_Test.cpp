@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 #include "platform/gui/Form.h"
 #include "platform/gui/Std_Controls.h"
 #include "platform/gui/Window_Loader.h"
@@ -10,7 +8,7 @@
 namespace {
 
 // A window of standard controls in the house palette, written as a PNG into
-// the build tree (gui_screens/standard_controls.png) for a look.
+// the build tree (shots/standard_controls.png) for a look.
 const char* const kGallery = R"json({
   "properties": {"Caption": "Standard controls", "ClientWidth": 520, "ClientHeight": 330, "Color": 7358528},
   "children": [
@@ -55,7 +53,20 @@ TEST(Gallery_Test, Standard_Controls_Screenshot) {
   gui::test::Pump_For(50);
   const std::string path = gui::test::Output_Dir() + "/standard_controls.png";
   ASSERT_TRUE(form.Save_Screenshot(path));
-  EXPECT_GT(std::filesystem::file_size(path), 1000u);
+  const gui::test::Picture shot = gui::test::Picture::Load(path);
+  ASSERT_FALSE(shot.Empty());
+  auto area = [&](const char* name) { return gui::test::Area_In(*form.Find(name), form); };
+  constexpr gui::TColor Ground = 7358528;  // the form's colour in the description
+  EXPECT_EQ(shot.Pixel(510, 5), Ground);
+  EXPECT_EQ(shot.Pixel(5, shot.Height() - 5), Ground);
+  // The white bold title, the memo's lines, the list's selected second item
+  // and the grid's cells below the heading row (text in black on white).
+  EXPECT_GT(shot.Count(area("Lbl_Title"), gui::clWhite), 100);
+  EXPECT_GT(shot.Count(area("Memo_Comment"), gui::clBlack), 60);
+  const gui::Rect list = area("List_Files");
+  EXPECT_GT(shot.Count_Other({list.Left + 4, list.Top + 18, list.Right - 4, list.Top + 28}, gui::clWhite), 1000);
+  const gui::Rect cells = area("Grid_Values");
+  EXPECT_GT(shot.Count({cells.Left, cells.Top + 24, cells.Right, cells.Bottom}, gui::clBlack), 30);
 }
 
 }  // namespace

@@ -222,9 +222,42 @@ TEST_F(Packages_Main_Test, A_File_That_Cannot_Be_Created_Ends_The_Window_With_2)
 TEST_F(Packages_Main_Test, Screenshot_With_RynD_Marked) {
   Write_Cfg(1);
   bool saved = false;
-  EXPECT_EQ(Run({"Btn_Exit"}, [&] { saved = Scr->Save_Screenshot(gui::test::Shot_Path("Main_Packages_Scr.png")); }),
+  gui::test::Picture shot;
+  // Where each control shows, taken while the window is up.
+  auto area = [this](const std::string& name) { return gui::test::Area_In(*Scr->Find(name), *Scr); };
+  gui::Rect title, models[3], commands[2];
+  EXPECT_EQ(Run({"Btn_Exit"},
+                [&] {
+                  const std::string path = gui::test::Shot_Path("Main_Packages_Scr.png");
+                  saved = Scr->Save_Screenshot(path);
+                  shot = gui::test::Picture::Load(path);
+                  title = area("Label1");
+                  for (int i = 0; i < 3; ++i) models[i] = area(std::string("Btn_Simul_Ryn") + "CDE"[i]);
+                  commands[0] = area("Btn_Exit");
+                  commands[1] = area("Btn_Continue");
+                }),
             gui::mrCancel);
   EXPECT_TRUE(saved);
+  // On the window's ground: the white title, each model's white caption,
+  // the green tick beside RynD alone, and both commands with their captions
+  // on their faces.
+  constexpr gui::TColor Ground = 0x704840, Tick = 0x28DC28, Face = 0x906560;
+  EXPECT_EQ(shot.Pixel(5, 5), Ground);
+  EXPECT_GT(shot.Count(title, gui::clWhite), 100);
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE("CDE"[i]);
+    EXPECT_GT(shot.Count_Other(models[i], Ground), 100);
+    const int tick = shot.Count(models[i], Tick);
+    if (i == 1) {
+      EXPECT_GT(tick, 40);
+    } else {
+      EXPECT_EQ(tick, 0);
+    }
+  }
+  for (const gui::Rect& r : commands) {
+    EXPECT_GT(shot.Count(r, Face), 800);
+    EXPECT_GT(shot.Count_Other(gui::test::Inset(r, 5), Face), 40);
+  }
 }
 
 }  // namespace

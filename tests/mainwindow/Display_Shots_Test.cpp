@@ -1,7 +1,8 @@
 // Screenshots of the main window with the display of each family of
 // measurement modes, drawn from fixture curves (a pipe-flow velocity
 // profile, its echo, spectrum, traces, histograms, history and 2D/3D
-// components). Look at them after a change of the display set-up.
+// components). Look at them after a change of the display set-up; each is
+// read back for the curves, vectors or colour map its plots must show.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -19,6 +20,7 @@
 #include "mainwindow/Affi_Ryn.h"
 #include "mainwindow/Ryn_Init_Graph.h"
 #include "platform/os/Locale.h"
+#include "support/gui/Gui_Test_Support.h"
 #include "support/upper/Display_Fixture.h"
 #include "support/upper/Main_Window_Fixture.h"
 #include "widgets/Ryn_Plot.h"
@@ -98,12 +100,24 @@ void Draw_History() {
   }
 }
 
+// What one plot of a display must show: at least Min pixels of the
+// channel's curve colour, or of anything but the plot ground for a colour
+// map. Plot is the profile plot's number, or Vectors.
+constexpr int32_t Vectors = 0;
+enum class Shows { Curve, Colour_Map };
+struct Ink {
+  int32_t Plot;
+  int Min;
+  Shows What = Shows::Curve;
+};
+
 struct Shot_Case {
   const char* File;
   int32_t Mode;
   int32_t Mpx_Mode;
   int32_t Display_Mode;
   std::function<void()> Draw;
+  std::vector<Ink> Inks;
 };
 
 class Display_Shots : public ::testing::TestWithParam<Shot_Case> {};
@@ -132,7 +146,23 @@ TEST_P(Display_Shots, Mode_Family) {
   // the plots alone.
   Affi_Ryn::Init_Pnl_Recorder("", "", "", "", "");
   w.Window().Set_Focus();
-  EXPECT_FALSE(w.Shot(c.File).empty());
+  // Failures fall through to the clean-up below.
+  const std::string path = w.Shot(c.File);
+  EXPECT_FALSE(path.empty());
+  const gui::test::Picture shot = gui::test::Picture::Load(path);
+  for (const Ink& ink : c.Inks) {
+    SCOPED_TRACE("plot " + std::to_string(ink.Plot));
+    const gui::Control* plot = ink.Plot == Vectors ? static_cast<const gui::Control*>(Q.Vectors_Plot[1])
+                                                   : static_cast<const gui::Control*>(Q.Profil_Plot[ink.Plot]);
+    if (plot == nullptr || !plot->Showing()) {
+      ADD_FAILURE() << "the plot is not shown";
+      continue;
+    }
+    const gui::Rect area = gui::test::Area_In(*plot, w.Window());
+    EXPECT_GE(ink.What == Shows::Curve ? shot.Count(area, Q.Color_Channel[1])
+                                       : shot.Count_Other(area, Q.Profil_Plot_Color_Ground),
+              ink.Min);
+  }
   Ryn_Init_Graph::Release_Trace_Buffers();
   Reset_All_Services();
 }
@@ -144,81 +174,94 @@ const Shot_Case Cases[] = {
      [] {
        Fill(1, 100, Velocity);
        Draw_All();
-     }},
+     },
+     {{1, 700}}},
     {"Display_Velocity_Echo.png", Meas_Velocity_Echo, 0, 0x2,
      [] {
        Fill(1, 100, Velocity);
        Fill(2, 100, Echo);
        Draw_All();
-     }},
+     },
+     {{1, 700}, {2, 900}}},
     {"Display_Energy.png", Meas_Energy, 0, 0,
      [] {
        Fill(1, 100, [](int32_t g) { return 3.2 * std::abs(Velocity(g)) + 40 + 15 * std::sin(g * 1.3); });
        Draw_All();
-     }},
+     },
+     {{1, 1000}}},
     {"Display_Spectrum.png", Meas_Velocity_Spectrum, 0, 0,
      [] {
        Fill(1, 100, Velocity);
        Fill(2, 64, [](int32_t i) { return -66 + 38 * std::exp(-std::pow((i - 50) / 2.5, 2)) + 2 * std::sin(i * 2.3); });
        Draw_All();
-     }},
+     },
+     {{1, 500}, {2, 1500}}},
     {"Display_Velocity_Time.png", Meas_Velocity_Time, 0, 0,
      [] {
        Fill(1, 100, Velocity);
        Draw_All();
        Trace(400, [](double t) { return Velocity(20) + 40 * std::sin(t * 2 * std::numbers::pi / 2.5); },
              Q.Color_Channel[1]);
-     }},
+     },
+     {{1, 500}, {2, 450}}},
     {"Display_Tgc.png", Meas_Echo_Tgc, 0, 0,
      [] {
        Fill(1, 100, Echo);
        Fill(2, 200, [](int32_t i) { return -20 + 45.0 * i / 200; });
        Draw_All();
-     }},
+     },
+     {{1, 1600}, {2, 300}}},
     {"Display_Flow_Rate.png", Meas_Velocity_Flow_Rate, 0, 0,
      [] {
        Fill(1, 100, Velocity);
        Draw_All();
        Trace(400, [](double t) { return 42 + 18 * std::sin(t * 2 * std::numbers::pi / 4) + 3 * std::sin(t * 17); },
              Q.Color_Channel[1]);
-     }},
+     },
+     {{1, 500}, {2, 700}}},
     {"Display_Histograms.png", Meas_Velocity_Histo, 0, 0,
      [] {
        Fill(1, 100, Velocity);
        Draw_All();
        Draw_Histograms();
-     }},
+     },
+     {{1, 500}, {2, 6000}}},
     {"Display_History.png", Meas_Space_Time, 0, 0,
      [] {
        Fill(1, 100, Velocity);
        Draw_All();
        Draw_History();
-     }},
+     },
+     {{1, 500}, {2, 200000, Shows::Colour_Map}}},
     {"Display_Zuz2D_Frequency.png", Meas_ZUZ_2D_Frequency, 0x4, 0,
      [] {
        Fill(1, 100, [](int32_t g) { return 4.5 * Velocity(g); });
        Fill(2, 100, [](int32_t g) { return -6 * Velocity(g); });
        Draw_All();
-     }},
+     },
+     {{1, 500}, {2, 400}}},
     {"Display_Zuz3D_Module.png", Meas_ZUZ_3D_Module, 0xC, 0,
      [] {
        Fill(4, 100, [](int32_t g) { return 1.6 * std::abs(Velocity(g)); });
        Fill(5, 100, [](int32_t g) { return 35 + 20 * std::sin(g / 12.0); });
        Fill(6, 100, [](int32_t g) { return -15 + 10 * std::cos(g / 9.0); });
        Draw_All();
-     }},
+     },
+     {{1, 400}, {2, 180}, {3, 200}}},
     {"Display_Zuz2D_Vectors.png", Meas_ZUZ_2D_Velocity, 0x4, 0x4,
      [] {
        Fill(3, 100, [](int32_t g) { return 0.55 * Velocity(g); });
        Fill(4, 100, [](int32_t g) { return 25 * std::sin(g / 8.0); });
        Main_Window_Services().Update_Vectors();
-     }},
+     },
+     {{Vectors, 7000}}},
     {"Display_Zuz3D_Vectors.png", Meas_ZUZ_3D_Velocity, 0xC, 0x4,
      [] {
        Fill(5, 100, [](int32_t g) { return 0.55 * Velocity(g); });
        Fill(6, 100, [](int32_t g) { return 30 * std::cos(g / 10.0); });
        Main_Window_Services().Update_Vectors();
-     }},
+     },
+     {{Vectors, 7000}}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Families, Display_Shots, ::testing::ValuesIn(Cases),

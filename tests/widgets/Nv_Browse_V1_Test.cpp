@@ -365,19 +365,43 @@ TEST_F(Browse_Test, Screenshot_Of_The_Chooser) {
   Browse->SetSelected_Directory(Path("Data/Runs"));
   Browse->SetSelected_File("RUN1.BDD");
   Browse->SetFilterType("(*.BDD)|*.BDD|  (*.*)|*.*");
-  const std::string Shot = gui::test::Output_Dir() + "/browse_chooser.png";
-  const std::string Naming_Shot = gui::test::Output_Dir() + "/browse_chooser_new_folder.png";
+  constexpr gui::TColor Ground = 7358528;       // the house ground
+  constexpr gui::TColor Green_Plus = 0x288C14;  // of the new-folder picture
+  constexpr gui::TColor Folder = 0x50C8F0;      // of the folder picture
+  auto Take = [&](const std::string& Name) {
+    const std::string File = gui::test::Output_Dir() + "/" + Name;
+    EXPECT_TRUE(Fiche()->Save_Screenshot(File));
+    return gui::test::Picture::Load(File);
+  };
+  auto Area = [&](const std::string& Name) { return gui::test::Area_In(*Find<gui::Control>(Name), *Fiche()); };
+  // What a list or edit shows inside its frame, other than its white ground.
+  auto Ink = [&](const gui::test::Picture& Shot, const std::string& Name) {
+    return Shot.Count_Other(gui::test::Inset(Area(Name), 2), gui::clWhite);
+  };
   Run({[&] { gui::test::Pump_For(50); },
-       [&] { EXPECT_TRUE(Fiche()->Save_Screenshot(Shot)); },
+       [&] {
+         // Both lists with their entries and selections, the new-folder
+         // picture, and the white captions of the commands.
+         const gui::test::Picture Shot = Take("browse_chooser.png");
+         EXPECT_EQ(Shot.Pixel(5, 5), Ground);
+         EXPECT_GT(Ink(Shot, "DirectoryList"), 1500);
+         EXPECT_GT(Ink(Shot, "FilesList"), 1500);
+         EXPECT_GT(Shot.Count(Area("Btn_New_Dir"), Green_Plus), 40);
+         EXPECT_GT(Shot.Count(Area("Btn_Cancel"), gui::clWhite), 12);
+         EXPECT_GT(Shot.Count(Area("Btn_Accept"), gui::clWhite), 12);
+       },
        [&] { Click("Btn_New_Dir"); },
        [&] { gui::test::Pump_For(50); },
-       [&] { EXPECT_TRUE(Fiche()->Save_Screenshot(Naming_Shot)); },
+       [&] {
+         // The name being typed beside a folder picture; the new folder's
+         // files: none.
+         const gui::test::Picture Shot = Take("browse_chooser_new_folder.png");
+         EXPECT_GT(Ink(Shot, "NewDirValue"), 500);
+         EXPECT_GT(Shot.Count(Area("NewDirBitmap"), Folder), 40);
+         EXPECT_EQ(Ink(Shot, "FilesList"), 0);
+       },
        [&] { gui::Injector().Key_Down(27); },
        [&] { Click("Btn_Cancel"); }});
-  for (const std::string& s : {Shot, Naming_Shot}) {
-    ASSERT_TRUE(fs::exists(s));
-    EXPECT_GT(fs::file_size(s), 1000u);
-  }
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <filesystem>
 #include <limits>
 #include <memory>
 #include <string>
@@ -210,7 +209,17 @@ TEST_F(Previsu_Plot_Test, Screenshot_Of_A_Preview) {
   gui::test::Pump_For(50);
   const std::string path = gui::test::Output_Dir() + "/previsu_plot.png";
   ASSERT_TRUE(Form->Save_Screenshot(path));
-  EXPECT_GT(std::filesystem::file_size(path), 1000u);
+  const gui::test::Picture shot = gui::test::Picture::Load(path);
+  // The form around, the plot's frame and ground, and each profile in its
+  // colour inside the plot.
+  const gui::Rect plot = gui::test::Area_In(*Plot, *Form);
+  EXPECT_EQ(shot.Pixel(plot.Right + 4, plot.Bottom + 4), 0x704840);
+  EXPECT_EQ(shot.Pixel(plot.Left + Plot->Xorg() + Plot->Lg_Axe_X() / 2, plot.Top + Plot->Yorg() - Plot->Lg_Axe_Y()),
+            Plot->Color_Cadre());
+  EXPECT_EQ(shot.Pixel(plot.Left + 5, plot.Top + 5), Plot->Color_Ground());
+  EXPECT_GT(shot.Count(plot, Red), 150);
+  EXPECT_GT(shot.Count(plot, Green), 250);
+  EXPECT_GT(shot.Count(plot, Yellow), 200);
 }
 
 }  // namespace

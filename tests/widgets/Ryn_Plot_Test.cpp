@@ -877,7 +877,17 @@ TEST(Ryn_Plot_Screenshot, Instrument_Display) {
   for (int n = 1; n <= 3; ++n) plot->Update_Curve_And_Cursor(*curves[n - 1], n);
   for (int n = 1; n <= 4; ++n) EXPECT_TRUE(plot->Cursors[n].Plotted) << n;
 
-  EXPECT_TRUE(plot->Canvas().Save_Png(gui::test::Shot_Path("Ryn_Plot.png")));
+  const std::string path = gui::test::Shot_Path("Ryn_Plot.png");
+  EXPECT_TRUE(plot->Canvas().Save_Png(path));
+  const gui::test::Picture shot = gui::test::Picture::Load(path);
+  // The ground, the grid, each curve and cursor mark in its colour, and the
+  // scales' figures and legends in the text colour beside and below.
+  EXPECT_EQ(shot.Pixel(5, shot.Height() - 5), plot->Color_Ground());
+  EXPECT_GT(shot.Count(shot.Whole(), plot->Color_Axe()), 3000);
+  for (int n = 1; n <= 3; ++n) EXPECT_GT(shot.Count(shot.Whole(), colors[n - 1]), 400) << "curve " << n;
+  for (int n = 1; n <= 4; ++n) EXPECT_GT(shot.Count(shot.Whole(), plot->Cursors[n].Color), 15) << "cursor " << n;
+  EXPECT_GT(shot.Count({0, 0, plot->Xorg(), plot->Yorg()}, plot->Color_Text()), 500);
+  EXPECT_GT(shot.Count({0, plot->Yorg() + 30, shot.Width(), shot.Height()}, plot->Color_Text()), 100);
   os::Use_Locale_Decimal_Separator();
 }
 

@@ -1,9 +1,9 @@
 // Screenshots of value buttons (one with its pot open) and sliding bars in
-// both modes, written to <build tree>/shots/ to be looked at.
+// both modes, written to <build tree>/shots/ to be looked at, and read back
+// for the colours they must show.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include "platform/gui/Application.h"
@@ -63,10 +63,11 @@ TNv_Sliding_Bar_V1* Add_Bar(TNv_Panel_V1* parent, int x, int y) {
   return s;
 }
 
-void Shoot(gui::Form& form, const std::string& name) {
+// Writes the form's screenshot and reads it back (empty when it failed).
+gui::test::Picture Shoot(gui::Form& form, const std::string& name) {
   const std::string path = gui::test::Output_Dir() + "/" + name;
-  ASSERT_TRUE(form.Save_Screenshot(path)) << path;
-  EXPECT_GT(std::filesystem::file_size(path), 1000u) << path;
+  if (!form.Save_Screenshot(path)) return {};
+  return gui::test::Picture::Load(path);
 }
 
 TEST(Value_Controls_Shots, Value_Buttons_With_A_Pot_Open) {
@@ -79,8 +80,8 @@ TEST(Value_Controls_Shots, Value_Buttons_With_A_Pot_Open) {
   form.Set_Visible(true);
 
   TNv_Panel_V1* acq = Add_Panel(&form, 10, 10, 500, 240, "Operating parameters");
-  Add_Value(acq, 16, 30, "Frequency (MHz)", Nv_Value_Button_V2::T_Top, 0.45, 10, 4, 2);
-  Add_Value(acq, 16, 100, "Gates", Nv_Value_Button_V2::T_Left, 1, 1000, 250, 0);
+  TNv_Value_Button_V1* freq = Add_Value(acq, 16, 30, "Frequency (MHz)", Nv_Value_Button_V2::T_Top, 0.45, 10, 4, 2);
+  TNv_Value_Button_V1* gates = Add_Value(acq, 16, 100, "Gates", Nv_Value_Button_V2::T_Left, 1, 1000, 250, 0);
   TNv_Value_Button_V1* depth = Add_Value(acq, 16, 150, "First gate (mm)", Nv_Value_Button_V2::T_Bottom, 0, 800, 12.5, 1);
   depth->SetFine_And_Corse(1);
   TNv_Value_Button_V1* off = Add_Value(acq, 200, 160, "Sound speed (m/s)", Nv_Value_Button_V2::T_right, 500, 3000, 1480, 0);
@@ -104,7 +105,24 @@ TEST(Value_Controls_Shots, Value_Buttons_With_A_Pot_Open) {
   const gui::Point p = gui::Pointer::Position();
   gui::Pointer::Set_Position(p.X, p.Y - 20);
   gui::test::Pump_For(50);
-  Shoot(form, "value_buttons.png");
+  const gui::test::Picture shot = Shoot(form, "value_buttons.png");
+  EXPECT_FALSE(shot.Empty());
+  // The open pot: its black axis and red knob.
+  const gui::Rect pot = gui::test::Area_In(*angle->Pot(), form);
+  EXPECT_GT(shot.Count(pot, gui::clRed), 40);
+  EXPECT_GT(shot.Count(pot, gui::clBlack), 50);
+  // Each value in black on its white edit field, each caption in its colour;
+  // the disabled one greyed throughout.
+  for (TNv_Value_Button_V1* b : {freq, gates, depth, angle}) {
+    SCOPED_TRACE(b->Caption());
+    const gui::Rect edit = gui::test::Area_In(*b->Num(), form);
+    EXPECT_GT(shot.Count(edit, gui::clWhite), 500);
+    EXPECT_GT(shot.Count_Other(gui::test::Inset(edit, 2), gui::clWhite), 40);
+    EXPECT_GT(shot.Count(gui::test::Area_In(*b, form), Caption_Text), 8);
+  }
+  EXPECT_GT(shot.Count(gui::test::Area_In(*off->Num(), form), Nv_Value_Button_V2::Disabled_Color(gui::clWhite)), 500);
+  EXPECT_GT(shot.Count(gui::test::Area_In(*off, form), Nv_Value_Button_V2::Disabled_Color(Caption_Text)), 8);
+  EXPECT_EQ(shot.Count(gui::test::Area_In(*off, form), Caption_Text), 0);
   gui::Injector().Left_Up();
   Pump();
   EXPECT_EQ(angle->Pot(), nullptr);
@@ -151,7 +169,34 @@ TEST(Value_Controls_Shots, Sliding_Bars_In_Both_Modes) {
   off->SetCursor2_Position(600);
   off->SetDisabled(true);
   gui::test::Pump_For(100);
-  Shoot(form, "sliding_bars.png");
+  const gui::test::Picture shot = Shoot(form, "sliding_bars.png");
+  ASSERT_FALSE(shot.Empty());
+  // The bar in its colour, green between two cursors, the position texts
+  // in theirs; all greyed when disabled.
+  struct Case {
+    const char* What;
+    TNv_Sliding_Bar_V1* Bar;
+    int Bar_Ink, Between_Ink, Text_Ink;
+  };
+  const Case cases[] = {
+      {"range", range, 200, 300, 20},
+      {"close", close, 400, 50, 20},
+      {"step", step, 500, 0, 0},
+      {"disabled", off, 300, 100, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    const TNv_Sliding_Bar_V1& b = *c.Bar;
+    auto shown = [&](gui::TColor col) { return b.Disabled() ? Nv_Value_Button_V2::Disabled_Color(col) : col; };
+    const gui::Rect area = gui::test::Area_In(b, form);
+    EXPECT_GE(shot.Count(area, shown(b.Color_Bar())), c.Bar_Ink);
+    EXPECT_GE(shot.Count(area, shown(b.Color_Bar_Between_Cursors())), c.Between_Ink);
+    EXPECT_GE(shot.Count(area, b.Color_Txt()), c.Text_Ink);
+    if (b.Disabled()) {
+      EXPECT_EQ(shot.Count(area, b.Color_Bar()), 0);
+    }
+  }
+  EXPECT_EQ(shot.Count(gui::test::Area_In(*step, form), step->Color_Bar_Between_Cursors()), 0);
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <set>
 #include <string>
@@ -342,7 +341,24 @@ TEST_F(Vector_Plot_Test, Screenshot_Of_A_Field_In_Four_Directions) {
   gui::test::Pump_For(50);
   const std::string path = gui::test::Output_Dir() + "/vector_plot.png";
   ASSERT_TRUE(Form->Save_Screenshot(path));
-  EXPECT_GT(std::filesystem::file_size(path), 1000u);
+  const gui::test::Picture shot = gui::test::Picture::Load(path);
+  const gui::Rect r = gui::test::Area_In(*Plot, *Form);
+  const int axis = r.Left + Plot->Xorg();
+  const int top = r.Top + Plot->Yorg();
+  const int length = Plot->Lg_Axe_Y();
+  // The axis (the arrows start on it), and the depth texts above and below.
+  EXPECT_GT(shot.Count({axis - 1, top, axis + 2, top + length}, Plot->Color_Axe()), length * 3 / 4);
+  EXPECT_GT(shot.Count_Other({r.Left + 2, r.Top + 2, r.Right - 2, r.Top + 22}, Plot->Color_Ground()), 100);
+  EXPECT_GT(shot.Count_Other({r.Left + 2, r.Bottom - 22, r.Right - 2, r.Bottom - 2}, Plot->Color_Ground()), 100);
+  // Amid the first band the arrows point right of the axis; amid the third,
+  // left of it.
+  auto arrows = [&](int left, int right, int from_16th, int to_16th) {
+    return shot.Count({left, top + length * from_16th / 16, right, top + length * to_16th / 16}, Plot->Color_Vector());
+  };
+  EXPECT_GT(arrows(axis + 3, r.Right, 1, 3), 100);
+  EXPECT_EQ(arrows(r.Left, axis - 3, 1, 3), 0);
+  EXPECT_GT(arrows(r.Left, axis - 3, 9, 11), 100);
+  EXPECT_EQ(arrows(axis + 3, r.Right, 9, 11), 0);
 }
 
 }  // namespace

@@ -82,6 +82,15 @@ Bitmap Bitmap::Load(const std::string& name) {
 
 bool Bitmap::Exists(const std::string& name) { return !Bitmap_Path(name).isEmpty(); }
 
+Bitmap Bitmap::From_Png_File(const std::string& path) {
+  Bitmap b;
+  QImage img;
+  if (!img.load(QString::fromStdString(path), "PNG")) return b;
+  b.impl_ = std::make_shared<Impl>();
+  b.impl_->image = img.convertToFormat(QImage::Format_RGB32);
+  return b;
+}
+
 Bitmap Bitmap::Picture(const std::string& name) {
   const QString path = Picture_Path(name);
   if (path.isEmpty()) return Load(name);

@@ -30,6 +30,8 @@ class Bitmap {
   static bool Picture_Exists(const std::string& name);
   // Decodes a JPEG picture from memory; empty (and reported) when damaged.
   static Bitmap From_Jpeg(const void* data, std::size_t size);
+  // A PNG file (a saved screenshot); empty when it cannot be read.
+  static Bitmap From_Png_File(const std::string& path);
   // A bitmap of the given size filled with one colour.
   static Bitmap Blank(int width, int height, TColor fill);
 

@@ -1,11 +1,14 @@
 #include "support/gui/Gui_Test_Support.h"
 
+#include <algorithm>
 #include <chrono>
 #include <deque>
 #include <cstdlib>
 #include <filesystem>
 
 #include "platform/gui/Application.h"
+#include "platform/gui/Bitmap.h"
+#include "platform/gui/Control.h"
 
 namespace gui::test {
 
@@ -48,6 +51,43 @@ std::string Output_Dir() {
 }
 
 std::string Shot_Path(const std::string& name) { return (std::filesystem::path(Output_Dir()) / name).string(); }
+
+Picture Picture::Load(const std::string& png_path) {
+  Picture p;
+  const Bitmap img = Bitmap::From_Png_File(png_path);
+  if (img.Empty()) return p;
+  p.width_ = img.Width();
+  p.height_ = img.Height();
+  p.pixels_.reserve(static_cast<size_t>(p.width_) * p.height_);
+  for (int y = 0; y < p.height_; ++y)
+    for (int x = 0; x < p.width_; ++x) p.pixels_.push_back(img.Pixel(x, y));
+  return p;
+}
+
+TColor Picture::Pixel(int x, int y) const {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return clNone;
+  return pixels_[static_cast<size_t>(y) * width_ + x];
+}
+
+int Picture::Count(const Rect& r, TColor c) const {
+  int n = 0;
+  for (int y = std::max(r.Top, 0); y < std::min(r.Bottom, height_); ++y)
+    for (int x = std::max(r.Left, 0); x < std::min(r.Right, width_); ++x)
+      if (pixels_[static_cast<size_t>(y) * width_ + x] == c) ++n;
+  return n;
+}
+
+int Picture::Count_Other(const Rect& r, TColor c) const {
+  const int w = std::min(r.Right, width_) - std::max(r.Left, 0);
+  const int h = std::min(r.Bottom, height_) - std::max(r.Top, 0);
+  return w > 0 && h > 0 ? w * h - Count(r, c) : 0;
+}
+
+Rect Area_In(const gui::Control& part, const gui::Control& whole) {
+  const Point a = part.Client_To_Screen({0, 0});
+  const Point o = whole.Client_To_Screen({0, 0});
+  return {a.X - o.X, a.Y - o.Y, a.X - o.X + part.Width(), a.Y - o.Y + part.Height()};
+}
 
 }  // namespace gui::test
 

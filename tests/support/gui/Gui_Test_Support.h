@@ -10,6 +10,11 @@
 #include <vector>
 
 #include "platform/gui/Input_Injector.h"
+#include "platform/gui/Types.h"
+
+namespace gui {
+class Control;
+}
 
 namespace gui::test {
 
@@ -61,6 +66,37 @@ class Recording_Injector : public Input_Injector {
 std::string Output_Dir();
 // The path of one screenshot in that folder.
 std::string Shot_Path(const std::string& name);
+
+// A screenshot read back from its PNG file, to check that the drawing is in
+// it. Colours are $BBGGRR as the controls take them; rectangles are clipped
+// to the picture.
+//   Picture shot = Picture::Load(path);
+//   EXPECT_EQ(shot.Pixel(5, 5), 0x704840);                 // the ground
+//   EXPECT_GT(shot.Count_Other(Area_In(*label, form), 0x704840), 40);  // its text
+class Picture {
+ public:
+  // Empty when the file cannot be read.
+  static Picture Load(const std::string& png_path);
+  bool Empty() const { return pixels_.empty(); }
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  Rect Whole() const { return {0, 0, width_, height_}; }
+  TColor Pixel(int x, int y) const;  // clNone outside
+  // Pixels of the colour inside r, and pixels of any other colour (the ink
+  // on a known ground).
+  int Count(const Rect& r, TColor c) const;
+  int Count_Other(const Rect& r, TColor c) const;
+
+ private:
+  int width_ = 0;
+  int height_ = 0;
+  std::vector<TColor> pixels_;
+};
+
+// Where a control shows in a screenshot of one of its ancestors.
+Rect Area_In(const gui::Control& part, const gui::Control& whole);
+// The rectangle shrunk by d on every side (inside a frame).
+inline Rect Inset(const Rect& r, int d) { return {r.Left + d, r.Top + d, r.Right - d, r.Bottom - d}; }
 
 }  // namespace gui::test
 
