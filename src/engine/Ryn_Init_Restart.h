@@ -33,12 +33,12 @@ int32_t Mpx_Quor_Update(int32_t Mode);
 // Installs Mpx_Quor_Update as the profile writer's multiplexer update.
 void Install_Mpx_Quor_Update();
 
-// Command 4: restarts the DSP program and continues at the start of the
+// Cmd_Resume_After_Pause: restarts the DSP program and continues at the start of the
 // current block.
 void Restart_After_Pause();
 
 // The PRF sweep of the artefact search around
-// Prf_Periode_us_Before_Search_Artefact; posts command 4.
+// Prf_Periode_us_Before_Search_Artefact; posts Cmd_Resume_After_Pause.
 void Initialize_Sweep_Prf();
 
 // Freq_AD and Periode_AD_ns from the clock word Freq_AD_Info (a word that

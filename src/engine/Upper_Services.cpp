@@ -15,7 +15,7 @@ namespace {
 // it was; Exit_Panel is left 0 as after a closed panel.
 int32_t Open_Panel_Stand_In(const std::string&) {
   Q.Exit_Panel = 0;
-  return Q.Execution_Code == 1 ? 0 : 2;
+  return Q.Execution_Code == Cmd_Quit ? 0 : 2;
 }
 
 // The floating panels the control refresh keeps inside the window.
@@ -32,7 +32,7 @@ void Update_Button_Value_Frame() {
   for (const char* panel : Floating_Panels) Control_Services().Check_For_Panel_Visibility(panel);
   // A command posted while the controls were set is a side effect of setting
   // them, except a quit, which is never lost.
-  if (Q.Execution_Code != 1 && Q.Execution_Code != -1) Q.Execution_Code = code;
+  if (!Is_Quit_Command(Q.Execution_Code)) Q.Execution_Code = code;
   Q.Initialize_In_Progress = false;
 }
 
@@ -109,8 +109,8 @@ TUpper_Services Upper_Service_Stand_Ins() {
   s.Compare_Main = [] {};
   s.Usf_Init = [] { return -1; };
   s.Show_MD_Simul_Window = [] {};
-  s.Demo_Start = [] { Q.Execution_Code = 8; };
-  s.Demo_Step = [](int32_t) { Q.Execution_Code = 0; };
+  s.Demo_Start = [] { Q.Execution_Code = Cmd_Leave_Tour; };
+  s.Demo_Step = [](int32_t) { Q.Execution_Code = Cmd_None; };
   s.Read_Demo_Data_File = [](const std::string&) { return false; };
   s.Restore_Demo_Clip_Rect = [] {};
   return s;
