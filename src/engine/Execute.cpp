@@ -37,7 +37,7 @@ struct TOutcome {
 };
 TOutcome Result(int32_t r) { return {true, r}; }
 
-bool Quit_Posted() { return Q.Execution_Code == 1 || Q.Execution_Code == -1; }
+bool Quit_Posted() { return Is_Quit_Command(Q.Execution_Code); }
 
 // The next command, unless a handler posted a quit while this one ran.
 TOutcome Next(int32_t Code) {
@@ -71,7 +71,7 @@ int32_t First_Run_Channel() {
   return Valid_Channel(c) ? c : Q.Current_Channel;
 }
 
-// Commands 6 and 8 with the multiplexer on: the memory of the mode's records.
+// Cmd_Leave_Replay and Cmd_Leave_Tour with the multiplexer on: the memory of the mode's records.
 void Reserve_Memory_For_Mpx() {
   Q.Nbytes_By_Profile = Uti::Fixe_Nb_Bytes_By_Profile();
   if (Uti::Allocate_memory(static_cast<int64_t>(Q.Nbytes_By_Profile) * Q.Nb_Profiles_Max) != 0)
@@ -79,9 +79,9 @@ void Reserve_Memory_For_Mpx() {
 }
 
 TOutcome Restart_Or_Mpx_Run() {
-  if (!Mpx_Is_On()) return Next(2);
+  if (!Mpx_Is_On()) return Next(Cmd_Restart);
   Reserve_Memory_For_Mpx();
-  return Next(5);
+  return Next(Cmd_Mpx_Start);
 }
 
 // ---- Acquisition -----------------------------------------------------------------------------
@@ -89,9 +89,9 @@ TOutcome Restart_Or_Mpx_Run() {
 TOutcome Mpx_Run() {
   if (Ryn_Init::Mpx_Quor_Update(1) < 0) {
     Q.Mpx_Mode = Clear_Bit(Clear_Bit(Q.Mpx_Mode, Mpx_On_Bit), Mpx_Simultaneous_Bit);
-    return Result(2);
+    return Result(Exec_Reprogram);
   }
-  return Result(1);
+  return Result(Exec_Resume);
 }
 
 TOutcome Leave_Replay() {
@@ -115,7 +115,7 @@ TOutcome Get_File() {
   W().Set_Visible("Btn_Pnl_GetFile_Accept", false);
   Q.Read_Only_Settings = false;
   Data_File_Services().Select_File_To_Read();
-  return Next(2);
+  return Next(Cmd_Restart);
 }
 
 TOutcome Update_Files() {
@@ -125,7 +125,7 @@ TOutcome Update_Files() {
   if (saved) Parameter::Save_Current_Ryn_State();
   Data_File_Services().Select_Files_To_Update_And_Update();
   if (saved) Parameter::Recall_Saved_Ryn_State();
-  return Next(2);
+  return Next(Cmd_Restart);
 }
 
 // The refusals of Disk.Filter_Data_Profiles, by code (-1 to -7).
@@ -184,12 +184,12 @@ TOutcome Extract() {
     const TExtract_Message& m = Extract_Messages[-r - 1];
     Info::Show_Info("ERROR", m.Line1, m.Line2, "", "Continue");
   }
-  return Next(2);
+  return Next(Cmd_Restart);
 }
 
 // ---- Parameters menu --------------------------------------------------------------------------
 
-// Command 16. Reopen: the panel comes back after a Cancel, so the channel's
+// Cmd_Parameter_Panel. Reopen: the panel comes back after a Cancel, so the channel's
 // stored vector still holds the parameters the acquisition runs with and
 // must not take the panel's changes.
 TOutcome Parameter_Panel(bool Reopen, bool& Reopen_Next) {
@@ -203,7 +203,7 @@ TOutcome Parameter_Panel(bool Reopen, bool& Reopen_Next) {
   W().Open_Panel(Q.Assisted_Mode ? "Pnl_Auto_Parameters"
                  : Mpx_ZUZ_MD(Q.Mpx_Mode) ? "Pnl_MD_Manual_Parameters"
                                           : "Pnl_Manual_Parameters");
-  if (Q.No_Block == 1) return Next(2);
+  if (Q.No_Block == 1) return Next(Cmd_Restart);
   if (Q.Current_Channel != Q.Current_Channel_Saved) {
     Load_Channel(Q.Current_Channel_Saved);
     Parameter::Compute_Para();
@@ -211,14 +211,14 @@ TOutcome Parameter_Panel(bool Reopen, bool& Reopen_Next) {
   switch (Parameter::Check_Para_Change()) {
     case 1:
     case 3:
-      return Next(2);
+      return Next(Cmd_Restart);
     case 4:
       Reopen_Next = true;
-      return Next(16);
+      return Next(Cmd_Parameter_Panel);
     default:  // no change, or No: back to the parameters the memory was recorded with
       Load_Parameters();
       Parameter::Compute_Para();
-      return Next(4);
+      return Next(Cmd_Resume_After_Pause);
   }
 }
 
@@ -244,7 +244,7 @@ TOutcome Default_Parameters() {
     W().Leave_Current_Menu();
     W().Set_Visible("Pnl_Preferences", false);
   }
-  return Next(2);
+  return Next(Cmd_Restart);
 }
 
 TOutcome Settings_Panel(bool Save) {
@@ -262,7 +262,7 @@ TOutcome Settings_Panel(bool Save) {
     for (int32_t k = 1; k <= Nb_Para_Settings; ++k) Q.Para_Setting[k].Para_Comments = Q.Para_All_Comments_Saved[k];
     if (Save) Q.Start_Up_Setting = Q.Start_Up_Setting_Saved;
   }
-  return Next(2);
+  return Next(Cmd_Restart);
 }
 
 TOutcome Trigger_Panel() {
@@ -274,13 +274,13 @@ TOutcome Trigger_Panel() {
       Q.Trigger_Mode = Clear_Bit(Q.Trigger_Mode, Trig_Between_Profiles_Bit);
     if (RynE()) Q.RynE_IO_definition = Clear_Bit(Q.RynE_IO_definition, Test_Bit(Q.RynE_IO_definition, 17) ? 8 : 0);
   }
-  return Next(2);
+  return Next(Cmd_Restart);
 }
 
 TOutcome Sync_Panel() {
   Store_Parameters();
   W().Open_Panel("Pnl_Sync_Definition");
-  return Next(2);
+  return Next(Cmd_Restart);
 }
 
 // ---- Tools and modes --------------------------------------------------------------------------
@@ -296,7 +296,7 @@ TOutcome Ultrasonic_Field() {
   } else {
     Info::Show_Info("WARNING", "Please select channel 1", "", "", "Continue");
   }
-  return Next(2);
+  return Next(Cmd_Restart);
 }
 
 // The channel used before ZUZ 2D/3D; channel 1 when none was noted (a mode
@@ -309,7 +309,7 @@ int32_t Channel_Before_ZUZ_MD() {
 TOutcome Leave_ZUZ_MD() {
   if (!Mpx_ZUZ_MD(Q.Mpx_Mode)) {
     W().Update_Button_Value();
-    return Next(2);
+    return Next(Cmd_Restart);
   }
   if (RynE()) {
     Load_Channel(Channel_Before_ZUZ_MD());
@@ -330,7 +330,7 @@ TOutcome Leave_ZUZ_MD() {
   Q.Mpx_Mode = static_cast<int32_t>(static_cast<uint32_t>(Q.Mpx_Mode) & ~0xEu);
   Ryn_Init::Instal_Options();
   Q.QUOR_Fct_Mode = Set_Bit(Q.QUOR_Fct_Mode, Fct_Pulse_Echo_Bit);
-  return Next(2);
+  return Next(Cmd_Restart);
 }
 
 void Switch_To_ZUZ_MD_Channel(bool Already_On) {
@@ -339,12 +339,12 @@ void Switch_To_ZUZ_MD_Channel(bool Already_On) {
   Load_Channel(ZUZ_MD_Channel);
 }
 
-// Commands 24 (2D) and 25 (3D).
+// Cmd_ZUZ_2D and Cmd_ZUZ_3D.
 TOutcome Enter_ZUZ_MD(bool Three_D) {
   const uint32_t mode_bits = static_cast<uint32_t>(Q.Mpx_Mode) & 0xCu;
   if (mode_bits == (Three_D ? 0xCu : 0x4u)) {
     W().Update_Button_Value();
-    return Next(2);
+    return Next(Cmd_Restart);
   }
   const bool already_on = Mpx_ZUZ_MD(Q.Mpx_Mode);
   if (RynE()) {
@@ -353,7 +353,7 @@ TOutcome Enter_ZUZ_MD(bool Three_D) {
     const char* line1 = Three_D ? "ZUZ 3D uses the parameters from channel 10" : "ZUZ 2D uses the parameters from channel 10";
     if (Info::Show_Info("Warning", line1, "Channel 10 will be selected", "Cancel", "Continue") == 2) {
       W().Update_Button_Value();
-      return Next(2);
+      return Next(Cmd_Restart);
     }
     Switch_To_ZUZ_MD_Channel(already_on);
   } else if (!already_on) {
@@ -376,7 +376,7 @@ TOutcome Enter_ZUZ_MD(bool Three_D) {
   } else {
     Load_Channel(Channel_Before_ZUZ_MD());
   }
-  return Next(2);
+  return Next(Cmd_Restart);
 }
 
 TOutcome MD_Simulation() {
@@ -408,7 +408,7 @@ TOutcome MD_Simulation() {
     }
   }
   Q.MD_Execution_Mode = -1;
-  return Next(2);
+  return Next(Cmd_Restart);
 }
 
 // ---- Recorder ---------------------------------------------------------------------------------
@@ -442,7 +442,7 @@ void Close_Block_And_Go_On(const TRecorder_Captions& Leave_With) {
   Data_File_Services().Leave_Pause(Leave_With);
 }
 
-// Command 27 while acquiring. An empty outcome: the pause was entered.
+// Cmd_Recorder_Pause while acquiring. An empty outcome: the pause was entered.
 std::optional<TOutcome> Pause_Acquisition() {
   const bool trigger = Trigger_On(Q.Trigger_Mode);
   const bool last_sequence = Q.No_Block == Q.Trigger_Nb_Sequences;
@@ -450,7 +450,7 @@ std::optional<TOutcome> Pause_Acquisition() {
     if (Test_Bit(Q.Trigger_Mode, Trig_Auto_Store_Bit) && Test_Bit(Q.Trigger_Mode, Trig_Store_Each_File_Bit)) {
       Close_Block_And_Go_On(No_Captions);
       Store_Trigger_Record();
-      return Next(5);
+      return Next(Cmd_Mpx_Start);
     }
     if (Uti::Mpx_Simultaneous() && trigger && !last_sequence) {
       Close_Block_And_Go_On(Waiting_Trigger_Captions);
@@ -468,7 +468,7 @@ std::optional<TOutcome> Pause_Acquisition() {
       if (Test_Bit(Q.Trigger_Mode, Trig_Auto_Store_Bit)) {
         Close_Block_And_Go_On(No_Captions);
         Store_Trigger_Record();
-        return Next(2);
+        return Next(Cmd_Restart);
       }
       Data_File_Services().Enter_In_Pause({"", "", "Do store", "Clear and restart", ""});
     } else if (Test_Bit(Q.Trigger_Mode, Trig_Keep_All_Bit)) {
@@ -502,7 +502,7 @@ TOutcome Pause_Command() {
     return Next(Uti::Initialize_A_New_Block());
   }
   if (const std::optional<TOutcome> next = Pause_Acquisition()) return *next;
-  if (!Test_Bit(Q.USB_Recovery_Flag, 0)) return Result(1);
+  if (!Test_Bit(Q.USB_Recovery_Flag, 0)) return Result(Exec_Resume);
   // The pause was posted by the USB recovery: the block is closed, go on in a new one.
   Data_File_Services().Leave_Pause(Resumed_Captions);
   const int32_t next = Uti::Initialize_A_New_Block();
@@ -523,7 +523,7 @@ TOutcome Pause() {
 TOutcome Record() {
   const std::string record_caption = W().Get_Caption("Btn_Recorder_Record");
   if (Q.Pause != 0) {
-    int32_t next = 4;
+    int32_t next = Cmd_Resume_After_Pause;
     if (record_caption == "New acquisition") {
       Data_File_Services().Leave_Pause({"", "Record", "", "", ""});
       next = Uti::Initialize_A_New_Block();
@@ -562,7 +562,7 @@ TOutcome Record() {
       Q.Block_Buffer_Profile_Full = false;
     }
   }
-  return Next(7);
+  return Next(Cmd_Resume);
 }
 
 TOutcome Store() {
@@ -572,14 +572,14 @@ TOutcome Store() {
     if (Q.Pause == 0) Data_File_Services().Enter_In_Pause(No_Captions);
     if (Data_File_Services().Check_For_Remove_Profile() == 2) {
       Q.Pause = Q.No_Profile;
-      return Next(7);
+      return Next(Cmd_Resume);
     }
     Data_File_Services().Leave_Pause(No_Captions);
   }
   // Hides the recorder bar and runs the store panel.
   Data_File_Services().Store_All_Blocks();
   Q.Mpx_Mode = Clear_Bit(Clear_Bit(Q.Mpx_Mode, Mpx_On_Bit), Mpx_Simultaneous_Bit);
-  return Next(2);
+  return Next(Cmd_Restart);
 }
 
 // The simulated instrument receives its trigger.
@@ -593,10 +593,10 @@ TOutcome Clear() {
         Q.Mpx_Mode = Set_Bit(Q.Mpx_Mode, Mpx_Stop_At_End_Bit);
         W().Init_Pnl_Recorder({"", "", "", "Clear and restart", ""});
       }
-      return Next(7);
+      return Next(Cmd_Resume);
     }
     Q.Current_Channel = First_Run_Channel();
-    return Next(5);
+    return Next(Cmd_Mpx_Start);
   }
   if (Trigger_On(Q.Trigger_Mode)) {
     if (Test_Bit(Q.Trigger_Mode, Trig_Waiting_Bit)) {
@@ -604,14 +604,14 @@ TOutcome Clear() {
         Simulate_Trigger();
         W().Init_Pnl_Recorder({"", "Stop", "", "", ""});
       }
-      return Next(7);
+      return Next(Cmd_Resume);
     }
     // Trigger received: a paused recorder restarts; one still recording goes on.
-    return Next(Q.Pause != 0 ? 2 : 7);
+    return Next(Q.Pause != 0 ? Cmd_Restart : Cmd_Resume);
   }
-  if (Uti::Get_No_Block_In_Profile(Q.Ptr_Mem_Pro) < 2) return Next(2);
+  if (Uti::Get_No_Block_In_Profile(Q.Ptr_Mem_Pro) < 2) return Next(Cmd_Restart);
   const int32_t answer = Info::Show_Info("Warning", "This will remove all the data", "from memory", "Cancel", "Confirm");
-  return Next(answer == 1 ? 2 : 7);
+  return Next(answer == 1 ? Cmd_Restart : Cmd_Resume);
 }
 
 TOutcome Leave_IQ_Acquisition() {
@@ -622,7 +622,7 @@ TOutcome Leave_IQ_Acquisition() {
     W().Set_On("Btn_Show_Cursors", true);
     W().Btn_Show_Cursors_Change_State();
   }
-  return Next(2);
+  return Next(Cmd_Restart);
 }
 
 TRecorder_Captions Captions_After_Removal(int32_t Blocks) {
@@ -640,11 +640,11 @@ TOutcome Remove_Block() {
   if (!Test_Bit(Q.Display_Info_Byte, 0) &&
       Info::Show_Info("WARNING", "All data contained in the current block will be", "removed from memory", "Cancel",
                       "Confirm") != 1)
-    return Next(7);
+    return Next(Cmd_Resume);
   int32_t blocks = Q.No_Block;
   if (Q.Pause == -1) {
     blocks = Uti::Remove_A_Block(Q.No_Block);
-    if (blocks < 1) return Next(2);  // nothing left to show: start again
+    if (blocks < 1) return Next(Cmd_Restart);  // nothing left to show: start again
     if (Q.No_Block > 1 && Q.Block_Info[Q.No_Block].Start_Address == nullptr) --Q.No_Block;
     W().Fill_Combo_Show_Block(blocks, Q.No_Block);
     // The records moved: show the first one of the block now current.
@@ -657,7 +657,7 @@ TOutcome Remove_Block() {
   Data_File_Services().Update_Cursor_Recorder_Sliding_Bar();
   Run_Applic::Fill_Quor_Curve(Q.Ptr_Mem_Pro);
   Q.Pause = Q.No_Profile;
-  return Next(7);
+  return Next(Cmd_Resume);
 }
 
 // ---- Guided tour ----------------------------------------------------------------------------------
@@ -704,12 +704,12 @@ TOutcome Tour_Step() {
   } else if (Has_Step_Routine(step)) {
     Tour_Services().Demo_Step(step);
   } else {
-    return Result(1);
+    return Result(Exec_Resume);
   }
   // A step that moved neither the tour nor the command would run again forever.
-  if (Q.Execution_Code == 200 && Q.Selected_Demo == step) {
+  if (Q.Execution_Code == Cmd_Tour_Step && Q.Selected_Demo == step) {
     Info::Err_Log(0, "Tour step " + std::to_string(step) + " left no next step in Execute_Function");
-    return Result(1);
+    return Result(Exec_Resume);
   }
   return {false, 0};
 }
@@ -717,12 +717,12 @@ TOutcome Tour_Step() {
 TOutcome Tour_Next() {
   Tour_Services().Restore_Demo_Clip_Rect();
   W().Set_Visible("Pnl_Demo_Next", false);
-  return Next(200);
+  return Next(Cmd_Tour_Step);
 }
 
 TOutcome Emergency_Save() {
   Data_File_Services().Store_Data_After_Error();
-  return Result(-1);
+  return Result(Exec_Close_Program);
 }
 
 }  // namespace
@@ -738,50 +738,50 @@ int32_t Execute_Function() {
     reopen_parameters = false;
     TOutcome o{};
     switch (code) {
-      case 0: o = Result(1); break;
-      case 1: o = Result(-1); break;
-      case 2: o = Mpx_Is_On() ? Next(5) : Result(2); break;
-      case 4:
+      case Cmd_None: o = Result(Exec_Resume); break;
+      case Cmd_Quit: o = Result(Exec_Close_Program); break;
+      case Cmd_Restart: o = Mpx_Is_On() ? Next(Cmd_Mpx_Start) : Result(Exec_Reprogram); break;
+      case Cmd_Resume_After_Pause:
         Ryn_Init::Restart_After_Pause();
-        o = Result(1);
+        o = Result(Exec_Resume);
         break;
-      case 5: o = Mpx_Run(); break;
-      case 6: o = Leave_Replay(); break;
-      case 7: o = Result(1); break;
-      case 8: o = Leave_Tour(); break;
-      case 10: o = Result(0); break;
-      case 11:
+      case Cmd_Mpx_Start: o = Mpx_Run(); break;
+      case Cmd_Leave_Replay: o = Leave_Replay(); break;
+      case Cmd_Resume: o = Result(Exec_Resume); break;
+      case Cmd_Leave_Tour: o = Leave_Tour(); break;
+      case Cmd_Stop_Loop: o = Result(Exec_Leave_Loop); break;
+      case Cmd_Compare:
         Data_File_Services().Compare_Main();
         Q.CompPro_Mode = 0;
-        o = Next(6);
+        o = Next(Cmd_Leave_Replay);
         break;
-      case 12: o = Get_File(); break;
-      case 13: o = Update_Files(); break;
-      case 14: o = Extract(); break;
-      case 15:
+      case Cmd_Get_File: o = Get_File(); break;
+      case Cmd_Update_Files: o = Update_Files(); break;
+      case Cmd_Extract: o = Extract(); break;
+      case Cmd_Store_Settings:
         Data_File_Services().Store_Measure_Settings();
-        o = Next(2);
+        o = Next(Cmd_Restart);
         break;
-      case 16: o = Parameter_Panel(reopen, reopen_parameters); break;
-      case 17: o = Default_Parameters(); break;
-      case 18: o = Settings_Panel(true); break;
-      case 19: o = Settings_Panel(false); break;
-      case 21: o = Trigger_Panel(); break;
-      case 22: o = Ultrasonic_Field(); break;
-      case 23: o = Leave_ZUZ_MD(); break;
-      case 24: o = Enter_ZUZ_MD(false); break;
-      case 25: o = Enter_ZUZ_MD(true); break;
-      case 26: o = MD_Simulation(); break;
-      case 27: o = Pause(); break;
-      case 28: o = Record(); break;
-      case 29: o = Store(); break;
-      case 30: o = Clear(); break;
-      case 31: o = Remove_Block(); break;
-      case 40: o = Sync_Panel(); break;
-      case 200: o = Tour_Step(); break;
-      case 201: o = Tour_Next(); break;
-      case -1: o = Emergency_Save(); break;
-      default: o = Result(1); break;
+      case Cmd_Parameter_Panel: o = Parameter_Panel(reopen, reopen_parameters); break;
+      case Cmd_Default_Parameters: o = Default_Parameters(); break;
+      case Cmd_Save_Settings: o = Settings_Panel(true); break;
+      case Cmd_Recall_Settings: o = Settings_Panel(false); break;
+      case Cmd_Trigger_Panel: o = Trigger_Panel(); break;
+      case Cmd_Us_Field: o = Ultrasonic_Field(); break;
+      case Cmd_Leave_ZUZ_MD: o = Leave_ZUZ_MD(); break;
+      case Cmd_ZUZ_2D: o = Enter_ZUZ_MD(false); break;
+      case Cmd_ZUZ_3D: o = Enter_ZUZ_MD(true); break;
+      case Cmd_MD_Simulation: o = MD_Simulation(); break;
+      case Cmd_Recorder_Pause: o = Pause(); break;
+      case Cmd_Record: o = Record(); break;
+      case Cmd_Store: o = Store(); break;
+      case Cmd_Clear: o = Clear(); break;
+      case Cmd_Remove_Block: o = Remove_Block(); break;
+      case Cmd_Sync_Panel: o = Sync_Panel(); break;
+      case Cmd_Tour_Step: o = Tour_Step(); break;
+      case Cmd_Tour_Next: o = Tour_Next(); break;
+      case Cmd_Emergency_Quit: o = Emergency_Save(); break;
+      default: o = Result(Exec_Resume); break;
     }
     if (o.Done) return o.Result;
   }

@@ -3,19 +3,22 @@
 // post a command number in Execution_Code; once the profile loop has
 // returned, the main loop (and the tour, re-entrantly) calls
 // Execute_Function, which performs the command, possibly replacing it by
-// the next one and performing that too, until one of four results:
-//   -1 close the program, 0 leave the main loop, 1 resume the profile loop
-//   without reprogramming, 2 reprogram the instrument and restart.
-// A quit (1 or -1) posted while a command runs is never replaced by the
-// command's follower. A code without an entry resumes (result 1).
+// the next one and performing that too, until one of four results
+// (engine/Commands.h names the commands and the results):
+//   Exec_Close_Program, Exec_Leave_Loop, Exec_Resume (the profile loop
+//   without reprogramming), Exec_Reprogram (reprogram the instrument and restart).
+// A quit (Cmd_Quit or Cmd_Emergency_Quit) posted while a command runs is never
+// replaced by the command's follower. A code without an entry resumes.
 //
-// Commands 4 and 5 (and the recorder commands that end in them) talk to the
+// Cmd_Resume_After_Pause and Cmd_Mpx_Start (and the recorder commands that end in them) talk to the
 // instrument: EUSB_Driver_Error and EUSB_TimeOut_Error leave the dispatcher
 // as they leave the profile loop, and the caller handles them as during
 // acquisition (a driver error: the USB recovery; a time-out: the emergency
 // save). QUOR_Memory_Error is not raised here.
 #include <cstdint>
 #include <functional>
+
+#include "engine/Commands.h"
 
 namespace Execute {
 

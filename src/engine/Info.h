@@ -32,7 +32,7 @@ void Set_Time_Of_Day_Source(Time_Of_Day_Source source);
 // button). Processes window messages until a button is pressed: 1 accept,
 // 2 cancel. Returns 0 at once, changing nothing, while another message is
 // up; returns 0 after one round of message processing, leaving the panel up,
-// while the quit command is pending (Execution_Code = 1) or a tour step runs
+// while the quit command is pending (Execution_Code = Cmd_Quit) or a tour step runs
 // (whoever leaves it up this way takes it down).
 int32_t Show_Info(const std::string& Title, const std::string& Line1, const std::string& Line2,
                   const std::string& Cancel_Caption, const std::string& Accept_Caption);

@@ -55,40 +55,7 @@ TInstrument_Link& Instrument_Link() { return *g_link; }
 namespace Instrument_Links {
 
 TDsp_Program Dsp_Program_Of(int32_t Measured_Data) {
-  switch (Measured_Data) {
-    case Meas_Sound_Speed:
-      return TDsp_Program::Sound_Speed;
-    case Meas_Velocity_Spectrum:
-      return TDsp_Program::Gate_FFT;
-    case Meas_ZUZ_2D_Frequency:
-    case Meas_ZUZ_2D_Echo:
-    case Meas_ZUZ_2D_Velocity:
-    case Meas_ZUZ_2D_Module:
-    case Meas_ZUZ_3D_Frequency:
-    case Meas_ZUZ_3D_Echo:
-    case Meas_ZUZ_3D_Velocity:
-    case Meas_ZUZ_3D_Module:
-      return TDsp_Program::Fdop_MD;
-    case Meas_Velocity:
-    case Meas_Echo:
-    case Meas_Energy:
-    case Meas_Doppler_Frequency:
-    case Meas_Us_Field:
-    case Meas_IQ_Acquisition:
-    case Meas_Velocity_Echo:
-    case Meas_Velocity_Energy:
-    case Meas_Velocity_Time:
-    case Meas_Velocity_Tgc:
-    case Meas_Echo_Tgc:
-    case Meas_Velocity_Flow_Rate:
-    case Meas_Velocity_Histo:
-    case Meas_Echo_Histo:
-    case Meas_Energy_Histo:
-    case Meas_Space_Time:
-      return TDsp_Program::Fdop;
-    default:
-      return TDsp_Program::None;
-  }
+  return Mode_Traits::Traits_Of(Measured_Data).Program;
 }
 
 bool Run_Dsp_Program(int32_t Measured_Data) {

@@ -17,6 +17,7 @@
 // catches both. None is called in simulation.
 #include <cstdint>
 
+#include "engine/Mode_Traits.h"
 #include "engine/Quor_Data_State.h"
 #include "engine/Result_Block.h"
 
@@ -88,7 +89,7 @@ TInstrument_Link& Instrument_Link();
 namespace Instrument_Links {
 
 // The DSP program that a measurement mode runs.
-enum class TDsp_Program { None, Fdop, Sound_Speed, Gate_FFT, Fdop_MD };
+using TDsp_Program = Mode_Traits::TDsp_Program;
 TDsp_Program Dsp_Program_Of(int32_t Measured_Data);
 // Starts the program of the mode on the link; false for a mode that has none.
 bool Run_Dsp_Program(int32_t Measured_Data);

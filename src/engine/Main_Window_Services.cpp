@@ -42,7 +42,7 @@ void Move_Floating_Panel(Parameter::TFloating_Panel Panel, Parameter::TPanel_Pos
 
 int32_t Open_Panel(const std::string&) {
   Q.Exit_Panel = 0;
-  return Q.Execution_Code == 1 ? 0 : 2;
+  return Q.Execution_Code == Cmd_Quit ? 0 : 2;
 }
 
 void Reset() { g_kept = TKept{}; }
@@ -65,7 +65,7 @@ void Update_Button_Value_Frame() {
   for (const char* panel : Floating_Panels) Main_Window_Services().Check_For_Panel_Visibility(panel);
   // A command posted while the controls were set is a side effect of setting
   // them, except a quit, which is never lost.
-  if (Q.Execution_Code != 1 && Q.Execution_Code != -1) Q.Execution_Code = code;
+  if (!Is_Quit_Command(Q.Execution_Code)) Q.Execution_Code = code;
   Q.Initialize_In_Progress = false;
 }
 

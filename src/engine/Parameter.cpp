@@ -14,6 +14,7 @@
 #include "engine/Error_Codes.h"
 #include "engine/Info.h"
 #include "engine/Main_Window_Services.h"
+#include "engine/Mode_Traits.h"
 #include "engine/Quor_Const.h"
 #include "engine/Quor_Data.h"
 #include "engine/Uti.h"
@@ -190,10 +191,7 @@ void Compute_Delays() {
   }
 }
 
-bool Dealiasing_Mode(int32_t md) {
-  return md == 0 || md == 1 || md == 2 || md == 5 || md == 30 || md == 31 || md == 33 || (md >= 36 && md <= 43) ||
-         md == 50 || (md >= 60 && md <= 63);
-}
+bool Dealiasing_Mode(int32_t md) { return Mode_Traits::Traits_Of(md).Dealiasing; }
 
 // The second period of the dual-period de-aliasing, at least one microsecond
 // longer than the first so that the ranges computed from the difference stay
@@ -317,15 +315,17 @@ void Compute_Fifo_Size() {
   const int64_t velocity = dual ? 2 * NG : E;
   int64_t w;
   switch (Q.Measured_Data) {
-    case 0: case 5: case 50: w = velocity; break;
-    case 1: case 2: case 4: case 6: case 35: w = E; break;
-    case 29: w = 4 * E; break;
-    case 30: case 31: case 33: case 34: case 36: case 37: case 38: case 39: w = dual ? 3 * NG : 2 * NG; break;
-    case 32: w = int64_t{Q.Nb_Tir_FFT} + E; break;
-    case 40: case 42: case 43: w = 2 * velocity; break;
-    case 41: w = 2 * E; break;
-    case 60: case 62: case 63: w = 3 * velocity; break;
-    case 61: w = 3 * E; break;
+    case Meas_Velocity: case Meas_Doppler_Frequency: case Meas_Space_Time: w = velocity; break;
+    case Meas_Echo: case Meas_Energy: case Meas_Sound_Speed: case Meas_Us_Field: case Meas_Echo_Tgc: w = E; break;
+    case Meas_IQ_Acquisition: w = 4 * E; break;
+    case Meas_Velocity_Echo: case Meas_Velocity_Energy: case Meas_Velocity_Time: case Meas_Velocity_Tgc:
+    case Meas_Velocity_Flow_Rate: case Meas_Velocity_Histo: case Meas_Echo_Histo: case Meas_Energy_Histo:
+      w = dual ? 3 * NG : 2 * NG; break;
+    case Meas_Velocity_Spectrum: w = int64_t{Q.Nb_Tir_FFT} + E; break;
+    case Meas_ZUZ_2D_Frequency: case Meas_ZUZ_2D_Velocity: case Meas_ZUZ_2D_Module: w = 2 * velocity; break;
+    case Meas_ZUZ_2D_Echo: w = 2 * E; break;
+    case Meas_ZUZ_3D_Frequency: case Meas_ZUZ_3D_Velocity: case Meas_ZUZ_3D_Module: w = 3 * velocity; break;
+    case Meas_ZUZ_3D_Echo: w = 3 * E; break;
     default: return;
   }
   Q.Max_Profile_In_FiFo = static_cast<int32_t>(4096 / std::max<int64_t>(w + 6, 1));
@@ -346,17 +346,17 @@ void Compute_DMA_Size() {
   const int64_t dual = Dual_Period_Active() ? 2 : 1;
   int32_t n = Profiles_By_Transfer(Q.Nprf);
   int64_t w = 0;
-  if ((md >= 0 && md <= 2) || md == 5 || md == 6 || md == 28 || (md >= 33 && md <= 39)) {
+  const int64_t receivers = Mode_Traits::Traits_Of(md).Receivers;
+  if ((md >= Meas_Velocity && md <= Meas_Energy) || md == Meas_Doppler_Frequency || md == Meas_Us_Field ||
+      md == Meas_Tgc_Cells || (md >= Meas_Velocity_Time && md <= Meas_Energy_Histo)) {
     w = dual * (simultaneous ? channels * 5 + total_gates : NG + 5);
-  } else if (md == 30 || md == 31) {
+  } else if (md == Meas_Velocity_Echo || md == Meas_Velocity_Energy) {
     w = dual * (simultaneous ? channels * 5 + 2 * total_gates : 2 * NG + 5);
-  } else if (md == 32) {
+  } else if (md == Meas_Velocity_Spectrum) {
     n = Profiles_By_Transfer(Q.Nb_Tir_FFT);
     w = int64_t{Q.Nb_Tir_FFT} + 5 + NG;
-  } else if (md >= 40 && md <= 43) {
-    w = 2 * NG + 5;
-  } else if (md >= 60 && md <= 63) {
-    w = 3 * NG + 5;
+  } else if (receivers > 0) {
+    w = receivers * NG + 5;
   } else {
     n = 1;
   }

@@ -18,7 +18,7 @@ struct TSelected_Setting {
 };
 
 struct TQuor_Data_Execute {
-  // Parameter panel (command 16): the channel and the programmable filter
+  // Parameter panel (Cmd_Parameter_Panel): the channel and the programmable filter
   // before it opened; the filter and its gain are loaded again when set.
   int32_t Current_Channel_Saved;
   int32_t No_Flt_ispPAC_Saved;
@@ -31,7 +31,7 @@ struct TQuor_Data_Execute {
   int32_t Current_Channel_Before_ZUZ_MD;
   int32_t MD_Execution_Mode;
 
-  // Save/recall panel (commands 18, 19): the comments and the start-up
+  // Save/recall panel (Cmd_Save_Settings, Cmd_Recall_Settings): the comments and the start-up
   // setting as they were, given back on cancel.
   os::Arr<TShort_String<255>, 1, Nb_Para_Settings> Para_All_Comments_Saved;
   int32_t Start_Up_Setting_Saved;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/Commands.h"
 #include "engine/Quor_Const.h"
 #include "platform/os/Arr.h"
 
@@ -47,7 +48,7 @@ struct TQuor_Data_State {
   bool Record_future;           // recording the profiles that follow the Record press
   int32_t Current_Demo_Mode;    // 0 no tour, 2 tour running
   int32_t Selected_Demo;        // tour position: chapter x 10 + step; 0 chapter choice
-  int32_t Execution_Code;       // command mailbox between the windows and the main loop
+  int32_t Execution_Code;       // command mailbox between the windows and the main loop (Cmd_ codes)
   int32_t Exit_Panel;           // result of the open modal panel (0 while open)
 
   // ---- Mode bit words (fields in Bit_Words.h)
@@ -63,7 +64,7 @@ struct TQuor_Data_State {
   bool Initialize_In_Progress;  // reprogramming running: a nested one returns at once
   bool Inside_Run_Acquisition;  // the profile loop is running
   bool Show_Info_In_Progress;   // a message panel is open: a second one returns at once
-  int32_t USB_Recovery_Flag;    // bit 0: the USB link recovered; command 27 opens a new block
+  int32_t USB_Recovery_Flag;    // bit 0: the USB link recovered; Cmd_Recorder_Pause opens a new block
 
   // ---- Profile memory and counters
   uint8_t* Ptr_Mem_Pro_Base;          // start of the profile memory, nil when none

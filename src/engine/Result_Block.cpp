@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/Bit_Words.h"
+#include "engine/Mode_Traits.h"
 #include "engine/Quor_Const.h"
 #include "engine/Quor_Data.h"
 
@@ -62,85 +63,77 @@ TRecord_Layout Layout_Of(const TLayout_Setup& S) {
     for (int j = 0; j < count; ++j) pair(types[j], seconds[j]);
   };
 
-  switch (S.Measured_Data) {
-    case Meas_Velocity:
-    case Meas_Velocity_Time:
-    case Meas_Velocity_Histo:
-    case Meas_Space_Time:
-    case Meas_Velocity_Flow_Rate:
+  using Mode_Traits::TRecord_Kind;
+  const Mode_Traits::TMode_Traits Mode = Mode_Traits::Traits_Of(S.Measured_Data);
+  switch (Mode.Record) {
+    case TRecord_Kind::Velocity:
+    case TRecord_Kind::Velocity_Flow:
       pair(Data_Type_Velocity, Reference);
       if (Active) cal(Data_Type_Velocity_mm_s, 2 * N);
-      if (S.Measured_Data == Meas_Velocity_Flow_Rate) cal(Data_Type_Flow_ml_min, 4);
+      if (Mode.Record == TRecord_Kind::Velocity_Flow) cal(Data_Type_Flow_ml_min, 4);
       break;
-    case Meas_Echo:
-    case Meas_Echo_Histo:
+    case TRecord_Kind::Echo:
       pair(Data_Type_Echo, Data_Type_Echo);
       break;
-    case Meas_Energy:
-    case Meas_Energy_Histo:
+    case TRecord_Kind::Energy:
       pair(Data_Type_Energy, Data_Type_Energy);
       break;
-    case Meas_Sound_Speed:
+    case TRecord_Kind::Sound_Speed:
       switch (S.Sound_Speed_Mode_Fct) {
         case 2: raw(Data_Type_Phase_deg_10, N); break;
         case 3: raw(Data_Type_Vitson, N); break;  // the measures, cut to the record's room
         default: raw(Data_Type_Echo, N); break;
       }
       break;
-    case Meas_Doppler_Frequency:
+    case TRecord_Kind::Frequency:
       raw(Data_Type_Frequency, N);
       break;
-    case Meas_Us_Field:
-    case Meas_Echo_Tgc:
+    case TRecord_Kind::Single_Echo:
       raw(Data_Type_Echo, N);
       break;
-    case Meas_Velocity_Tgc:
+    case TRecord_Kind::Single_Velocity:
       raw(Data_Type_Velocity, N);
       break;
-    case Meas_IQ_Acquisition: {
+    case TRecord_Kind::IQ: {
       const bool One_Emission = !Older_Model(S.Ryn_Model) && (Bit_Words::Test_Bit(S.RynE_Mod_Fct1, 27) ||
                                                               Bit_Words::Test_Bit(S.RynE_Mod_Fct1, 28));
       raw(Data_Type_IQ, One_Emission ? 4 * N : 4 * N * std::max(S.Nprf, 0));
       break;
     }
-    case Meas_Velocity_Echo:
-    case Meas_Velocity_Energy: {
-      const uint8_t second = S.Measured_Data == Meas_Velocity_Echo ? Data_Type_Echo : Data_Type_Energy;
+    case TRecord_Kind::Velocity_Echo:
+    case TRecord_Kind::Velocity_Energy: {
+      const uint8_t second = Mode.Record == TRecord_Kind::Velocity_Echo ? Data_Type_Echo : Data_Type_Energy;
       pair(Data_Type_Velocity, Reference);
       pair(second, second);
       if (Active) cal(Data_Type_Velocity_mm_s, 2 * N);
       break;
     }
-    case Meas_Velocity_Spectrum:
+    case TRecord_Kind::Velocity_Spectrum:
       raw(Data_Type_Velocity, N);
       raw(Data_Type_Gate_FFT, std::max(S.Nb_Tir_FFT, 0));
       break;
-    case Meas_ZUZ_2D_Frequency:
-    case Meas_ZUZ_2D_Velocity:
-    case Meas_ZUZ_2D_Module:
-    case Meas_ZUZ_3D_Frequency:
-    case Meas_ZUZ_3D_Velocity:
-    case Meas_ZUZ_3D_Module: {
-      const int count = S.Measured_Data >= Meas_ZUZ_3D_Frequency ? 3 : 2;
+    case TRecord_Kind::Receiver_Frequencies:
+    case TRecord_Kind::Receiver_Components:
+    case TRecord_Kind::Receiver_Module: {
+      const int count = Mode.Receivers;
       receivers(count, Frequency_TR, Reference_TR);
-      const int32_t kind = S.Measured_Data % 10;  // 0 frequencies, 2 components, 3 module and angles
       for (int j = 0; j < count; ++j) {
-        if (kind == 0) {
+        if (Mode.Record == TRecord_Kind::Receiver_Frequencies) {
           if (Active) cal(Data_Type_Frequency_Hz_10, 2 * N);
         } else {
-          cal(kind == 3 && j > 0 ? Data_Type_Angle_Deg_10 : Data_Type_Velocity_mm_s, 2 * N);
+          const bool angle = Mode.Record == TRecord_Kind::Receiver_Module && j > 0;
+          cal(angle ? Data_Type_Angle_Deg_10 : Data_Type_Velocity_mm_s, 2 * N);
         }
       }
       break;
     }
-    case Meas_ZUZ_2D_Echo:
-    case Meas_ZUZ_3D_Echo:
-      receivers(S.Measured_Data == Meas_ZUZ_3D_Echo ? 3 : 2, Echo_TR, Echo_TR);
+    case TRecord_Kind::Receiver_Echoes:
+      receivers(Mode.Receivers, Echo_TR, Echo_TR);
       break;
-    case Meas_Tgc_Cells:
+    case TRecord_Kind::Tgc_Cells:
       L.Spare = Sub_Block_Header + N;
       break;
-    default:  // codes that name no mode: the bare frame
+    case TRecord_Kind::None:  // codes that name no mode: the bare frame
       break;
   }
 

@@ -250,10 +250,6 @@ int32_t Write_Records() {
 
 // ---- The profile loop --------------------------------------------------------------------------
 
-using run_applic_uti::Cmd_Quit;
-using run_applic_uti::Cmd_Restart;
-using run_applic_uti::Cmd_Tour_Step;
-
 // How a pass ends: the next pass, leaving the loop, or (tour, paused)
 // returning with the loop still marked as running.
 enum class TPass_End { Next_Pass, Leave, Return };
@@ -319,7 +315,7 @@ TPass_End Sound_Speed_Pass() {
     W().Set_Caption("Btn_Sound_Speed_Keep", "Keep " + mean + " m/s and exit");
   }
   W().Process_Messages();
-  return Q.Execution_Code != 0 ? TPass_End::Leave : TPass_End::Next_Pass;
+  return Q.Execution_Code != Cmd_None ? TPass_End::Leave : TPass_End::Next_Pass;
 }
 
 // Maintenance view: the TGC bytes of the current channel as curve 1.
@@ -626,7 +622,7 @@ TPass_End One_Pass() {
     Show_Time_Labels();
   }
   W().Process_Messages();
-  if (Q.Execution_Code != 0) return TPass_End::Leave;
+  if (Q.Execution_Code != Cmd_None) return TPass_End::Leave;
   if (Q.Pause != 0) return Tour() ? TPass_End::Return : TPass_End::Next_Pass;
   // Nothing was read: read again.
   if (!show) return TPass_End::Next_Pass;

@@ -9,6 +9,7 @@
 #include "engine/Compute.h"
 #include "engine/Filters.h"
 #include "engine/Flow_2D3D_Services.h"
+#include "engine/Mode_Traits.h"
 #include "engine/Quor_Data.h"
 #include "engine/Record_Bytes.h"
 #include "engine/Result_Block.h"
@@ -93,9 +94,9 @@ struct TDecoder {
   uint8_t* Store_Vectors(uint8_t* p) {
     int32_t c[3] = {0, 0, 0};
     Flow_2D3D_Services().Compute_ZUZ_MD(Rd16(p) / 2, c[0], c[1], c[2]);
-    const int32_t m = Q.Measured_Data;
-    const int count = m == Meas_ZUZ_3D_Velocity || m == Meas_ZUZ_3D_Module ? 3 : 2;
-    const bool angles = m == Meas_ZUZ_2D_Module || m == Meas_ZUZ_3D_Module;
+    const Mode_Traits::TMode_Traits m = Mode_Traits::Traits_Of(Q.Measured_Data);
+    const int count = m.Receivers;
+    const bool angles = m.Record == Mode_Traits::TRecord_Kind::Receiver_Module;
     for (int j = 0; j < count && p != nullptr; ++j, p = Next(p)) {
       if (!Valid_Curve(c[j])) continue;
       if (angles && j > 0)

@@ -11,7 +11,6 @@
 #include "engine/Run_Applic.h"
 #include "engine/Ryn_Init.h"
 #include "engine/Ryn_Init_Restart.h"
-#include "engine/run_applic_uti.h"
 #include "platform/os/Exceptions.h"
 #include "widgets/Nv_MathCompo.h"
 #include "widgets/Nv_Timer.h"
@@ -20,11 +19,7 @@ namespace Run_Applic {
 
 namespace {
 
-using run_applic_uti::Cmd_Pause;
-using run_applic_uti::Cmd_Quit;
-
 constexpr int32_t Recovery_Attempts = 3;
-constexpr int32_t Cmd_Emergency_Quit = -1;
 
 TMain_Window_Services& W() { return Main_Window_Services(); }
 
@@ -99,7 +94,7 @@ TStep Reprogramming_Recovery(int32_t& Attempts) {
   while (Attempts < Recovery_Attempts) {
     ++Attempts;
     if (Reopen("USB_Close_and_ReOpen failed in GoMesure line 1799")) {
-      Q.Execution_Code = 0;
+      Q.Execution_Code = Cmd_None;
       Info::Err_Log(0, "Successfull USB re-initialisation in GoMesure line 1797");
       return TStep::Reprogram;
     }
@@ -134,8 +129,8 @@ TStep Reprogram(int32_t& Attempts) {
 }
 
 // A driver error during acquisition: each attempt announced; success goes on
-// in a new block (command 27 with the recovery bit), failure saves
-// everything (command -1).
+// in a new block (Cmd_Recorder_Pause with the recovery bit), failure saves
+// everything (Cmd_Emergency_Quit).
 void Acquisition_Recovery() {
   for (int32_t attempt = 1; attempt <= Recovery_Attempts; ++attempt) {
     // With the quit command pending the panel stays up without waiting.
@@ -143,14 +138,14 @@ void Acquisition_Recovery() {
     Info::Show_Info("USB error detected", "QUOR will try to recover from USB error", "", "", "");
     Q.Show_Info_In_Progress = false;
     if (Reopen("USB_Close_and_ReOpen failed in GoMesure line 1847")) {
-      Q.Execution_Code = Cmd_Pause;
+      Q.Execution_Code = Cmd_Recorder_Pause;
       Q.USB_Recovery_Flag |= 1;
       Info::Err_Log(0, "Successfull USB re-initialisation in GoMesure line 1845");
       Message("Recovery from error successfull", "The current block will be closed", "and a new block will be created");
       return;
     }
   }
-  Q.Execution_Code = 0;
+  Q.Execution_Code = Cmd_None;
   Message("Lost of USB connection", "All data will be saved in a file", "named Quor_data_After_error.bdd");
   Q.Execution_Code = Cmd_Emergency_Quit;
 }
@@ -217,7 +212,7 @@ TRun_End GoInitialize() {
 }
 
 TRun_End GoMesure() {
-  Q.Execution_Code = 0;
+  Q.Execution_Code = Cmd_None;
   TStep step = TStep::Reprogram;
   int32_t reprogramming_attempts = 0;
   for (;;) {
@@ -241,18 +236,18 @@ TRun_End GoMesure() {
         // A USB failure inside a command left the next command posted.
         if (!dispatched) break;
         switch (r) {
-          case -1:
+          case Exec_Close_Program:
             Ryn_Init::End_And_Close(0);
             return TRun_End::Close;
-          case 0:
-            Q.Execution_Code = 0;
+          case Exec_Leave_Loop:
+            Q.Execution_Code = Cmd_None;
             return TRun_End::Stop;
-          case 1:
-            Q.Execution_Code = 0;
+          case Exec_Resume:
+            Q.Execution_Code = Cmd_None;
             step = TStep::Acquire;
             break;
-          case 2:
-            Q.Execution_Code = 0;
+          case Exec_Reprogram:
+            Q.Execution_Code = Cmd_None;
             step = TStep::Reprogram;
             break;
           default:

@@ -30,12 +30,12 @@ enum class TRun_End {
 TRun_End GoInitialize();
 
 // The main loop, until the dispatcher ends it: Close after End_And_Close
-// (quit, or a fatal USB or memory failure), Stop for command 10.
+// (quit, or a fatal USB or memory failure), Stop for Cmd_Stop_Loop.
 //
 // A USB driver error while reprogramming: up to 3 reopen attempts, then the
 // end; during acquisition (or in the dispatcher's USB commands): up to 3
-// announced attempts, success going on in a new block (command 27), failure
-// saving every profile (command -1). A time-out during acquisition saves
+// announced attempts, success going on in a new block (Cmd_Recorder_Pause), failure
+// saving every profile (Cmd_Emergency_Quit). A time-out during acquisition saves
 // every profile; while reprogramming it ends the program. A reprogramming
 // that failed goes straight to the dispatcher.
 TRun_End GoMesure();

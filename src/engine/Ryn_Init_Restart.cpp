@@ -692,7 +692,7 @@ void Update_And_Restart() {
   Q.Ptr_Mem_Pro_Search_Arte = Q.Mem_Pro_Search_Arte.empty() ? nullptr : Q.Mem_Pro_Search_Arte.data();
   Q.Nb_Profiles_In_Search_Arte = 0;
   Q.Pause = 0;
-  Q.Execution_Code = 0;
+  Q.Execution_Code = Cmd_None;
   Clear_Histograms();
 
   const bool hide_recorder = W().Is_Visible("Pnl_Artefact_Search") || W().Is_Visible("Pnl_Tgc") ||
@@ -764,7 +764,7 @@ int32_t Mpx_Quor_Update(int32_t Mode) {
     Point_To_First_Profile();
     Q.Mpx_Change_Channel_Requested = false;
     Q.Pause = 0;
-    Q.Execution_Code = 0;
+    Q.Execution_Code = Cmd_None;
     W().Set_Caption("Lbl_Buffer_Status", "Memory : Filling ");
     Show_Profile_And_Block_Labels();
     Clear_Histograms();
@@ -797,7 +797,7 @@ void Restart_After_Pause() {
   Q.No_Profile = b.No_Start_Profile;
   Q.No_Profile_In_Block = 1;
   Q.Block_Buffer_Profile_Full = false;
-  Q.Execution_Code = 0;
+  Q.Execution_Code = Cmd_None;
 }
 
 void Initialize_Sweep_Prf() {
@@ -827,7 +827,7 @@ void Initialize_Sweep_Prf() {
     inc = (int64_t{Q.Nprf} + 2 + Q.Nstb) * static_cast<double>(P) * span / (Q.Prf_Periode_us_Sweep_Time * 1000.0);
   Q.Prf_Search_Arte_Inc = inc > 0 ? inc : 0;
   Q.Prf_Periode_us_Sweep = Q.Prf_Search_Arte_Start;
-  Q.Execution_Code = run_applic_uti::Cmd_Restart_Prf;
+  Q.Execution_Code = Cmd_Resume_After_Pause;
 }
 
 }  // namespace Ryn_Init

@@ -32,12 +32,12 @@ void Update_And_Restart();
 // 0, or -1 after the message when the memory of a run cannot be reserved.
 int32_t Mpx_Quor_Update(int32_t Mode);
 
-// Command 4: restarts the DSP program and continues at the start of the
+// Cmd_Resume_After_Pause: restarts the DSP program and continues at the start of the
 // current block.
 void Restart_After_Pause();
 
 // The PRF sweep of the artefact search around
-// Prf_Periode_us_Before_Search_Artefact; posts command 4.
+// Prf_Periode_us_Before_Search_Artefact; posts Cmd_Resume_After_Pause.
 void Initialize_Sweep_Prf();
 
 // Freq_AD and Periode_AD_ns from the clock word Freq_AD_Info (a word that

@@ -4,8 +4,8 @@
 
 namespace Tour_Defaults {
 
-void Demo_Start() { Q.Execution_Code = 8; }
-void Demo_Step(int32_t) { Q.Execution_Code = 0; }
+void Demo_Start() { Q.Execution_Code = Cmd_Leave_Tour; }
+void Demo_Step(int32_t) { Q.Execution_Code = Cmd_None; }
 
 }  // namespace Tour_Defaults
 

@@ -117,7 +117,7 @@ void For_Records_Between(uint8_t* p, const uint8_t* q, F f) {
 
 int32_t Store_All_Blocks() {
   Data_File_Services().Store_All_Blocks();
-  return 2;
+  return Cmd_Restart;
 }
 
 int32_t Ask_Erase_All_Or_Store_All() {
@@ -549,7 +549,7 @@ int32_t Initialize_A_New_Block() {
 
   if (answer) {
     if (*answer == 1) return Store_All_Blocks();
-    if (*answer != 2) return 7;  // no answer: keep everything and resume
+    if (*answer != 2) return Cmd_Resume;  // no answer: keep everything and resume
     // Erase: the current block is opened again in place of itself.
     const int32_t previous = Q.No_Block - 1;
     if (Bit_Words::Mpx_On(Q.Mpx_Mode)) {
@@ -582,7 +582,7 @@ int32_t Initialize_A_New_Block() {
   Q.Block_Buffer_Profile_Full = false;
   Q.Record_future = false;
   if (k < Nb_Blocks_Max) Q.Block_Info[k + 1].Start_Address = nullptr;
-  return 4;
+  return Cmd_Resume_After_Pause;
 }
 
 int32_t Remove_A_Block(int32_t Block) {

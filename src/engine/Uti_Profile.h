@@ -54,8 +54,9 @@ void Fixe_Origin_Time_Stamp_In_Block(int32_t Block, uint8_t* Record, double Time
 void Move_Profiles_Inside_Block(int32_t Block, uint8_t*& p, int32_t Count);
 
 // ---- Blocks -----------------------------------------------------------------------------------------------------
-// Opens the block after No_Block: 4 done, 2 the store panel was run instead,
-// 7 nothing opened (the question got no answer).
+// Opens the block after No_Block; the command to perform next:
+// Cmd_Resume_After_Pause done, Cmd_Restart the store panel was run instead,
+// Cmd_Resume nothing opened (the question got no answer).
 int32_t Initialize_A_New_Block();
 // Ends the current block (No_Block) at the record at Ptr_Mem_Pro, unless
 // the block is already closed or the pointer lies outside it, and closes the

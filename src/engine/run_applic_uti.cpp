@@ -197,7 +197,7 @@ int32_t Buffer_Status_After_Step() {
     return 0;
   }
   W().Set_Caption("Lbl_Buffer_Status", "Memory : Full ");
-  return Q.Record_future ? Post(Cmd_Pause) : 0;
+  return Q.Record_future ? Post(Cmd_Recorder_Pause) : 0;
 }
 
 int32_t Replay_Advance() {
@@ -281,7 +281,7 @@ int32_t Mpx_Sequential_Change() {
   }
   // A sequence ends.
   if (Q.No_Block >= Q.Mpx_Nb_Sequences) {
-    if (Bit_Words::Test_Bit(Q.Mpx_Mode, Bit_Words::Mpx_Stop_At_End_Bit)) return Post(Cmd_Pause);
+    if (Bit_Words::Test_Bit(Q.Mpx_Mode, Bit_Words::Mpx_Stop_At_End_Bit)) return Post(Cmd_Recorder_Pause);
     // Roll-over: the next sequence overwrites block 1.
     Q.Block_Info[Q.No_Block].Nb_Profiles = Q.No_Profile_In_Block;
     if (Q.No_Block < Nb_Blocks_Max) Q.Block_Info[Q.No_Block + 1] = TBlock_Info{};
@@ -328,7 +328,7 @@ int32_t Single_Channel_Advance() {
 }  // namespace
 
 bool Wait_Watching_Commands(TNv_Timer_V2* Timer, int64_t us) {
-  if (Timer == nullptr || us <= 0) return Q.Execution_Code == 0;
+  if (Timer == nullptr || us <= 0) return Q.Execution_Code == Cmd_None;
   return Timer->wait(static_cast<uint32_t>(std::min<int64_t>(us, UINT32_MAX)), true, &Q.Execution_Code) == 0;
 }
 
@@ -348,7 +348,7 @@ int32_t Next_profile_And_Action() {
   } else {
     r = Single_Channel_Advance();
   }
-  if (r == 0 && new_period) return Post(Cmd_Restart_Prf);
+  if (r == 0 && new_period) return Post(Cmd_Resume_After_Pause);
   return r;
 }
 
@@ -381,7 +381,7 @@ int32_t Next_Profile_In_Trigger_Mode() {
   if (Q.Ptr_Mem_Pro == b.Start_Address) {
     // The triggered block is full: stay on its last record for the pause.
     Uti::Point_To_Previous_Profile_In_Block(Q.Ptr_Mem_Pro, 1);
-    return Post(Cmd_Pause);
+    return Post(Cmd_Recorder_Pause);
   }
   return 0;
 }

@@ -10,13 +10,6 @@ class TNv_Timer_V2;
 
 namespace run_applic_uti {
 
-// Commands the profile loop posts in Execution_Code.
-constexpr int32_t Cmd_Quit = 1;
-constexpr int32_t Cmd_Restart = 2;
-constexpr int32_t Cmd_Restart_Prf = 4;  // resume, reprogramming only the period
-constexpr int32_t Cmd_Pause = 27;       // the recorder's pause (end of a recording)
-constexpr int32_t Cmd_Tour_Step = 200;
-
 // Walks the record at Ptr_Mem_Pro over the raw sub-blocks of the mode and
 // appends the headers of its calibrated sub-blocks (their values are the
 // decoder's); p is left after the last sub-block. Modes without calibrated
@@ -44,7 +37,7 @@ int32_t Next_profile_And_Action();
 // The advance in trigger mode: while waiting for the trigger one record on;
 // once it came, the pre-trigger records are put first and the block grows to
 // hold the triggered ones; when the triggered block is full the pointer stays
-// on its last record, command 27 is posted and the result is -6; else 0.
+// on its last record, Cmd_Recorder_Pause is posted and the result is -6; else 0.
 int32_t Next_Profile_In_Trigger_Mode();
 
 // The multiplexer update of the profile loops (the channel changes of the

@@ -9,6 +9,7 @@
 #include "engine/Bit_Words.h"
 #include "engine/Error_Codes.h"
 #include "engine/Info.h"
+#include "engine/Mode_Traits.h"
 #include "engine/Parameter.h"
 #include "engine/Quor_Data.h"
 #include "engine/Record_Bytes.h"
@@ -259,10 +260,7 @@ class TSynthetic_Result {
   }
 
  private:
-  static bool Receiver_Mode(int32_t m) {
-    return (m >= Meas_ZUZ_2D_Frequency && m <= Meas_ZUZ_2D_Module) ||
-           (m >= Meas_ZUZ_3D_Frequency && m <= Meas_ZUZ_3D_Module);
-  }
+  static bool Receiver_Mode(int32_t m) { return Mode_Traits::Traits_Of(m).Receivers > 0; }
   // A level per channel number for the profile itself; 50 for the echo or
   // energy beside a velocity, the spectrum and the ultrasonic field.
   static double Level_Of(uint8_t Data_Type) {

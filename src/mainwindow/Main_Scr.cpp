@@ -102,7 +102,7 @@ T* Named(const gui::Control& Form, const std::string& Name) {
 }  // namespace
 
 void Post_Restart_Command() {
-  if (Q.Execution_Code != 1 && Q.Execution_Code != -1) Q.Execution_Code = 2;
+  if (!Is_Quit_Command(Q.Execution_Code)) Q.Execution_Code = Cmd_Restart;
 }
 
 TMain_Scr::TMain_Scr() : gui::Form(nullptr) {
@@ -332,7 +332,7 @@ void TMain_Scr::FormResize(gui::Control* /*Sender*/) {
 
 void TMain_Scr::FormClose(gui::Control* /*Sender*/) {
   Named(*this, "Pnl_CompPro")->Hide();
-  Q.Execution_Code = 1;
+  Q.Execution_Code = Cmd_Quit;
 }
 
 void TMain_Scr::FormKeyPress(gui::Control* /*Sender*/, char32_t& Key) {
@@ -355,7 +355,7 @@ void Button_Off(gui::Control* Sender) {
 
 void TMain_Scr::Btn_ExitChange_State(gui::Control* Sender) {
   Button_Off(Sender);
-  Q.Execution_Code = 1;
+  Q.Execution_Code = Cmd_Quit;
 }
 
 void TMain_Scr::Btn_Ryn1Change_State(gui::Control* Sender) {

@@ -29,7 +29,7 @@ class TMain_Scr : public gui::Form {
   // and lays the frame out once.
   void FormCreate(gui::Control* Sender);
   // Places the bars, drop panels and centred panels for the client size,
-  // sets Main_Border and Client_Top and posts command 2.
+  // sets Main_Border and Client_Top and posts Cmd_Restart.
   void FormResize(gui::Control* Sender);
   void FormClose(gui::Control* Sender);
   void FormKeyPress(gui::Control* Sender, char32_t& Key);
@@ -45,7 +45,7 @@ class TMain_Scr : public gui::Form {
 
   // ---- Plot axis events, bound by the display set-up of each mode. The
   // sender is one of Q.Profil_Plot (or Q.Vectors_Plot); each changes one
-  // scale or offset global and posts command 2.
+  // scale or offset global and posts Cmd_Restart.
   void FFT_Scale_Down(gui::Control* Sender);
   void FFT_Scale_Up(gui::Control* Sender);
   void First_Gate_Origin(gui::Control* Sender);
@@ -98,6 +98,6 @@ class TMain_Scr : public gui::Form {
 // and the display set-up reach the window's controls through it.
 extern TMain_Scr* Main_Scr;
 
-// Posts command 2 (reprogram and restart) unless a quit is already pending:
+// Posts Cmd_Restart (reprogram and restart) unless a quit is already pending:
 // a quit command is never overwritten.
 void Post_Restart_Command();

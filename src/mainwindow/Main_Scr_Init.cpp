@@ -7,6 +7,7 @@
 #include "engine/Bit_Words.h"
 #include "engine/Main_Window_Services.h"
 #include "engine/Filters.h"
+#include "engine/Mode_Traits.h"
 #include "engine/Quor_Data.h"
 #include "engine/Run_Applic_Main.h"
 #include "engine/Ryn_Init.h"
@@ -242,7 +243,7 @@ void TMain_Scr::Finish_Start_Up() {
   if (Status != nullptr && Exit != nullptr) Exit->Set_Left(Status->Width() - Exit->Width() - 10);
 
   // The TGC displays start with the cursors shown on curve 1.
-  if (Q.Measured_Data == Meas_Velocity_Tgc || Q.Measured_Data == Meas_Echo_Tgc) {
+  if (Mode_Traits::Traits_Of(Q.Measured_Data).Tgc_Display) {
     Q.Show_Cursors = true;
     Q.Quor_Curves[1].Status =
         Bit_Words::Set_Bit(Bit_Words::Set_Bit(Q.Quor_Curves[1].Status, Curve_In_Use_Bit), Curve_Drawn_Bit);

@@ -8,7 +8,7 @@
 #include "engine/Error_Codes.h"
 #include "engine/Filters.h"
 #include "engine/Info.h"
-#include "engine/MD_Curves.h"
+#include "engine/Mode_Traits.h"
 #include "engine/Quor_Data.h"
 #include "engine/Uti.h"
 #include "engine/Uti_Profile.h"
@@ -547,34 +547,8 @@ void Ryn_Plot_Ini_Quor_Curves(int32_t& First_Curve, int32_t Channel) {
     if (!Plot(k)) return;
   int32_t& n = First_Curve;
   const int32_t md = Q.Measured_Data;
-  // The plot count of each mode with a profile-plot layout.
-  switch (md) {
-    case Meas_Velocity:
-    case Meas_Echo:
-    case Meas_Energy:
-    case Meas_Sound_Speed:
-    case Meas_Doppler_Frequency:
-    case Meas_Tgc_Cells:
-    case Meas_IQ_Acquisition: Layout(1); break;
-    case Meas_Velocity_Echo:
-    case Meas_Velocity_Energy:
-    case Meas_Velocity_Spectrum:
-    case Meas_Velocity_Time:
-    case Meas_Velocity_Tgc:
-    case Meas_Echo_Tgc:
-    case Meas_Velocity_Flow_Rate:
-    case Meas_Velocity_Histo:
-    case Meas_Echo_Histo:
-    case Meas_Energy_Histo:
-    case Meas_ZUZ_2D_Frequency:
-    case Meas_ZUZ_2D_Echo:
-    case Meas_ZUZ_2D_Module:
-    case Meas_Space_Time: Layout(2); break;
-    case Meas_ZUZ_3D_Frequency:
-    case Meas_ZUZ_3D_Echo:
-    case Meas_ZUZ_3D_Module: Layout(3); break;
-    default: break;  // the field, the 2D/3D components and the modes without a display
-  }
+  // The field, the 2D/3D components and the modes without a display lay out no plots here.
+  if (const int32_t plots = Mode_Traits::Nb_Plots(Mode_Traits::Traits_Of(md)); plots > 0) Layout(plots);
 
   switch (md) {
     case Meas_Velocity: Velocity_Plot_1(n, Channel); break;

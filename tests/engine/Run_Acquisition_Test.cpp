@@ -144,7 +144,7 @@ TEST_F(Run_Acquisition_Test, RecordingTheFutureEndsAtTheWrapWithoutOverwriting) 
   Open_Block1(4);
   Run_Applic::Run_Acquisition();
 
-  EXPECT_EQ(Q.Execution_Code, run_applic_uti::Cmd_Pause);
+  EXPECT_EQ(Q.Execution_Code, Cmd_Recorder_Pause);
   EXPECT_EQ(Reader.Calls, 4);
   for (int32_t i = 1; i <= 4; ++i) EXPECT_EQ(Serial_In(i), i - 1);
   EXPECT_TRUE(Q.Block_Buffer_Profile_Full);
@@ -251,7 +251,7 @@ TEST_F(Run_Acquisition_Test, PrfSweepRestartsOnlyWhenTheRoundedPeriodChanges) {
     const int32_t r = run_applic_uti::Next_profile_And_Action();
     if (Q.Execution_Code != 0) {
       EXPECT_EQ(r, Err_Interrupted);
-      EXPECT_EQ(Q.Execution_Code, run_applic_uti::Cmd_Restart_Prf);
+      EXPECT_EQ(Q.Execution_Code, Cmd_Resume_After_Pause);
       restarts.push_back(Q.Prf_Periode_us);
       Q.Execution_Code = 0;
     } else {
@@ -340,7 +340,7 @@ TEST_F(Replay_Test, TourHooks) {
   Q.Selected_Demo = 124;
   Q.No_Profile = 58;
   Run_Applic::Run_Acquisition();
-  EXPECT_EQ(Q.Execution_Code, run_applic_uti::Cmd_Tour_Step);
+  EXPECT_EQ(Q.Execution_Code, Cmd_Tour_Step);
   EXPECT_EQ(legends, 1);
   EXPECT_EQ(Q.Ptr_Mem_Pro, Q.Ptr_Mem_Pro_Base);
 
@@ -410,7 +410,7 @@ TEST_F(Sequential_Mpx_Test, StopsAfterTheLastSequence) {
   Q.Mpx_Mode = Bit_Words::Set_Bit(Q.Mpx_Mode, Bit_Words::Mpx_Stop_At_End_Bit);
   Run_Until_Command();
 
-  EXPECT_EQ(Q.Execution_Code, run_applic_uti::Cmd_Pause);
+  EXPECT_EQ(Q.Execution_Code, Cmd_Recorder_Pause);
   EXPECT_EQ(Reader.Calls, 9);
   EXPECT_EQ(Uti::Nb_Blocks(), 3);
   for (int32_t b = 1; b <= 2; ++b) {
@@ -480,7 +480,7 @@ TEST_F(Trigger_Test, PreTriggerProfilesComeFirstThenTheBlockFillsAndPauses) {
   for (int i = 0; i < 10; ++i) Reader.Script.push_back({1, 0, nullptr});
   Run_Until_Command();
 
-  EXPECT_EQ(Q.Execution_Code, run_applic_uti::Cmd_Pause);
+  EXPECT_EQ(Q.Execution_Code, Cmd_Recorder_Pause);
   // The ring as the trigger came (3, 4 and the first triggered profile 5),
   // oldest first, then the triggered ones 6 to 9; the pointer on the last.
   EXPECT_EQ(Q.Block_Info[1].End_Address, Q.Ptr_Mem_Pro_Base + 7 * L - 1);
@@ -503,7 +503,7 @@ TEST_F(Trigger_Test, GrowthStopsAtTheEndOfTheMemory) {
   for (int i = 0; i < 10; ++i) Reader.Script.push_back({1, 0, nullptr});
   Run_Until_Command();
 
-  EXPECT_EQ(Q.Execution_Code, run_applic_uti::Cmd_Pause);
+  EXPECT_EQ(Q.Execution_Code, Cmd_Recorder_Pause);
   EXPECT_EQ(Q.Block_Info[1].End_Address, Q.Ptr_Mem_Pro_Max);
   EXPECT_EQ(Q.Ptr_Mem_Pro, start + 3 * L);
 }

@@ -185,7 +185,7 @@ TEST_F(Sim_Sequential_Mpx_Test, ThreeSequencesThenTheStop) {
   Restart(6);  // a block holds one sequence: two profiles of each channel
   Run_Until_Command();
 
-  EXPECT_EQ(Q.Execution_Code, run_applic_uti::Cmd_Pause);
+  EXPECT_EQ(Q.Execution_Code, Cmd_Recorder_Pause);
   EXPECT_EQ(Display.Profiles_Shown, 18);
   EXPECT_EQ(Uti::Nb_Blocks(), 3);
   for (int32_t b = 1; b <= 3; ++b) {
@@ -247,7 +247,7 @@ TEST_F(Run_Acquisition_Sim_Test, TriggerKeepsThePreTriggerProfilesFirst) {
   };
   Run_Until_Command();
 
-  EXPECT_EQ(Q.Execution_Code, run_applic_uti::Cmd_Pause);
+  EXPECT_EQ(Q.Execution_Code, Cmd_Recorder_Pause);
   EXPECT_EQ(Display.Profiles_Shown, 10);
   EXPECT_EQ(Q.Block_Info[1].End_Address, Slot(8) - 1);
   EXPECT_EQ(Q.Ptr_Mem_Pro, Slot(7));
@@ -261,7 +261,7 @@ TEST_F(Run_Acquisition_Sim_Test, RecordingTheFutureStopsWhenTheRingIsFull) {
   Q.Record_future = true;
   Run_Until_Command();
 
-  EXPECT_EQ(Q.Execution_Code, run_applic_uti::Cmd_Pause);
+  EXPECT_EQ(Q.Execution_Code, Cmd_Recorder_Pause);
   EXPECT_EQ(Display.Profiles_Shown, 5);
   Expect_Paced_Records({1, 2, 3, 4, 5}, 1, {1});
   EXPECT_EQ(Display.Captions["Lbl_Buffer_Status"], "Memory : Full ");

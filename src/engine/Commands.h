@@ -1,0 +1,50 @@
+#pragma once
+// The commands of the mailbox Q.Execution_Code and the results of the
+// dispatcher (Execute::Execute_Function) that performs them. Window handlers
+// post a command; the profile loop stops on any command but Cmd_None.
+// Plain integers: the mailbox is an Integer of the global state, compared
+// and assigned everywhere, and the stopwatch watches it by address.
+#include <cstdint>
+
+inline constexpr int32_t Cmd_None = 0;                  // nothing posted: the loop goes on
+inline constexpr int32_t Cmd_Quit = 1;                  // close the program
+inline constexpr int32_t Cmd_Restart = 2;               // parameters changed: reprogram and restart
+inline constexpr int32_t Cmd_Resume_After_Pause = 4;    // resume, the DSP program restarted in the current block
+inline constexpr int32_t Cmd_Mpx_Start = 5;             // (re)start the multiplexer's run
+inline constexpr int32_t Cmd_Leave_Replay = 6;          // back from replay to the instrument
+inline constexpr int32_t Cmd_Resume = 7;                // resume as it was, nothing reprogrammed
+inline constexpr int32_t Cmd_Leave_Tour = 8;            // back from the guided tour
+inline constexpr int32_t Cmd_Stop_Loop = 10;            // leave the main loop (maintenance window)
+inline constexpr int32_t Cmd_Compare = 11;              // comparison of profiles, then leave replay
+inline constexpr int32_t Cmd_Get_File = 12;             // read a measurement file
+inline constexpr int32_t Cmd_Update_Files = 13;         // update measurement files
+inline constexpr int32_t Cmd_Extract = 14;              // extract data from a file
+inline constexpr int32_t Cmd_Store_Settings = 15;       // store the measurement's settings
+inline constexpr int32_t Cmd_Parameter_Panel = 16;      // the parameters panel
+inline constexpr int32_t Cmd_Default_Parameters = 17;   // back to the default parameters
+inline constexpr int32_t Cmd_Save_Settings = 18;        // save the parameters on a setting
+inline constexpr int32_t Cmd_Recall_Settings = 19;      // recall the parameters from a setting
+inline constexpr int32_t Cmd_Trigger_Panel = 21;        // the trigger panel
+inline constexpr int32_t Cmd_Us_Field = 22;             // the ultrasonic-field measurement
+inline constexpr int32_t Cmd_Leave_ZUZ_MD = 23;         // leave ZUZ 2D/3D
+inline constexpr int32_t Cmd_ZUZ_2D = 24;               // enter ZUZ 2D
+inline constexpr int32_t Cmd_ZUZ_3D = 25;               // enter ZUZ 3D
+inline constexpr int32_t Cmd_MD_Simulation = 26;        // the 2D/3D simulation window
+inline constexpr int32_t Cmd_Recorder_Pause = 27;       // recorder: pause or resume (also ends a recording)
+inline constexpr int32_t Cmd_Record = 28;               // recorder: record or stop
+inline constexpr int32_t Cmd_Store = 29;                // recorder: store the blocks
+inline constexpr int32_t Cmd_Clear = 30;                // recorder: clear and restart
+inline constexpr int32_t Cmd_Remove_Block = 31;         // recorder: remove the current block
+inline constexpr int32_t Cmd_Sync_Panel = 40;           // the RynE's synchronisation panel
+inline constexpr int32_t Cmd_Tour_Step = 200;           // the tour's next position
+inline constexpr int32_t Cmd_Tour_Next = 201;           // the tour's Next button
+inline constexpr int32_t Cmd_Emergency_Quit = -1;       // save everything and close (posted by the main loop only)
+
+// Both quits: a posted quit is never replaced by another command.
+inline constexpr bool Is_Quit_Command(int32_t Code) { return Code == Cmd_Quit || Code == Cmd_Emergency_Quit; }
+
+// The dispatcher's results.
+inline constexpr int32_t Exec_Close_Program = -1;
+inline constexpr int32_t Exec_Leave_Loop = 0;
+inline constexpr int32_t Exec_Resume = 1;     // the profile loop again, nothing reprogrammed
+inline constexpr int32_t Exec_Reprogram = 2;  // reprogram the instrument and restart
