@@ -8,6 +8,7 @@
 #include "engine/Error_Codes.h"
 #include "engine/Filters.h"
 #include "engine/Info.h"
+#include "engine/MD_Curves.h"
 #include "engine/Mode_Traits.h"
 #include "engine/Quor_Data.h"
 #include "engine/Uti.h"

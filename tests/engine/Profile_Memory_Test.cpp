@@ -276,6 +276,51 @@ TEST_F(Profile_Memory, TimeOriginShiftsTheStampsAndPutsTheOriginFirst) {
 
 // ---- New block -------------------------------------------------------------------------
 
+TEST_F(Profile_Memory, ClosingTheCurrentBlockEndsItAtThePointerOnlyWhileItIsWritten) {
+  // Block 3 is the current one: 6 slots, its fourth record just written.
+  struct Case {
+    std::string Name;
+    std::function<void()> Arrange;
+    int32_t Slots_Kept;  // the block's end after the closing, in records
+    int32_t Nb_Profiles;
+  };
+  const std::vector<Case> cases = {
+      {"written: ends at the pointer", [] { Q.Block_Buffer_Profile_Full = false; }, 4, 4},
+      {"a full ring keeps its end", [] { Q.Block_Buffer_Profile_Full = true; }, 6, 6},
+      {"a pointer outside the block changes nothing in it",
+       [this] {
+         Q.Block_Buffer_Profile_Full = false;
+         Q.Ptr_Mem_Pro = Slot(1, 2);
+       },
+       6, 6},
+      {"a damaged record length changes nothing in it",
+       [] {
+         Q.Block_Buffer_Profile_Full = false;
+         Q.Ptr_Mem_Pro[0] = Q.Ptr_Mem_Pro[1] = 0;
+       },
+       6, 6},
+  };
+  const TBlock_Info block3 = Q.Block_Info[3];
+  const std::vector<uint8_t> record4(Slot(3, 4), Slot(3, 4) + Record_Length);
+  for (const Case& c : cases) {
+    Q.Block_Info[3] = block3;
+    std::copy(record4.begin(), record4.end(), Slot(3, 4));
+    Start_At(3, 4);
+    Q.Block_Info[4].Start_Address = Slot(3, 6) + Record_Length;  // a block opened after it
+    c.Arrange();
+    Uti::Close_Current_Block();
+    EXPECT_EQ(Q.Block_Info[3].End_Address, Slot(3, c.Slots_Kept) + Record_Length - 1) << c.Name;
+    EXPECT_EQ(Q.Block_Info[3].Nb_Profiles, c.Nb_Profiles) << c.Name;
+    EXPECT_EQ(Q.Block_Info[4].Start_Address, nullptr) << c.Name;
+    EXPECT_TRUE(Q.Block_Buffer_Profile_Full) << c.Name;
+  }
+  // Without a current block nothing is touched.
+  Q.No_Block = 0;
+  Q.Block_Buffer_Profile_Full = false;
+  Uti::Close_Current_Block();
+  EXPECT_FALSE(Q.Block_Buffer_Profile_Full);
+}
+
 TEST_F(Profile_Memory, NewBlockThatFits) {
   Q.Nb_Profiles_Max_In_Block = 5;
   Q.Block_Info[4].Start_Address = Q.Ptr_Mem_Pro_Base;  // stale entry after the list

@@ -371,6 +371,29 @@ TEST(Ryn_Init, First_Start_In_Simulation_Writes_The_Defaults_And_Applies_Setting
   }
 }
 
+TEST(Ryn_Init, The_Start_Up_Names_The_Data_Types_Of_The_Record) {
+  Cfg_Test_Env env;
+  Q.Main_Initialize = true;
+  ASSERT_EQ(Ryn_Init::Initialize_General(), 0);
+  const struct {
+    int32_t code;
+    const char* name;
+    int32_t compatibility;
+  } cases[] = {{0, "Coded velocity", 1},
+               {9, "Coded Doppler frequency from TR3", 6},
+               {17, "Velocity in mm/s", 1},
+               {18, "Flowrate in ml/min", 11},
+               {23, "Coded frequency of reference profile TR3", 6},
+               {26, "", 0},
+               {27, "", 0},
+               {29, "IQ value", 8},
+               {30, "Phase in deg*10", 4}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(Q.Measured_Data_Txt[c.code], c.name) << c.code;
+    EXPECT_EQ(Q.Measured_Data_Compatibility[c.code], c.compatibility) << c.code;
+  }
+}
+
 TEST(Ryn_Init, An_Unusable_Start_Up_Setting_Brings_The_Defaults_Back) {
   const std::vector<uint8_t> defaults = Default_File_Bytes();
   const struct {
