@@ -17,6 +17,7 @@
 #include "engine/Mode_Traits.h"
 #include "engine/Quor_Const.h"
 #include "engine/Quor_Data.h"
+#include "engine/Result_Block.h"
 #include "engine/Uti.h"
 
 namespace Parameter {
@@ -98,6 +99,10 @@ void Guard_Limits() {
   Install_Parameter_Limits();
 }
 
+// The globals of the given slots outside their slot's range take its safe
+// value (with the log line of Replace_By_Default).
+void Guard_Globals_In_Range(std::initializer_list<int32_t> Slots);
+
 // Guards of the values the derivation divides by or loops on, each checked
 // only where the current model and mode use it.
 void Guard_Inputs() {
@@ -113,7 +118,6 @@ void Guard_Inputs() {
     Replace_By_Default(Q.Doppler_Angle, Default_Doppler_Angle, "Doppler_Angle");
   if (Q.Assisted_Mode && (Q.Quality < 0 || Q.Quality > 1000))
     Replace_By_Default(Q.Quality, Default_Quality, "Quality");
-  if (Q.Measured_Data == Meas_Velocity_Spectrum) Guard_At_Least(Q.Nb_Tir_FFT, 1, Default_Nb_Tir_FFT, "Nb_Tir_FFT");
   if (RynE()) {
     Guard_At_Least(Q.Div_Freq_Demod, 4, Default_Div_Freq_Demod, "Div_Freq_Demod");
   } else {
@@ -127,6 +131,9 @@ void Guard_Inputs() {
     int32_t used = std::max(1, std::popcount(Bit_Words::Mpx_Channel_Mask(Q.Mpx_Mode)));
     Replace_By_Default(Q.Mpx_Nb_Used_Channels, used, "Mpx_Nb_Used_Channels");
   }
+  // The values that size a record, a buffer or a delay, whatever set them,
+  // within the ranges a loaded vector is held to.
+  Guard_Globals_In_Range({5, 8, 9, 14, 17, 41, 42, 58, 90, 91, 92});
 }
 
 // Expected time between two profiles.
@@ -253,7 +260,7 @@ enum class TLayout { Done, Raise_Depth, No_Fit };
 
 // Gate layout of the assisted mode.
 TLayout Assisted_Layout(double c, double R, double Td, double Tc, double T0, double FAD) {
-  const double avail = Q.Prf_Depth_us - (T0 + Td) - Q.Indice_First_Gate * 1000 / FAD;
+  const double avail = Q.Prf_Depth_us - (T0 + Td) - Q.Indice_First_Gate * 1000.0 / FAD;
   const double need = 4.0 * (Q.Skip_Gate + 1) * 1000 / FAD;
   if (avail < need) {
     // Each raise must deepen the target, also when the coupling time (which
@@ -391,7 +398,7 @@ void Compute_Tgc_Cells(double T0) {
              1;
     });
     Q.Idep_Tgc =
-        Uti::Trunc<int32_t>(((Q.Indice_First_Gate - 1) * 1000 / FAD + T0 - R * 0.001) * Q.Freq_Latch_Tgc_kHz / 1000);
+        Uti::Trunc<int32_t>(((Q.Indice_First_Gate - 1.0) * 1000 / FAD + T0 - R * 0.001) * Q.Freq_Latch_Tgc_kHz / 1000);
   } else if (!RynE()) {
     const double T0ns = 64971 / F + 490.277 + 1000000 / F;
     Fit_Latch_Rate(F, [&] { return Uti::Trunc<int32_t>((T0ns + Q.MD_T_Vol_Max_ns) * 0.000001 * Q.Freq_Latch_Tgc_kHz) + 2; });
@@ -703,7 +710,13 @@ void Compute_Freq_Emi(int32_t Freq_kHz) {
 void Compute_Para() {
   Guard_Limits();
   for (int attempt = 1;; ++attempt) {
-    if (Derive() == TDerivation::Done) return;
+    if (Derive() == TDerivation::Done) {
+      // A record must fit its 16-bit length field, or nothing may be sized from it.
+      const int64_t L = Result_Block::Layout_Of(Result_Block::Current_Setup()).Record_Length();
+      if (L <= Result_Block::Max_Record_Length) return;
+      Info::Err_Log(Err_Para_No_Layout, "In Compute_Para: a profile record of " + std::to_string(L) +
+                                            " bytes does not fit its length field");
+    }
     if (attempt > 1) {
       // The factory defaults fit every model; should they not, the values
       // stay as they are rather than loop.
@@ -757,7 +770,7 @@ namespace {
 // Time window of the assisted mode for the gates, ns, and the gates of a
 // spacing that fit in it.
 double Gate_Window_ns() {
-  return (Q.Prf_Depth_us - Q.Temps_Mort_Entre_Tir_us) * 1000 - Q.Indice_First_Gate * 1000000 / Q.Freq_AD;
+  return (Q.Prf_Depth_us - Q.Temps_Mort_Entre_Tir_us) * 1000 - Q.Indice_First_Gate * 1000000.0 / Q.Freq_AD;
 }
 int32_t Gates_Fitting(double W, int32_t s) { return Uti::Trunc<int32_t>(W * Q.Freq_AD / ((s + 1.0) * 1000000)); }
 int32_t Spacing_For(double W, int32_t ng) { return Uti::Trunc<int32_t>(W * Q.Freq_AD / (ng * 1000000.0)) - 1; }
@@ -884,6 +897,124 @@ const TSlot Slots[] = {
     I(122, &TQuor_Data::RynE_Tgc_values), I(123, &TQuor_Data::Histo_Nb_Classes),
 };
 
+// The valid range of every slot that sizes a buffer, divides, loops, indexes
+// a table or scales a display, and the safe value (the factory default) a
+// loaded value outside it takes. The bounds are those of the controls that
+// set the values, widened where the program itself goes further; the
+// counts that size the profile memory are bounded by the memory the
+// reservation finds.
+constexpr int32_t Big = 100000000;
+constexpr TSlot_Range Ranges[] = {
+    {0, "Freq_Emi", 0, 100000, 4000},  // 0: the corrupted-setting mark the start-up reports
+    {2, "User_Depth", 1, 100000, 50},
+    {3, "User_Velocity", 1, Big, 30000},
+    {4, "Quality", 0, 1000, 600},
+    {5, "Prf_Periode_us", 1, 100000, 200},
+    {6, "Emission_Enable", 0, 1, 1},
+    {7, "US_Power_Level", 0, 3, 1},
+    {8, "Burst_Length", 1, 1000, 4},
+    {9, "Indice_First_Gate", 0, 65535, 31},
+    {10, "Skip_Gate", 0, 119, 0},
+    {13, "Nb_Gates", 4, Nb_Gates_max, 100},
+    {14, "Nprf", 1, 4096, 100},
+    {15, "Scale_Angle", 1, 3141, 3141},
+    {16, "Coeff_IIR", 0, 1000, 900},
+    {17, "Nstb", 0, 4096, 16},
+    {18, "Sig_Min", 0, Big, 8},
+    {19, "Sound_Speed", 1, 20000, 1500},
+    {20, "Doppler_Angle", -89, 89, 0},
+    {21, "Module_Scale", 1, 65536, 2048},
+    {22, "Velocity_Offset", -128, 128, 0},
+    {23, "Tgc_Mode", 0, 3, 2},
+    {24, "Tgc_Start", 0, 255, 255},
+    {25, "Tgc_End", 0, 255, 255},
+    {26, "Small_Tgc_Gate", 0, 1, 0},
+    {27, "No_Flt_ispPAC", 0, 5, 3},
+    {30, "FFT_Scale_Pmax", -30, 10, 10},
+    {31, "Measured_Data", 0, 63, 0, false, true},
+    {36, "Filter_Selected", 0, 2, 0},
+    {37, "Moveaver_Used_Profiles", 1, 1000, 20},
+    {39, "Pre_Recorded_Nb_Profiles", 0, Big, 0},
+    {41, "Tgc_Custom_Gate_From", 1, Nb_Gates_max, 20},
+    {42, "Tgc_Custom_Gate_To", 1, Nb_Gates_max, 40},
+    {46, "Retard_analog_ns", 0, 1000000, 0},
+    {48, "Trigger_Nb_Profiles", 1, Big, 10},
+    {49, "Trigger_Nb_Sequences", 1, 65535, 1},
+    {50, "Trigger_Record_Counter_Start", 0, Big, 1},
+    {51, "Mpx_Nb_Profiles", 1, Big, 100},
+    {54, "Mediane_Used_Profiles", 1, 32, 4},
+    {56, "Prf_Periode_us_Sweep_Range", 0, 100000, 10},
+    {57, "Prf_Periode_us_Sweep_Time", 0, Big, 1000},
+    {58, "Nb_Tir_FFT", 64, 512, 256, true},
+    {59, "Window_Gate_FFT", 0, 1, 1},
+    {61, "FT_Time_Scale", 1, Big, 10000},
+    {62, "Sound_Speed_Dist", 0, Big, 4500},
+    {63, "Tr_Data_Emi_Indice", 0, 255, 4},
+    {64, "Tr_Data_Rec_Indice", 0, 255, 7},
+    {65, "MD_Dist_EmiRec", 0, 100000, 200},
+    {66, "MD_Doppler_Angle", -89, 89, 70},
+    {67, "MD_Vx_Scale", 1, Big, 2000},
+    {68, "MD_Vy_Scale", 1, Big, 2000},
+    {69, "MD_Vz_Scale", 1, Big, 2000},
+    {70, "Tr1_Frequency_Offset", -128, 128, 0},
+    {71, "Tr2_Frequency_Offset", -128, 128, 0},
+    {72, "Tr3_Frequency_Offset", -128, 128, 0},
+    {73, "MD_Scale_Angle_Tr1", 1, 3141, 3141},
+    {74, "MD_Scale_Angle_Tr2", 1, 3141, 3141},
+    {75, "MD_Scale_Angle_Tr3", 1, 3141, 3141},
+    {76, "MD_Module_Scale_Tr1", 1, 65536, 2048},
+    {77, "MD_Module_Scale_Tr2", 1, 65536, 2048},
+    {78, "MD_Module_Scale_Tr3", 1, 65536, 2048},
+    {79, "MD_Depth_From", 0, Big, 2000},
+    {80, "MD_Simul_Depth_To", 0, Big, 10000},
+    {81, "MD_Manual_Resol_mm", 1, Big, 1000},
+    {82, "MD_Quality", 0, 1000, 200},
+    {85, "MD_V_Fac", 1, 100000, 150},
+    {86, "MD_Liquid_Attenuation", 0, 100000, 10},
+    {87, "Simul_IQ_Gate", 1, Nb_Gates_max, 50},
+    {88, "Interog_Periode_ms", 1, 100000, 20},
+    {89, "MD_Nb_Skipped_Vectors", 0, Nb_Gates_max, 4},
+    {90, "Acqui_IQ_Nprf", 1, 4096, 8},
+    {91, "Acqui_IQ_Nb_Gates", 1, Nb_Gates_max, 10},
+    {92, "Acqui_IQ_First_Gate", 1, Nb_Gates_max, 20},
+    {94, "Cursor_On_Gate[1]", 1, Nb_Gates_max, 20},
+    {95, "Cursor_On_Gate[2]", 1, Nb_Gates_max, 30},
+    {96, "Cursor_On_Gate[3]", 1, Nb_Gates_max, 40},
+    {97, "Cursor_On_Gate[4]", 1, Nb_Gates_max, 50},
+    {98, "MD_Simul_V_From", -Big, Big, 3000},
+    {99, "MD_Simul_V_To", -Big, Big, 3000},
+    {100, "Xsrc", -Big, Big, 500},
+    {101, "Ysrc", -Big, Big, 500},
+    {102, "Zsrc", -Big, Big, 60},
+    {103, "MD_Attenuation_Max_dB", 0, 1000, 80},
+    {104, "Densite_Part", 0, Big, 1000},
+    {105, "MD_Simul_VField", 0, 255, 0},
+    {106, "Simul_MD_Omega", -Big, Big, 1000},
+    {107, "MD_Dec_Tr1", -100000, 100000, 0},
+    {108, "MD_Dec_Tr2", -100000, 100000, 0},
+    {109, "MD_Dec_Tr3", -100000, 100000, 0},
+    {110, "Adapt_PRF_Step", 0, 100000, 10},
+    {112, "Flow_Scale", 1, Big, 10},
+    {115, "Sound_Speed_wall", 1, 20000, 1500},
+    {116, "Length_Wall", 0, 1000000, 0},
+    {117, "Sound_Speed_Couplant", 1, 20000, 1500},
+    {118, "Length_Couplant", 0, 1000000, 0},
+    {119, "Div_Freq_Demod", 4, 65535, 100},
+    {120, "Div_Freq_AD", 1, 255, 34},
+    {123, "Histo_Nb_Classes", 4, Histo_Nb_Classes_Max, 32},
+};
+
+void Guard_Globals_In_Range(std::initializer_list<int32_t> Slot_Numbers) {
+  for (int32_t slot : Slot_Numbers) {
+    const auto range =
+        std::find_if(std::begin(Ranges), std::end(Ranges), [&](const TSlot_Range& r) { return r.Slot == slot; });
+    const auto global = std::find_if(std::begin(Slots), std::end(Slots), [&](const TSlot& t) { return t.Slot == slot; });
+    if (range == std::end(Ranges) || global == std::end(Slots) || global->Int == nullptr) continue;
+    int32_t& value = Q.*(global->Int);
+    if (!In_Range(*range, value)) Replace_By_Default(value, range->Safe, range->Name);
+  }
+}
+
 // IQ display scale for bits 25-26 of RynE_Mod_Fct1.
 constexpr std::array<int32_t, 4> IQ_Scales = {50, 100, 500, 2000};
 
@@ -931,10 +1062,42 @@ void Write_Para_Fct(std::span<int32_t> table, int32_t n) {
   for (int32_t k = 1; k <= Nb_Quor_Cursors; ++k) v[Slot_Cursor_On_Gate_1 + k - 1] = Q.Cursor_On_Gate[k];
 }
 
+std::span<const TSlot_Range> Slot_Ranges() { return Ranges; }
+
+bool In_Range(const TSlot_Range& Range, int32_t Value) {
+  if (Value < Range.Min || Value > Range.Max) return false;
+  if (Range.Power_Of_Two && !std::has_single_bit(static_cast<uint32_t>(Value))) return false;
+  if (Range.Mode_Code && Mode_Traits::Traits_Of(Value).Record == Mode_Traits::TRecord_Kind::None) return false;
+  return true;
+}
+
+bool Guard_Para_Vector(std::span<int32_t> v, const std::string& Where, int32_t Channel,
+                       std::vector<std::string>& Repaired) {
+  if (v.size() < static_cast<std::size_t>(Nb_Para_Slots)) return false;
+  bool any = false;
+  for (const TSlot_Range& r : Ranges) {
+    int32_t& value = v[static_cast<std::size_t>(r.Slot)];
+    if (In_Range(r, value)) continue;
+    Info::Err_Log(Err_Para_Unusable_Value, "In " + Where + ": channel " + std::to_string(Channel) + " slot " +
+                                               std::to_string(r.Slot) + " " + r.Name + " = " + std::to_string(value) +
+                                               " outside " + std::to_string(r.Min) + ".." + std::to_string(r.Max) +
+                                               ", replaced by " + std::to_string(r.Safe));
+    value = r.Safe;
+    any = true;
+    if (std::find(Repaired.begin(), Repaired.end(), r.Name) == Repaired.end()) Repaired.emplace_back(r.Name);
+  }
+  return any;
+}
+
 void Read_Para_Fct(std::span<const int32_t> table, int32_t n) {
   const int64_t start = Vector_Start(table.size(), n, "Read_Para_Fct");
   if (start < 0) return;
-  std::span<const int32_t> v = table.subspan(static_cast<std::size_t>(start), Nb_Para_Slots);
+  // A loaded value never reaches the derivations unchecked.
+  std::array<int32_t, Nb_Para_Slots> checked{};
+  std::copy_n(table.begin() + start, Nb_Para_Slots, checked.begin());
+  std::vector<std::string> repaired;
+  Guard_Para_Vector(checked, "Read_Para_Fct", n, repaired);
+  const std::span<const int32_t> v(checked);
   for (const TSlot& s : Slots) {
     if (!s.Read_Back) continue;
     if (s.Int)
@@ -1114,6 +1277,50 @@ void Get_Instrument_Words(const TPara_Setting& s) {
   Q.Nb_Profiles_Max_In_Block = s.Nb_Profiles_Max_In_Block;
 }
 
+// The instrument-wide words of a setting that size blocks or waits.
+struct TWord_Range {
+  int32_t TPara_Setting::*Word;
+  const char* Name;
+  int32_t Min, Max, Safe;
+};
+constexpr TWord_Range Word_Ranges[] = {
+    {&TPara_Setting::Nb_Profiles_Max_In_Block, "Nb_Profiles_Max_In_Block", 1, Big, 1000},
+    {&TPara_Setting::Pre_Trigger_Nb_Profiles, "Pre_Trigger_Nb_Profiles", 0, Big, 0},
+    {&TPara_Setting::Trigger_Wait_ms, "Trigger_Wait_ms", 0, Big, 0},
+    {&TPara_Setting::Mpx_Nb_sequences, "Mpx_Nb_sequences", 0, 65535, 1},
+    {&TPara_Setting::Cine_Waiting_Time, "Cine_Waiting_Time", 0, 100000, 0},
+};
+
+// Repairs a loaded setting in place: each channel vector slot and each word
+// outside its range takes its safe value, with a log line each, and the
+// user is told once which values were repaired.
+void Guard_Setting(TPara_Setting& s, int32_t n) {
+  std::vector<std::string> repaired;
+  const std::string where = "setting " + std::to_string(n);
+  for (int32_t c = 1; c <= Nb_Channels; ++c)
+    Guard_Para_Vector(std::span<int32_t>(s.Channels_Para_Fct + (c - 1) * Nb_Para_Slots, Nb_Para_Slots), where, c,
+                      repaired);
+  for (const TWord_Range& w : Word_Ranges) {
+    int32_t& value = s.*w.Word;
+    if (value >= w.Min && value <= w.Max) continue;
+    Info::Err_Log(Err_Para_Unusable_Value, "In " + where + ": " + w.Name + " = " + std::to_string(value) +
+                                               " outside " + std::to_string(w.Min) + ".." + std::to_string(w.Max) +
+                                               ", replaced by " + std::to_string(w.Safe));
+    value = w.Safe;
+    repaired.emplace_back(w.Name);
+  }
+  if (repaired.empty()) return;
+  std::string names;
+  for (const std::string& r : repaired) {
+    if (names.size() + r.size() > 60) {
+      names += ", ...";
+      break;
+    }
+    names += (names.empty() ? "" : ", ") + r;
+  }
+  Info::Show_Info("WARNING", "Values out of range repaired in setting " + std::to_string(n), names, "", "Continue");
+}
+
 bool Setting_Ok(int32_t n, const char* routine) {
   if (n >= 1 && n <= Nb_Para_Settings) return true;
   Info::Err_Log(Err_Para_Bad_Vector, std::string("In ") + routine + ": setting " + std::to_string(n) + " refused");
@@ -1144,6 +1351,8 @@ void Write_Para_Fct_On_Cfg_Tab(int32_t n) {
 void Read_Para_Fct_From_Cfg_Tab(int32_t n) {
   if (!Setting_Ok(n, "Read_Para_Fct_From_Cfg_Tab")) return;
   const TQuor_Cfg& cfg = Q.Quor_Cfg;
+  // The stored setting itself is repaired, so the next start finds it sound.
+  Guard_Setting(Q.Quor_Cfg.All_Para_Fct[n - 1], n);
   const TPara_Setting& s = cfg.All_Para_Fct[n - 1];
   Get_Names(s);
   Get_Instrument_Words(s);

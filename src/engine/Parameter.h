@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <functional>
 #include <span>
+#include <string>
+#include <vector>
 
 #include "engine/Quor_Cfg.h"
 
@@ -43,9 +45,31 @@ void Check_Forced_Nb_Gates_In_Assisted_Mode();
 constexpr int32_t Nb_Para_Slots = 256;
 constexpr int32_t Nb_Tgc_Bytes_By_Channel = 2048;
 
+// The valid range of each slot of a vector and the safe value a slot
+// outside it takes. A slot without an entry (bit words, Booleans, the
+// derived slots) takes any value.
+struct TSlot_Range {
+  int32_t Slot;
+  const char* Name;
+  int32_t Min;
+  int32_t Max;
+  int32_t Safe;
+  bool Power_Of_Two = false;  // also a power of two (the spectrum length)
+  bool Mode_Code = false;     // also a known measured-data code
+};
+std::span<const TSlot_Range> Slot_Ranges();
+// True when a value lies within the range of its slot.
+bool In_Range(const TSlot_Range& Range, int32_t Value);
+// Gives every slot of a vector outside its range the safe value, with one
+// error-log line each naming Where and the channel; adds the names of the
+// repaired slots to Repaired (once each). True when anything was repaired.
+bool Guard_Para_Vector(std::span<int32_t> v, const std::string& Where, int32_t Channel,
+                       std::vector<std::string>& Repaired);
+
 // Packs the parameter globals into vector n (1..10) of a table of vectors;
 // unpacks vector n into the globals (the instrument-wide slots 33-35, 47, 52,
-// 53, 83 and the derived slots 40 and 60 are not read back). A vector that
+// 53, 83 and the derived slots 40 and 60 are not read back), each slot
+// outside its range taking its safe value (Guard_Para_Vector). A vector that
 // does not lie within the table is refused with an error-log line.
 void Write_Para_Fct(std::span<int32_t> table, int32_t n);
 void Read_Para_Fct(std::span<const int32_t> table, int32_t n);

@@ -44,7 +44,11 @@ TLayout_Setup Current_Setup() {
 }
 
 TRecord_Layout Layout_Of(const TLayout_Setup& S) {
-  const int32_t N = std::max(S.Nb_Gates, 0);
+  // Counts are multiplied in 64 bits and each section is held to a size
+  // just past the longest record, so an over-long set-up stays over-long
+  // (and is refused) instead of wrapping round.
+  auto bytes = [](int64_t n) { return static_cast<int32_t>(std::clamp<int64_t>(n, 0, Max_Record_Length + 1)); };
+  const int32_t N = bytes(S.Nb_Gates);
   const bool Active = Bit_Words::Alia_Active(S.Aliasing_Ctrl_1);
   const bool Two_Prf = Bit_Words::Alia_Two_Prf_Active(S.Aliasing_Ctrl_1);
   const uint8_t Reference =
@@ -69,7 +73,7 @@ TRecord_Layout Layout_Of(const TLayout_Setup& S) {
     case TRecord_Kind::Velocity:
     case TRecord_Kind::Velocity_Flow:
       pair(Data_Type_Velocity, Reference);
-      if (Active) cal(Data_Type_Velocity_mm_s, 2 * N);
+      if (Active) cal(Data_Type_Velocity_mm_s, bytes(int64_t{2} * N));
       if (Mode.Record == TRecord_Kind::Velocity_Flow) cal(Data_Type_Flow_ml_min, 4);
       break;
     case TRecord_Kind::Echo:
@@ -97,7 +101,7 @@ TRecord_Layout Layout_Of(const TLayout_Setup& S) {
     case TRecord_Kind::IQ: {
       const bool One_Emission = !Older_Model(S.Ryn_Model) && (Bit_Words::Test_Bit(S.RynE_Mod_Fct1, 27) ||
                                                               Bit_Words::Test_Bit(S.RynE_Mod_Fct1, 28));
-      raw(Data_Type_IQ, One_Emission ? 4 * N : 4 * N * std::max(S.Nprf, 0));
+      raw(Data_Type_IQ, bytes(One_Emission ? int64_t{4} * N : int64_t{4} * N * std::max(S.Nprf, 0)));
       break;
     }
     case TRecord_Kind::Velocity_Echo:
@@ -105,12 +109,12 @@ TRecord_Layout Layout_Of(const TLayout_Setup& S) {
       const uint8_t second = Mode.Record == TRecord_Kind::Velocity_Echo ? Data_Type_Echo : Data_Type_Energy;
       pair(Data_Type_Velocity, Reference);
       pair(second, second);
-      if (Active) cal(Data_Type_Velocity_mm_s, 2 * N);
+      if (Active) cal(Data_Type_Velocity_mm_s, bytes(int64_t{2} * N));
       break;
     }
     case TRecord_Kind::Velocity_Spectrum:
       raw(Data_Type_Velocity, N);
-      raw(Data_Type_Gate_FFT, std::max(S.Nb_Tir_FFT, 0));
+      raw(Data_Type_Gate_FFT, bytes(S.Nb_Tir_FFT));
       break;
     case TRecord_Kind::Receiver_Frequencies:
     case TRecord_Kind::Receiver_Components:
@@ -119,10 +123,10 @@ TRecord_Layout Layout_Of(const TLayout_Setup& S) {
       receivers(count, Frequency_TR, Reference_TR);
       for (int j = 0; j < count; ++j) {
         if (Mode.Record == TRecord_Kind::Receiver_Frequencies) {
-          if (Active) cal(Data_Type_Frequency_Hz_10, 2 * N);
+          if (Active) cal(Data_Type_Frequency_Hz_10, bytes(int64_t{2} * N));
         } else {
           const bool angle = Mode.Record == TRecord_Kind::Receiver_Module && j > 0;
-          cal(angle ? Data_Type_Angle_Deg_10 : Data_Type_Velocity_mm_s, 2 * N);
+          cal(angle ? Data_Type_Angle_Deg_10 : Data_Type_Velocity_mm_s, bytes(int64_t{2} * N));
         }
       }
       break;
@@ -131,7 +135,7 @@ TRecord_Layout Layout_Of(const TLayout_Setup& S) {
       receivers(Mode.Receivers, Echo_TR, Echo_TR);
       break;
     case TRecord_Kind::Tgc_Cells:
-      L.Spare = Sub_Block_Header + N;
+      L.Spare = Sub_Block_Header + int64_t{N};
       break;
     case TRecord_Kind::None:  // codes that name no mode: the bare frame
       break;

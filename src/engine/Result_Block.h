@@ -51,6 +51,8 @@ constexpr uint8_t Data_Type_Angle_Deg_10 = 30;
 constexpr int32_t Sub_Block_Header = 3;
 constexpr int32_t Trailer_Bytes = 12;
 constexpr int32_t Record_Frame = 2 + 2 + Trailer_Bytes;  // also the smallest record
+// The longest record: its length is a 16-bit field.
+constexpr int64_t Max_Record_Length = 0xFFFF;
 constexpr int32_t Trailer_Time_Stamp = 12;  // offsets before the record's end
 constexpr int32_t Trailer_Block = 8;
 constexpr int32_t Trailer_Mark = 6;

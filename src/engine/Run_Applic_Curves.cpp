@@ -59,7 +59,7 @@ void Store_Velocity(uint8_t* Sub_Block, int32_t k, int32_t Factor) {
 
 // Histograms of modes 37-39 from curve k.
 void Update_Histograms(int32_t k) {
-  if (!(Q.Histo_Cell_Size > 0)) return;
+  if (!Valid_Curve(k) || !(Q.Histo_Cell_Size > 0)) return;
   const int32_t C = std::clamp(Q.Histo_Nb_Classes, 1, Histo_Nb_Classes_Max);
   const int32_t G = std::clamp(Q.Nb_Gates, 0, Nb_Gates_max);
   const auto& y = Q.Quor_Curves[k].Y;
@@ -290,7 +290,9 @@ void Fill_Quor_Curve(uint8_t* Record) {
       break;
     }
     case Meas_Echo_Histo:
-    case Meas_Energy_Histo: Update_Histograms(d.First); break;
+    case Meas_Energy_Histo:
+      if (Valid_Curve(d.First)) Update_Histograms(d.First);
+      break;
     default: break;
   }
 }

@@ -374,7 +374,44 @@ int32_t Create_Default_Cfg_File() {
   return 0;
 }
 
+namespace {
+
+// The fields of the configuration record the display and the field
+// measurement use: a value outside its range takes the default's, with a
+// log line (the window place is checked against the screen where it is
+// used; directories fall back to the home directory).
+void Guard_Cfg_Fields(TQuor_Cfg& c) {
+  struct TField {
+    int32_t TQuor_Cfg::*Field;
+    const char* Name;
+    int32_t Min, Max, Safe;
+  };
+  static constexpr TField Fields[] = {
+      {&TQuor_Cfg::Profil_Plot_Color_Ground, "Profil_Plot_Color_Ground", 0, 0xFFFFFF, 0xFFFFFF},
+      {&TQuor_Cfg::Profil_Plot_Color_Axe, "Profil_Plot_Color_Axe", 0, 0xFFFFFF, 0},
+      {&TQuor_Cfg::Profil_Plot_Color_Text, "Profil_Plot_Color_Text", 0, 0xFFFFFF, 0},
+      {&TQuor_Cfg::ProFile_Previsu_Unit, "ProFile_Previsu_Unit", 0, 255, 0},
+      {&TQuor_Cfg::Freq_Emi_Incr, "Freq_Emi_Incr", -100000, 100000, 50},
+      {&TQuor_Cfg::Usf_Xorg, "Usf_Xorg", -1000000, 1000000, 1000},
+      {&TQuor_Cfg::Usf_Yorg, "Usf_Yorg", -1000000, 1000000, 1000},
+      {&TQuor_Cfg::Usf_Width, "Usf_Width", 1, 1000000, 200},
+      {&TQuor_Cfg::Usf_Step, "Usf_Step", 1, 1000000, 50},
+  };
+  auto repair = [](int32_t& v, const char* name, int32_t lo, int32_t hi, int32_t safe) {
+    if (v >= lo && v <= hi) return;
+    Info::Err_Log(Err_Para_Unusable_Value, std::string("In the configuration file: ") + name + " = " +
+                                               std::to_string(v) + ", replaced by " + std::to_string(safe));
+    v = safe;
+  };
+  for (const TField& f : Fields) repair(c.*f.Field, f.Name, f.Min, f.Max, f.Safe);
+  for (int32_t k = 0; k < Nb_Channels; ++k)
+    repair(c.Color_Channel[k], "Color_Channel", 0, 0xFFFFFF, Default_Channel_Colors[k]);
+}
+
+}  // namespace
+
 void Read_Global_Para_from_Cfg_File() {
+  Guard_Cfg_Fields(Q.Quor_Cfg);
   const TQuor_Cfg& c = Q.Quor_Cfg;
   TScr_Geometry g = W().Get_Scr_Geometry();
   g.Top = c.Scr_Top;

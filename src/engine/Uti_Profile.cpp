@@ -155,10 +155,17 @@ int32_t Fixe_Nb_Bytes_By_Profile() {
       }
     }
   }
+  const int64_t L = layout.Record_Length();
+  if (L > Result_Block::Max_Record_Length) {
+    // Compute_Para refuses such a set-up; a buffer is never sized from one.
+    Info::Err_Log(Err_Para_No_Layout, "In Fixe_Nb_Bytes_By_Profile: a profile record of " + std::to_string(L) +
+                                          " bytes does not fit its length field");
+    bytes = std::min<int64_t>(bytes, Result_Block::Max_Record_Length);
+  }
   Q.Sharc_Nbytes_To_Read = static_cast<int32_t>(std::min<int64_t>(bytes, INT32_MAX));
   Q.Tmp_Profile_Data.resize(static_cast<size_t>(
       Result_Block::Tmp_Profile_Data_Bytes(Q.Sharc_Nbytes_To_Read, Q.Measured_Data == Meas_IQ_Acquisition)));
-  return static_cast<int32_t>(std::min<int64_t>(layout.Record_Length(), INT32_MAX));
+  return static_cast<int32_t>(std::min<int64_t>(L, Result_Block::Max_Record_Length));
 }
 
 double Read_Time_Stamp(const uint8_t* Record) {

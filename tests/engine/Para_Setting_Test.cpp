@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstring>
 #include <map>
 #include <memory>
@@ -67,9 +69,19 @@ TEST_F(Para_Setting_Test, VectorRoundTripOfEverySlot) {
   const std::set<int32_t> booleans = {1, 11, 12, 38, 44, 45};
   const std::map<int32_t, int32_t> not_read_back = {{33, -33}, {34, -34}, {35, -35}, {47, -47},
                                                     {52, -52}, {53, -53}, {83, -83}, {60, -60}};
-  // Vector 2 of a table of 2 vectors; every slot, the unused ones too, filled.
+  // Vector 2 of a table of 2 vectors; every slot, the unused ones too, filled
+  // with a value of its own within the slot's range.
+  auto valid = [](int32_t k) {
+    for (const Parameter::TSlot_Range& r : Parameter::Slot_Ranges()) {
+      if (r.Slot != k) continue;
+      if (r.Power_Of_Two) return 128;
+      if (r.Mode_Code) return 33;
+      return std::clamp(1000 + k, r.Min, r.Max);
+    }
+    return 1000 + k;
+  };
   std::vector<int32_t> table(2 * Slots, 0);
-  for (int32_t k = 0; k < Slots; ++k) table[Slots + k] = 1000 + k;
+  for (int32_t k = 0; k < Slots; ++k) table[Slots + k] = valid(k);
   for (int32_t k : booleans) table[Slots + k] = 1;
   table[Slots + 44] = 5;           // any value but 0 is true
   table[Slots + 28] = 0x1F3;       // the gain is the low byte
@@ -85,12 +97,12 @@ TEST_F(Para_Setting_Test, VectorRoundTripOfEverySlot) {
   Q.Freq_Latch_Tgc_kHz = 1470.5882352941176;
 
   Parameter::Read_Para_Fct(table, 2);
-  EXPECT_EQ(Q.Freq_Emi, 1000);
+  EXPECT_EQ(Q.Freq_Emi, valid(0));
   EXPECT_EQ(Q.Gain_ispPAC, 0xF3);
   EXPECT_EQ(Q.IQ_Scale, 500);
-  EXPECT_EQ(Q.Cursor_On_Gate[1], 1094);
-  EXPECT_EQ(Q.Cursor_On_Gate[4], 1097);
-  EXPECT_EQ(Q.Histo_Nb_Classes, 1123);
+  EXPECT_EQ(Q.Cursor_On_Gate[1], valid(94));
+  EXPECT_EQ(Q.Cursor_On_Gate[4], valid(97));
+  EXPECT_EQ(Q.Histo_Nb_Classes, valid(123));
   EXPECT_TRUE(Q.Show_All_Blocks);
 
   std::vector<int32_t> out(3 * Slots, -1);

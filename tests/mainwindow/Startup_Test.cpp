@@ -96,6 +96,45 @@ TEST(Startup, First_Start_Writes_The_Defaults_And_The_Second_Reads_Them_Back) {
   EXPECT_TRUE(p.Messages.empty());
 }
 
+TEST(Startup, A_Setting_With_A_Huge_Spectrum_Length_Starts_Repaired_And_The_Next_Start_Is_Clean) {
+  // Setting 1, channel 1: the gate-spectrum mode with a spectrum length that
+  // would size a result buffer of hundreds of gigabytes.
+  constexpr size_t Vector_1 = 40 + 644;
+  Program p;
+  p.Quit_After = 3;
+  p.Start();
+  p.Run();  // the first start writes the defaults
+  ASSERT_TRUE(p.Ended());
+  p.Stop();
+  std::vector<uint8_t> cfg = p.Cfg();
+  ASSERT_EQ(cfg.size(), Cfg_Size);
+  const int32_t spectrum = Meas_Velocity_Spectrum, huge = 0x7FFFFFFF;
+  std::memcpy(&cfg[Vector_1 + 4 * 31], &spectrum, 4);
+  std::memcpy(&cfg[Vector_1 + 4 * 58], &huge, 4);
+  p.Dir.Write("REROZUD_6073.BIN", cfg);
+
+  p.Start_Window_Shows = 0;
+  p.Profiles_Shown = 0;
+  p.Start();
+  p.Run();
+  EXPECT_TRUE(p.Ended());
+  EXPECT_TRUE(p.Main_Loop_Installed());
+  EXPECT_GE(p.Profiles_Shown, 3);
+  EXPECT_EQ(p.Messages, (std::vector<Shown_Message>{
+                            {"WARNING", "Values out of range repaired in setting 1", "Nb_Tir_FFT", "", "Continue"}}));
+  EXPECT_NE(p.Log().find("slot 58 Nb_Tir_FFT = 2147483647 outside 64..512, replaced by 256"), std::string::npos);
+  EXPECT_EQ(I32(p.Cfg(), Vector_1 + 4 * 58), 256);  // the shutdown stored the repaired setting
+
+  p.Stop();
+  p.Messages.clear();
+  p.Profiles_Shown = 0;
+  p.Start();
+  p.Run();
+  EXPECT_TRUE(p.Ended());
+  EXPECT_GE(p.Profiles_Shown, 3);
+  EXPECT_TRUE(p.Messages.empty());
+}
+
 TEST(Startup, The_Recorder_Bar_Takes_The_Stored_Place_And_Gives_Back_Its_Own) {
   constexpr size_t Setting_1 = 40;
   constexpr size_t Recorder_Top = 31416;

@@ -1,0 +1,156 @@
+// Loaded parameter values never break the derivation or the restart: every
+// slot outside its range takes its safe value with a log line, and the
+// extremes of every slot go through Compute_Para and Update_And_Restart
+// without undefined behaviour or an unbounded reservation.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <climits>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/Error_Codes.h"
+#include "engine/Info.h"
+#include "engine/Parameter.h"
+#include "engine/Quor_Data.h"
+#include "engine/Result_Block.h"
+#include "engine/Ryn_Init_Restart.h"
+#include "platform/os/Memory.h"
+#include "support/engine/Engine_Test_Environment.h"
+#include "support/os/Temp_Dir.h"
+
+namespace {
+
+constexpr int32_t Slots = Parameter::Nb_Para_Slots;
+// The profile memory the restart may reserve in these tests.
+constexpr int64_t Memory_Cap = 64 << 20;
+
+class Para_Guard_Test : public ::testing::Test {
+ protected:
+  quor_test::Temp_Program_Dir Dir;
+  quor_test::Engine_Test_Environment Env{{.Profile_Timer = true}};
+
+  void SetUp() override {
+    Q.Quor_Dir = Dir.Path();
+    Info::Set_Time_Of_Day_Source([] { return std::string("12:00:00"); });
+    os::Set_Memory_Limit_For_Tests(Memory_Cap);
+  }
+  void TearDown() override {
+    if (Q.Ptr_Mem_Pro_Base != nullptr)
+      os::Release_Memory(Q.Ptr_Mem_Pro_Base, Q.Ptr_Mem_Pro_Max - Q.Ptr_Mem_Pro_Base + 1);
+    Q.Ptr_Mem_Pro_Base = nullptr;
+    os::Set_Memory_Limit_For_Tests(-1);
+  }
+
+  // The simulated model with the factory parameters in every channel; the
+  // factory vector of channel 1.
+  static std::array<int32_t, Slots> Factory(int32_t Model) {
+    Q.Ryn_Model_Simul = Model;
+    Q.Ryn_Model_Connected = 0;
+    Q.Simul = true;
+    Parameter::Install_Parameter_Limits();
+    Parameter::Read_Default_Parameters_Fct();
+    Q.Current_Channel = 1;
+    Q.Nb_Profiles_Max = 1000;
+    Q.Nb_Profiles_Max_In_Block = 100;
+    for (int32_t c = 1; c <= Nb_Channels; ++c) Parameter::Write_Para_Fct_And_Tgc(c);
+    std::array<int32_t, Slots> v{};
+    Parameter::Write_Para_Fct(v, 1);
+    return v;
+  }
+  std::string Log() const { return Dir.Read("Error_Log.txt"); }
+};
+
+TEST_F(Para_Guard_Test, Every_Slot_Keeps_A_Value_In_Range_And_Repairs_One_Outside) {
+  for (int32_t model : {Model_RynC, Model_RynE}) {
+    for (const Parameter::TSlot_Range& r : Parameter::Slot_Ranges()) {
+      std::set<int64_t> extremes = {0, -1, INT32_MIN, INT32_MAX, int64_t{r.Min} - 1, int64_t{r.Max} + 1, r.Min, r.Max};
+      for (int64_t wide : extremes) {
+        if (wide < INT32_MIN || wide > INT32_MAX) continue;
+        const int32_t value = static_cast<int32_t>(wide);
+        SCOPED_TRACE(std::string(r.Name) + " = " + std::to_string(value) + ", model " + std::to_string(model));
+        Reset_Quor_Data();
+        Q.Quor_Dir = Dir.Path();
+        Q.Profile_Timer = Env.Profile_Timer.get();
+        std::array<int32_t, Slots> v = Factory(model);
+        v[static_cast<std::size_t>(r.Slot)] = value;
+        std::filesystem::remove(Dir.File("Error_Log.txt"));
+
+        Parameter::Read_Para_Fct(v, 1);
+        std::array<int32_t, Slots> read{};
+        Parameter::Write_Para_Fct(read, 1);
+        const bool valid = Parameter::In_Range(r, value);
+        EXPECT_EQ(read[static_cast<std::size_t>(r.Slot)], valid ? value : r.Safe);
+        const std::string line = "slot " + std::to_string(r.Slot) + " " + r.Name + " = " + std::to_string(value);
+        EXPECT_EQ(Log().find(line) != std::string::npos, !valid) << Log();
+        if (!valid) {
+          EXPECT_NE(Log().find("Err code = " + std::to_string(Err_Para_Unusable_Value)), std::string::npos);
+        }
+
+        // The derivation and the restart take whatever the vector left.
+        Parameter::Compute_Para();
+        Ryn_Init::Update_And_Restart();
+        EXPECT_LE(Q.Nbytes_By_Profile, Result_Block::Max_Record_Length);
+        EXPECT_LE(static_cast<int64_t>(Q.Tmp_Profile_Data.size()),
+                  Result_Block::Tmp_Profile_Data_Bytes(Nb_Channels * Result_Block::Max_Record_Length, true));
+        if (Q.Ptr_Mem_Pro_Base != nullptr) {
+          EXPECT_LE(Q.Ptr_Mem_Pro_Max - Q.Ptr_Mem_Pro_Base + 1, Memory_Cap);
+          os::Release_Memory(Q.Ptr_Mem_Pro_Base, Q.Ptr_Mem_Pro_Max - Q.Ptr_Mem_Pro_Base + 1);
+          Q.Ptr_Mem_Pro_Base = nullptr;
+        }
+      }
+    }
+  }
+}
+
+TEST_F(Para_Guard_Test, A_Record_Too_Long_For_Its_Length_Field_Brings_The_Defaults_Back) {
+  const struct {
+    const char* Name;
+    int32_t Measured_Data, Nb_Gates, Nprf;
+  } cases[] = {{"IQ, 1000 gates x 1000 emissions", Meas_IQ_Acquisition, 1000, 1000},
+               {"IQ, 1000 gates x 4096 emissions", Meas_IQ_Acquisition, 1000, 4096}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Reset_Quor_Data();
+    Q.Quor_Dir = Dir.Path();
+    Env.Questions.clear();
+    Factory(Model_RynC);  // the older models send every emission's IQ pairs
+    Q.Measured_Data = c.Measured_Data;
+    Q.Assisted_Mode = false;
+    Q.Nb_Gates = c.Nb_Gates;
+    Q.Nprf = c.Nprf;
+    Parameter::Compute_Para();
+    EXPECT_LE(Result_Block::Layout_Of(Result_Block::Current_Setup()).Record_Length(), Result_Block::Max_Record_Length);
+    EXPECT_EQ(Q.Measured_Data, Meas_Velocity);  // the factory defaults
+    ASSERT_EQ(Env.Questions.size(), 1u);
+    EXPECT_EQ(Env.Questions[0].Title, "Unable to define a set of parameters");
+    EXPECT_NE(Log().find("does not fit its length field"), std::string::npos);
+  }
+}
+
+TEST_F(Para_Guard_Test, A_Loaded_Setting_Is_Repaired_In_Place_With_One_Message) {
+  Factory(Model_RynC);
+  Parameter::Write_Para_Fct_On_Cfg_Tab(3);
+  TPara_Setting& s = Q.Quor_Cfg.All_Para_Fct[2];
+  s.Channels_Para_Fct[31] = Meas_Velocity_Spectrum;
+  s.Channels_Para_Fct[58] = INT32_MAX;             // channel 1: the spectrum length
+  s.Channels_Para_Fct[4 * Slots + 14] = -1;        // channel 5: Nprf
+  s.Nb_Profiles_Max_In_Block = INT32_MIN;
+  Env.Questions.clear();
+
+  Parameter::Read_Para_Fct_From_Cfg_Tab(3);
+  ASSERT_EQ(Env.Questions.size(), 1u);
+  EXPECT_EQ(Env.Questions[0].Line1, "Values out of range repaired in setting 3");
+  EXPECT_EQ(Env.Questions[0].Line2, "Nb_Tir_FFT, Nprf, Nb_Profiles_Max_In_Block");
+  // The stored setting is sound now, so the next load says nothing.
+  EXPECT_EQ(s.Channels_Para_Fct[58], 256);
+  EXPECT_EQ(s.Channels_Para_Fct[4 * Slots + 14], 100);
+  EXPECT_EQ(s.Nb_Profiles_Max_In_Block, 1000);
+  EXPECT_EQ(Q.Channels_Para_Fct[58], 256);
+  Parameter::Read_Para_Fct_From_Cfg_Tab(3);
+  EXPECT_EQ(Env.Questions.size(), 1u);
+}
+
+}  // namespace
