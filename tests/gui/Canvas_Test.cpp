@@ -181,7 +181,7 @@ TEST_F(Canvas_Test, Dashed_Line_Has_Gaps_And_Xor_Restores) {
 
 // The screen shows what was drawn outside Paint once messages are processed,
 // every line of a batch, and again for the next batches.
-TEST_F(Canvas_Test, Lines_Drawn_Between_Message_Passes_All_Reach_The_Screen) {
+TEST_F(Canvas_Test, Lines_Drawn_Between_Message_Passes_All_Reach_The_Screen_Within_A_Frame) {
   gui::Form form;
   form.Set_Client_Size(80, 60);
   form.Set_Visible(true);
@@ -210,7 +210,10 @@ TEST_F(Canvas_Test, Lines_Drawn_Between_Message_Passes_All_Reach_The_Screen) {
       c.Move_To(5, y);
       c.Line_To(70, y);
     }
-    gui::Application::Instance().Process_Messages();
+    // The backing image holds the lines at once; the screen gets them within
+    // a display frame of message passes.
+    EXPECT_EQ(control->Canvas().Pixel(5, first_row), color);
+    gui::test::Pump_For(40);
     const QImage shot = win->screen()->grabWindow(win->winId()).toImage();
     const QRgb expected = qRgb(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF) & 0xFFFFFFu;
     for (int y = first_row; y < 50; y += 4) {

@@ -17,4 +17,8 @@ Press_Clock& Last_Press();
 // true when the event must be swallowed.
 bool Pointer_Filter(int type, int x, int y, int button);
 
+// The owner-drawn controls waiting for their display frame go to the screen:
+// those whose frame is over, or all of them (before the program waits).
+void Flush_Screen_Updates(bool All);
+
 }  // namespace gui::internal

@@ -143,12 +143,15 @@ bool Application::Handle_Message() {
 }
 
 void Application::Process_Messages() {
+  internal::Flush_Screen_Updates(false);
   // Bounded, so that a source that always has work cannot hang the caller.
   for (int i = 0; i < 1000 && Handle_Message(); ++i) {
   }
 }
 
 void Application::Wait_Message(int timeout_ms) {
+  // What is drawn is on the screen before the program waits for the user.
+  internal::Flush_Screen_Updates(true);
   if (timeout_ms >= 0) impl_->wake.start(timeout_ms);
   if (QAbstractEventDispatcher* d = QAbstractEventDispatcher::instance())
     d->processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);

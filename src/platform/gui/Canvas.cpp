@@ -102,6 +102,21 @@ void Thin_Line(Canvas::Impl& c, const Pixels& px, const Pen& pen, Point from, Po
   const int dx = std::abs(to.X - x0), sx = x0 < to.X ? 1 : -1;
   const int dy = -std::abs(to.Y - y0), sy = y0 < to.Y ? 1 : -1;
   int err = dx + dy;
+  if (pen.Style == Pen_Style::Solid && pen.Mode == Pen_Mode::Copy && px.Valid(from.X, from.Y) &&
+      px.Valid(to.X, to.Y)) {
+    // The common case (a profile curve): every pixel of the segment lies in
+    // the image, so the same pixels are written without a check per pixel.
+    const qsizetype step_y = sy * px.stride;
+    QRgb* p = px.Line(y0) + x0;
+    c.dash_phase += std::max(dx, -dy);
+    while (x0 != to.X || y0 != to.Y) {
+      *p = color;
+      const int e2 = 2 * err;
+      if (e2 >= dy) { err += dy; x0 += sx; p += sx; }
+      if (e2 <= dx) { err += dx; y0 += sy; p += step_y; }
+    }
+    return;
+  }
   while (x0 != to.X || y0 != to.Y) {
     if (Dash_On(pen.Style, c.dash_phase)) Plot(px, x0, y0, color, pen.Mode);
     ++c.dash_phase;

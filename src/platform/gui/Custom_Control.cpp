@@ -1,11 +1,15 @@
 #include "platform/gui/Custom_Control.h"
 
+#include <chrono>
+#include <vector>
+
 #include <QCoreApplication>
 #include <QEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWidget>
 
+#include "platform/gui/App_Internal.h"
 #include "platform/gui/Application.h"
 #include "platform/gui/Qt_Bridge.h"
 
@@ -13,7 +17,22 @@ namespace gui {
 
 namespace {
 const QEvent::Type kPaint_Request = static_cast<QEvent::Type>(QEvent::User + 101);
+
+// A control's backing image is current after every drawing call, but the
+// copy to the screen is coalesced: at most one per control per display
+// frame. Controls drawn again within a frame wait here until the next
+// message processing after their frame is over.
+constexpr auto Display_Frame = std::chrono::milliseconds(16);
+using Screen_Clock = std::chrono::steady_clock;
+}  // namespace
+
+class Custom_Widget;
+namespace {
+std::vector<Custom_Widget*>& Waiting_For_Screen() {
+  static std::vector<Custom_Widget*> waiting;
+  return waiting;
 }
+}  // namespace
 
 // The native side of an owner-drawn control: shows the backing image and
 // turns Qt's input events into the control's handlers.
@@ -32,13 +51,41 @@ class Custom_Widget : public QWidget {
 
   bool transparent = false;
 
-  // What is drawn reaches the screen at the next message processing. Every
-  // drawing call asks for it, but an update is whole-widget, so one asked
-  // for and not yet painted already covers later drawing: asking Qt again
-  // per segment of a curve costs more than drawing it.
+  ~Custom_Widget() override { Stop_Waiting(); }
+
+  // What is drawn reaches the screen at the next message processing, or, when
+  // the control reached the screen less than a display frame ago, at the
+  // first message processing after that frame. Every drawing call asks for
+  // it, but an update is whole-widget, so one pending already covers later
+  // drawing: asking Qt again per segment of a curve costs more than drawing
+  // it, and copying a plot to the window per profile more than the profile.
   void Request_Update() {
-    if (update_requested_) return;
+    if (update_requested_ || waiting_) return;
+    if (Screen_Clock::now() - last_update_ >= Display_Frame) {
+      Update_Now();
+      return;
+    }
+    waiting_ = true;
+    Waiting_For_Screen().push_back(this);
+  }
+
+  // The waiting controls whose frame is over (all of them with All) go to
+  // the screen.
+  static void Flush_Waiting(bool All) {
+    std::vector<Custom_Widget*>& waiting = Waiting_For_Screen();
+    if (waiting.empty()) return;
+    const auto now = Screen_Clock::now();
+    std::erase_if(waiting, [&](Custom_Widget* w) {
+      if (!All && now - w->last_update_ < Display_Frame) return false;
+      w->waiting_ = false;
+      w->Update_Now();
+      return true;
+    });
+  }
+
+  void Update_Now() {
     update_requested_ = true;
+    last_update_ = Screen_Clock::now();
     update();
   }
 
@@ -147,8 +194,20 @@ class Custom_Widget : public QWidget {
   void focusOutEvent(QFocusEvent*) override { Application::Guard([this] { owner->Focus_Exit(); }); }
 
  private:
+  void Stop_Waiting() {
+    if (!waiting_) return;
+    waiting_ = false;
+    std::erase(Waiting_For_Screen(), this);
+  }
+
   bool update_requested_ = false;
+  bool waiting_ = false;
+  Screen_Clock::time_point last_update_{};
 };
+
+namespace internal {
+void Flush_Screen_Updates(bool All) { Custom_Widget::Flush_Waiting(All); }
+}  // namespace internal
 
 Custom_Control::Custom_Control(Control* parent)
     : Control(parent, new Custom_Widget(qt::Widget(parent)), Native_Tag{}) {
@@ -206,7 +265,7 @@ void Custom_Control::Do_Paint() {
   if (w->transparent) w->image.fill(Qt::transparent);
   Application::Guard([this] { Paint(); });
   painting_ = false;
-  w->update();
+  w->Request_Update();
 }
 
 }  // namespace gui
