@@ -6,6 +6,8 @@
 #include "engine/Quor_Data.h"
 #include "engine/Result_Block.h"
 #include "engine/Run_Applic.h"
+#include "engine/Run_Applic_Curves.h"
+#include "engine/Services.h"
 #include "engine/Uti_Profile.h"
 #include "instrument/Sharc.h"
 #include "platform/os/Memory.h"
@@ -43,10 +45,12 @@ void Set_Up(Ready_Result& reader) {
   bool pad = false;
   Sharc::Write_Result_End(p, Gates, 1234, 0, Q.Ryn_Model, pad);
   Result_Block::Install_Instrument_Reader(&reader);
+  // The record as written: its decoding is measured by the curve benchmarks.
+  Run_Applic::Set_Decoder_Hook([](uint8_t*) {});
 }
 
 void Tear_Down() {
-  Result_Block::Install_Instrument_Reader(nullptr);
+  Reset_All_Services();
   os::Release_Memory(Q.Ptr_Mem_Pro_Base, Q.Ptr_Mem_Pro_Max - Q.Ptr_Mem_Pro_Base + 1);
   Reset_Quor_Data();
 }

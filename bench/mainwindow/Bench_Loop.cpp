@@ -23,8 +23,8 @@
 // One pass of the profile loop of the running program, headless: the
 // simulated instrument's result, the record written in the profile memory,
 // the decoding, the time filters and the plot update of the velocity
-// display, at 1000 gates. The clock is virtual and every wait takes no time,
-// so the figure is the program's own work per profile.
+// display, at 1000 and at 100 gates. The clock is virtual and every wait
+// takes no time, so the figure is the program's own work per profile.
 namespace {
 
 struct Running_Program {
@@ -62,13 +62,7 @@ struct Running_Program {
     Q.Ryn_Model = Q.Ryn_Model_Simul = Model_RynE;
     if (Ryn_Init::Initialize_General() != 0) std::abort();
 
-    // Manual set-up with a period long enough for 1000 gates.
-    Q.Assisted_Mode = false;
-    Q.Prf_Periode_us = 10000;
-    Q.Skip_Gate = 0;
-    Q.Nb_Gates = 1000;
-    Parameter::Compute_Para();
-    Ryn_Init::Update_And_Restart();
+    Set_Gates(1000);
     // Each profile shown ends the loop's pass.
     auto Set_Caption = Main_Window_Services().Set_Caption;
     Main_Window_Services().Set_Caption = [this, Set_Caption](const std::string& Name, const std::string& Text) {
@@ -79,10 +73,29 @@ struct Running_Program {
       }
     };
   }
+
+  // Manual set-up with a period long enough for the gates.
+  static void Set_Gates(int32_t Gates) {
+    if (Q.Nb_Gates == Gates && Q.Ptr_Mem_Pro_Base != nullptr) return;
+    Q.Assisted_Mode = false;
+    Q.Prf_Periode_us = 10000;
+    Q.Skip_Gate = 0;
+    Q.Nb_Gates = Gates;
+    Parameter::Compute_Para();
+    Ryn_Init::Update_And_Restart();
+  }
 };
 
-void BM_Profile_Loop_Pass_1000_Gates(benchmark::State& state) {
-  static Running_Program program;
+// The program lives until the process ends: its windows and the application
+// must not be torn down by the static destructors, after the toolkit's own.
+Running_Program& Program() {
+  static Running_Program* program = new Running_Program;
+  return *program;
+}
+
+void Loop_Passes(benchmark::State& state, int32_t Gates) {
+  Program();
+  Running_Program::Set_Gates(Gates);
   for (auto _ : state) {
     Q.Execution_Code = 0;
     Run_Applic::Run_Acquisition();
@@ -92,6 +105,12 @@ void BM_Profile_Loop_Pass_1000_Gates(benchmark::State& state) {
   state.counters["profiles_per_s"] =
       benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
+
+void BM_Profile_Loop_Pass_1000_Gates(benchmark::State& state) { Loop_Passes(state, 1000); }
 BENCHMARK(BM_Profile_Loop_Pass_1000_Gates)->Unit(benchmark::kMicrosecond);
+
+// Small profiles at a high rate: what the loop costs beyond the arithmetic.
+void BM_Profile_Loop_Pass_100_Gates(benchmark::State& state) { Loop_Passes(state, 100); }
+BENCHMARK(BM_Profile_Loop_Pass_100_Gates)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -335,16 +336,42 @@ TLayout_Setup Setup_Of(const TChannel& c) {
   return s;
 }
 
+// The instrument produces a result every Approx_TBP_us whatever the
+// program does meanwhile: the time since its previous result counts toward
+// the next one, so the program's own work per profile does not slow the
+// instrument down. A restart (or a trigger) starts the count afresh.
+struct TPacing {
+  std::unique_ptr<TNv_Timer_V2> Since_Result;
+  bool Running = false;
+};
+TPacing& Pacing() {
+  static TPacing p;
+  return p;
+}
+
 // Waits as the instrument would before a result: 0, or -6 on a posted command.
 int32_t Pace() {
   TNv_Timer_V2* timer = Q.Waiting_Timer;
   if (timer == nullptr) return Info::Err_Log(Err_DSP_TimeOut, "In Scale_Profil_Simul: no waiting stopwatch");
+  TPacing& pacing = Pacing();
+  if (!pacing.Since_Result) pacing.Since_Result = std::make_unique<TNv_Timer_V2>();
   if (Bit_Words::Trigger_On(Q.Trigger_Mode) && Q.Pre_Trigger_Nb_Profiles == 0) {
-    while (Bit_Words::Test_Bit(Q.Simul_Byte_Info, Simul_Waiting_Trigger_Bit))
+    bool waited = false;
+    while (Bit_Words::Test_Bit(Q.Simul_Byte_Info, Simul_Waiting_Trigger_Bit)) {
+      waited = true;
       if (timer->wait(Trigger_Slice_us, true, &Q.Execution_Code) != 0) return Err_Interrupted;
+    }
+    if (waited) pacing.Running = false;
   }
   const auto tbp_us = static_cast<uint32_t>(std::max(Q.Approx_TBP_us, 0));
-  if (timer->wait(tbp_us, true, &Q.Execution_Code) != 0) return Err_Interrupted;
+  uint32_t wait_us = tbp_us;
+  if (pacing.Running) {
+    const uint32_t since = pacing.Since_Result->Get_Delta_Time_us();
+    wait_us = since >= tbp_us ? 0 : tbp_us - since;
+  }
+  if (timer->wait(wait_us, true, &Q.Execution_Code) != 0) return Err_Interrupted;
+  pacing.Since_Result->Start();
+  pacing.Running = true;
   return 0;
 }
 
@@ -411,6 +438,7 @@ int32_t TSimulated_Instrument::Scale_Profil_Simul() {
 }
 
 void Install_Simulated_Instrument(uint64_t Seed) {
+  Pacing().Running = false;
   static TSeeded_Random random(Seed);
   static TSimulated_Instrument instrument(random);
   random = TSeeded_Random(Seed);
@@ -418,6 +446,7 @@ void Install_Simulated_Instrument(uint64_t Seed) {
 }
 
 void Restart_Counters() {
+  Pacing().Running = false;
   Q.Simul_Byte_Info = Bit_Words::Put_Bit(0, Simul_Waiting_Trigger_Bit, Bit_Words::Trigger_On(Q.Trigger_Mode));
   Q.Simul_Mpx_Cnt_Pro = Q.Mpx_Nb_Profiles;
   if (!Uti::Mpx_Simultaneous()) return;
