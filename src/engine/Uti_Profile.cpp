@@ -192,6 +192,14 @@ uint8_t Get_Mpx_No_Channel_In_Profile(const uint8_t* Record) {
 
 int32_t Allocate_memory(int64_t Size) {
   if (Q.Ptr_Mem_Pro_Base != nullptr) {
+    // Every restart asks again, mostly for the same size: a memory whose pages
+    // hold it is kept, and reads as zeros again as a new one would (the walkers
+    // and the re-layout stop at a zero record length). Otherwise (it must grow,
+    // or the machine is short) it is released and reserved anew, as before.
+    if (os::Reuse_Memory(Q.Ptr_Mem_Pro_Base, Q.Ptr_Mem_Pro_Max - Q.Ptr_Mem_Pro_Base + 1, Size)) {
+      Q.Ptr_Mem_Pro_Max = Q.Ptr_Mem_Pro_Base + Size - 1;
+      return 0;
+    }
     if (!os::Release_Memory(Q.Ptr_Mem_Pro_Base, Q.Ptr_Mem_Pro_Max - Q.Ptr_Mem_Pro_Base + 1))
       return Info::Err_Log(Err_Mem_Release, "In Allocate_memory at line 94");
     Q.Ptr_Mem_Pro_Base = nullptr;

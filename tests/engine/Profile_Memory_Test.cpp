@@ -2,6 +2,7 @@
 // block creation and removal, ring rotation and replay stepping.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -511,6 +512,43 @@ TEST_F(Profile_Memory, AllocateReplacesTheMemoryOrReportsNoMemory) {
   EXPECT_EQ(Q.Ptr_Mem_Pro_Max - Q.Ptr_Mem_Pro_Base + 1, 8000);
   os::Set_Memory_Limit_For_Tests(0);
   EXPECT_EQ(Uti::Allocate_memory(8000), Err_Mem_Reserve);
+  EXPECT_EQ(Q.Ptr_Mem_Pro_Base, nullptr);
+}
+
+TEST_F(Profile_Memory, ARestartKeepsAMemoryThatHoldsTheSizeAndFindsNoOldRecordInIt) {
+  constexpr int64_t K64 = 64 * 1024;
+  const struct {
+    const char* what;
+    int64_t size;
+    bool same_place;
+  } cases[] = {
+      {"the same size", Memory_Bytes, true},
+      {"smaller", Memory_Bytes / 2, true},
+      {"larger than its pages", 4 * K64, false},
+      {"the same size again", 4 * K64, true},
+      {"a quarter", K64, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    uint8_t* const before = Q.Ptr_Mem_Pro_Base;
+    // Records everywhere: the walkers take any non-zero length for one.
+    for (uint8_t* p = Q.Ptr_Mem_Pro_Base; Q.Ptr_Mem_Pro_Max - p + 1 >= Record_Length;)
+      p = quor_test::Put_Record(p, Record_Length, 10, 1, 1, 1);
+    ASSERT_EQ(Uti::Allocate_memory(c.size), 0);
+    EXPECT_EQ(Q.Ptr_Mem_Pro_Max - Q.Ptr_Mem_Pro_Base + 1, c.size);
+    if (c.same_place) {
+      EXPECT_EQ(Q.Ptr_Mem_Pro_Base, before);
+    }
+    EXPECT_TRUE(std::all_of(Q.Ptr_Mem_Pro_Base, Q.Ptr_Mem_Pro_Max + 1, [](uint8_t b) { return b == 0; }));
+  }
+
+  // What the shrink gave back can be had again; the kept memory is bounded as
+  // a new one, so a smaller machine gets the -2 that halves the capacity.
+  os::Set_Memory_Limit_For_Tests(2 * K64);
+  EXPECT_EQ(os::Available_Memory(), K64);
+  EXPECT_EQ(Uti::Allocate_memory(2 * K64), 0);
+  os::Set_Memory_Limit_For_Tests(K64);
+  EXPECT_EQ(Uti::Allocate_memory(2 * K64), Err_Mem_Reserve);
   EXPECT_EQ(Q.Ptr_Mem_Pro_Base, nullptr);
 }
 

@@ -24,6 +24,9 @@ namespace {
 
 using gui::test::Scripted_Pump;
 
+// The memory the whole program may reserve in a test.
+constexpr std::int64_t Program_Memory_Cap = 64 << 20;
+
 gui::Application& App() { return gui::Application::Instance(); }
 
 // A press on a button of a window, delivered at the next message processing.
@@ -113,7 +116,7 @@ Program::Program() {
   os::Set_Clock(&Clock);
   // Each reading of the counter moves 100 us: the waits pass at once.
   Clock.Set_Step_ns(100'000);
-  os::Set_Memory_Limit_For_Tests(-1);
+  os::Set_Memory_Limit_For_Tests(Program_Memory_Cap);
   Info::Set_Time_Of_Day_Source([] { return std::string("12:00:00"); });
   gui::Set_Message_Box_Handler([this](const std::string& Text, const std::string&, int) {
     Message_Boxes.push_back(Text);
@@ -125,7 +128,7 @@ Program::~Program() {
   Stop();
   gui::Set_Message_Box_Handler({});
   Info::Set_Time_Of_Day_Source({});
-  os::Set_Memory_Limit_For_Tests(-1);
+  os::Set_Memory_Limit_For_Tests(Program_Memory_Cap);
   os::Set_Clock(nullptr);
 }
 

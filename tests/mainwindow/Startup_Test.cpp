@@ -14,6 +14,7 @@
 #include "engine/Quor_Data.h"
 #include "engine/Ryn_Init.h"
 #include "engine/Uti.h"
+#include "platform/os/Memory.h"
 #include "support/engine/Cfg_Test_Env.h"
 #include "support/engine/Fake_Instrument.h"
 #include "support/engine/Loop_Fakes.h"
@@ -41,6 +42,9 @@ bool Ends_With(const std::string& s, const std::string& end) {
 
 TEST(Startup, First_Start_Writes_The_Defaults_And_The_Second_Reads_Them_Back) {
   Program p;
+  // The default set-up's whole profile memory (812 MB, only its written pages
+  // taken): the capacity is never halved, so a clean start logs nothing.
+  os::Set_Memory_Limit_For_Tests(1LL << 30);
   p.Choose = "RynE";
   p.Quit_After = 6;
   int32_t first_left = -1, first_top = -1;

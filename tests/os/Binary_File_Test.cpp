@@ -101,6 +101,20 @@ TEST(Binary_File, Every_Failure_Raises_With_The_File_And_The_Operation) {
   }
 }
 
+TEST(Binary_File, Read_Some_Is_Short_Only_At_The_End) {
+  quor_test::Temp_Dir dir;
+  dir.Write("five.bin", "abcde");
+  os::Binary_File f;
+  f.Open_Read(dir.File("five.bin"));
+  char text[8] = {};
+  EXPECT_EQ(f.Read_Some(text, 3), 3);
+  EXPECT_EQ(f.Read_Some(text, 8), 2);
+  EXPECT_EQ(std::string(text, 2), "de");
+  EXPECT_EQ(f.Read_Some(text, 8), 0);
+  EXPECT_EQ(f.Position(), 5);
+  EXPECT_NE(Io_Error([&] { f.Read_Some(text, -1); }).find("Read of -1 bytes"), std::string::npos);
+}
+
 TEST(Binary_File, Opens_An_Existing_Name_Without_Regard_To_Case) {
   quor_test::Temp_Dir dir;
   dir.Write("DEMO_DATA/Demo1.BDD", "demo");

@@ -3,6 +3,8 @@
 // position, where every failure (open, short read, write, seek, close) raises
 // EIn_Out_Error with a message that names the operation and the file.
 // Existing names are found without regard to case (Resolve_Case_Insensitive).
+// Each call is one system call: many small fields go through Buffered_Reader
+// and Buffered_Writer (Buffered_File.h) instead.
 #include <cstdint>
 #include <string>
 
@@ -24,9 +26,19 @@ class Binary_File {
   void Open_Read_Write(const std::string& path);
   // Creates the file, or empties an existing one; read-write.
   void Rewrite(const std::string& path);
+  // A new file that replaces `path` only when it is complete: the bytes go to
+  // a temporary file in the same directory, which Close flushes to the disk
+  // and renames over the target (an existing target found without regard to
+  // case keeps its name and its permissions). Until then, and for good if
+  // Close fails or the object goes away first, the target is untouched and
+  // the temporary is removed. Path() is the target.
+  void Rewrite_Atomic(const std::string& path);
 
   // Exactly n bytes from the current position, else EIn_Out_Error.
   void Read(void* buffer, std::int64_t n);
+  // Up to n bytes from the current position, fewer only at the end of the
+  // file; the count read. Any other failure raises EIn_Out_Error.
+  std::int64_t Read_Some(void* buffer, std::int64_t n);
   // All n bytes at the current position, else EIn_Out_Error.
   void Write(const void* buffer, std::int64_t n);
   // Moves to a byte position (0 or more; beyond the end is allowed for
@@ -35,8 +47,8 @@ class Binary_File {
   std::int64_t Position() const;
   std::int64_t Size() const;
   bool Eof() const { return Position() >= Size(); }
-  // Closes; a failure (data not written) raises EIn_Out_Error. Closing a
-  // closed file does nothing.
+  // Closes (and, after Rewrite_Atomic, puts the file in place); a failure
+  // (data not written) raises EIn_Out_Error. Closing a closed file does nothing.
   void Close();
 
   bool Is_Open() const { return fd_ >= 0; }
@@ -44,18 +56,23 @@ class Binary_File {
   const std::string& Path() const { return path_; }
 
  private:
+  friend class Buffered_Reader;
+
   void Open(const std::string& path, int flags, const char* operation);
   [[noreturn]] void Fail(const std::string& operation, int error) const;
-  void Check_Open(const char* operation) const;
+  [[noreturn]] void Fail_Not_Open(const std::string& operation) const;
+  // A read of n bytes at `at` that met the end of the file after `got`.
+  [[noreturn]] void Fail_Short_Read(std::int64_t n, std::int64_t at, std::int64_t got) const;
+  void Drop_Temporary();
 
   int fd_ = -1;
   std::string path_;
+  std::string temp_;  // the temporary of Rewrite_Atomic until Close renames it
 };
 
-// Writes a whole file so that a crash never leaves half of it: the bytes go
-// to a temporary file in the same directory, which is flushed to the disk and
-// then renamed over the target (an existing target found without regard to
-// case keeps its name). Raises EIn_Out_Error; the target is then untouched.
+// Writes a whole file so that a crash never leaves half of it (through
+// Binary_File::Rewrite_Atomic). Raises EIn_Out_Error; the target is then
+// untouched.
 void Write_File_Atomic(const std::string& path, const void* data, std::int64_t n);
 
 // Existence of a regular file (name found without regard to case).

@@ -3,9 +3,11 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
-#include <atomic>
+#include <algorithm>
 #include <cstdio>
 #include <limits>
+#include <map>
+#include <mutex>
 
 namespace os {
 
@@ -14,8 +16,20 @@ namespace {
 // Left to the rest of the machine (and to the program's own small allocations).
 constexpr std::int64_t kSafety_Margin = 256LL << 20;
 
-std::atomic<std::int64_t> test_limit{-1};
-std::atomic<std::int64_t> reserved{0};
+// The live reservations (base -> mapped size) and their total. The untouched
+// part of each one is memory the machine still owes us; the bound subtracts it.
+struct Reservations {
+  std::mutex lock;
+  std::map<char*, std::int64_t> live;
+  std::int64_t total = 0;
+  std::int64_t test_limit = -1;
+};
+
+// Never destroyed: a reservation may be released from another static's destructor.
+Reservations& State() {
+  static Reservations* const s = new Reservations;
+  return *s;
+}
 
 std::int64_t Page_Size() {
   static const std::int64_t page = sysconf(_SC_PAGESIZE) > 0 ? sysconf(_SC_PAGESIZE) : 4096;
@@ -43,33 +57,106 @@ std::int64_t System_Available() {
   return found && kib > 0 ? static_cast<std::int64_t>(kib) * 1024 : 0;
 }
 
+// Bytes of [p, p + size) not in memory. A page the kernel cannot report on
+// counts as untouched, and so does a swapped-out one: the bound errs on the
+// safe side.
+std::int64_t Untouched(char* p, std::int64_t size) {
+  static unsigned char resident[1 << 16];  // one byte per page; used under the lock
+  const std::int64_t page = Page_Size();
+  const std::int64_t chunk = static_cast<std::int64_t>(sizeof resident) * page;
+  std::int64_t untouched = 0;
+  for (std::int64_t done = 0; done < size; done += chunk) {
+    const std::int64_t n = std::min(chunk, size - done);
+    const std::int64_t pages = n / page;
+    if (::mincore(p + done, static_cast<std::size_t>(n), resident) != 0) {
+      untouched += n;
+      continue;
+    }
+    std::int64_t in = 0;
+    for (std::int64_t i = 0; i < pages; ++i) in += resident[i] & 1;
+    untouched += (pages - in) * page;
+  }
+  return untouched;
+}
+
+// What a new reservation may take (may be negative); the lock is held.
+std::int64_t Headroom(Reservations& s) {
+  if (s.test_limit >= 0) return s.test_limit - s.total;
+  std::int64_t owed = 0;
+  for (const auto& [base, size] : s.live) owed += Untouched(base, size);
+  return System_Available() - kSafety_Margin - owed;
+}
+
 }  // namespace
 
 std::int64_t Available_Memory() {
-  const std::int64_t limit = test_limit.load();
-  const std::int64_t available = limit >= 0 ? limit - reserved.load() : System_Available() - kSafety_Margin;
-  return available > 0 ? available : 0;
+  Reservations& s = State();
+  const std::lock_guard<std::mutex> hold(s.lock);
+  return std::max<std::int64_t>(Headroom(s), 0);
 }
 
 void* Reserve_Memory(std::int64_t bytes) {
   const std::int64_t size = Mapped_Size(bytes);
-  if (size == 0 || size > Available_Memory()) return nullptr;
-  // MAP_POPULATE commits the pages now, so a later touch cannot fail.
+  if (size == 0) return nullptr;
+  Reservations& s = State();
+  const std::lock_guard<std::mutex> hold(s.lock);
+  if (size > Headroom(s)) return nullptr;
+  // Lazy pages: touching 800 MB up front stalls every restart for a tenth of a
+  // second. NORESERVE because the check above stands for the kernel's own.
   void* p = mmap(nullptr, static_cast<std::size_t>(size), PROT_READ | PROT_WRITE,
-                 MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+                 MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
   if (p == MAP_FAILED) return nullptr;
-  reserved += size;
+  s.live[static_cast<char*>(p)] = size;
+  s.total += size;
   return p;
 }
 
 bool Release_Memory(void* p, std::int64_t bytes) {
   if (p == nullptr) return true;
+  Reservations& s = State();
+  const std::lock_guard<std::mutex> hold(s.lock);
+  const auto r = s.live.find(static_cast<char*>(p));
   const std::int64_t size = Mapped_Size(bytes);
-  if (size == 0 || munmap(p, static_cast<std::size_t>(size)) != 0) return false;
-  reserved -= size;
+  if (r == s.live.end() || r->second != size) return false;
+  if (munmap(p, static_cast<std::size_t>(size)) != 0) return false;
+  s.live.erase(r);
+  s.total -= size;
   return true;
 }
 
-void Set_Memory_Limit_For_Tests(std::int64_t bytes) { test_limit = bytes < 0 ? -1 : bytes; }
+bool Reuse_Memory(void* p, std::int64_t bytes, std::int64_t new_bytes) {
+  const std::int64_t new_size = Mapped_Size(new_bytes);
+  if (p == nullptr || new_size == 0) return false;
+  Reservations& s = State();
+  const std::lock_guard<std::mutex> hold(s.lock);
+  const auto r = s.live.find(static_cast<char*>(p));
+  if (r == s.live.end() || r->second != Mapped_Size(bytes) || new_size > r->second) return false;
+  const std::int64_t size = r->second;
+  // As if p were released first: its pages come back to the machine.
+  if (new_size > Headroom(s) + size) return false;
+  // A private anonymous mapping reads as zeros again after MADV_DONTNEED, and
+  // its pages are taken anew only when written: as fresh as a new mapping,
+  // without the unmap and map (and the cost is that of the pages written).
+  if (madvise(p, static_cast<std::size_t>(new_size), MADV_DONTNEED) != 0) return false;
+  if (new_size < size &&
+      munmap(static_cast<char*>(p) + new_size, static_cast<std::size_t>(size - new_size)) != 0) {
+    return false;
+  }
+  r->second = new_size;
+  s.total -= size - new_size;
+  return true;
+}
+
+void Set_Memory_Limit_For_Tests(std::int64_t bytes) {
+  Reservations& s = State();
+  const std::lock_guard<std::mutex> hold(s.lock);
+  s.test_limit = bytes < 0 ? -1 : bytes;
+}
+
+std::int64_t Memory_Limit_For_Tests() {
+  Reservations& s = State();
+  const std::lock_guard<std::mutex> hold(s.lock);
+  return s.test_limit;
+}
 
 }  // namespace os
