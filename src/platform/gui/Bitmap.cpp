@@ -5,6 +5,7 @@
 
 #include <csetjmp>
 #include <cstdio>
+#include <limits>
 #include <map>
 #include <vector>
 
@@ -86,6 +87,17 @@ Bitmap Bitmap::From_Png_File(const std::string& path) {
   Bitmap b;
   QImage img;
   if (!img.load(QString::fromStdString(path), "PNG")) return b;
+  b.impl_ = std::make_shared<Impl>();
+  b.impl_->image = img.convertToFormat(QImage::Format_RGB32);
+  return b;
+}
+
+Bitmap Bitmap::From_Png(const void* data, std::size_t size) {
+  Bitmap b;
+  QImage img;
+  if (data == nullptr || size == 0 || size > static_cast<std::size_t>(std::numeric_limits<int>::max()) ||
+      !img.loadFromData(static_cast<const uchar*>(data), static_cast<int>(size), "PNG"))
+    return b;
   b.impl_ = std::make_shared<Impl>();
   b.impl_->image = img.convertToFormat(QImage::Format_RGB32);
   return b;
