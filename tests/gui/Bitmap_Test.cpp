@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QFile>
 #include <QImage>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/gui/Bitmap.h"
@@ -61,6 +63,32 @@ TEST_F(Bitmap_Test, Damaged_Jpeg_Gives_An_Empty_Picture) {
   EXPECT_TRUE(gui::Bitmap::From_Jpeg(header_only.constData(), static_cast<std::size_t>(header_only.size())).Empty());
   EXPECT_TRUE(gui::Bitmap::From_Jpeg(garbage.constData(), static_cast<std::size_t>(garbage.size())).Empty());
   EXPECT_TRUE(gui::Bitmap::From_Jpeg(nullptr, 0).Empty());
+}
+
+// Damaged files the jpeg fuzz target found: a few hundred bytes announce a
+// picture of millions of pixels, which the decoder made up of grey.
+TEST_F(Bitmap_Test, Truncated_Jpeg_Files_Give_Empty_Pictures) {
+  for (const char* name : {"truncated_1771x12918.jpg", "truncated_1802x4102.jpg"}) {
+    SCOPED_TRACE(name);
+    QFile f(QString(QUOR_TEST_SOURCE_DIR "/tests/data/jpeg/") + name);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    EXPECT_TRUE(gui::Bitmap::From_Jpeg(bytes.constData(), static_cast<std::size_t>(bytes.size())).Empty());
+  }
+}
+
+// A whole picture is decoded up to 8 Mi pixels.
+TEST_F(Bitmap_Test, Jpeg_Pictures_Beyond_8_Mi_Pixels_Are_Refused) {
+  const struct {
+    int w, h;
+    bool decoded;
+  } cases[] = {{4096, 2048, true}, {4096, 2049, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.w) + " x " + std::to_string(c.h));
+    const QByteArray bytes = Jpeg_Bytes(c.w, c.h, QColor(0, 128, 0));
+    const gui::Bitmap b = gui::Bitmap::From_Jpeg(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    EXPECT_EQ(!b.Empty(), c.decoded);
+  }
 }
 
 // A canvas of two colour halves, written as a PNG and as a JPEG file, reads
