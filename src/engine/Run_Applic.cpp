@@ -590,7 +590,8 @@ TPass_End Advance() {
         Uti::Point_To_Previous_Profile_In_Block(Q.Ptr_Mem_Pro, channels - 1);
         return TPass_End::Leave;
       }
-      Q.Skip_Profiles_Cnt = skip * channels;
+      // A stored count of 31 bits times the channels does not fit an Integer.
+      Q.Skip_Profiles_Cnt = static_cast<int32_t>(std::min<int64_t>(int64_t{skip} * channels, INT32_MAX));
     }
   }
   return run_applic_uti::Next_profile_And_Action() == 0 ? TPass_End::Next_Pass : TPass_End::Leave;

@@ -584,7 +584,10 @@ int32_t Reserve_Mpx_Memory() {
     Q.Mpx_Som_Nbytes_By_Profile = static_cast<int32_t>(std::min<int64_t>(S, INT32_MAX));
     size = int64_t{Q.Nb_Profiles_Max / u} * S;
     int32_t& N = trigger ? Q.Trigger_Nb_Profiles : Q.Nb_Profiles_Max_In_Block;
-    const int32_t rounded = static_cast<int32_t>(std::min<int64_t>((int64_t{N} + u - 1) / u * u, INT32_MAX / u * u));
+    // Whole cycles of the used channels, at least one (a stored count may be
+    // 0 or negative, which would leave no room for a record).
+    const int32_t rounded =
+        static_cast<int32_t>(std::clamp<int64_t>((int64_t{N} + u - 1) / u * u, u, INT32_MAX / u * u));
     if (rounded != N) {
       N = rounded;
       if (Q.Nb_Profiles_Max_In_Block > Q.Nb_Profiles_Max) Q.Nb_Profiles_Max_In_Block -= u;
@@ -593,7 +596,8 @@ int32_t Reserve_Mpx_Memory() {
     }
     block = int64_t{N / u} * S;
     if (skip) {
-      Q.Skip_Profiles_Cnt = skip_count * u;
+      // A stored count of 31 bits times the channels does not fit an Integer.
+      Q.Skip_Profiles_Cnt = static_cast<int32_t>(std::min<int64_t>(int64_t{skip_count} * u, INT32_MAX));
       W().Set_Visible("Img_Skip_Profiles_Flag", Q.Skip_Profiles_Cnt != 0);
     }
   } else {

@@ -289,7 +289,7 @@ TEST_F(Profile_Memory, ClosingTheCurrentBlockEndsItAtThePointerOnlyWhileItIsWrit
       {"written: ends at the pointer", [] { Q.Block_Buffer_Profile_Full = false; }, 4, 4},
       {"a full ring keeps its end", [] { Q.Block_Buffer_Profile_Full = true; }, 6, 6},
       {"a pointer outside the block changes nothing in it",
-       [this] {
+       [] {
          Q.Block_Buffer_Profile_Full = false;
          Q.Ptr_Mem_Pro = Slot(1, 2);
        },

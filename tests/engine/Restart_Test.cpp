@@ -5,6 +5,7 @@
 // sweep of the artefact search.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -474,6 +475,41 @@ TEST_F(Mpx_Test, A_Simultaneous_Run_Rounds_The_Block_To_The_Channels_And_Says_So
   EXPECT_EQ(Q.Current_Channel, 1);
   EXPECT_EQ(Q.Mpx_Simultaneous_Simul_Info[4].Nb_Gates, Q.Nb_Gates);
   EXPECT_EQ(Display.Captions["Lbl_Channel_4"], "4");
+}
+
+// Counts a loaded setting may bring: the block takes at least one cycle of
+// the channels, and the skip counter of all channels stays an Integer.
+TEST_F(Mpx_Test, A_Simultaneous_Run_Keeps_Stored_Counts_In_Range) {
+  struct Case {
+    const char* Name;
+    bool Trigger;
+    int32_t Stored;        // Trigger_Nb_Profiles, else Nb_Profiles_Max_In_Block
+    int32_t Skip_Profiles;
+    int32_t Block_Profiles, Skip_Profiles_Cnt;
+  };
+  const std::vector<Case> cases = {
+      {"negative trigger count", true, -239, 0, 3, -1},
+      {"no profiles per block", false, 0, 0, 3, -1},
+      {"largest skip count", false, 102, -1, 102, INT32_MAX},
+      {"skip count of a third of the range", false, 102, (INT32_MAX / 3) | 1, 102, INT32_MAX / 6 * 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Set_Model(Model_RynE);
+    Q.Simul = true;
+    Q.Mpx_Mode = Bit_Words::Set_Bit(Bit_Words::Set_Bit(0, Bit_Words::Mpx_On_Bit), Bit_Words::Mpx_Simultaneous_Bit);
+    for (int32_t ch : {1, 2, 4}) Q.Mpx_Mode = Bit_Words::Set_Mpx_Channel_Used(Q.Mpx_Mode, ch, true);
+    Q.Mpx_Nb_Used_Channels = 3;
+    Q.Trigger_Mode = c.Trigger ? Bit_Words::Set_Bit(0, Bit_Words::Trig_On_Bit) : 0;
+    (c.Trigger ? Q.Trigger_Nb_Profiles : Q.Nb_Profiles_Max_In_Block) = c.Stored;
+    Q.Skip_Profiles = c.Skip_Profiles;
+    Q.Skip_Profiles_Cnt = -1;
+    for (int32_t ch = 1; ch <= Nb_Channels; ++ch) Parameter::Write_Para_Fct_And_Tgc(ch);
+    ASSERT_EQ(Ryn_Init::Mpx_Quor_Update(1), 0);
+    const int64_t S = Q.Mpx_Som_Nbytes_By_Profile;
+    EXPECT_EQ(Q.Block_Info[1].End_Address, Q.Ptr_Mem_Pro_Base + c.Block_Profiles / 3 * S - 1);
+    EXPECT_EQ(Q.Skip_Profiles_Cnt, c.Skip_Profiles_Cnt);
+  }
 }
 
 TEST_F(Mpx_Test, A_Run_Without_Memory_Fails_And_Points_Nowhere) {

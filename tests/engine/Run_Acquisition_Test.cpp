@@ -227,6 +227,20 @@ TEST_F(Run_Acquisition_Test, SkipProfilesAdvancesEveryFourthRecord) {
   EXPECT_TRUE(Questions.empty());
 }
 
+// In simultaneous multiplexing the count is one per channel: the largest
+// stored count of every channel saturates.
+TEST_F(Run_Acquisition_Test, SkipProfilesOfAllChannelsSaturates) {
+  Q.Mpx_Mode = Bit_Words::Set_Bit(Bit_Words::Set_Bit(0, Bit_Words::Mpx_On_Bit), Bit_Words::Mpx_Simultaneous_Bit);
+  for (int32_t c : {1, 2}) Q.Mpx_Mode = Bit_Words::Set_Mpx_Channel_Used(Q.Mpx_Mode, c, true);
+  Q.Mpx_Nb_Used_Channels = 2;
+  Q.Skip_Profiles = -1;  // on, 2^31 - 1 profiles
+  Q.Skip_Profiles_Cnt = 0;
+  Post_At_Round(2, 29);  // after the first advance
+  Run_Until_Command();
+
+  EXPECT_EQ(Q.Skip_Profiles_Cnt, INT32_MAX);
+}
+
 TEST_F(Run_Acquisition_Test, SkipProfilesIsSwitchedOffWhenAReadBringsTwo) {
   Q.Skip_Profiles = (3 << 1) | 1;
   Reader.Script = {{2, 0, nullptr}};

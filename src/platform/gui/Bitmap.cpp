@@ -5,6 +5,7 @@
 
 #include <csetjmp>
 #include <cstdio>
+#include <limits>
 #include <map>
 #include <vector>
 
@@ -65,7 +66,18 @@ void On_Jpeg_Error(j_common_ptr info) {
   std::longjmp(err->jump, 1);
 }
 
-void Ignore_Jpeg_Message(j_common_ptr) {}
+// A warning (level -1) is corrupt or missing data, which libjpeg would fill
+// in with invented pixels: the picture is damaged. Trace messages are not
+// shown.
+void On_Jpeg_Message(j_common_ptr info, int level) {
+  if (level < 0) On_Jpeg_Error(info);
+}
+
+// The largest picture decoded: a picture of the program is at most the size
+// of a screen, and a damaged file can announce any size. Checked before the
+// decoder allocates for it.
+constexpr long long Max_Jpeg_Pixels = 8LL << 20;
+constexpr unsigned long Max_Jpeg_Memory = 256UL << 20;
 
 }  // namespace
 
@@ -91,6 +103,17 @@ Bitmap Bitmap::From_Png_File(const std::string& path) {
   return b;
 }
 
+Bitmap Bitmap::From_Png(const void* data, std::size_t size) {
+  Bitmap b;
+  QImage img;
+  if (data == nullptr || size == 0 || size > static_cast<std::size_t>(std::numeric_limits<int>::max()) ||
+      !img.loadFromData(static_cast<const uchar*>(data), static_cast<int>(size), "PNG"))
+    return b;
+  b.impl_ = std::make_shared<Impl>();
+  b.impl_->image = img.convertToFormat(QImage::Format_RGB32);
+  return b;
+}
+
 Bitmap Bitmap::Picture(const std::string& name) {
   const QString path = Picture_Path(name);
   if (path.isEmpty()) return Load(name);
@@ -110,7 +133,7 @@ Bitmap Bitmap::From_Jpeg(const void* data, std::size_t size) {
   Jpeg_Error err{};
   info.err = jpeg_std_error(&err.mgr);
   err.mgr.error_exit = On_Jpeg_Error;
-  err.mgr.output_message = Ignore_Jpeg_Message;
+  err.mgr.emit_message = On_Jpeg_Message;
   // Constructed before the jump point, so that a jump skips no constructor.
   QImage image;
   std::vector<unsigned char> row;
@@ -122,6 +145,13 @@ Bitmap Bitmap::From_Jpeg(const void* data, std::size_t size) {
   jpeg_create_decompress(&info);
   jpeg_mem_src(&info, static_cast<const unsigned char*>(data), static_cast<unsigned long>(size));
   jpeg_read_header(&info, TRUE);
+  info.mem->max_memory_to_use = Max_Jpeg_Memory;
+  if (static_cast<long long>(info.image_width) * info.image_height > Max_Jpeg_Pixels) {
+    const std::string size = std::to_string(info.image_width) + " x " + std::to_string(info.image_height);
+    jpeg_destroy_decompress(&info);
+    os::Report_Error(0, "JPEG picture not decoded: " + size + " pixels");
+    return Bitmap();
+  }
   info.out_color_space = JCS_RGB;
   jpeg_start_decompress(&info);
   const int w = static_cast<int>(info.output_width);

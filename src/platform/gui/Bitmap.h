@@ -32,6 +32,8 @@ class Bitmap {
   static Bitmap From_Jpeg(const void* data, std::size_t size);
   // A PNG file (a saved screenshot); empty when it cannot be read.
   static Bitmap From_Png_File(const std::string& path);
+  // A PNG picture in memory; empty when it cannot be decoded.
+  static Bitmap From_Png(const void* data, std::size_t size);
   // A bitmap of the given size filled with one colour.
   static Bitmap Blank(int width, int height, TColor fill);
 

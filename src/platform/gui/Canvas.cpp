@@ -295,4 +295,8 @@ Bitmap Canvas::Snapshot() const {
 
 bool Canvas::Save_Png(const std::string& path) const { return impl_->image->save(qt::Str(path), "PNG"); }
 
+bool Canvas::Save_Jpeg(const std::string& path, int quality) const {
+  return impl_->image->save(qt::Str(path), "JPEG", quality);
+}
+
 }  // namespace gui

@@ -82,9 +82,11 @@ class Canvas {
   // Copies a rectangle of another canvas to (x, y).
   void Copy_From(int x, int y, const Canvas& src, const Rect& src_rect);
 
-  // The image as a bitmap, and written to a PNG file (screenshots).
+  // The image as a bitmap, and written to a PNG file (screenshots) or a
+  // JPEG file of the given quality, 0-100 (pictures the tools make).
   Bitmap Snapshot() const;
   bool Save_Png(const std::string& path) const;
+  bool Save_Jpeg(const std::string& path, int quality) const;
 
   struct Impl;
   Impl* impl() const { return impl_.get(); }

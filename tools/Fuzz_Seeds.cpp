@@ -1,0 +1,282 @@
+// Writes the seeds of the fuzz targets, each made by the program's own code:
+//   quor_fuzz_seeds DIR            every seed, in DIR/<target>/
+//   quor_fuzz_seeds DIR --small    all but the configuration files (315 KB
+//                                  each), as committed in fuzz/corpus/
+// The fuzz build runs it into build-fuzz/seeds/.
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "Fuzz_Support.h"
+#include "engine/Instrument_Link.h"
+#include "engine/Mode_Traits.h"
+#include "engine/Parameter.h"
+#include "engine/Quor_Data.h"
+#include "engine/Result_Block.h"
+#include "engine/Ryn_Init.h"
+#include "engine/Ryn_Init_Restart.h"
+#include "engine/Uti_Profile.h"
+#include "instrument/Ryn_Link.h"
+#include "instrument/Simulation.h"
+#include "platform/gui/Application.h"
+#include "platform/gui/Canvas.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+fs::path g_dir;
+
+void Write(const std::string& target, const std::string& name, const Bytes& bytes) {
+  fs::create_directories(g_dir / target);
+  std::ofstream out(g_dir / target / name, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  if (!out) throw std::runtime_error("cannot write " + (g_dir / target / name).string());
+}
+
+void Put32(Bytes& b, std::int32_t v) {
+  for (int i = 0; i < 4; ++i) b.push_back(static_cast<std::uint8_t>(static_cast<std::uint32_t>(v) >> (8 * i)));
+}
+
+std::uint8_t Model_Index(std::int32_t model) {
+  const auto* m = std::find(std::begin(quor_fuzz::Models), std::end(quor_fuzz::Models), model);
+  return static_cast<std::uint8_t>(m - std::begin(quor_fuzz::Models));
+}
+
+std::uint8_t Mode_Index(std::int32_t measured_data) {
+  const auto modes = Mode_Traits::All_Modes();
+  for (std::size_t i = 0; i < modes.size(); ++i)
+    if (modes[i].Measured_Data == measured_data) return static_cast<std::uint8_t>(i);
+  throw std::runtime_error("unknown mode " + std::to_string(measured_data));
+}
+
+Bytes File_Bytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// ---- cfg_file: the default file, the simulation's choice saved in it, a
+// setting stored in it.
+
+void Cfg_Seeds() {
+  struct Seed {
+    const char* name;
+    std::uint8_t model;       // the start window's choice
+    std::int32_t measured_data;  // stored as setting 1; -1: the defaults
+  };
+  const Seed seeds[] = {{"default", 0, -1}, {"ryne_chosen", 2, -1}, {"rynd_velocity_echo", 1, Meas_Velocity_Echo}};
+  for (const Seed& s : seeds) {
+    quor_fuzz::Input input;
+    Ryn_Init::Set_Simulation();
+    Q.File_Name = Ryn_Init::Cfg_File_Path();
+    if (Ryn_Init::Create_Default_Cfg_File() != 0) throw std::runtime_error("no default configuration file");
+    Q.Ryn_Model_Simul = Q.Ryn_Model = quor_fuzz::Models[s.model];
+    if (s.measured_data >= 0) {
+      Parameter::Read_Default_Parameters_Fct();
+      Ryn_Init::Instal_Options();
+      Q.Measured_Data = s.measured_data;
+      Parameter::Compute_Para();
+      Parameter::Write_Para_Fct_And_Tgc(1);
+      Parameter::Write_Para_Fct_On_Cfg_Tab(1);
+    }
+    // As the simulation start window saves the choice.
+    Q.Quor_Cfg.Simul_Packages[0] = s.model;
+    Ryn_Init::Write_Cfg_File(Q.File_Name, Q.Quor_Cfg);
+    Write("cfg_file", s.name, File_Bytes(Q.File_Name));
+  }
+}
+
+// ---- para_vector: the factory vectors of each model, and vectors of a few
+// modes as the parameter panels store them.
+
+void Para_Seeds() {
+  struct Seed {
+    const char* name;
+    std::int32_t model, measured_data, aliasing_method;  // -1: the factory word
+  };
+  const Seed seeds[] = {
+      {"rync_factory", Model_RynC, Meas_Velocity, -1},   {"rynd_factory", Model_RynD, Meas_Velocity, -1},
+      {"ryne_factory", Model_RynE, Meas_Velocity, -1},   {"ryne_velocity_echo", Model_RynE, Meas_Velocity_Echo, -1},
+      {"ryne_spectrum", Model_RynE, Meas_Velocity_Spectrum, -1},
+      {"rync_flow_two_prf", Model_RynC, Meas_Velocity_Flow_Rate, 1},
+      {"rynd_histo", Model_RynD, Meas_Energy_Histo, -1},
+  };
+  for (const Seed& s : seeds) {
+    quor_fuzz::Input input;
+    Q.Ryn_Model_Simul = Q.Ryn_Model = s.model;
+    Parameter::Read_Default_Parameters_Fct();
+    Ryn_Init::Instal_Options();
+    Q.Measured_Data = s.measured_data;
+    if (s.aliasing_method >= 0) Q.Aliasing_Ctrl_1 = (Q.Aliasing_Ctrl_1 & ~0xF) | s.aliasing_method;
+    Parameter::Compute_Para();
+    const std::span<std::int32_t> table(Q.Channels_Para_Fct.data(), Q.Channels_Para_Fct.size());
+    for (std::int32_t c = 1; c <= Nb_Channels; ++c) Parameter::Write_Para_Fct(table, c);
+    Bytes b{Model_Index(s.model), 0};
+    const auto* p = reinterpret_cast<const std::uint8_t*>(table.data());
+    b.insert(b.end(), p, p + table.size_bytes());
+    Write("para_vector", s.name, b);
+  }
+}
+
+// ---- bin_file: firmware images of the documented layout: the identifier,
+// the six filter configurations (older models), the program offsets, the
+// code length and the code, whose first program's code count sits at byte
+// 1536.
+
+Bytes Bin_Image(bool older, std::int32_t code_bytes, std::uint32_t boot_count) {
+  const std::string id = std::string("QUORBIN_") + Ryn_Init::Program_Version_Txt + "\r\n";
+  Bytes b(id.begin(), id.end());
+  b.resize(16, 0);
+  if (older)
+    for (int i = 0; i < Ispac_All_Filters_Size; ++i) b.push_back(static_cast<std::uint8_t>(i / 512 + 1));
+  for (std::int32_t k = 0; k < Sharc_Ofs_Pgm_Count; ++k) Put32(b, 1000 * k);
+  Put32(b, code_bytes);
+  const std::size_t code = b.size();
+  for (std::int32_t i = 0; i < code_bytes; ++i) b.push_back(static_cast<std::uint8_t>(i * 7));
+  std::memcpy(&b[code + 1536], &boot_count, sizeof boot_count);
+  return b;
+}
+
+void Bin_Seeds() {
+  struct Seed {
+    const char* name;
+    std::int32_t model, code_bytes;
+    std::uint32_t boot_count;
+  };
+  const Seed seeds[] = {{"rync", Model_RynC, 2000, 100},
+                        {"rynd_longest_boot_frame", Model_RynD, 8000, 4096 - 1544 - 3},
+                        {"ryne", Model_RynE, 2000, 0}};
+  for (const Seed& s : seeds) {
+    Bytes b{Model_Index(s.model)};
+    const Bytes image = Bin_Image(s.model < Model_RynE, s.code_bytes, s.boot_count);
+    b.insert(b.end(), image.begin(), image.end());
+    Write("bin_file", s.name, b);
+  }
+}
+
+// ---- result_block: the simulated instrument's results for a few set-ups,
+// two transfers of one result each.
+
+void Result_Seeds() {
+  constexpr std::int32_t Factory_Mpx = 65552;  // channel 1 used, first channel 1
+  constexpr std::int32_t Factory_Aliasing = 0x07081430;
+  constexpr std::int32_t Factory_Trigger = 4;
+  struct Seed {
+    const char* name;
+    std::int32_t model, measured_data, gates, aliasing, mpx, sound_speed_fct, trigger, pre_trigger;
+  };
+  const Seed seeds[] = {
+      {"rync_velocity", Model_RynC, Meas_Velocity, 100, Factory_Aliasing, Factory_Mpx, 0, Factory_Trigger, 0},
+      {"rynd_echo", Model_RynD, Meas_Echo, 63, Factory_Aliasing, Factory_Mpx, 0, Factory_Trigger, 0},
+      {"ryne_velocity_energy_two_prf", Model_RynE, Meas_Velocity_Energy, 50, Factory_Aliasing | 1, Factory_Mpx, 0,
+       Factory_Trigger, 0},
+      {"ryne_spectrum", Model_RynE, Meas_Velocity_Spectrum, 40, Factory_Aliasing, Factory_Mpx, 0, Factory_Trigger, 0},
+      {"ryne_iq", Model_RynE, Meas_IQ_Acquisition, 20, Factory_Aliasing, Factory_Mpx, 0, Factory_Trigger, 0},
+      {"rync_sound_speed", Model_RynC, Meas_Sound_Speed, 30, Factory_Aliasing, Factory_Mpx, 3, Factory_Trigger, 0},
+      {"rynd_flow_jump", Model_RynD, Meas_Velocity_Flow_Rate, 80, Factory_Aliasing | 5, Factory_Mpx, 0,
+       Factory_Trigger, 0},
+      {"ryne_histo_trigger", Model_RynE, Meas_Velocity_Histo, 30, Factory_Aliasing, Factory_Mpx, 0,
+       Factory_Trigger | 2, 5},
+  };
+  for (const Seed& s : seeds) {
+    quor_fuzz::TResult_Setup setup;
+    setup.Model = Model_Index(s.model);
+    setup.Mode = Mode_Index(s.measured_data);
+    setup.Nb_Gates = static_cast<std::uint16_t>(s.gates);
+    setup.Aliasing_Ctrl_1 = s.aliasing;
+    setup.Mpx_Mode = s.mpx;
+    setup.Sound_Speed_Mode_Fct = static_cast<std::uint8_t>(s.sound_speed_fct);
+    setup.Tgc_Mode = 0;
+    setup.Trigger_Mode = s.trigger;
+    setup.Pre_Trigger_Nb_Profiles = static_cast<std::uint8_t>(s.pre_trigger);
+    setup.Channel = 0;
+
+    quor_fuzz::Input input;
+    TRyn_Link link;
+    Install_Instrument_Link(&link);
+    Simulation::TSeeded_Random random(5);
+    Simulation::TSimulated_Instrument instrument(random);
+    Result_Block::Install_Simulated_Reader(&instrument);
+    Q.Simul = true;
+    setup.Apply();
+    Ryn_Init::Update_And_Restart();
+
+    Bytes b = setup.Bytes();
+    for (int transfer = 0; transfer < 2; ++transfer) {
+      const std::int32_t n = instrument.Scale_Profil_Simul();
+      if (n != 1) throw std::runtime_error(std::string("no simulated result for ") + s.name);
+      const auto bytes = static_cast<std::size_t>(Result_Block::Raw_Result_Bytes(Result_Block::Current_Setup()));
+      b.push_back(static_cast<std::uint8_t>(n));
+      b.push_back(static_cast<std::uint8_t>(bytes));
+      b.push_back(static_cast<std::uint8_t>(bytes >> 8));
+      b.insert(b.end(), Q.Tmp_Profile_Data.begin(), Q.Tmp_Profile_Data.begin() + bytes);
+    }
+    Result_Block::Install_Simulated_Reader(nullptr);
+    Write("result_block", s.name, b);
+  }
+}
+
+// ---- jpeg, png: small pictures drawn on a canvas.
+
+void Draw(gui::Canvas& c) {
+  c.Brush.Color = 0x704840;
+  c.Fill_Rect({0, 0, c.Width() / 2, c.Height()});
+  c.Pen.Color = 0x00FFFF;
+  c.Move_To(0, c.Height() - 1);
+  c.Line_To(c.Width(), 0);
+}
+
+void Picture_Seeds() {
+  const fs::path tmp = fs::path(quor_fuzz::Program_Dir());
+  struct Seed {
+    const char* name;
+    int width, height, quality;
+  };
+  for (const Seed& s : {Seed{"small", 16, 8, 75}, Seed{"odd_size", 37, 21, 95}}) {
+    gui::Canvas c(s.width, s.height);
+    Draw(c);
+    const std::string jpeg = (tmp / "seed.jpg").string(), png = (tmp / "seed.png").string();
+    if (!c.Save_Jpeg(jpeg, s.quality) || !c.Save_Png(png)) throw std::runtime_error("cannot write the pictures");
+    Write("jpeg", s.name, File_Bytes(jpeg));
+    Write("png", s.name, File_Bytes(png));
+  }
+  gui::Canvas button(32, 32);
+  button.Draw_Bitmap(0, 0, "New_Repertoire_32X32");
+  const std::string png = (tmp / "button.png").string();
+  if (!button.Save_Png(png)) throw std::runtime_error("cannot write the button picture");
+  Write("png", "button", File_Bytes(png));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2 || (argc == 3 && std::string(argv[2]) != "--small") || argc > 3) {
+    std::fprintf(stderr, "usage: %s DIR [--small]\n", argv[0]);
+    return 2;
+  }
+  g_dir = argv[1];
+  const bool small = argc == 3;
+  gui::Application app(argc, argv);
+  try {
+    if (!small) Cfg_Seeds();
+    Para_Seeds();
+    Bin_Seeds();
+    Result_Seeds();
+    Picture_Seeds();
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "quor_fuzz_seeds: %s\n", e.what());
+    return 1;
+  }
+  return 0;
+}
