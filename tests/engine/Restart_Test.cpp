@@ -488,7 +488,8 @@ TEST_F(Mpx_Test, A_Simultaneous_Run_Keeps_Stored_Counts_In_Range) {
     int32_t Block_Profiles, Skip_Profiles_Cnt;
   };
   const std::vector<Case> cases = {
-      {"negative trigger count", true, -239, 0, 3, -1},
+      // The vector's count is repaired to 10 when it is read, then rounded up to whole cycles.
+      {"negative trigger count", true, -239, 0, 12, -1},
       {"no profiles per block", false, 0, 0, 3, -1},
       {"largest skip count", false, 102, -1, 102, INT32_MAX},
       {"skip count of a third of the range", false, 102, (INT32_MAX / 3) | 1, 102, INT32_MAX / 6 * 3},

@@ -111,6 +111,7 @@ TEST_F(Fuzz_Findings_Test, Configuration_Files_Run_To_The_Close) {
        [](const std::vector<Asked_Question>&) { EXPECT_GE(Q.Skip_Profiles_Cnt, 0); }},
       // A negative trigger count left a block of one byte: every trigger
       // filled it at once, and storing each record restarted the run forever.
+      // The loaded count is repaired now, and the run goes on to the close.
       {"negative trigger count with every record stored",
        {{Setting_1 + Setting_Mpx_Mode, -1},
         {Setting_1 + Setting_Trigger_Mode, -1},
@@ -118,8 +119,8 @@ TEST_F(Fuzz_Findings_Test, Configuration_Files_Run_To_The_Close) {
         {Setting_1_Slot(10, Slot_Trigger_Nb_Sequences), 255}},
        [](const std::vector<Asked_Question>& questions) {
          ASSERT_FALSE(questions.empty());
-         EXPECT_EQ(questions.front(), (Asked_Question{"Warning", "The number of recorded profiles 10",
-                                                      "in Trigger mode has been udpated", "", "Continue"}));
+         EXPECT_EQ(questions.front(), (Asked_Question{"WARNING", "Values out of range repaired in setting 1",
+                                                      "Trigger_Nb_Profiles", "", "Continue"}));
        }},
   };
   for (const Cfg_Case& c : cases) {
