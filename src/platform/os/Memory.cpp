@@ -84,7 +84,7 @@ std::int64_t Untouched(char* p, std::int64_t size) {
 // cap; on the machine, the pages of `freed` already in use, which its release
 // would give back too, are left out (counting them walks its page table).
 std::int64_t Headroom(Reservations& s, char* freed = nullptr) {
-  if (s.test_limit >= 0) return s.test_limit - s.total + (freed != nullptr ? s.live[freed] : 0);
+  if (s.test_limit >= 0) return s.test_limit - s.total + (freed != nullptr ? s.live.at(freed) : 0);
   std::int64_t owed = 0;
   for (const auto& [base, size] : s.live) {
     if (base != freed) owed += Untouched(base, size);
