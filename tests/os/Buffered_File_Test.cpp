@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -67,8 +69,9 @@ struct Content {
     }
   }
 
-  // Reads the fields back and checks them; the count of mismatches.
-  int Check(os::Buffered_Reader& r) const {
+  // Reads the fields back and checks them, the records copied out or, in
+  // place, taken where they lie in the block; the count of mismatches.
+  int Check(os::Buffered_Reader& r, bool in_place, std::int64_t block) const {
     int wrong = 0;
     for (int i = 0; i < static_cast<int>(records.size()); ++i) {
       wrong += r.Read<std::uint8_t>() != static_cast<std::uint8_t>(0xF0 + i);
@@ -77,9 +80,15 @@ struct Content {
       wrong += r.Read<std::uint64_t>() != (0x0123456789ABCDEFull ^ static_cast<std::uint64_t>(i));
       wrong += r.Read<double>() != i * 0.25 - 3.5;
       wrong += r.Read<float>() != static_cast<float>(i) / 3;
-      Bytes record(records[static_cast<std::size_t>(i)].size());
-      r.Read(record);
-      wrong += record != records[static_cast<std::size_t>(i)];
+      const Bytes& expected = records[static_cast<std::size_t>(i)];
+      if (in_place && static_cast<std::int64_t>(expected.size()) <= block) {
+        const std::span<const std::uint8_t> record = r.Take(static_cast<std::int64_t>(expected.size()));
+        wrong += !std::equal(record.begin(), record.end(), expected.begin(), expected.end());
+      } else {
+        Bytes record(expected.size());
+        r.Read(record);
+        wrong += record != expected;
+      }
     }
     return wrong;
   }
@@ -102,12 +111,15 @@ TEST(Buffered_File, Fields_And_Records_Across_Block_Boundaries_Read_Back_Byte_Id
     w.Close();
     EXPECT_EQ(dir.Read_Bytes("run1.bdd"), content.expected);
 
-    os::Buffered_Reader r(c.reader_block);
-    r.Open(dir.File("RUN1.BDD"));
-    EXPECT_EQ(r.Size(), static_cast<std::int64_t>(content.expected.size()));
-    EXPECT_EQ(content.Check(r), 0);
-    EXPECT_TRUE(r.Eof());
-    EXPECT_EQ(r.Position(), r.Size());
+    for (bool in_place : {false, true}) {
+      SCOPED_TRACE(in_place ? "records in place" : "records copied");
+      os::Buffered_Reader r(c.reader_block);
+      r.Open(dir.File("RUN1.BDD"));
+      EXPECT_EQ(r.Size(), static_cast<std::int64_t>(content.expected.size()));
+      EXPECT_EQ(content.Check(r, in_place, c.reader_block), 0);
+      EXPECT_TRUE(r.Eof());
+      EXPECT_EQ(r.Position(), r.Size());
+    }
   }
 }
 
@@ -168,13 +180,17 @@ TEST(Buffered_File, A_Short_File_Raises_What_Binary_File_Raises) {
   quor_test::Temp_Dir dir;
   dir.Write("short.bin", Pattern(10, 0));
   // Reads that find the end: a field across it, a record of more than the
-  // block, one that starts in the buffered bytes, one at the very end.
+  // block, one that starts in the buffered bytes, one at the very end; copied
+  // out or taken in place.
   const struct {
     std::int64_t block, position, n;
-  } cases[] = {{4, 8, 4}, {4, 0, 11}, {4, 2, 20}, {64, 6, 8}, {64, 10, 1}, {3, 9, 2}};
+    bool in_place;
+  } cases[] = {{4, 8, 4, false},   {4, 0, 11, false}, {4, 2, 20, false}, {64, 6, 8, false},
+               {64, 10, 1, false}, {3, 9, 2, false},  {4, 8, 4, true},   {64, 6, 8, true},
+               {64, 10, 1, true},  {16, 1, 16, true}};
   for (const auto& c : cases) {
     SCOPED_TRACE("block " + std::to_string(c.block) + ", read of " + std::to_string(c.n) + " at " +
-                 std::to_string(c.position));
+                 std::to_string(c.position) + (c.in_place ? " in place" : ""));
     Bytes got(static_cast<std::size_t>(c.n));
     os::Binary_File plain;
     plain.Open_Read(dir.File("short.bin"));
@@ -186,7 +202,14 @@ TEST(Buffered_File, A_Short_File_Raises_What_Binary_File_Raises) {
     r.Open(dir.File("short.bin"));
     r.Read<std::uint8_t>();  // something in the block before the seek
     r.Seek(c.position);
-    EXPECT_EQ(Io_Error([&] { r.Read(got.data(), c.n); }), expected);
+    EXPECT_EQ(Io_Error([&] {
+                if (c.in_place) {
+                  r.Take(c.n);
+                } else {
+                  r.Read(got.data(), c.n);
+                }
+              }),
+              expected);
     EXPECT_TRUE(r.Eof());
   }
 }
@@ -207,6 +230,13 @@ TEST(Buffered_File, Writer_Seeks_Back_To_Fill_In_A_Header) {
   for (std::uint8_t i = 0; i < 30; ++i) expected.push_back(i);
   expected.resize(40);
   expected.push_back(9);
+  EXPECT_EQ(dir.Read_Bytes("run.bdd"), expected);
+
+  // In place: the count written over, the records kept.
+  w.Open_Read_Write(dir.File("run.bdd"));
+  w.Write(std::uint32_t{29});
+  w.Close();
+  expected[0] = 29;
   EXPECT_EQ(dir.Read_Bytes("run.bdd"), expected);
 }
 
@@ -246,6 +276,14 @@ TEST(Buffered_File, Every_Failure_Raises_With_The_File_And_The_Operation) {
       {"open a missing file", [&] { os::Buffered_Reader().Open(missing); }, "Open for reading \"" + missing},
       {"read a closed reader", [] { os::Buffered_Reader().Read<std::uint32_t>(); }, "Read of 4 bytes"},
       {"seek a closed reader", [] { os::Buffered_Reader().Seek(0); }, "file not open"},
+      {"take more than the block in place",
+       [&] {
+         dir.Write("data.bin", Pattern(100, 0));
+         os::Buffered_Reader r(16);
+         r.Open(dir.File("data.bin"));
+         r.Take(17);
+       },
+       "Read of 17 bytes in place \"" + dir.File("data.bin") + "\": Invalid argument"},
       {"create in a missing directory", [&] { os::Buffered_Writer().Rewrite(dir.File("no/run.bdd")); },
        "Create \"" + dir.File("no/run.bdd")},
       {"write to a closed writer", [] { os::Buffered_Writer().Write(std::uint64_t{1}); }, "Write of 8 bytes"},
@@ -266,7 +304,7 @@ TEST(Buffered_File, Every_Failure_Raises_With_The_File_And_The_Operation) {
     EXPECT_NE(message.find(c.expected_text), std::string::npos) << c.what << ": " << message;
   }
   // Nothing left behind by the failed atomic writes.
-  EXPECT_EQ(dir.Entries(), std::vector<std::string>{"target"});
+  EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"data.bin", "target"}));
   EXPECT_EQ(dir.Read("target/keep"), "k");
 }
 

@@ -1,6 +1,7 @@
 #include "platform/os/Buffered_File.h"
 
 #include <algorithm>
+#include <cerrno>
 
 namespace os {
 
@@ -61,6 +62,29 @@ void Buffered_Reader::Read_Slow(void* buffer, std::int64_t n) {
   next_ = block_.get() + left;
 }
 
+std::span<const std::uint8_t> Buffered_Reader::Take_Slow(std::int64_t n) {
+  if (!file_.Is_Open() || n < 0) {
+    file_.Read(block_.get(), n);  // raises as Binary_File would
+    return {};
+  }
+  if (n > block_bytes_) file_.Fail("Read of " + std::to_string(n) + " bytes in place", EINVAL);
+  // The bytes left go to the start of the block, and the file fills the rest.
+  const std::int64_t at = Position();
+  const std::int64_t held = end_ - next_;
+  std::memmove(block_.get(), next_, static_cast<std::size_t>(held));
+  start_ = at;
+  next_ = block_.get();
+  end_ = block_.get() + held;
+  end_ += file_.Read_Some(block_.get() + held, block_bytes_ - held);
+  if (end_ - next_ < n) {
+    const std::int64_t got = end_ - next_;
+    next_ = end_;
+    file_.Fail_Short_Read(n, at, got);
+  }
+  next_ += n;
+  return {block_.get(), static_cast<std::size_t>(n)};
+}
+
 void Buffered_Reader::Seek(std::int64_t position) {
   if (file_.Is_Open() && position >= start_ && position <= start_ + (end_ - block_.get())) {
     next_ = block_.get() + (position - start_);
@@ -88,22 +112,29 @@ Buffered_Writer::~Buffered_Writer() {
   }
 }
 
-void Buffered_Writer::Rewrite(const std::string& path) {
-  Close();
-  file_.Rewrite(path);
-  atomic_ = false;
+void Buffered_Writer::Start(bool atomic) {
+  atomic_ = atomic;
   start_ = 0;
   next_ = block_.get();
   limit_ = block_.get() + block_bytes_;
 }
 
+void Buffered_Writer::Rewrite(const std::string& path) {
+  Close();
+  file_.Rewrite(path);
+  Start(false);
+}
+
+void Buffered_Writer::Open_Read_Write(const std::string& path) {
+  Close();
+  file_.Open_Read_Write(path);
+  Start(false);
+}
+
 void Buffered_Writer::Rewrite_Atomic(const std::string& path) {
   Close();
   file_.Rewrite_Atomic(path);
-  atomic_ = true;
-  start_ = 0;
-  next_ = block_.get();
-  limit_ = block_.get() + block_bytes_;
+  Start(true);
 }
 
 void Buffered_Writer::Close() {

@@ -9,6 +9,7 @@
 //   r.Open(path);                         w.Rewrite_Atomic(path);
 //   auto n = r.Read<std::uint32_t>();     w.Write(std::uint32_t{n});
 //   r.Read(record);                       w.Write(record);
+//   auto bytes = r.Take(n);  // in place
 //                                         w.Close();  // flushes, puts the file in place
 #include <bit>
 #include <cstdint>
@@ -69,6 +70,18 @@ class Buffered_Reader {
     return value;
   }
 
+  // The next n bytes where they lie in the block, without a copy: a record
+  // decoded in place. n is at most the block size; the bytes stay valid
+  // until the next call on the reader. Fails as Read does.
+  std::span<const std::uint8_t> Take(std::int64_t n) {
+    if (static_cast<std::uint64_t>(n) <= static_cast<std::uint64_t>(end_ - next_)) {
+      const std::uint8_t* p = next_;
+      next_ += n;
+      return {p, static_cast<std::size_t>(n)};
+    }
+    return Take_Slow(n);
+  }
+
   // Moves to a byte position (0 or more); inside the block in memory it costs
   // no system call. A read beyond the end fails.
   void Seek(std::int64_t position);
@@ -79,6 +92,7 @@ class Buffered_Reader {
 
  private:
   void Read_Slow(void* buffer, std::int64_t n);
+  std::span<const std::uint8_t> Take_Slow(std::int64_t n);
 
   Binary_File file_;
   std::int64_t block_bytes_;
@@ -101,6 +115,9 @@ class Buffered_Writer {
 
   // Creates the file, or empties an existing one.
   void Rewrite(const std::string& path);
+  // An existing file, written in place from its start: what is not written
+  // over stays.
+  void Open_Read_Write(const std::string& path);
   // A file that replaces `path` only when Close succeeds (Binary_File::Rewrite_Atomic).
   void Rewrite_Atomic(const std::string& path);
   // Flushes and closes, and after Rewrite_Atomic puts the file in place.
@@ -134,6 +151,7 @@ class Buffered_Writer {
 
  private:
   void Write_Slow(const void* data, std::int64_t n);
+  void Start(bool atomic);
 
   Binary_File file_;
   bool atomic_ = false;

@@ -79,11 +79,16 @@ std::int64_t Untouched(char* p, std::int64_t size) {
   return untouched;
 }
 
-// What a new reservation may take (may be negative); the lock is held.
-std::int64_t Headroom(Reservations& s) {
-  if (s.test_limit >= 0) return s.test_limit - s.total;
+// What a new reservation may take (may be negative), were the live
+// reservation `freed` released first; the lock is held. Exact under the test
+// cap; on the machine, the pages of `freed` already in use, which its release
+// would give back too, are left out (counting them walks its page table).
+std::int64_t Headroom(Reservations& s, char* freed = nullptr) {
+  if (s.test_limit >= 0) return s.test_limit - s.total + (freed != nullptr ? s.live.at(freed) : 0);
   std::int64_t owed = 0;
-  for (const auto& [base, size] : s.live) owed += Untouched(base, size);
+  for (const auto& [base, size] : s.live) {
+    if (base != freed) owed += Untouched(base, size);
+  }
   return System_Available() - kSafety_Margin - owed;
 }
 
@@ -132,8 +137,10 @@ bool Reuse_Memory(void* p, std::int64_t bytes, std::int64_t new_bytes) {
   const auto r = s.live.find(static_cast<char*>(p));
   if (r == s.live.end() || r->second != Mapped_Size(bytes) || new_size > r->second) return false;
   const std::int64_t size = r->second;
-  // As if p were released first: its pages come back to the machine.
-  if (new_size > Headroom(s) + size) return false;
+  // Bounded as if p were released first. Its pages in use count only when
+  // the machine is short: then the check walks p's page table.
+  const std::int64_t room = Headroom(s, r->first);
+  if (new_size > room && (s.test_limit >= 0 || new_size > room + size - Untouched(r->first, size))) return false;
   // A private anonymous mapping reads as zeros again after MADV_DONTNEED, and
   // its pages are taken anew only when written: as fresh as a new mapping,
   // without the unmap and map (and the cost is that of the pages written).
