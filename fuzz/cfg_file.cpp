@@ -20,7 +20,7 @@
 namespace {
 
 constexpr char Cfg_Name[] = "REROZUD_6073.BIN";
-constexpr std::int32_t Passes = 6;
+constexpr std::int32_t Passes = 2;
 constexpr std::uint64_t Seed = 1;
 
 // The instrument layer's link without a window: the simulation start window

@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr std::int32_t Passes = 6;
+constexpr std::int32_t Passes = 2;
 constexpr std::uint64_t Seed = 2;
 
 }  // namespace

@@ -468,9 +468,10 @@ TDerivation Derive_Layout(double& T0) {
       Q.Indice_First_Gate_Min =
           To_Int32(Uti::Round<int64_t>((Q.Burst_Length * 1000.0 / F + R * 0.001 + Tc) * FAD) / 1000);
     } else {
-      Q.Indice_First_Gate_Min =
-          Uti::Trunc<int32_t>((R + 1000 * Tc + 5.0 * Q.Div_Freq_Demod * Q.Burst_Length) / (5.0 * Q.Div_Freq_AD)) +
-          static_cast<int32_t>(Bit_Words::Get_Field(Q.RynE_Mod_Fct1, 10, 5)) + 1;
+      // In 64 bits: a long coupling time saturates the first term.
+      Q.Indice_First_Gate_Min = To_Int32(
+          Uti::Trunc<int64_t>((R + 1000 * Tc + 5.0 * Q.Div_Freq_Demod * Q.Burst_Length) / (5.0 * Q.Div_Freq_AD)) +
+          int64_t{Bit_Words::Get_Field(Q.RynE_Mod_Fct1, 10, 5)} + 1);
     }
     // First-gate depths.
     const int32_t ifg = Q.Indice_First_Gate;
@@ -916,10 +917,10 @@ constexpr TSlot_Range Ranges[] = {
     {9, "Indice_First_Gate", 0, 65535, 31},
     {10, "Skip_Gate", 0, 119, 0},
     {13, "Nb_Gates", 4, Nb_Gates_max, 100},
-    {14, "Nprf", 1, 4096, 100},
+    {14, "Nprf", 1, 1024, 100},
     {15, "Scale_Angle", 1, 3141, 3141},
     {16, "Coeff_IIR", 0, 1000, 900},
-    {17, "Nstb", 0, 4096, 16},
+    {17, "Nstb", 0, 1024, 16},
     {18, "Sig_Min", 0, Big, 8},
     {19, "Sound_Speed", 1, 20000, 1500},
     {20, "Doppler_Angle", -89, 89, 0},
@@ -974,7 +975,7 @@ constexpr TSlot_Range Ranges[] = {
     {87, "Simul_IQ_Gate", 1, Nb_Gates_max, 50},
     {88, "Interog_Periode_ms", 1, 100000, 20},
     {89, "MD_Nb_Skipped_Vectors", 0, Nb_Gates_max, 4},
-    {90, "Acqui_IQ_Nprf", 1, 4096, 8},
+    {90, "Acqui_IQ_Nprf", 1, 1024, 8},
     {91, "Acqui_IQ_Nb_Gates", 1, Nb_Gates_max, 10},
     {92, "Acqui_IQ_First_Gate", 1, Nb_Gates_max, 20},
     {94, "Cursor_On_Gate[1]", 1, Nb_Gates_max, 20},

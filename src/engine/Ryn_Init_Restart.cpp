@@ -303,8 +303,10 @@ TStep Tgc_RynE() {
       break;
     case 1:
       Q.RynE_Mod_Fct1 = Set_Bit(Q.RynE_Mod_Fct1, 6);
-      Q.RynE_Tgc_values = Bit_Words::Set_Field(Q.RynE_Tgc_values, 0, 16,
-                                               static_cast<uint32_t>(Q.Tgc_Start + 256 * Q.Tgc_End) & 0xFFFF);
+      // Bytes of the word, computed in its unsigned type: a loaded level may be out of a byte.
+      Q.RynE_Tgc_values = Bit_Words::Set_Field(
+          Q.RynE_Tgc_values, 0, 16,
+          (static_cast<uint32_t>(Q.Tgc_Start) + 256u * static_cast<uint32_t>(Q.Tgc_End)) & 0xFFFF);
       Fill_Slope(1, cells);
       break;
     case 2: {
@@ -550,8 +552,9 @@ void Compute_Decoding_Values() {
   // A period, frequency or angle that cannot be divided by leaves the factors as they were.
   const bool usable = Q.Prf_Periode_us > 0 && Q.Freq_Emi > 0 && std::abs(Q.Cos_AngDop) > 1e-9;
   if (!usable) return;
-  auto frequency = [&](double period) { return Q.Scale_Angle * 1000 / (256 * pi * period); };
-  auto velocity = [&](double f) { return f * 128 * Q.Sound_Speed / (256 * Q.Freq_Emi * Q.Cos_AngDop); };
+  // In doubles throughout: the loaded Integers may overflow a product.
+  auto frequency = [&](double period) { return Q.Scale_Angle * 1000.0 / (256 * pi * period); };
+  auto velocity = [&](double f) { return f * 128 * Q.Sound_Speed / (256.0 * Q.Freq_Emi * Q.Cos_AngDop); };
   Q.Coded_Value_To_Frequency = frequency(Q.Prf_Periode_us);
   Q.Coded_Value_To_Velocity = velocity(Q.Coded_Value_To_Frequency);
   const int32_t diff = Q.Prf_Periode_us_Dealiazed - Q.Prf_Periode_us;

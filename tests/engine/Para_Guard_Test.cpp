@@ -110,7 +110,7 @@ TEST_F(Para_Guard_Test, A_Record_Too_Long_For_Its_Length_Field_Brings_The_Defaul
     const char* Name;
     int32_t Measured_Data, Nb_Gates, Nprf;
   } cases[] = {{"IQ, 1000 gates x 1000 emissions", Meas_IQ_Acquisition, 1000, 1000},
-               {"IQ, 1000 gates x 4096 emissions", Meas_IQ_Acquisition, 1000, 4096}};
+               {"IQ, 1000 gates x 1024 emissions", Meas_IQ_Acquisition, 1000, 1024}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
     Reset_Quor_Data();
@@ -127,6 +127,28 @@ TEST_F(Para_Guard_Test, A_Record_Too_Long_For_Its_Length_Field_Brings_The_Defaul
     ASSERT_EQ(Env.Questions.size(), 1u);
     EXPECT_EQ(Env.Questions[0].Title, "Unable to define a set of parameters");
     EXPECT_NE(Log().find("does not fit its length field"), std::string::npos);
+  }
+}
+
+TEST_F(Para_Guard_Test, The_Longest_Coupling_Time_Of_The_Ranges_Keeps_The_First_Gate_In_An_Integer) {
+  // Found by fuzzing: a thick, slow wall and couplant saturated the first
+  // gate's index, and the offset added to it overflowed.
+  for (int32_t model : {Model_RynC, Model_RynE}) {
+    SCOPED_TRACE(model);
+    Reset_Quor_Data();
+    Q.Quor_Dir = Dir.Path();
+    std::array<int32_t, Slots> v = Factory(model);
+    v[43] = -1;       // QUOR_Fct_Mode: every function bit, the wall's too
+    v[115] = 1;       // Sound_Speed_wall
+    v[116] = 1000000; // Length_Wall
+    v[117] = 1;       // Sound_Speed_Couplant
+    v[118] = 1000000; // Length_Couplant
+    v[8] = 1000;      // Burst_Length
+    v[119] = 65535;   // Div_Freq_Demod
+    v[121] = -1;      // RynE_Mod_Fct1: the largest first-gate offset
+    Parameter::Read_Para_Fct(v, 1);
+    Parameter::Compute_Para();
+    EXPECT_GE(Q.Indice_First_Gate_Min, 0);
   }
 }
 
