@@ -50,6 +50,7 @@ class Buffered_Reader {
   // Exactly n bytes from the current position, else EIn_Out_Error. A record
   // of a block or more goes straight from the file into place.
   void Read(void* buffer, std::int64_t n) {
+    if (n <= 0) return;  // an empty record may come without a buffer
     if (static_cast<std::uint64_t>(n) <= static_cast<std::uint64_t>(end_ - next_)) {
       std::memcpy(buffer, next_, static_cast<std::size_t>(n));
       next_ += n;
@@ -129,6 +130,7 @@ class Buffered_Writer {
   // All n bytes at the current position. A record of a block or more goes
   // straight to the file.
   void Write(const void* data, std::int64_t n) {
+    if (n <= 0) return;  // an empty record may come without a buffer
     if (static_cast<std::uint64_t>(n) <= static_cast<std::uint64_t>(limit_ - next_)) {
       std::memcpy(next_, data, static_cast<std::size_t>(n));
       next_ += n;
