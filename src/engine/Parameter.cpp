@@ -265,7 +265,7 @@ TLayout Assisted_Layout(double c, double R, double Td, double Tc, double T0, dou
   if (avail < need) {
     // Each raise must deepen the target, also when the coupling time (which
     // the depth period does not contain) would eat the rise.
-    int32_t raised = Uti::Round<int32_t>(c * (Q.Prf_Depth_us - Td - Tc - R / 1000) / 2000) + 1;
+    int32_t raised = To_Int32(Uti::Round<int64_t>(c * (Q.Prf_Depth_us - Td - Tc - R / 1000) / 2000) + 1);
     Q.User_Depth = std::max(raised, Q.User_Depth + 1);
     return TLayout::Raise_Depth;
   }
@@ -340,7 +340,7 @@ void Compute_Fifo_Size() {
 
 int32_t Profiles_By_Transfer(int32_t emissions) {
   double t = (static_cast<double>(emissions) + Q.Nstb) * Q.Prf_Periode_us + 10;
-  return Uti::Trunc<int32_t>(Q.Interog_Periode_ms * 1000.0 / t) + 1;
+  return To_Int32(Uti::Trunc<int64_t>(Q.Interog_Periode_ms * 1000.0 / t) + 1);
 }
 
 // RynE: profiles per result transfer.
@@ -485,7 +485,7 @@ TDerivation Derive_Layout(double& T0) {
     const int32_t dmax = std::min(Uti::Trunc<int32_t>(Depth(Q.Nb_Gates_max, Q.Skip_Gate_Max)), 1500);
     if (dmax < Uti::Round<int64_t>(L.Btn_Depth_Max)) L.Btn_Depth_Max = dmax;
     Q.User_Depth = std::min(Q.User_Depth, dmax);
-    const int32_t dmin = Uti::Trunc<int32_t>(Depth(4, Q.Skip_Gate_Min)) + 1;
+    const int32_t dmin = To_Int32(Uti::Trunc<int64_t>(Depth(4, Q.Skip_Gate_Min)) + 1);
     L.Btn_Depth_Min = dmin;
     Q.User_Depth = std::max(Q.User_Depth, dmin);
     // Velocity and frequency ranges.
@@ -996,10 +996,10 @@ constexpr TSlot_Range Ranges[] = {
     {109, "MD_Dec_Tr3", -100000, 100000, 0},
     {110, "Adapt_PRF_Step", 0, 100000, 10},
     {112, "Flow_Scale", 1, Big, 10},
-    {115, "Sound_Speed_wall", 1, 20000, 1500},
-    {116, "Length_Wall", 0, 1000000, 0},
-    {117, "Sound_Speed_Couplant", 1, 20000, 1500},
-    {118, "Length_Couplant", 0, 1000000, 0},
+    {115, "Sound_Speed_wall", 100, 20000, 1500},
+    {116, "Length_Wall", 0, 100000, 0},
+    {117, "Sound_Speed_Couplant", 100, 20000, 1500},
+    {118, "Length_Couplant", 0, 100000, 0},
     {119, "Div_Freq_Demod", 4, 65535, 100},
     {120, "Div_Freq_AD", 1, 255, 34},
     {123, "Histo_Nb_Classes", 4, Histo_Nb_Classes_Max, 32},

@@ -139,10 +139,10 @@ TEST_F(Para_Guard_Test, The_Longest_Coupling_Time_Of_The_Ranges_Keeps_The_First_
     Q.Quor_Dir = Dir.Path();
     std::array<int32_t, Slots> v = Factory(model);
     v[43] = -1;       // QUOR_Fct_Mode: every function bit, the wall's too
-    v[115] = 1;       // Sound_Speed_wall
-    v[116] = 1000000; // Length_Wall
-    v[117] = 1;       // Sound_Speed_Couplant
-    v[118] = 1000000; // Length_Couplant
+    v[115] = 100;     // Sound_Speed_wall
+    v[116] = 100000;  // Length_Wall
+    v[117] = 100;     // Sound_Speed_Couplant
+    v[118] = 100000;  // Length_Couplant
     v[8] = 1000;      // Burst_Length
     v[119] = 65535;   // Div_Freq_Demod
     v[121] = -1;      // RynE_Mod_Fct1: the largest first-gate offset
