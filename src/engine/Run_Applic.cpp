@@ -1,6 +1,7 @@
 #include "engine/Run_Applic.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <span>
 #include <string>
@@ -233,9 +234,14 @@ int32_t Write_Records() {
       break;
     }
     if (Uti::Mpx_Simultaneous()) {
+      // The next channel's set-up may size the raw buffer again (its content
+      // is kept): the read goes on at the same offset of the new buffer.
+      const std::ptrdiff_t at = raw - Q.Tmp_Profile_Data.data();
       Q.Current_Channel = Uti::Get_Next_Mpx_Channel(Q.Current_Channel);
       run_applic_uti::Mpx_Quor_Update(4);
       layout_in_force = &Current_Layout();  // the next channel's gates
+      raw = Q.Tmp_Profile_Data.data() + std::min<std::ptrdiff_t>(at, std::ssize(Q.Tmp_Profile_Data));
+      raw_end = Q.Tmp_Profile_Data.data() + Q.Tmp_Profile_Data.size();
     }
     if (Bit_Words::Trigger_On(Q.Trigger_Mode)) {
       const int32_t r = run_applic_uti::Next_Profile_In_Trigger_Mode();

@@ -6,7 +6,9 @@
 
 #include <cstdint>
 #include <cstring>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -133,6 +135,17 @@ TEST_F(Fuzz_Findings_Test, Configuration_Files_Run_To_The_Close) {
     EXPECT_EQ(Dir.Read_Bytes(Cfg_Name).size(), file.size());
     c.Expect(Env.Questions);
   }
+}
+
+// A simultaneous multiplexer whose channel set-up sized the raw buffer
+// again in the middle of a read: the next channel's record was copied from
+// the freed buffer. The file the fuzzer wrote is kept whole.
+TEST_F(Fuzz_Findings_Test, A_Channel_Set_Up_That_Sizes_The_Raw_Buffer_Again_Mid_Read) {
+  std::ifstream in(std::string(QUOR_TEST_SOURCE_DIR) + "/tests/data/fuzz/cfg_file_simultaneous_raw_buffer.bin",
+                   std::ios::binary);
+  ASSERT_TRUE(in.good());
+  const std::vector<uint8_t> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(Run_Program_On(file), Run_Applic::TRun_End::Close);
 }
 
 }  // namespace
