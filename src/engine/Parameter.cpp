@@ -106,9 +106,7 @@ void Guard_Globals_In_Range(std::initializer_list<int32_t> Slots);
 // Guards of the values the derivation divides by or loops on, each checked
 // only where the current model and mode use it.
 void Guard_Inputs() {
-  Guard_At_Least(Q.Prf_Periode_us, 1, Default_Prf_Periode_us, "Prf_Periode_us");
-  Guard_At_Least(Q.Nprf, 1, Default_Nprf, "Nprf");
-  Guard_At_Least(Q.Nstb, 0, Default_Nstb, "Nstb");
+  // The period and emission counts are held to their slot ranges below.
   Guard_At_Least(Q.Sound_Speed, 1, Default_Sound_Speed, "Sound_Speed");
   if (Q.Skip_Gate < 0 || Q.Skip_Gate > Q.Skip_Gate_Max) Replace_By_Default(Q.Skip_Gate, Default_Skip_Gate, "Skip_Gate");
   if (Q.Nb_Gates < 4 || Q.Nb_Gates > Q.Nb_Gates_max) {

@@ -3,7 +3,6 @@
 // them, the channel parameter vectors that carry them, the saved settings of
 // the configuration image and the stack of saved states.
 #include <cstdint>
-#include <functional>
 #include <span>
 #include <string>
 #include <vector>

@@ -9,7 +9,6 @@
 //     case Run_Applic::TRun_End::Measure: ...install GoMesure...; break;
 //     default: ...terminate...; }
 #include <cstdint>
-#include <functional>
 #include <string>
 
 namespace Run_Applic {

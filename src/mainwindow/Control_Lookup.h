@@ -13,9 +13,8 @@
 // Controls the code names whose panels are still to come (replay toggles,
 // extraction, settings save and recall, synchronisation, 2D/3D probes). A
 // call on one of them is not reported at all, not even in the log: the name
-// is right,
-// only its panel is missing, and the commands that write these names would
-// add the same lines at every use. The list shrinks as panels land; the
+// is right, only its panel is missing, and the commands that write these
+// names would add the same lines at every use. The list shrinks as panels land; the
 // control-names test fails while a name on it exists in a window description.
 inline constexpr std::string_view Controls_To_Come[] = {
     "Btn_Cinema_Block_Selected",

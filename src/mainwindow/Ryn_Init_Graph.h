@@ -12,7 +12,6 @@
 // fast-access column) and the handlers the plot events are bound to
 // (Move_First_Gate, Velocity_Offset_Changed, ...).
 #include <cstdint>
-#include <functional>
 
 class TRyn_Plot;
 namespace gui {
