@@ -16,8 +16,9 @@
 #include "engine/Quor_Data_Display.h"
 #include "engine/Quor_Data_Execute.h"
 #include "engine/Quor_Data_Restart.h"
+#include "engine/Quor_Data_Link.h"
 
-struct TQuor_Data : TQuor_Data_State, TQuor_Data_Para, TQuor_Data_Cfg, TQuor_Data_Memory, TQuor_Data_Simul, TQuor_Data_Loop, TQuor_Data_Curves, TQuor_Data_Display, TQuor_Data_Main_Scr, TQuor_Data_Execute, TQuor_Data_Restart {
+struct TQuor_Data : TQuor_Data_State, TQuor_Data_Para, TQuor_Data_Cfg, TQuor_Data_Memory, TQuor_Data_Simul, TQuor_Data_Loop, TQuor_Data_Curves, TQuor_Data_Display, TQuor_Data_Main_Scr, TQuor_Data_Execute, TQuor_Data_Restart, TQuor_Data_Link {
   bool operator==(const TQuor_Data&) const = default;
 };
 
