@@ -22,6 +22,10 @@
 // varied by more than 50 % from pass to pass on the development machine). A
 // warm-up and repetitions (medians) smooth out the rest. One run takes about
 // a minute with 1 GB.
+//
+// The "_Disk" variants measure what a user sees with a file that is not in
+// memory: each read pass starts with the file dropped from the page cache,
+// and each write pass ends when the bytes are on the disk (fdatasync).
 namespace {
 
 constexpr std::int64_t Block = os::Buffered_Block_Bytes;
@@ -78,6 +82,27 @@ Bench_Files& Files() {
 
 void Passes(benchmark::internal::Benchmark* b) {
   b->Unit(benchmark::kMillisecond)->MinWarmUpTime(1.0)->Repetitions(5)->ReportAggregatesOnly(true);
+}
+
+// Drops the file's pages from the page cache (they are clean: written and
+// synced once), so that the next read comes from the disk.
+void Drop_From_Cache(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fdatasync(fd);
+  ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+  ::close(fd);
+}
+
+void Sync_To_Disk(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fdatasync(fd);
+  ::close(fd);
+}
+
+void Disk_Passes(benchmark::internal::Benchmark* b) {
+  b->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true);
 }
 
 // ---- Reading -----------------------------------------------------------------------------------
@@ -183,6 +208,62 @@ void BM_Plain_Read_Fields(benchmark::State& state) {
 }
 BENCHMARK(BM_Plain_Read_Fields)->Unit(benchmark::kMillisecond);
 
+// ---- Reading from the disk --------------------------------------------------------------------
+
+void BM_Plain_Read_Disk(benchmark::State& state) {
+  const std::string& path = Files().Source();
+  std::vector<std::uint8_t> block(Block);
+  for (auto _ : state) {
+    state.PauseTiming();
+    Drop_From_Cache(path);
+    state.ResumeTiming();
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    std::int64_t total = 0;
+    for (ssize_t n; (n = ::read(fd, block.data(), Block)) > 0;) total += n;
+    ::close(fd);
+    benchmark::DoNotOptimize(total);
+  }
+  state.SetBytesProcessed(state.iterations() * File_Bytes());
+}
+BENCHMARK(BM_Plain_Read_Disk)->Apply(Disk_Passes);
+
+void BM_Buffered_Read_Fields_Disk(benchmark::State& state) {
+  const std::string& path = Files().Source();
+  const std::int64_t fields = File_Bytes() / 4;
+  for (auto _ : state) {
+    state.PauseTiming();
+    Drop_From_Cache(path);
+    state.ResumeTiming();
+    os::Buffered_Reader r;
+    r.Open(path);
+    std::uint32_t sum = 0;
+    for (std::int64_t i = 0; i < fields; ++i) sum += r.Read<std::uint32_t>();
+    r.Close();
+    benchmark::DoNotOptimize(sum);
+  }
+  state.SetBytesProcessed(state.iterations() * File_Bytes());
+}
+BENCHMARK(BM_Buffered_Read_Fields_Disk)->Apply(Disk_Passes);
+
+void BM_Buffered_Read_Records_Disk(benchmark::State& state) {
+  const std::string& path = Files().Source();
+  std::vector<std::uint8_t> record(Record);
+  for (auto _ : state) {
+    state.PauseTiming();
+    Drop_From_Cache(path);
+    state.ResumeTiming();
+    os::Buffered_Reader r;
+    r.Open(path);
+    while (!r.Eof()) {
+      r.Read(record);
+      benchmark::ClobberMemory();
+    }
+    r.Close();
+  }
+  state.SetBytesProcessed(state.iterations() * File_Bytes());
+}
+BENCHMARK(BM_Buffered_Read_Records_Disk)->Apply(Disk_Passes);
+
 // ---- Writing -----------------------------------------------------------------------------------
 
 void BM_Plain_Write(benchmark::State& state) {
@@ -229,5 +310,55 @@ void BM_Buffered_Write_Records(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * File_Bytes());
 }
 BENCHMARK(BM_Buffered_Write_Records)->Apply(Passes);
+
+// ---- Writing to the disk ----------------------------------------------------------------------
+
+void BM_Plain_Write_Disk(benchmark::State& state) {
+  std::vector<std::uint8_t> block(Block, 0x5A);
+  const std::string& path = Files().Target();
+  for (auto _ : state) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+    for (std::int64_t done = 0; done < File_Bytes(); done += Block) {
+      benchmark::ClobberMemory();
+      if (::write(fd, block.data(), Block) != Block) state.SkipWithError("write failed");
+    }
+    ::fdatasync(fd);
+    ::close(fd);
+  }
+  state.SetBytesProcessed(state.iterations() * File_Bytes());
+}
+BENCHMARK(BM_Plain_Write_Disk)->Apply(Disk_Passes);
+
+void BM_Buffered_Write_Fields_Disk(benchmark::State& state) {
+  const std::int64_t fields = File_Bytes() / 4;
+  const std::string& path = Files().Target();
+  for (auto _ : state) {
+    os::Buffered_Writer w;
+    w.Open_Read_Write(path);
+    for (std::int64_t i = 0; i < fields; ++i) w.Write(static_cast<std::uint32_t>(i));
+    w.Close();
+    Sync_To_Disk(path);
+  }
+  state.SetBytesProcessed(state.iterations() * File_Bytes());
+}
+BENCHMARK(BM_Buffered_Write_Fields_Disk)->Apply(Disk_Passes);
+
+void BM_Buffered_Write_Records_Disk(benchmark::State& state) {
+  std::vector<std::uint8_t> record(Record, 0x5A);
+  const std::int64_t records = File_Bytes() / Record;
+  const std::string& path = Files().Target();
+  for (auto _ : state) {
+    os::Buffered_Writer w;
+    w.Open_Read_Write(path);
+    for (std::int64_t i = 0; i < records; ++i) {
+      benchmark::ClobberMemory();
+      w.Write(record);
+    }
+    w.Close();
+    Sync_To_Disk(path);
+  }
+  state.SetBytesProcessed(state.iterations() * File_Bytes());
+}
+BENCHMARK(BM_Buffered_Write_Records_Disk)->Apply(Disk_Passes);
 
 }  // namespace
