@@ -40,6 +40,7 @@ struct TQuor_Data_Memory {
   bool Sharc_Nb_To_Read_Pair;     // the raw data count is even (no pad byte)
   bool Clear_FiFo_Flg;            // empty the FIFO on the next read / the FIFO was emptied
   bool Profiles_Completed;        // the records of the last read are decoded
+  int64_t Profiles_Acquired;       // records written from the instrument's results since start
 
   // Sound-speed measurement function (mode 4): 1 echo profile, 2 phase
   // profile, 3 measured values; selects the record layout of the mode.

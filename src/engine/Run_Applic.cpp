@@ -198,6 +198,7 @@ int32_t Write_Records() {
       Wr16(trailer + 10, static_cast<uint16_t>(L));
       Decode_And_Filter(rec);
       Q.Profiles_Completed = true;
+      Q.Profiles_Acquired += std::max(Q.Nb_Available_Profiles, 0);
       return Q.Nb_Available_Profiles;
     }
 
@@ -251,6 +252,7 @@ int32_t Write_Records() {
     }
   }
   Q.Profiles_Completed = true;
+  Q.Profiles_Acquired += std::max(Q.Nb_Available_Profiles, 0);
   return Q.Nb_Available_Profiles;
 }
 

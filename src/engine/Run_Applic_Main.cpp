@@ -128,16 +128,28 @@ TStep Reprogram(int32_t& Attempts) {
   return TStep::Dispatch;
 }
 
+// Reopenings during acquisition with no profile acquired since the one
+// before count together: a device that reopens well but fails at once again
+// would otherwise keep the loop recovering for ever.
+struct TAcquisition_Recoveries {
+  int32_t Count = 0;
+  int64_t Profiles_Acquired = -1;
+};
+
 // A driver error during acquisition: each attempt announced; success goes on
 // in a new block (Cmd_Recorder_Pause with the recovery bit), failure saves
-// everything (Cmd_Emergency_Quit).
-void Acquisition_Recovery() {
-  for (int32_t attempt = 1; attempt <= Recovery_Attempts; ++attempt) {
+// everything (Cmd_Emergency_Quit), as does the third recovery in a row
+// without a profile acquired in between.
+void Acquisition_Recovery(TAcquisition_Recoveries& Recoveries) {
+  if (Q.Profiles_Acquired != Recoveries.Profiles_Acquired) Recoveries.Count = 0;
+  Recoveries.Profiles_Acquired = Q.Profiles_Acquired;
+  for (int32_t attempt = 1; attempt <= Recovery_Attempts && Recoveries.Count < Recovery_Attempts - 1; ++attempt) {
     // With the quit command pending the panel stays up without waiting.
     Q.Execution_Code = Cmd_Quit;
     Info::Show_Info("USB error detected", "QUOR will try to recover from USB error", "", "", "");
     Q.Show_Info_In_Progress = false;
     if (Reopen("USB_Close_and_ReOpen failed in GoMesure line 1847")) {
+      ++Recoveries.Count;
       Q.Execution_Code = Cmd_Recorder_Pause;
       Q.USB_Recovery_Flag |= 1;
       Info::Err_Log(0, "Successfull USB re-initialisation in GoMesure line 1845");
@@ -154,13 +166,13 @@ void Acquisition_Recovery() {
 // (the profile loop, the dispatcher's USB commands) under the acquisition's
 // guard. Other exceptions than the USB ones are the step's own.
 template <class F>
-void Acquisition_Guard(F&& Step, bool Guard_All) {
+void Acquisition_Guard(F&& Step, bool Guard_All, TAcquisition_Recoveries& Recoveries) {
   try {
     Step();
     return;
   } catch (const EUSB_Driver_Error&) {
     Q.Inside_Run_Acquisition = false;
-    Acquisition_Recovery();
+    Acquisition_Recovery(Recoveries);
     return;
   } catch (const EUSB_TimeOut_Error&) {
     Q.Inside_Run_Acquisition = false;
@@ -183,6 +195,9 @@ TRun_End GoInitialize() {
 
   const int32_t connection = Connect();
   if (connection == Close_Now) return TRun_End::Close;
+  // The program was closed while the instrument choice was open: it ends
+  // there, without asking for a simulated model.
+  if (connection == 0 && Is_Quit_Command(Q.Execution_Code)) return TRun_End::Close;
   if (connection == 0 && Q.Simul) {
     if (Instrument_Link().Show_Simulation_Start_Window() == 2) return TRun_End::Close;
     Q.Ryn_Model = Q.Ryn_Model_Simul;
@@ -215,13 +230,14 @@ TRun_End GoMesure() {
   Q.Execution_Code = Cmd_None;
   TStep step = TStep::Reprogram;
   int32_t reprogramming_attempts = 0;
+  TAcquisition_Recoveries recoveries;
   for (;;) {
     switch (step) {
       case TStep::Reprogram:
         step = Reprogram(reprogramming_attempts);
         break;
       case TStep::Acquire:
-        Acquisition_Guard([] { Run_Acquisition(); }, true);
+        Acquisition_Guard([] { Run_Acquisition(); }, true, recoveries);
         step = TStep::Dispatch;
         break;
       case TStep::Dispatch: {
@@ -232,7 +248,7 @@ TRun_End GoMesure() {
               r = Execute::Execute_Function();
               dispatched = true;
             },
-            false);
+            false, recoveries);
         // A USB failure inside a command left the next command posted.
         if (!dispatched) break;
         switch (r) {

@@ -130,6 +130,35 @@ TEST(Main_Loop, Driver_Error_During_Acquisition_With_Three_Failed_Attempts_Saves
   EXPECT_NE(p.Log().find("Quor_data_After_error"), std::string::npos) << p.Log();
 }
 
+// A device that reopens well but fails again before a profile is acquired:
+// the third failure in a row is not recovered any more; a profile between
+// two failures starts the count again.
+TEST(Main_Loop, Acquisition_Recoveries_In_A_Row_Without_A_Profile_End_At_The_Third) {
+  const auto raise = [] { throw EUSB_Driver_Error("Read_Result_ADSP21488"); };
+  struct Case {
+    bool Profile_Between;
+    int32_t Reopens;
+    int32_t Last_Command;  // -1: the emergency save; 1: the user's quit
+  };
+  for (const Case& c : {Case{false, 2, -1}, Case{true, 3, 1}}) {
+    Instrument_Program p;
+    p.Fail_Read_After<EUSB_Driver_Error>(2);
+    for (int i = 0; i < 2; ++i) {
+      if (c.Profile_Between) p.Reader.Script.push_back({});
+      p.Reader.Script.push_back({1, 0, raise});
+    }
+    p.Quit_After = 12;
+    p.Start();
+    p.Run();
+    SCOPED_TRACE(c.Profile_Between);
+    EXPECT_TRUE(p.Ended());
+    EXPECT_EQ(p.Link.Count("USB_Close_And_Reopen"), c.Reopens);
+    ASSERT_FALSE(p.Commands.empty());
+    EXPECT_EQ(p.Commands.back(), c.Last_Command);
+    EXPECT_EQ(Titles(p).back() == "Lost of USB connection", !c.Profile_Between);
+  }
+}
+
 TEST(Main_Loop, Time_Out_During_Acquisition_Saves_Everything_And_The_Shutdown_Still_Ends) {
   Instrument_Program p;
   p.Fail_Read_After<EUSB_TimeOut_Error>(2);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Program_Fixture.h"
+#include "engine/Commands.h"
 #include "engine/Error_Codes.h"
 #include "engine/Main_Window_Services.h"
 #include "engine/Quor_Data.h"
@@ -219,6 +220,19 @@ TEST(Startup, Exit_In_The_Start_Window_Ends_The_Program_Before_The_Initialisatio
   EXPECT_TRUE(Q.Main_Initialize);
   // The window's own defaults, nothing stored over them.
   EXPECT_EQ(p.Cfg()[Model_Byte], 0);
+}
+
+// The program closed while the instrument choice is open: no instrument was
+// chosen, and the program ends instead of offering a simulated one.
+TEST(Startup, Closing_The_Program_During_The_Instrument_Choice_Ends_It) {
+  Program p;
+  Fake_Instrument f;
+  f.Script("USB_RYN_Connection", {TUsb_Fault::None, 0, [] { Q.Execution_Code = Cmd_Quit; }});
+  p.Start();
+  p.Run();
+  EXPECT_TRUE(p.Ended());
+  EXPECT_EQ(p.Start_Window_Shows, 0);
+  EXPECT_FALSE(p.Main_Loop_Installed());
 }
 
 TEST(Startup, Initialize_General_Gives_Up_When_Fresh_Defaults_Are_Still_Unusable) {
