@@ -193,11 +193,12 @@ TRun_End GoInitialize() {
   Create_Run_Time_Objects();
   W().Show_Main_Window(false);
 
+  const bool quit_pending = Is_Quit_Command(Q.Execution_Code);
   const int32_t connection = Connect();
   if (connection == Close_Now) return TRun_End::Close;
   // The program was closed while the instrument choice was open: it ends
   // there, without asking for a simulated model.
-  if (connection == 0 && Is_Quit_Command(Q.Execution_Code)) return TRun_End::Close;
+  if (connection == 0 && !quit_pending && Is_Quit_Command(Q.Execution_Code)) return TRun_End::Close;
   if (connection == 0 && Q.Simul) {
     if (Instrument_Link().Show_Simulation_Start_Window() == 2) return TRun_End::Close;
     Q.Ryn_Model = Q.Ryn_Model_Simul;

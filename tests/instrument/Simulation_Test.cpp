@@ -99,6 +99,8 @@ class Simulation_Test : public ::testing::Test {
     Q.Prf_Periode_us = 100;
     Q.Prf_Periode_us_Dealiazed = 130;
     Q.Approx_TBP_us = 1000;
+    // A run starts paced afresh, not from another test's last result.
+    Simulation::Restart_Counters();
   }
   void TearDown() override {
     Result_Block::Install_Simulated_Reader(nullptr);
