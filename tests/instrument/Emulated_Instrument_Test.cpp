@@ -722,4 +722,37 @@ TEST_F(Emulated_Instrument_Test, TranscriptKeepsEveryCallWithItsDevice) {
   EXPECT_STREQ(quor_test::Call_Name(t.back().Call), "Read");
 }
 
+// The emulator takes whatever the host sends: no byte sequence may make it
+// read or write outside its buffers (the sanitizer build runs this).
+TEST_F(Emulated_Instrument_Test, ArbitraryBytesAreTakenSafely) {
+  emu_.Add_RynC();
+  emu_.Add_RynE();
+  const usb::Handle sx = Open("12345A10"), mpsse = Open("134001007123XA");
+  ASSERT_EQ(emu_.Set_Bit_Mode(mpsse, 0, 2), Status::Ok);
+  emu_.Find("12345A10")->Board.Results.push_back(Bytes(7, 1));
+  std::uint32_t seed = 12345;
+  auto next = [&] {
+    seed = seed * 1103515245u + 12345u;
+    return static_cast<std::uint8_t>(seed >> 16);
+  };
+  for (int round = 0; round < 2000; ++round) {
+    Bytes b(1 + next() % 40);
+    for (auto& x : b) x = next();
+    // Small counts keep the long commands (5, 16, 0x19 ...) completing now and then.
+    if (b.size() > 2 && next() % 4 == 0) b[1] = b[2] = 0;
+    ASSERT_EQ(Send(round % 2 ? sx : mpsse, b), Status::Ok);
+    if (round % 50 == 0) {
+      Receive(sx);
+      Receive(mpsse);
+    }
+  }
+  // Entering the mode again drops a half-received command: the host's
+  // recovery relies on it.
+  ASSERT_EQ(emu_.Set_Bit_Mode(mpsse, 0, 0), Status::Ok);
+  ASSERT_EQ(emu_.Set_Bit_Mode(mpsse, 0, 2), Status::Ok);
+  Receive(mpsse);
+  Send(mpsse, {0xAB});
+  EXPECT_EQ(Receive(mpsse), (Bytes{0xFA, 0xAB}));
+}
+
 }  // namespace

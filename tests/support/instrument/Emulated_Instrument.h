@@ -67,6 +67,17 @@ struct TEmu_Fault {
 };
 
 // The PLD (ispLSI 2032E) of the SX board, modelled at ISP instruction level.
+// Its port listens while port A bit 1 is clear (enabling or disabling it
+// puts the state machine in Idle); while it is off commands 7 to 14 only set
+// the ports, and command 9 reads zeros. The state machine: 13 goes to Idle;
+// 12 goes Idle -> Shift -> Execute -> Shift; 11 takes an instruction in
+// Shift and goes to Execute. In Execute, command 7 with MODE and SDI low runs
+// the instruction (17 loads the signature into the data register, 10/11 the
+// first/second half of the addressed row, 16 erases, 15/7/8 program the
+// signature/row halves from it), with both high goes back to Shift (the end
+// of a programming pulse), with MODE alone high to Idle. Under instruction 1
+// command 14 sets the row; under instruction 2 command 10 loads the 20-byte
+// data register and command 9 shifts it out.
 struct TEmu_Pld {
   std::array<std::uint8_t, 20> Signature{};
   std::array<std::uint8_t, 134 * 40> Fuses{};  // row r (1-based) at (r-1)*40, two halves of 20
@@ -81,7 +92,15 @@ struct TEmu_Pld {
   int32_t Isp_Errors = 0;
 };
 
-// The microcontroller of the RynC/RynD board and what it drives.
+// The microcontroller of the RynC/RynD board and what it drives. Its parser
+// takes the written bytes as one stream, so a command may be split across
+// writes or several joined in one. Replies: command 1 the two port values as
+// read back, 3 (echo flag non-zero) the port read back, its port A having
+// four lines (value & 0x0F) and port B eight, each XORed with Echo_Xor_*; 4
+// the status; 5, 16, 17 the ack; 9 its n bytes; 19 the version; the others
+// nothing. A TGC channel byte above 9 stores nothing (the ack still comes).
+// Command 15 stores a word with bits 0-1 both set in Status_Reg, both clear
+// in Execute_Reg, otherwise neither.
 struct TEmu_SX_Board {
   std::uint8_t Version = 0x45;       // command 19
   std::uint8_t Port_A = 0, Port_B = 0;
@@ -108,7 +127,9 @@ struct TEmu_SX_Board {
   TEmu_Pld Pld;
 };
 
-// The MPSSE engine of a RynE channel A.
+// The MPSSE engine of a RynE channel A. Bytes written out of MPSSE mode are
+// lost; in the mode every opcode it does not know is answered 0xFA and the
+// opcode, and the next byte is taken as a new opcode.
 struct TEmu_MPSSE {
   bool Active = false;              // after Set_Bit_Mode(mask, 2)
   std::uint8_t Low_Value = 0, Low_Dir = 0, High_Value = 0, High_Dir = 0;
