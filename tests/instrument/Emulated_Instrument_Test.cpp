@@ -694,8 +694,12 @@ TEST_F(Emulated_Instrument_Test, UnplugAndReplugAtTheirTimes) {
   EXPECT_EQ(emu_.Close(h), Status::Ok) << "a removed device's handle can be closed";
   EXPECT_EQ(emu_.Close(h), Status::Invalid_Handle);
 
+  const usb::Handle other = Open("12345B10");
+  emu_.Find("12345B10")->Plugged = false;
+  EXPECT_EQ(Send(other, {19}), Status::Io_Error) << "a device taken off by hand is gone at once";
+
   clock_.Set_Now_ns(50 * Ms);
-  EXPECT_EQ(Listed_Serials(), (std::vector<std::string>{"12345A11", "12345B10"}));
+  EXPECT_EQ(Listed_Serials(), (std::vector<std::string>{"12345A11"}));
   EXPECT_EQ(emu_.Open_By_Serial("12345A10", h2), Status::Device_Not_Found);
   h2 = Open("12345A11");
   EXPECT_EQ(Queued(h2), 0u) << "what was queued before the removal is lost";

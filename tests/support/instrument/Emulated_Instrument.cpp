@@ -137,6 +137,7 @@ struct Emulated_Instrument::TImpl {
   std::vector<TEvent> Events;
 
   void Apply_Events(std::vector<TEmu_Device>& devices, std::int64_t now);
+  void Remove(TEmu_Device& d, std::size_t i);
 
   TDevice_State& Of(std::size_t i) {
     if (State.size() <= i) State.resize(i + 1);
@@ -533,24 +534,29 @@ Emulated_Instrument::TSettings Emulated_Instrument::Settings(const std::string& 
 
 // ---- The call machinery
 
+// The device leaves the bus: its handle dies, what was on the way is lost.
+void Emulated_Instrument::TImpl::Remove(TEmu_Device& d, std::size_t i) {
+  auto& s = Of(i);
+  d.Plugged = false;
+  if (s.Handle != 0) {
+    Live.erase(s.Handle);
+    Dead.insert(s.Handle);
+    s.Handle = 0;
+  }
+  s.Rx.clear();
+  s.Sx_Cmd.clear();
+  s.Mpsse_Cmd.clear();
+  d.Mpsse.Active = false;
+}
+
 // Applies the unplug and replug events that are due.
 void Emulated_Instrument::TImpl::Apply_Events(std::vector<TEmu_Device>& devices, std::int64_t now) {
   for (auto& e : Events) {
     if (e.Device >= devices.size()) continue;
     auto& d = devices[e.Device];
-    auto& s = Of(e.Device);
     if (!e.Unplugged && now >= e.At) {
       e.Unplugged = true;
-      d.Plugged = false;
-      if (s.Handle != 0) {
-        Live.erase(s.Handle);
-        Dead.insert(s.Handle);
-        s.Handle = 0;
-      }
-      s.Rx.clear();
-      s.Sx_Cmd.clear();
-      s.Mpsse_Cmd.clear();
-      d.Mpsse.Active = false;
+      Remove(d, e.Device);
     }
     if (e.Unplugged && e.Replug >= 0 && now >= e.Replug) {
       d.Plugged = true;
@@ -593,6 +599,10 @@ usb::Status Emulated_Instrument::Resolve(TCall& Call, usb::Handle Handle) {
   if (impl_->Dead.count(Handle) != 0) return usb::Status::Io_Error;
   auto it = impl_->Live.find(Handle);
   if (it == impl_->Live.end() || it->second >= devices_.size()) return usb::Status::Invalid_Handle;
+  if (!devices_[it->second].Plugged) {  // taken off the bus by hand
+    impl_->Remove(devices_[it->second], it->second);
+    return usb::Status::Io_Error;
+  }
   Call.Device = it->second;
   Call.Rec.Serial = devices_[Call.Device].Serial;
   return usb::Status::Ok;

@@ -153,7 +153,7 @@ struct TEmu_Device {
   TEmu_Kind Kind = TEmu_Kind::Idle;
   std::uint32_t Flags = 0;   // bit 0: open in another process
   std::uint32_t Type = usb::Type_Unknown, Id = 0, Location = 0;  // as listed
-  bool Plugged = true;
+  bool Plugged = true;       // false: off the bus at once (as Unplug, now)
   TEmu_SX_Board Board;
   TEmu_MPSSE Mpsse;
 };
