@@ -734,9 +734,9 @@ TEST_F(Reopen_Test, A_Device_That_Stays_Away_Ends_After_Five_Seconds_Of_Empty_Li
   EXPECT_TRUE(Logged("-102  In USB_Close_And_Reopen line 343"));
   EXPECT_GE(Clock.Now_ns() - t0, 5 * Second);
   EXPECT_LT(Clock.Now_ns() - t0, 5 * Second + Second / 10);
-  // The list was polled with pauses, not in a tight loop.
-  EXPECT_GE(Clock.Slept_ms(), 4900);
-  EXPECT_LT(Calls(TEmu_Call::Create_List), 5000);
+  // The empty list was polled with pauses, not in a tight loop (a bus scan
+  // takes the emulator 1 ms).
+  EXPECT_GE(Clock.Slept_ms(), 2500);
   EXPECT_EQ(Q.USB_Handle, 0u);
 }
 
@@ -828,12 +828,26 @@ INSTANTIATE_TEST_SUITE_P(Calls, Reopen_Fault_Test,
 TEST_F(Reopen_Test, A_Close_That_Fails_Does_Not_Stop_The_Recovery) {
   Emu.Add_RynC();
   ASSERT_EQ(FTDI_USB::USB_RYN_Connection(), 1);
+  // The handle of the removed device cannot even be closed.
+  const int64_t t0 = Clock.Now_ns();
+  Emu.Unplug("12345A10", t0, t0 + Second);
   Fail_Call(TEmu_Call::Close);
   EXPECT_EQ(FTDI_USB::USB_Close_And_Reopen(), 0);
   EXPECT_TRUE(Logged("-102  In USB_Close_Port line 472"));
   EXPECT_NE(Q.USB_Handle, 0u);
-  // A second recovery starts from a closed link, as after a failed one.
+  EXPECT_TRUE(Emu.Settings("12345A10").Open);
+}
+
+TEST_F(Reopen_Test, A_Second_Recovery_After_A_Failed_One_Starts_From_A_Closed_Link) {
+  Emu.Add_RynC();
+  ASSERT_EQ(FTDI_USB::USB_RYN_Connection(), 1);
+  Fail_Call(TEmu_Call::Open);
+  EXPECT_THROW(FTDI_USB::USB_Close_And_Reopen(), EUSB_Driver_Error);
+  EXPECT_EQ(Q.USB_Handle, 0u);
   EXPECT_EQ(FTDI_USB::USB_Close_And_Reopen(), 0);
+  EXPECT_TRUE(Emu.Settings("12345A10").Open);
+  // No close of a handle that is gone already.
+  EXPECT_EQ(Calls(TEmu_Call::Close), 1);
 }
 
 TEST_F(Reopen_Test, Without_A_Connection_There_Is_Nothing_To_Reopen) {
