@@ -241,4 +241,38 @@ void TResult_Setup::Apply() const {
   for (std::int32_t c = 1; c <= Nb_Channels; ++c) Parameter::Write_Para_Fct_And_Tgc(c);
 }
 
+TDevice_List_Input TDevice_List_Input::Read(Reader& In) {
+  TDevice_List_Input d;
+  const std::size_t n = std::min<std::size_t>(In.Byte(), Max_Devices);
+  auto text = [&In] {
+    const auto t = In.Take(In.Byte());
+    return std::string(t.begin(), t.end());
+  };
+  for (std::size_t i = 0; i < n; ++i) {
+    TDevice dev;
+    dev.Flags = In.Byte();
+    dev.Serial = text();
+    dev.Description = text();
+    d.Devices.push_back(dev);
+  }
+  d.Choice = In.Byte();
+  return d;
+}
+
+std::vector<std::uint8_t> TDevice_List_Input::Bytes() const {
+  std::vector<std::uint8_t> b;
+  auto text = [&b](const std::string& t) {
+    b.push_back(static_cast<std::uint8_t>(std::min<std::size_t>(t.size(), 255)));
+    b.insert(b.end(), t.begin(), t.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(t.size(), 255)));
+  };
+  b.push_back(static_cast<std::uint8_t>(std::min(Devices.size(), Max_Devices)));
+  for (std::size_t i = 0; i < Devices.size() && i < Max_Devices; ++i) {
+    b.push_back(Devices[i].Flags);
+    text(Devices[i].Serial);
+    text(Devices[i].Description);
+  }
+  b.push_back(Choice);
+  return b;
+}
+
 }  // namespace quor_fuzz

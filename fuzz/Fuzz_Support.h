@@ -103,4 +103,22 @@ struct TResult_Setup {
   static constexpr std::int32_t Block_Profiles = 100;
 };
 
+// The USB devices of a device_strings input: a count byte (at most
+// Max_Devices are read), then for each device its flags byte, and its serial
+// number and description, each a length byte and that many bytes; then the
+// choice panel's answer byte.
+struct TDevice_List_Input {
+  struct TDevice {
+    std::uint8_t Flags = 0;
+    std::string Serial;
+    std::string Description;
+  };
+  std::vector<TDevice> Devices;
+  std::uint8_t Choice = 0;
+
+  static constexpr std::size_t Max_Devices = 8;
+  static TDevice_List_Input Read(Reader& In);
+  std::vector<std::uint8_t> Bytes() const;
+};
+
 }  // namespace quor_fuzz

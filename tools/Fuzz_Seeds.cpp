@@ -258,6 +258,34 @@ void Picture_Seeds() {
   Write("png", "button", File_Bytes(png));
 }
 
+// ---- device_strings: the buses the instruments make: each model alone,
+// beside a foreign device or one open elsewhere, and several to choose from.
+
+void Device_Seeds() {
+  using D = quor_fuzz::TDevice_List_Input::TDevice;
+  const D rync{0, "12345A10", "Ryn5300"}, rynd{0, "12345B11", "Ryn5310"};
+  const D ryne_a{0, "1340010071230XA", "Ryn5400 A"}, ryne_b{0, "1340010071230XB", "Ryn5400 B"};
+  const D foreign{0, "FT4ZQX1", "USB Serial Converter"};
+  struct Seed {
+    const char* name;
+    std::vector<D> devices;
+    std::uint8_t choice;
+  };
+  const Seed seeds[] = {
+      {"rync", {rync}, 0},
+      {"ryne_pair", {ryne_a, ryne_b}, 0},
+      {"foreign_and_rynd", {foreign, rynd}, 0},
+      {"open_elsewhere", {{1, rync.Serial, rync.Description}, rynd}, 0},
+      {"three_to_choose", {rync, rynd, ryne_a, ryne_b}, 3},
+  };
+  for (const Seed& s : seeds) {
+    quor_fuzz::TDevice_List_Input in;
+    in.Devices = s.devices;
+    in.Choice = s.choice;
+    Write("device_strings", s.name, in.Bytes());
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -274,6 +302,7 @@ int main(int argc, char** argv) {
     Bin_Seeds();
     Result_Seeds();
     Picture_Seeds();
+    Device_Seeds();
   } catch (const std::exception& e) {
     std::fprintf(stderr, "quor_fuzz_seeds: %s\n", e.what());
     return 1;

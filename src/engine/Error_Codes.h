@@ -24,6 +24,7 @@ constexpr int32_t Err_USB_Connection = -100;         // any other result of the 
 constexpr int32_t Err_SX_Echo = -3;         // a port byte read back differs from the one written (log only)
 constexpr int32_t Err_D2XX_Call = -102;     // a USB driver call failed (logged before the exception)
 constexpr int32_t Err_USB_Reset = -105;     // the device could not be reset after opening
+constexpr int32_t Err_USB_Device = -106;    // a device's strings do not read as an instrument's (log only)
 constexpr int32_t Err_DSP_TimeOut = -203;   // the DSP never delivered its result in time
 
 // ---- Profile memory (Uti::Allocate_memory) ----------------------------------------------

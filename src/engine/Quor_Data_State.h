@@ -90,6 +90,7 @@ struct TQuor_Data_State {
   std::string Ryn_Info;             // model text, "Simul" in simulation
   std::string Ryn_Info_SN;          // board serial, empty in simulation
   std::string Proc_Board_Info;      // board model and serial
+  int32_t RynE_Calib_Factor;        // RynE: the calibration factor its serial number carries; -1 unreadable
   std::string Proc_Board_Version;   // board version text
   TPld_Signature_2032E Pld_Hard_Signature;  // read from the instrument
   TPld_Signature_2032E Pld_Signature;       // in use (the instrument's or a data file's)

@@ -34,6 +34,37 @@ struct TOpenable_RYN_List {
 // The instruments the last connection found.
 const std::vector<TOpenable_RYN_List>& Openable_RYN_List();
 
+// What a device's serial number and description say (positions 1-based):
+//   RynC, RynD: serial "12...", board model SN[1..5], board serial SN[7..8];
+//   RynE (channel A only): serial "13..." with SN[15] = "A", board model
+//     SN[1..6], board serial SN[7..9], calibration factor SN[10..13];
+//   the description's first 7 characters are the model text ("Ryn5310"),
+//   its characters 4 to 7 the model code: 5300 or 5310 for "12", 5400 for
+//   "13".
+struct TInstrument_Identity {
+  std::string Serial;            // as listed: the device is opened by it
+  std::string Ryn_Model_String;  // "Ryn5310"
+  int32_t Model_Code = 0;        // 5300, 5310 or 5400
+  std::string Board_Model;
+  std::string Board_SN;          // decimal digits
+  int32_t RynE_Calib_Factor = 0; // RynE: 0-9999, or -1 when SN[10..13] are not digits
+};
+struct TDevice_Reading {
+  enum TKind {
+    Not_Instrument,  // another device (or the RynE's channel B): ignored
+    Unusable,        // an instrument's serial, but its strings do not parse
+    Instrument,
+  };
+  TKind Kind = Not_Instrument;
+  std::string Problem;            // Unusable: what does not parse
+  TInstrument_Identity Identity;  // Instrument
+};
+// Reads a device's strings; never fails, whatever bytes they hold. The
+// device's flags are not looked at.
+TDevice_Reading Parse_Instrument(const usb::Device_Info& Device);
+// The choice button's caption of an instrument: "Ryn5310 - 10".
+std::string Button_Caption(const TInstrument_Identity& Identity);
+
 // Discovery, choice, open, reset, identity: 1 connected, 0 no instrument
 // (simulation) or the reset failed.
 int32_t USB_RYN_Connection();

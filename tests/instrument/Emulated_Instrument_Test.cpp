@@ -86,8 +86,8 @@ TEST_F(Emulated_Instrument_Test, ListShowsTheRynEAsTwoChannelsBesideOtherDevices
     std::uint32_t Type, Flags;
   } const expected[] = {
       {"12345A10", "Ryn5300", usb::Type_FT232BM, 0},
-      {"134001007123XA", "Ryn5400 A", usb::Type_FT2232H, 0},
-      {"134001007123XB", "Ryn5400 B", usb::Type_FT2232H, 0},
+      {"1340010071230XA", "Ryn5400 A", usb::Type_FT2232H, 0},
+      {"1340010071230XB", "Ryn5400 B", usb::Type_FT2232H, 0},
       {"FTX0K1", "USB Serial Converter", usb::Type_FT232R, usb::Flag_Opened},
   };
   for (std::size_t i = 0; i < list.size(); ++i) {
@@ -97,8 +97,8 @@ TEST_F(Emulated_Instrument_Test, ListShowsTheRynEAsTwoChannelsBesideOtherDevices
     EXPECT_EQ(list[i].Type, expected[i].Type);
     EXPECT_EQ(list[i].Flags, expected[i].Flags);
   }
-  EXPECT_EQ(emu_.Find("134001007123XA")->Kind, TEmu_Kind::MPSSE);
-  EXPECT_EQ(emu_.Find("134001007123XB")->Kind, TEmu_Kind::Idle);
+  EXPECT_EQ(emu_.Find("1340010071230XA")->Kind, TEmu_Kind::MPSSE);
+  EXPECT_EQ(emu_.Find("1340010071230XB")->Kind, TEmu_Kind::Idle);
 }
 
 TEST_F(Emulated_Instrument_Test, GetListGivesTheLastScanAndNoBusFailsBothCalls) {
@@ -124,7 +124,7 @@ TEST_F(Emulated_Instrument_Test, OpenRules) {
     Status Expected;
   } const cases[] = {
       {"plugged instrument", [](Emulated_Instrument&) {}, "12345A10", Status::Ok},
-      {"RynE channel A", [](Emulated_Instrument&) {}, "134001007123XA", Status::Ok},
+      {"RynE channel A", [](Emulated_Instrument&) {}, "1340010071230XA", Status::Ok},
       {"unknown serial", [](Emulated_Instrument&) {}, "99999", Status::Device_Not_Found},
       {"empty serial", [](Emulated_Instrument&) {}, "", Status::Device_Not_Found},
       {"open elsewhere", [](Emulated_Instrument& e) { e.Find("12345A10")->Flags = usb::Flag_Opened; }, "12345A10",
@@ -546,8 +546,8 @@ TEST_F(Emulated_Pld_Test, OutOfSequenceCommandsAreCountedAndDoNothing) {
 
 TEST_F(Emulated_Instrument_Test, MpsseAnswersOnlyInItsModeAndKeepsTheGpioState) {
   emu_.Add_RynE();
-  const usb::Handle h = Open("134001007123XA");
-  auto& m = emu_.Find("134001007123XA")->Mpsse;
+  const usb::Handle h = Open("1340010071230XA");
+  auto& m = emu_.Find("1340010071230XA")->Mpsse;
   Send(h, {0xAB});
   EXPECT_EQ(Queued(h), 0u) << "out of MPSSE mode nothing answers";
 
@@ -593,7 +593,7 @@ TEST_F(Emulated_Instrument_Test, MpsseAnswersOnlyInItsModeAndKeepsTheGpioState) 
 
 TEST_F(Emulated_Instrument_Test, RynEChannelBNeverAnswers) {
   emu_.Add_RynE();
-  const usb::Handle h = Open("134001007123XB");
+  const usb::Handle h = Open("1340010071230XB");
   ASSERT_EQ(emu_.Set_Bit_Mode(h, 0, 2), Status::Ok);
   Send(h, {0xAB, 19, 4, 1});
   EXPECT_EQ(Queued(h), 0u);

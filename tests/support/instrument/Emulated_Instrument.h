@@ -174,12 +174,13 @@ class Emulated_Instrument : public usb::Ftdi_Driver {
 
   // ---- The bus
   // The usual devices: a RynC (FT245, serial "12345A10", "Ryn5300"), a RynD
-  // ("12345B10", "Ryn5310"), the RynE pair ("134001007123XA"/"...B",
+  // ("12345B10", "Ryn5310"), the RynE pair ("1340010071230XA"/"...B",
   // "Ryn5400 A"/"Ryn5400 B": board model 134001, serial 007, calibration
-  // 1230), a foreign device. Each returns the (first) device added.
+  // 1230, the channel letter 15th), a foreign device. Each returns the
+  // (first) device added.
   TEmu_Device& Add_RynC(const std::string& Serial = "12345A10", const std::string& Description = "Ryn5300");
   TEmu_Device& Add_RynD(const std::string& Serial = "12345B10", const std::string& Description = "Ryn5310");
-  TEmu_Device& Add_RynE(const std::string& Serial_Base = "134001007123X", const std::string& Description = "Ryn5400");
+  TEmu_Device& Add_RynE(const std::string& Serial_Base = "1340010071230X", const std::string& Description = "Ryn5400");
   TEmu_Device& Add_Device(const std::string& Serial, const std::string& Description, TEmu_Kind Kind);
   std::vector<TEmu_Device>& Devices() { return devices_; }
   TEmu_Device* Find(const std::string& Serial);
