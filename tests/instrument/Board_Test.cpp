@@ -66,6 +66,7 @@ TEST_F(Board_Test, Port_Write_Compares_The_Echo_In_The_Port_Bits_Only) {
       {"A, right echo", 'A', 5, true, 0, 0, false},
       {"A, bits above the port differ", 'A', 5, true, 0xF8, 0, false},
       {"A, a port bit differs", 'A', 5, true, 0x02, 0, true},
+      {"A, a value beyond the port's bits", 'A', 0x0B, true, 0, 0, false},
       {"B, right echo", 'B', 0x13, true, 0, 0, false},
       {"B, bits above the port differ", 'B', 0x13, true, 0, 0xE0, false},
       {"B, a port bit differs", 'B', 0x13, true, 0, 0x10, true},

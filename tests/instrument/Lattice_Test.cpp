@@ -53,6 +53,8 @@ class Lattice_Test : public quor_test::Board_Fixture {
   void SetUp() override {
     Board_Fixture::SetUp();
     Open(Model_RynC);
+    // The ISP waits spin on the clock: 50 us a reading.
+    Env.Clock.Set_Step_ns(50'000);
     // The board after its reset.
     Q.SX_Port_A = Board().Port_A = 3;
     Q.SX_Port_B = Board().Port_B = 23;
