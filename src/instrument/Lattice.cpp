@@ -144,7 +144,13 @@ void SET_SDI() { Q.SX_Port_B = static_cast<uint8_t>(Q.SX_Port_B | Port_B_Sdi); }
 void CLR_SDI() { Q.SX_Port_B = static_cast<uint8_t>(Q.SX_Port_B & ~Port_B_Sdi); }
 
 void LATCH() { Board_Uti::Send_Command({7, Q.SX_Port_A, Q.SX_Port_B}); }
-void CLR_MODE_AND_SDI() { Board_Uti::Send_Command({8}); }
+void CLR_MODE_AND_SDI() {
+  Board_Uti::Send_Command({8});
+  // The board has pulled both lines low: the images follow, so that the
+  // next port write does not raise them again.
+  CLR_MODE();
+  CLR_SDI();
+}
 
 void Execute_Command() {
   CLR_MODE();

@@ -59,7 +59,7 @@ void SET_SDI();
 void CLR_SDI();
 // Board command 7: both port images onto the lines.
 void LATCH();
-// Board command 8: MODE and SDI low.
+// Board command 8: MODE and SDI low (their images too).
 void CLR_MODE_AND_SDI();
 // MODE and SDI low, latched: the shifted instruction is executed.
 void Execute_Command();

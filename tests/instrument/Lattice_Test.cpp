@@ -134,12 +134,28 @@ TEST_F(Lattice_Test, Program_Erases_Then_Writes_Signature_And_Rows) {
   EXPECT_EQ(Progress[2], "Programing 1 %");
   EXPECT_EQ(Progress[2 + 66], "Programing 50 %");
   EXPECT_EQ(Progress.back(), "Programing 100 %");
-  // Each row's two halves: address, then data and program pulse twice.
-  EXPECT_EQ(Count_Writes({14, 67, 134}), 1);
+  // The erase, the signature and the first row, byte for byte: each
+  // program step ends with the pulse (MODE and SDI high, latched) and both
+  // lines low again.
+  const Bytes sig = Bytes_Of(image->Signature);
+  const Bytes half_1(image->Data.begin(), image->Data.begin() + 20);
+  const Bytes half_2(image->Data.begin() + 20, image->Data.begin() + 40);
+  const Bytes pulse_end = {7, 5, 0x16};
+  const std::vector<Bytes> start = {
+      {3, 0, 3, 0}, {3, 1, 6, 0}, {3, 0, 1, 0}, {13}, {12},     // port enabled, shift state
+      {11, 16}, {7, 1, 6}, pulse_end, {8},                       // bulk erase
+      {11, 2}, quor_test::Cat({{10, 20}, sig}),                  // the signature in
+      {12}, {11, 15}, {7, 1, 6}, pulse_end, {8},                 // programmed
+      {11, 1}, {14, 1, 134}, {12},                               // row 1
+      {11, 2}, quor_test::Cat({{10, 20}, half_1}), {12}, {11, 7}, {7, 1, 6}, pulse_end, {8},
+      {11, 2}, quor_test::Cat({{10, 20}, half_2}), {12}, {11, 8}, {7, 1, 6}, pulse_end, {8},
+      {11, 1}, {14, 2, 134}};
+  const std::vector<Bytes> w = Writes();
+  ASSERT_GT(w.size(), start.size());
+  EXPECT_EQ(std::vector<Bytes>(w.begin(), w.begin() + static_cast<std::ptrdiff_t>(start.size())), start);
+  EXPECT_EQ(std::vector<Bytes>(w.end() - 3, w.end()), (std::vector<Bytes>{{8}, {13}, {3, 0, 3, 0}}));
   EXPECT_EQ(Count_Writes({11, 7}), Pld_Rows);
   EXPECT_EQ(Count_Writes({11, 8}), Pld_Rows);
-  EXPECT_EQ(Count_Writes({11, 16}), 1);
-  EXPECT_EQ(Count_Writes({11, 15}), 1);
 }
 
 TEST_F(Lattice_Test, Read_Gives_The_Rows_In_Order) {
