@@ -93,7 +93,7 @@ void Read_Options_From_Signature(const TPld_Signature_2032E& Signature);
 // left as they were).
 bool Read_Lattice_Data(TLattice_Bin_File_2032E& Image);
 // Compares the PLD with an image: 0 the same; bit 0 set when the signature
-// differs, bit 1 when any fuse byte differs.
+// differs, bit 1 when any fuse byte differs (or a quit left rows unread).
 int32_t Verify_Lattice(const TLattice_Bin_File_2032E& Image);
 // Erases the PLD and programs the image's signature and rows, showing the
 // progress: 0. A quit posted before the erase starts stops it there
