@@ -25,6 +25,8 @@
 #include "engine/Ryn_Init.h"
 #include "engine/Ryn_Init_Restart.h"
 #include "engine/Uti_Profile.h"
+#include "instrument/Ispac.h"
+#include "instrument/Lattice.h"
 #include "instrument/Ryn_Link.h"
 #include "instrument/Simulation.h"
 #include "platform/gui/Application.h"
@@ -227,6 +229,52 @@ void Result_Seeds() {
   }
 }
 
+// ---- jedec_file: fuse files of the PLD of the documented layout (a header,
+// the "L00000" field, 134 rows of 4 lines of 80 fuse characters), with CR LF
+// and with LF line ends; ispac_config: filter configurations as the firmware
+// image's slots hold them, with the fuse field after a header and without it.
+
+std::string Fuse_Chars(int count, int seed) {
+  std::string f;
+  for (int i = 0; i < count; ++i) f += ((i * 7 + seed) % 5) < 2 ? '1' : '0';
+  return f;
+}
+
+void Jedec_Seeds() {
+  struct Seed {
+    const char* name;
+    const char* eol;
+  };
+  for (const Seed& s : {Seed{"crlf", "\r\n"}, Seed{"lf", "\n"}}) {
+    const std::string eol = s.eol;
+    std::string t = "\x02Fuse file" + eol + "QP44*" + eol + "QF5360*" + eol + "F0*" + eol + "L00000" + eol;
+    for (int row = 0; row < 134; ++row)
+      for (int line = 0; line < 4; ++line) t += Fuse_Chars(80, row * 4 + line) + eol;
+    t += "*" + eol + "C0000*" + eol + "\x03";
+    // The conversion must take it, or the seed would teach the fuzzer nothing.
+    if (!Lattice::Jedec_Fuses({reinterpret_cast<const std::uint8_t*>(t.data()), t.size()}))
+      throw std::runtime_error(std::string("JEDEC seed refused: ") + s.name);
+    Write("jedec_file", s.name, Bytes(t.begin(), t.end()));
+  }
+}
+
+void Ispac_Seeds() {
+  struct Seed {
+    const char* name;
+    std::string text;
+  };
+  const Seed seeds[] = {
+      {"field", "ispPAC configuration\r\nQF167*\r\nL0000 " + Fuse_Chars(167, 1) + "*\r\nC1234*\r\n\x03"},
+      {"no_field", Fuse_Chars(167, 2) + "*\r\nL1*\r\n"},
+  };
+  for (const Seed& s : seeds) {
+    Bytes slot(s.text.begin(), s.text.end());
+    slot.resize(Ispac::Config_Bytes, 0);
+    if (!Ispac::Pack_Ispac_Config(slot)) throw std::runtime_error(std::string("ispPAC seed refused: ") + s.name);
+    Write("ispac_config", s.name, slot);
+  }
+}
+
 // ---- jpeg, png: small pictures drawn on a canvas.
 
 void Draw(gui::Canvas& c) {
@@ -301,6 +349,8 @@ int main(int argc, char** argv) {
     Para_Seeds();
     Bin_Seeds();
     Result_Seeds();
+    Jedec_Seeds();
+    Ispac_Seeds();
     Picture_Seeds();
     Device_Seeds();
   } catch (const std::exception& e) {

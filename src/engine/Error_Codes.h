@@ -21,6 +21,7 @@ constexpr int32_t Err_Bin_File = -25;                // firmware image file miss
 constexpr int32_t Err_USB_Connection = -100;         // any other result of the instrument connection
 
 // ---- USB link, board and DSP -----------------------------------------------------------
+constexpr int32_t Err_Board_Ack = 0;        // a board command's ack was not 1, or a board file was unusable (log only)
 constexpr int32_t Err_SX_Echo = -3;         // a port byte read back differs from the one written (log only)
 constexpr int32_t Err_D2XX_Call = -102;     // a USB driver call failed (logged before the exception)
 constexpr int32_t Err_USB_Reset = -105;     // the device could not be reset after opening

@@ -1,10 +1,29 @@
 #pragma once
 // The host's side of the USB link and of the board it reaches: the open
 // device, the command and reply buffer, the images of the board's
-// microcontroller ports and of the RynE's high GPIO byte.
+// microcontroller ports and of the RynE's high GPIO byte, and the image of
+// the older boards' PLD that the maintenance tools read, convert and program.
+#include <cstddef>
 #include <cstdint>
 
+#include "engine/Quor_Data_State.h"
 #include "platform/os/Arr.h"
+
+// The PLD image (also the layout of its image file, 5380 bytes): the user
+// signature, then 134 rows of 40 fuse bytes, each row two halves of 20.
+constexpr int32_t Pld_Rows = 134;
+constexpr int32_t Pld_Row_Bytes = 40;
+constexpr int32_t Pld_Data_Bytes = Pld_Rows * Pld_Row_Bytes;
+#pragma pack(push, 1)
+struct TLattice_Bin_File_2032E {
+  TPld_Signature_2032E Signature;
+  os::Arr<uint8_t, 0, Pld_Data_Bytes - 1> Data;
+  bool operator==(const TLattice_Bin_File_2032E&) const = default;
+};
+#pragma pack(pop)
+static_assert(sizeof(TLattice_Bin_File_2032E) == 5380);
+static_assert(offsetof(TLattice_Bin_File_2032E, Signature) == 0);
+static_assert(offsetof(TLattice_Bin_File_2032E, Data) == 20);
 
 struct TQuor_Data_Link {
   std::uintptr_t USB_Handle;  // the open instrument's device handle; 0 when closed
@@ -21,6 +40,8 @@ struct TQuor_Data_Link {
   uint8_t FT2232H_AH_Saved;
   // Duration of the last FIFO wait, in units of 100 us.
   int32_t Dbg_Time_EFiFo;
+  // The PLD image of the maintenance tools (JEDEC conversion, read, program).
+  TLattice_Bin_File_2032E Pld_2032E;
 
   bool operator==(const TQuor_Data_Link&) const = default;
 };

@@ -17,4 +17,6 @@ uint8_t* Write_Result_End(uint8_t* p, int64_t Data_Bytes, uint32_t Time_Stamp, u
   return p;
 }
 
+void Run_Sharc_Fixe_DDS(int32_t Frequency_Hz) {}
+
 }  // namespace Sharc

@@ -1,7 +1,7 @@
 #pragma once
-// The DSP's results as the instrument delivers them. What follows the data
-// sections of one channel's raw result is written here, for the simulated
-// instrument and for the tests that imitate the DSP.
+// The DSP's programs and results. What follows the data sections of one
+// channel's raw result is written here, for the simulated instrument and for
+// the tests that imitate the DSP.
 #include <cstdint>
 
 namespace Sharc {
@@ -13,5 +13,10 @@ namespace Sharc {
 // Returns the byte after the result.
 uint8_t* Write_Result_End(uint8_t* p, int64_t Data_Bytes, uint32_t Time_Stamp, uint8_t Status,
                           int32_t Ryn_Model, bool& Pad);
+
+// Runs the ADSP-21262's DDS program at Frequency_Hz (the front end's set-up
+// of the RynC and RynD). Sends nothing for now: the program image is not
+// loaded yet.
+void Run_Sharc_Fixe_DDS(int32_t Frequency_Hz);
 
 }  // namespace Sharc
