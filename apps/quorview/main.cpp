@@ -7,6 +7,7 @@
 #include "mainwindow/Main_Debug.h"
 #include "mainwindow/Main_Scr.h"
 #include "platform/gui/Application.h"
+#include "platform/usb/Libftdi_Driver.h"
 
 int main(int argc, char** argv) {
   gui::Application app(argc, argv);
@@ -18,7 +19,9 @@ int main(int argc, char** argv) {
     auto packages = std::make_unique<TMain_Packages_Scr>();
     auto md_simul = std::make_unique<TMain_MD_Simul_Scr>();
     auto debug = std::make_unique<TMain_Debug>();
-    Install_All_Services(*main_window, *packages);
+    // The instruments on the USB bus; none (or no USB at all) means simulation.
+    usb::Libftdi_Driver usb_devices;
+    Install_All_Services(*main_window, *packages, Default_Simulation_Seed, &usb_devices);
     main_window->Show();
     main_window->Install_Start_Up();
     app.Run();

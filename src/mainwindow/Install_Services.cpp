@@ -8,6 +8,7 @@
 #include "engine/Main_Window_Services.h"
 #include "engine/Parameter.h"
 #include "engine/Quor_Data.h"
+#include "instrument/FTDI_USB.h"
 #include "instrument/Packages_Main.h"
 #include "instrument/Ryn_Link.h"
 #include "instrument/Simulation.h"
@@ -61,24 +62,26 @@ void Install_Main_Window(TMain_Scr& Main) {
   };
 }
 
-// The instrument layer's link: the simulation start window and the simulated
-// instrument, which live as long as the program.
-void Install_Instrument(TMain_Packages_Scr& Packages, uint64_t Simulation_Seed) {
+// The instrument layer's link: the USB devices, the simulation start window
+// and the simulated instrument, which live as long as the program.
+void Install_Instrument(TMain_Packages_Scr& Packages, uint64_t Simulation_Seed, usb::Ftdi_Driver* Driver) {
   static TRyn_Link Link;
-  Link = TRyn_Link(&Packages);
+  Link = TRyn_Link(&Packages, Driver);
+  FTDI_USB::Set_Driver(Driver);
   Install_Instrument_Link(&Link);
   Simulation::Install_Simulated_Instrument(Simulation_Seed);
 }
 
 }  // namespace
 
-void Install_All_Services(TMain_Scr& Main, TMain_Packages_Scr& Packages, uint64_t Simulation_Seed) {
+void Install_All_Services(TMain_Scr& Main, TMain_Packages_Scr& Packages, uint64_t Simulation_Seed,
+                          usb::Ftdi_Driver* Driver) {
   Info::Install_Error_Log();
   Info::Set_Message_Form(&Main);
   Nv_Timer::Set_Message_Pump(Process_Messages);
 
   Install_Main_Window(Main);
-  Install_Instrument(Packages, Simulation_Seed);
+  Install_Instrument(Packages, Simulation_Seed, Driver);
   // The data files, the 2D/3D flow measurement and the tour keep their
   // defaults until their units are built.
 }

@@ -14,9 +14,15 @@
 
 class TMain_Scr;
 class TMain_Packages_Scr;
+namespace usb {
+class Ftdi_Driver;
+}
 
 // The simulated instrument's default noise seed.
 inline constexpr uint64_t Default_Simulation_Seed = 6073;
 
+// Driver: the USB devices where the instruments are looked for (nil: none,
+// the program runs in simulation); the caller keeps it until
+// Reset_All_Services.
 void Install_All_Services(TMain_Scr& Main, TMain_Packages_Scr& Packages,
-                          uint64_t Simulation_Seed = Default_Simulation_Seed);
+                          uint64_t Simulation_Seed = Default_Simulation_Seed, usb::Ftdi_Driver* Driver = nullptr);

@@ -731,7 +731,7 @@ TEST_F(Emulated_Instrument_Test, TranscriptKeepsEveryCallWithItsDevice) {
 TEST_F(Emulated_Instrument_Test, ArbitraryBytesAreTakenSafely) {
   emu_.Add_RynC();
   emu_.Add_RynE();
-  const usb::Handle sx = Open("12345A10"), mpsse = Open("134001007123XA");
+  const usb::Handle sx = Open("12345A10"), mpsse = Open("1340010071230XA");
   ASSERT_EQ(emu_.Set_Bit_Mode(mpsse, 0, 2), Status::Ok);
   emu_.Find("12345A10")->Board.Results.push_back(Bytes(7, 1));
   std::uint32_t seed = 12345;

@@ -9,6 +9,7 @@
 #include "engine/Quor_Data.h"
 #include "engine/Services.h"
 #include "engine/Run_Applic_Main.h"
+#include "instrument/FTDI_USB.h"
 #include "instrument/Ryn_Link.h"
 #include "mainwindow/Install_Services.h"
 #include "platform/gui/Application.h"
@@ -139,8 +140,9 @@ void Program::Start() {
   packages_ = std::make_unique<TMain_Packages_Scr>();
   md_simul_ = std::make_unique<TMain_MD_Simul_Scr>();
   debug_ = std::make_unique<TMain_Debug>();
-  TInstrument_Link& device = Instrument_Link();
-  Install_All_Services(*main_, *packages_, 1);
+  TInstrument_Link* device = &Instrument_Link();
+  Install_All_Services(*main_, *packages_, 1, Driver);
+  if (Driver != nullptr) device = &Instrument_Link();  // the program's own link, over the driver
   Info::Set_Time_Of_Day_Source([] { return std::string("12:00:00"); });
 
   Info::Set_Show_Info_Handler([this](const std::string& t, const std::string& l1, const std::string& l2,
@@ -158,7 +160,7 @@ void Program::Start() {
     if (Quit_After > 0 && Profiles_Shown >= Quit_After && Q.Execution_Code == 0) Q.Execution_Code = 1;
   };
   Execute::Set_Command_Observer([this](int32_t Code) { Commands.push_back(Code); });
-  link_ = std::make_unique<Watched_Link>(*this, *packages_, device);
+  link_ = std::make_unique<Watched_Link>(*this, *packages_, *device);
   Install_Instrument_Link(link_.get());
   main_->Show();
 }
@@ -182,6 +184,8 @@ void Program::Stop() {
   App().Set_Idle_Handler({});
   Scripted_Pump::Clear();
   Reset_All_Services();
+  FTDI_USB::Set_Driver(nullptr);
+  FTDI_USB::Reset_State();
   link_.reset();
   // The shutdown frees them when the program ends; a stopped one still holds them.
   for (TNv_Timer_V2** t : {&Q.Waiting_Timer, &Q.USB_Timer, &Q.Profile_Timer, &Q.Demo_Timer}) {

@@ -30,6 +30,10 @@
 #include "support/os/Temp_Dir.h"
 #include "support/upper/Main_Window_Fixture.h"
 
+namespace usb {
+class Ftdi_Driver;
+}
+
 namespace startup_test {
 
 using quor_test::Shown_Message;
@@ -54,6 +58,10 @@ class Program : public gui::test::With_Application {
   std::string Start_Window_Marked;
   std::string Choose;
   bool Press_Exit = false;
+  // The USB devices of the program's own link (an emulated instrument); nil:
+  // the device operations go to the link in force before Start (a test's
+  // fake instrument, or none).
+  usb::Ftdi_Driver* Driver = nullptr;
   std::vector<int32_t> Commands;  // taken by the dispatcher
   int32_t Restarts = 0;           // reprogrammings that reached the simulator's counters
 

@@ -1,0 +1,144 @@
+// The whole program on an emulated instrument behind its own USB link: the
+// start-up finds, opens and identifies each model, checks and sets up its
+// board, and the first reprogramming sends the front end's bytes. The DSP
+// programs are not loaded yet, so the run ends at the DSP start with the
+// reprogramming's recoveries used up.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "Program_Fixture.h"
+#include "engine/Quor_Const.h"
+#include "engine/Quor_Data.h"
+#include "engine/Uti.h"
+#include "support/instrument/Emulated_Instrument.h"
+
+namespace {
+
+using quor_test::Emulated_Instrument;
+using quor_test::TEmu_Call;
+using quor_test::TEmu_Device;
+using startup_test::Program;
+
+struct Model_Case {
+  const char* Name;
+  int32_t Model;
+  std::string Serial;  // the device of the instrument
+  std::string Ryn_Info, Proc_Board_Info, Cfg_File;
+};
+
+// The index of the first occurrence of a command at or after From.
+size_t Find(const std::vector<uint8_t>& Bytes, const std::vector<uint8_t>& Part, size_t From = 0) {
+  auto it = std::search(Bytes.begin() + static_cast<std::ptrdiff_t>(std::min(From, Bytes.size())), Bytes.end(),
+                        Part.begin(), Part.end());
+  return it == Bytes.end() ? std::string::npos : static_cast<size_t>(it - Bytes.begin());
+}
+
+TEST(Instrument_Start, Each_Model_Starts_On_Its_Own_Link_And_Sets_Up_Its_Board) {
+  const Model_Case cases[] = {
+      {"RynC", 5300, "12345A10", "RYN5300.10", "12345.10", "QUOR5300_10_6073_CFG.BIN"},
+      {"RynD", 5310, "12345B10", "RYN5310.10", "12345.10", "QUOR5310_10_6073_CFG.BIN"},
+      {"RynE", 5400, "1340010071230XA", "RYN5400.007", "134001.007", "QUOR5400_007_6073_CFG.BIN"},
+  };
+  for (const Model_Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Program p;
+    Emulated_Instrument emu(p.Clock);
+    TEmu_Device* board = nullptr;
+    switch (c.Model) {
+      case 5300: board = &emu.Add_RynC(); break;
+      case 5310: board = &emu.Add_RynD(); break;
+      default: emu.Add_RynE(); break;
+    }
+    if (board != nullptr) {
+      const char version[] = "12ABA1C";
+      std::memcpy(board->Board.Pld.Signature.data(), version, 7);
+      board->Board.Pld.Signature[7] = 0x34;  // serial 0x1234
+      board->Board.Pld.Signature[8] = 0x12;
+    }
+    p.Write_Bin_File(c.Model < 5400);
+    p.Driver = &emu;
+    p.Start();
+    p.Run();
+
+    EXPECT_TRUE(p.Ended());
+    EXPECT_EQ(p.Start_Window_Shows, 0);
+    EXPECT_FALSE(Q.Simul);
+    EXPECT_EQ(Q.Ryn_Model_Connected, c.Model);
+    EXPECT_EQ(Q.Ryn_Info, c.Ryn_Info);
+    EXPECT_EQ(Q.Proc_Board_Info, c.Proc_Board_Info);
+    EXPECT_EQ(Q.Quor_Cfg_File_Name, c.Cfg_File);
+    EXPECT_EQ(Q.Quor_Bin_File_Name, c.Model < 5400 ? "QUOR21262_6073.BIN" : "QUOR21488_6073.BIN");
+    // The configuration file of this instrument was written at the close.
+    EXPECT_FALSE(p.Cfg(c.Cfg_File).empty());
+
+    const Emulated_Instrument::TSettings s = emu.Settings(c.Serial);
+    EXPECT_EQ(s.Read_Timeout_ms, 1000u);
+    EXPECT_EQ(s.Write_Timeout_ms, 1000u);
+    EXPECT_EQ(s.Latency_ms, 2);
+    EXPECT_GE(s.Resets, 1);
+
+    const std::vector<uint8_t> sent = emu.Written(c.Serial);
+    if (c.Model < 5400) {
+      ASSERT_NE(board, nullptr);
+      // Version check, reset, PLD signature, the ten TGC memories.
+      EXPECT_NE(Find(sent, {19}), std::string::npos);
+      EXPECT_NE(Find(sent, {1, 3, 23}), std::string::npos);
+      EXPECT_GE(board->Board.Resets, 1);
+      EXPECT_EQ(std::string(Q.Pld_Hard_Signature.Pld_Version.begin(), Q.Pld_Hard_Signature.Pld_Version.end()),
+                "12ABA1C");
+      for (int32_t ch = 1; ch <= 10; ++ch) {
+        EXPECT_EQ(std::memcmp(board->Board.Tgc[ch - 1].data(), &Q.Channels_Tgc[(ch - 1) * 2048], 2048), 0) << ch;
+      }
+      // The first reprogramming's front end, write by write after the ten
+      // TGC memories of the initialisation: the execute word, the current
+      // channel's TGC whose header carries that word, then the channel's
+      // status word; nothing of a DSP program yet.
+      std::vector<std::vector<uint8_t>> writes;
+      for (const quor_test::TEmu_Record& r : emu.Transcript())
+        if (r.Call == TEmu_Call::Write && r.Serial == c.Serial) writes.push_back(r.Bytes);
+      std::vector<size_t> tgc_headers;
+      for (size_t i = 0; i < writes.size(); ++i)
+        if (writes[i].size() == 8 && writes[i][0] == 16 && writes[i][1] == 8) tgc_headers.push_back(i);
+      ASSERT_GE(tgc_headers.size(), 11u);
+      const size_t h = tgc_headers[10];
+      const std::vector<uint8_t>& header = writes[h];
+      EXPECT_EQ(header[2], Q.Current_Channel - 1);
+      ASSERT_LT(h + 2, writes.size());
+      EXPECT_EQ(writes[h + 1].size(), 2048u);
+      EXPECT_EQ(std::memcmp(writes[h + 1].data(), &Q.Channels_Tgc[(Q.Current_Channel - 1) * 2048], 2048), 0);
+      // The execute word sent before it is the one in the header.
+      size_t e = h;
+      while (e > 0 && !(writes[e - 1].size() == 4 && writes[e - 1][0] == 15)) --e;
+      ASSERT_GT(e, 0u);
+      EXPECT_EQ(std::vector<uint8_t>(writes[e - 1].begin() + 2, writes[e - 1].end()),
+                std::vector<uint8_t>(header.begin() + 6, header.end()));
+      const std::vector<uint8_t>& status = writes[h + 2];
+      ASSERT_EQ(status.size(), 4u);
+      EXPECT_EQ(status[0], 15);
+      EXPECT_EQ(status[2] & 3, 3);  // a status word
+      EXPECT_EQ(board->Board.Code_Loads, 0);
+    } else {
+      // MPSSE mode and its set-up, then the front end in the high GPIO byte.
+      EXPECT_EQ(s.Bit_Mode, usb::Bit_Mode_Mpsse);
+      const std::vector<uint8_t> setup = {0x8A, 0x97, 0x8D, 0x85, 0x80, 0x09, 0x1B, 0x82, 0x00, 0xFF, 0x86, 0x00, 0x00};
+      EXPECT_NE(Find(sent, setup), std::string::npos);
+      EXPECT_NE(Find(sent, {0x80, 0x09, 0x1B, 0x82, 0x02, 0xFF}), std::string::npos);  // the board's reset
+      const TEmu_Device* a = emu.Find(c.Serial);
+      ASSERT_NE(a, nullptr);
+      ASSERT_FALSE(a->Mpsse.High_Writes.empty());
+      EXPECT_EQ(a->Mpsse.High_Writes.back(), Q.FT2232H_AH_Saved);
+      EXPECT_EQ(std::string(Q.Pld_Hard_Signature.Pld_Version.begin(), Q.Pld_Hard_Signature.Pld_Version.end()),
+                "134001.");  // the board model and the dot of Proc_Board_Info
+    }
+    // The DSP start fails on every attempt: the reprogramming's three
+    // recoveries reopen the device, then the program closes.
+    EXPECT_TRUE(p.Shown("Lost of USB connection"));
+    EXPECT_EQ(emu.Settings(c.Serial).Opens, 4);
+  }
+}
+
+}  // namespace
