@@ -141,4 +141,33 @@ TEST(Instrument_Start, Each_Model_Starts_On_Its_Own_Link_And_Sets_Up_Its_Board) 
   }
 }
 
+// The microcontroller's program version decides: 4.5 measures, 4.4
+// simulates the connected model silently, another simulates after a message.
+// The instrument in use is closed at the end; in both simulations the device
+// stays open, as the start-up leaves it, until the process ends.
+TEST(Instrument_Start, The_Board_Version_Decides_Between_Instrument_And_Simulation) {
+  struct Case {
+    uint8_t Version;
+    bool Simulated;
+    bool Message;
+  };
+  for (const Case& c : {Case{0x45, false, false}, Case{0x44, true, false}, Case{0x43, true, true}}) {
+    SCOPED_TRACE(static_cast<int>(c.Version));
+    Program p;
+    Emulated_Instrument emu(p.Clock);
+    TEmu_Device& board = emu.Add_RynD();
+    board.Board.Version = c.Version;
+    std::memcpy(board.Board.Pld.Signature.data(), "12ABA1C", 7);
+    p.Write_Bin_File(true);
+    p.Driver = &emu;
+    p.Start();
+    p.Run();
+    EXPECT_TRUE(p.Ended());
+    EXPECT_EQ(Q.Simul, c.Simulated);
+    EXPECT_EQ(p.Shown("Fatal error"), c.Message);
+    EXPECT_EQ(Q.Ryn_Model, 5310);
+    EXPECT_EQ(emu.Settings("12345B10").Open, c.Simulated);
+  }
+}
+
 }  // namespace
