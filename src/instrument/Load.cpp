@@ -20,6 +20,10 @@ constexpr int64_t Count_Column = 16;  // its 8 hexadecimal digits of byte count
 constexpr int64_t Line_Chars = 14;    // an instruction line, CR LF included
 constexpr int32_t Instruction_Bytes = 6;
 constexpr int32_t Code_Granule = 12;  // the code is sent in whole pairs of instructions
+constexpr int32_t Max_Block_Bytes = 65536;  // of one MPSSE block
+// A program text within its size limit holds fewer code bytes than one block
+// or the 16 bits of the count word take.
+static_assert(Program_File_Max_Bytes / Line_Chars * Instruction_Bytes + Instruction_Bytes <= Max_Block_Bytes);
 
 int Hex_Digit(uint8_t c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -268,6 +272,10 @@ TRefusal Sharc21262_Stk_To_FiFo_Values(const std::string& Input_Dir, const std::
 
 TRefusal Sharc_21488_Stk_To_Code21488_Buffer(const std::string& Input_Dir, const std::string& Pg_Name,
                                              int32_t Taille_Buf_Para, TCode_Image& Image, int32_t& Offset) {
+  // Each block's count - 1 has 16 bits: the parameter area must fit one.
+  if (Taille_Buf_Para < 1 || Taille_Buf_Para > Max_Block_Bytes / 4) {
+    return {Pg_Name, "a parameter area of " + std::to_string(Taille_Buf_Para) + " words does not fit one block"};
+  }
   TStk_Program program;
   if (TRefusal r = Read_Program(Input_Dir, Pg_Name, program); r.Refused()) return r;
   const int32_t count = Code_Count(program.Code.size());

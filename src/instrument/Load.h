@@ -104,7 +104,7 @@ struct TMake_Result {
 
 // Builds both image files into Output_Dir from the inputs in Input_Dir. Both
 // images are built in memory before either file is written, and each file
-// is replaced whole, so a refusal leaves the image files as they were. A
+// is replaced whole, so a refused input leaves the image files as they were. A
 // refusal is shown in a message box that names the file at fault and is
 // written to the error log: an input that is missing or cannot be read, a
 // filter text over 512 bytes, a program text over 65,536 bytes or that
