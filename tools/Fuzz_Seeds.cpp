@@ -14,8 +14,10 @@
 #include <span>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "Firmware_Inputs.h"
 #include "Fuzz_Support.h"
 #include "engine/Instrument_Link.h"
 #include "engine/Mode_Traits.h"
@@ -26,6 +28,7 @@
 #include "engine/Ryn_Init_Restart.h"
 #include "engine/Uti_Profile.h"
 #include "instrument/Ispac.h"
+#include "instrument/Load.h"
 #include "instrument/Lattice.h"
 #include "instrument/Ryn_Link.h"
 #include "instrument/Simulation.h"
@@ -45,10 +48,6 @@ void Write(const std::string& target, const std::string& name, const Bytes& byte
   std::ofstream out(g_dir / target / name, std::ios::binary | std::ios::trunc);
   out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   if (!out) throw std::runtime_error("cannot write " + (g_dir / target / name).string());
-}
-
-void Put32(Bytes& b, std::int32_t v) {
-  for (int i = 0; i < 4; ++i) b.push_back(static_cast<std::uint8_t>(static_cast<std::uint32_t>(v) >> (8 * i)));
 }
 
 std::uint8_t Model_Index(std::int32_t model) {
@@ -131,39 +130,68 @@ void Para_Seeds() {
   }
 }
 
-// ---- bin_file: firmware images of the documented layout: the identifier,
-// the six filter configurations (older models), the program offsets, the
-// code length and the code, whose first program's code count sits at byte
-// 1536.
+// ---- bin_file: the firmware images the builder makes from generated
+// inputs, one of them with the longest boot frame of safe_locked; bin_builder:
+// each of the builder's inputs as generated, behind the byte that picks it.
 
-Bytes Bin_Image(bool older, std::int32_t code_bytes, std::uint32_t boot_count) {
-  const std::string id = std::string("QUORBIN_") + Ryn_Init::Program_Version_Txt + "\r\n";
-  Bytes b(id.begin(), id.end());
-  b.resize(16, 0);
-  if (older)
-    for (int i = 0; i < Ispac_All_Filters_Size; ++i) b.push_back(static_cast<std::uint8_t>(i / 512 + 1));
-  for (std::int32_t k = 0; k < Sharc_Ofs_Pgm_Count; ++k) Put32(b, 1000 * k);
-  Put32(b, code_bytes);
-  const std::size_t code = b.size();
-  for (std::int32_t i = 0; i < code_bytes; ++i) b.push_back(static_cast<std::uint8_t>(i * 7));
-  std::memcpy(&b[code + 1536], &boot_count, sizeof boot_count);
-  return b;
+// Small programs keep the seeds small; safe_locked has a full kernel.
+Firmware_Inputs::TFirmware_Set Small_Firmware_Set() {
+  Firmware_Inputs::TFirmware_Set set;
+  for (auto& s : set.Sharc21262) s = {12, 20};
+  for (auto& s : set.Sharc21488) s = {12, 20};
+  set.Sharc21262[0] = {256, 20};
+  set.Sharc21262[6] = {12, 21};  // 126 bytes of code, counted 132
+  return set;
+}
+
+Bytes Built_Image(const Firmware_Inputs::TFirmware_Set& set, bool older) {
+  quor_fuzz::Input input;
+  const std::string inputs = quor_fuzz::Program_Dir() + "in/";
+  Firmware_Inputs::Write_Inputs(inputs, set);
+  const Load::TMake_Result made = Load::Make_Quor_Bin_File(inputs, quor_fuzz::Program_Dir());
+  if (!made.Created) throw std::runtime_error("image refused: " + made.Refusal.File + ": " + made.Refusal.Reason);
+  return File_Bytes(quor_fuzz::Program_Dir() + (older ? Load::Image_File_Name_21262() : Load::Image_File_Name_21488()));
 }
 
 void Bin_Seeds() {
+  Firmware_Inputs::TFirmware_Set longest = Small_Firmware_Set();
+  longest.Sharc21262[0].Code_Instructions = 424;  // a boot frame of 4091 bytes
   struct Seed {
     const char* name;
-    std::int32_t model, code_bytes;
-    std::uint32_t boot_count;
+    std::int32_t model;
+    Firmware_Inputs::TFirmware_Set set;
   };
-  const Seed seeds[] = {{"rync", Model_RynC, 2000, 100},
-                        {"rynd_longest_boot_frame", Model_RynD, 8000, 4096 - 1544 - 3},
-                        {"ryne", Model_RynE, 2000, 0}};
+  const Seed seeds[] = {{"rync", Model_RynC, Small_Firmware_Set()},
+                        {"rynd_longest_boot_frame", Model_RynD, longest},
+                        {"ryne", Model_RynE, Small_Firmware_Set()}};
   for (const Seed& s : seeds) {
     Bytes b{Model_Index(s.model)};
-    const Bytes image = Bin_Image(s.model < Model_RynE, s.code_bytes, s.boot_count);
+    const Bytes image = Built_Image(s.set, s.model < Model_RynE);
     b.insert(b.end(), image.begin(), image.end());
     Write("bin_file", s.name, b);
+  }
+}
+
+void Bin_Builder_Seeds() {
+  const Firmware_Inputs::TFirmware_Set set = Small_Firmware_Set();
+  std::vector<std::pair<std::string, std::string>> files;  // seed name, content
+  for (std::size_t k = 0; k < Firmware_Inputs::Filter_Files.size(); ++k) {
+    std::string t = Firmware_Inputs::Jedec_Filter_Text(static_cast<std::int32_t>(k));
+    t.resize(Firmware_Inputs::Filter_File_Bytes, '\0');
+    files.emplace_back("filter_" + std::to_string(k), t);
+  }
+  for (std::size_t k = 0; k < Firmware_Inputs::Sharc21262_Files.size(); ++k)
+    files.emplace_back("sharc21262_" + std::to_string(k),
+                       Firmware_Inputs::Stk_Text(Firmware_Inputs::TDsp::ADSP21262, static_cast<std::int32_t>(k),
+                                                 set.Sharc21262[k]));
+  for (std::size_t k = 0; k < Firmware_Inputs::Sharc21488_Files.size(); ++k)
+    files.emplace_back("sharc21488_" + std::to_string(k),
+                       Firmware_Inputs::Stk_Text(Firmware_Inputs::TDsp::ADSP21488, static_cast<std::int32_t>(k),
+                                                 set.Sharc21488[k]));
+  for (std::size_t slot = 0; slot < files.size(); ++slot) {
+    Bytes b{static_cast<std::uint8_t>(slot)};
+    b.insert(b.end(), files[slot].second.begin(), files[slot].second.end());
+    Write("bin_builder", files[slot].first, b);
   }
 }
 
@@ -348,6 +376,7 @@ int main(int argc, char** argv) {
     if (!small) Cfg_Seeds();
     Para_Seeds();
     Bin_Seeds();
+    Bin_Builder_Seeds();
     Result_Seeds();
     Jedec_Seeds();
     Ispac_Seeds();

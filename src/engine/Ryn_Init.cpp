@@ -113,6 +113,41 @@ bool Boot_Frame_Fits(int32_t code_length) {
   return n <= code_length && n + 3 <= Boot_Frame_Size;
 }
 
+uint32_t Code_Word(int64_t at) {
+  uint32_t v = 0;
+  std::memcpy(&v, Q.Code_Buffer.data() + at, sizeof v);
+  return v;
+}
+
+// Why a DSP program of the image read does not lie whole inside the code
+// before the next program's offset (the loaders would send bytes of the next
+// program, or from beyond the code); empty when every program does.
+std::string Program_Fault(bool older_model, int32_t length) {
+  const int32_t count = older_model ? Nb_Programs_21262 : Nb_Programs_21488;
+  for (int32_t k = 0; k < count; ++k) {
+    const std::string program = ": program " + std::to_string(k);
+    const int64_t start = Q.Sharc_Ofs_Pgm[k];
+    const int64_t limit = k + 1 < count ? std::min<int64_t>(length, Q.Sharc_Ofs_Pgm[k + 1]) : length;
+    const int64_t header = older_model ? Program_Header_21262 : 4;
+    if (start < 0 || start + header > limit) return program + " at " + std::to_string(start) + " has no room";
+    // The ADSP-21262's count word is read whole: the builder writes its
+    // high half as zeros, so a set high half is a damaged image.
+    const int64_t stream = older_model ? Code_Word(start + Kernel_Bytes) : static_cast<int32_t>(Code_Word(start));
+    const int64_t end = start + header + stream;
+    if (stream < 0 || end > limit) return program + " runs past its room";
+    if (!older_model) {
+      const int64_t area = int64_t{4} * Para_Words_21488[k];
+      const int64_t head = end - area - 3;
+      const uint32_t count_less_1 = static_cast<uint32_t>(area - 1);
+      if (head < start + header || Q.Code_Buffer[head] != Mpsse_Clock_Bytes_Out ||
+          Q.Code_Buffer[head + 1] != (count_less_1 & 0xFF) || Q.Code_Buffer[head + 2] != (count_less_1 >> 8)) {
+        return program + " does not end with its parameter area";
+      }
+    }
+  }
+  return "";
+}
+
 int32_t Bin_File_Incorrect(const std::string& name, const std::string& detail) {
   Info::Show_Info("Fatal error", "Incorrect " + name + " file", "", "", "Exit");
   return Info::Err_Log(Err_Bin_File, "Error in Initialize_General at line 1365" + detail);
@@ -526,6 +561,9 @@ int32_t Read_Bin_File() {
     f.Close();
     Q.Code_Buffer_Length = length;
     if (older_model && !Boot_Frame_Fits(length)) return Bin_File_Incorrect(name, ": boot frame too long");
+    if (const std::string fault = Program_Fault(older_model, length); !fault.empty()) {
+      return Bin_File_Incorrect(name, fault);
+    }
   } catch (const EIn_Out_Error& e) {
     Info::Show_Info("Fatal error", "The File " + name + " is missing ...", "", "", "Exit");
     return Info::Err_Log(Err_Bin_File, std::string("Error in Initialize_General at line 1390: ") + e.what());

@@ -61,11 +61,28 @@ int32_t Load_Cfg_File(bool Defaults_First = false);
 
 // ---- Firmware image file --------------------------------------------------------------
 
+// The programs of each image: seven for the ADSP-21262 of the older models,
+// four for the RynE's ADSP-21488.
+constexpr int32_t Nb_Programs_21262 = 7;
+constexpr int32_t Nb_Programs_21488 = 4;
+// An ADSP-21262 program: the boot kernel, the code count word (its low 16
+// bits give the code bytes C), the load address word, then the C code bytes.
+constexpr int32_t Kernel_Bytes = 1536;
+constexpr int32_t Program_Header_21262 = Kernel_Bytes + 8;
+// An ADSP-21488 program: its stream length L (4 bytes), then L bytes of MPSSE
+// commands whose last block, headed [0x19, (4P - 1) low, high], is the
+// parameter area of P words that the program's table overwrites.
+constexpr uint8_t Mpsse_Clock_Bytes_Out = 0x19;
+constexpr int32_t Para_Words_21488[Nb_Programs_21488] = {2152, 2152, 2152, 544};
+
 // Reads Q.Quor_Bin_File_Name from the program's directory into
 // Q.Ispac_All_Filters_Bin_Table (older models), Q.Sharc_Ofs_Pgm and
 // Q.Code_Buffer. 0, or Err_Bin_File after the message and the log line when
-// the file is missing, unreadable, of another version, or holds more code
-// than the code buffer or the boot frame takes.
+// the file is missing, unreadable, of another version, holds more code than
+// the code buffer or the boot frame takes, or when one of its programs does
+// not lie whole inside the code and before the next program (the
+// ADSP-21262's 1544 bytes of header and its code, the ADSP-21488's length
+// word and stream, ended by its parameter area).
 int32_t Read_Bin_File();
 
 // Largest boot frame of the older models' first DSP program, in bytes.

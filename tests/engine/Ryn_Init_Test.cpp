@@ -3,10 +3,12 @@
 // need neither the main window nor the instrument.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -234,30 +236,84 @@ TEST(Ryn_Init, Instal_Options_Sets_Capacity_And_Clears_Bit_2_On_RynC_Only) {
 
 // ---- Firmware image file
 
+// An image of the documented layout. Each program gets Code bytes of code:
+// an ADSP-21262 program is a 1536-byte kernel, the count word, the address
+// word and the code; an ADSP-21488 program its stream length, then the
+// blocks [0x19, n - 1 low, high] of the kernel, the count, the code and its
+// parameter area. Gap bytes lie between programs.
 struct Bin_Image {
   std::string identifier = "QUORBIN_6.07.3\r\n";
-  bool older = true;        // with the six filter configurations
-  int32_t length = 2000;    // the stored code length
-  int32_t code_bytes = 2000;  // code bytes actually present
-  uint32_t boot_count = 100;  // code count of the first program (older models)
+  bool older = true;        // the ADSP-21262's, with the six filter configurations
+  std::vector<int32_t> code;  // code bytes of each program; empty: 100 each
+  int32_t gap = 0;
+  std::optional<int32_t> length;      // the stored code length; default: what the programs take
+  std::optional<int32_t> code_bytes;  // code bytes present; default: the stored length
+  // Changes to the code and the offsets once they are laid out.
+  std::function<void(std::vector<uint8_t>& code, std::vector<int32_t>& offsets)> damage;
 
-  std::vector<uint8_t> Bytes() const {
+  std::vector<int32_t> offsets = std::vector<int32_t>(20, 0);  // as laid out by Bytes()
+
+  static void Block(std::vector<uint8_t>& c, int32_t n) {
+    c.push_back(0x19);
+    c.push_back(static_cast<uint8_t>((n - 1) & 0xFF));
+    c.push_back(static_cast<uint8_t>((n - 1) >> 8));
+  }
+  static void Push32(std::vector<uint8_t>& c, int32_t v) {
+    c.insert(c.end(), reinterpret_cast<const uint8_t*>(&v), reinterpret_cast<const uint8_t*>(&v) + 4);
+  }
+  static void Pattern(std::vector<uint8_t>& c, int32_t n) {
+    for (int32_t i = 0; i < n; ++i) c.push_back(static_cast<uint8_t>(i * 7 + 1));
+  }
+
+  std::vector<uint8_t> Bytes() {
     std::vector<uint8_t> b(identifier.begin(), identifier.end());
     b.resize(16, 0);
     if (older) {
       for (int i = 0; i < 3072; ++i) b.push_back(static_cast<uint8_t>(i / 512 + 1));
     }
-    for (int32_t k = 0; k < 20; ++k) {
-      const int32_t offset = 1000 * k;
-      b.insert(b.end(), reinterpret_cast<const uint8_t*>(&offset), reinterpret_cast<const uint8_t*>(&offset) + 4);
+    const std::size_t programs = older ? 7 : 4;
+    if (code.empty()) code.assign(programs, 100);
+    std::vector<uint8_t> c;
+    for (std::size_t k = 0; k < programs; ++k) {
+      offsets[k] = static_cast<int32_t>(c.size());
+      if (older) {
+        Pattern(c, 1536);
+        Push32(c, code[k]);
+        Push32(c, 0);
+        Pattern(c, code[k]);
+      } else {
+        const int32_t para = 4 * (k == 3 ? 544 : 2152);
+        Push32(c, 3 + 1536 + 3 + 4 + 3 + code[k] + 3 + para);
+        Block(c, 1536);
+        Pattern(c, 1536);
+        Block(c, 4);
+        Push32(c, code[k]);
+        Block(c, code[k]);
+        Pattern(c, code[k]);
+        Block(c, para);
+        c.resize(c.size() + static_cast<std::size_t>(para), 0);
+      }
+      Pattern(c, gap);
     }
-    b.insert(b.end(), reinterpret_cast<const uint8_t*>(&length), reinterpret_cast<const uint8_t*>(&length) + 4);
-    const std::size_t code = b.size();
-    for (int32_t i = 0; i < code_bytes; ++i) b.push_back(static_cast<uint8_t>(i * 7));
-    if (code_bytes >= 1540) std::memcpy(&b[code + 1536], &boot_count, 4);
+    offsets[programs] = static_cast<int32_t>(c.size());
+    if (damage) damage(c, offsets);
+    const int32_t stored = length.value_or(static_cast<int32_t>(c.size()));
+    const int32_t present = code_bytes.value_or(std::max(stored, 0));
+    if (static_cast<int32_t>(c.size()) < present) Pattern(c, present - static_cast<int32_t>(c.size()));
+    c.resize(static_cast<std::size_t>(present));
+    for (int32_t o : offsets) Push32(b, o);
+    Push32(b, stored);
+    b.insert(b.end(), c.begin(), c.end());
     return b;
   }
 };
+
+void Set32(std::vector<uint8_t>& c, int32_t at, int32_t v) { std::memcpy(&c.at(static_cast<std::size_t>(at)), &v, 4); }
+int32_t Get32(const std::vector<uint8_t>& c, int32_t at) {
+  int32_t v = 0;
+  std::memcpy(&v, &c.at(static_cast<std::size_t>(at)), 4);
+  return v;
+}
 
 struct Bin_Case {
   const char* name;
@@ -268,46 +324,106 @@ struct Bin_Case {
   std::string line1;  // of the message; empty: none
 };
 
-TEST(Ryn_Init, Read_Bin_File_Checks_Identifier_And_Sizes) {
+TEST(Ryn_Init, Read_Bin_File_Checks_Identifier_Sizes_And_Programs) {
   const std::string name_21262 = "QUOR21262_6073.BIN", name_21488 = "QUOR21488_6073.BIN";
+  const std::string bad_21262 = "Incorrect QUOR21262_6073.BIN file", bad_21488 = "Incorrect QUOR21488_6073.BIN file";
   const auto none = [](Bin_Image&) {};
+  const auto ryne = [](std::function<void(Bin_Image&)> more) {
+    return [more](Bin_Image& i) {
+      i.older = false;
+      if (more) more(i);
+    };
+  };
+  const auto damage = [](std::function<void(std::vector<uint8_t>&, std::vector<int32_t>&)> d) {
+    return [d](Bin_Image& i) { i.damage = d; };
+  };
+  // The ADSP-21262's count word of program k, the ADSP-21488's stream length.
+  const auto count_21262 = [](std::vector<uint8_t>& c, const std::vector<int32_t>& o, int k) -> int32_t {
+    return o[k] + 1536;
+  };
   const Bin_Case cases[] = {
       {"RynC image", 5300, none, true, 0, ""},
-      {"RynE image", 5400, [](Bin_Image& i) { i.older = false; }, true, 0, ""},
-      {"RynE code of the whole buffer", 5400,
-       [](Bin_Image& i) {
-         i.older = false;
-         i.length = i.code_bytes = 458752;
-       },
-       true, 0, ""},
+      {"RynE image", 5400, ryne(nullptr), true, 0, ""},
+      {"programs with room between them", 5310, [](Bin_Image& i) { i.gap = 10; }, true, 0, ""},
+      {"RynE programs with room between them", 5400, ryne([](Bin_Image& i) { i.gap = 10; }), true, 0, ""},
+      {"RynE code of the whole buffer", 5400, ryne([](Bin_Image& i) { i.length = 458752; }), true, 0, ""},
       {"identifier of another version", 5300, [](Bin_Image& i) { i.identifier = "QUORBIN_6.07.2\r\n"; }, true,
-       Err_Bin_File, "Incorrect QUOR21262_6073.BIN file"},
+       Err_Bin_File, bad_21262},
       {"only CR LF differs", 5300, [](Bin_Image& i) { i.identifier = "QUORBIN_6.07.3\0\0"; }, true, 0, ""},
       {"missing file", 5300, none, false, Err_Bin_File, "The File QUOR21262_6073.BIN is missing ..."},
-      {"code shorter than its length", 5310, [](Bin_Image& i) { i.code_bytes = 1800; }, true, Err_Bin_File,
-       "The File QUOR21262_6073.BIN is missing ..."},
-      {"code length beyond the code buffer", 5400,
+      {"code shorter than its length", 5310,
        [](Bin_Image& i) {
-         i.older = false;
-         i.length = 458753;
+         i.length = 20000;
+         i.code_bytes = 19000;
        },
-       true, Err_Bin_File, "Incorrect QUOR21488_6073.BIN file"},
-      {"negative code length", 5300, [](Bin_Image& i) { i.length = -1; }, true, Err_Bin_File,
-       "Incorrect QUOR21262_6073.BIN file"},
-      {"boot frame beyond 4096 bytes", 5300,
-       [](Bin_Image& i) {
-         i.length = i.code_bytes = 8000;
-         i.boot_count = 4096 - 1544 - 3 + 1;
-       },
-       true, Err_Bin_File, "Incorrect QUOR21262_6073.BIN file"},
+       true, Err_Bin_File, "The File QUOR21262_6073.BIN is missing ..."},
+      {"code length beyond the code buffer", 5400, ryne([](Bin_Image& i) { i.length = 458753; }), true,
+       Err_Bin_File, bad_21488},
+      {"negative code length", 5300, [](Bin_Image& i) { i.length = -1; }, true, Err_Bin_File, bad_21262},
+      {"boot frame beyond 4096 bytes", 5300, [](Bin_Image& i) { i.code = {4096 - 1544 - 3 + 1, 100, 100, 100, 100, 100, 100}; },
+       true, Err_Bin_File, bad_21262},
       {"boot frame of exactly 4096 bytes", 5300,
-       [](Bin_Image& i) {
-         i.length = i.code_bytes = 8000;
-         i.boot_count = 4096 - 1544 - 3;
-       },
-       true, 0, ""},
-      {"boot frame beyond the code", 5300, [](Bin_Image& i) { i.boot_count = 500; }, true, Err_Bin_File,
-       "Incorrect QUOR21262_6073.BIN file"},
+       [](Bin_Image& i) { i.code = {4096 - 1544 - 3, 100, 100, 100, 100, 100, 100}; }, true, 0, ""},
+      {"boot frame beyond the code", 5300, [](Bin_Image& i) { i.length = 1600; }, true, Err_Bin_File, bad_21262},
+      // Each program lies whole in the code, before the next one.
+      {"code count into the next program", 5300,
+       damage([=](std::vector<uint8_t>& c, std::vector<int32_t>& o) {
+         Set32(c, count_21262(c, o, 2), Get32(c, count_21262(c, o, 2)) + 1);
+       }),
+       true, Err_Bin_File, bad_21262},
+      {"last program past the code", 5310,
+       damage([=](std::vector<uint8_t>& c, std::vector<int32_t>& o) {
+         Set32(c, count_21262(c, o, 6), Get32(c, count_21262(c, o, 6)) + 1);
+       }),
+       true, Err_Bin_File, bad_21262},
+      {"count word with its high half set", 5300,
+       damage([=](std::vector<uint8_t>& c, std::vector<int32_t>& o) {
+         Set32(c, count_21262(c, o, 4), Get32(c, count_21262(c, o, 4)) | 0x10000);
+       }),
+       true, Err_Bin_File, bad_21262},
+      {"program without room for its header", 5300,
+       damage([](std::vector<uint8_t>&, std::vector<int32_t>& o) { o[6] = o[7] - 1000; }), true, Err_Bin_File,
+       bad_21262},
+      {"negative program offset", 5300, damage([](std::vector<uint8_t>&, std::vector<int32_t>& o) { o[3] = -8; }),
+       true, Err_Bin_File, bad_21262},
+      {"program offset beyond the code", 5310,
+       damage([](std::vector<uint8_t>&, std::vector<int32_t>& o) { o[5] = 400000; }), true, Err_Bin_File,
+       bad_21262},
+      {"RynE stream into the next program", 5400,
+       ryne([](Bin_Image& i) {
+         i.damage = [](std::vector<uint8_t>& c, std::vector<int32_t>& o) { Set32(c, o[1], Get32(c, o[1]) + 1); };
+       }),
+       true, Err_Bin_File, bad_21488},
+      {"RynE last stream past the code", 5400,
+       ryne([](Bin_Image& i) {
+         i.damage = [](std::vector<uint8_t>& c, std::vector<int32_t>& o) { Set32(c, o[3], Get32(c, o[3]) + 1); };
+       }),
+       true, Err_Bin_File, bad_21488},
+      {"RynE negative stream length", 5400,
+       ryne([](Bin_Image& i) {
+         i.damage = [](std::vector<uint8_t>& c, std::vector<int32_t>& o) { Set32(c, o[0], -1); };
+       }),
+       true, Err_Bin_File, bad_21488},
+      {"RynE stream shorter than its parameter area", 5400,
+       ryne([](Bin_Image& i) {
+         i.damage = [](std::vector<uint8_t>& c, std::vector<int32_t>& o) { Set32(c, o[0], 100); };
+       }),
+       true, Err_Bin_File, bad_21488},
+      {"RynE parameter area without its block header", 5400,
+       ryne([](Bin_Image& i) {
+         i.damage = [](std::vector<uint8_t>& c, std::vector<int32_t>& o) {
+           c.at(static_cast<std::size_t>(o[3] - 4 * 2152 - 3)) = 0x18;
+         };
+       }),
+       true, Err_Bin_File, bad_21488},
+      {"RynE parameter area of another size", 5400,
+       ryne([](Bin_Image& i) {
+         // Mes_Vson's stream ends with an area of 2152 words instead of 544.
+         i.damage = [](std::vector<uint8_t>& c, std::vector<int32_t>& o) {
+           c.at(static_cast<std::size_t>(o[4] - 4 * 544 - 3 + 2)) = static_cast<uint8_t>((4 * 2152 - 1) >> 8);
+         };
+       }),
+       true, Err_Bin_File, bad_21488},
   };
   for (const auto& c : cases) {
     Cfg_Test_Env env;
@@ -329,9 +445,10 @@ TEST(Ryn_Init, Read_Bin_File_Checks_Identifier_And_Sizes) {
     }
     if (c.result == 0) {
       const std::size_t table = image.older ? 16 + 3072 : 16;
-      EXPECT_EQ(Q.Sharc_Ofs_Pgm[3], 3000) << c.name;
-      EXPECT_EQ(Q.Code_Buffer_Length, image.length) << c.name;
-      EXPECT_EQ(std::memcmp(Q.Code_Buffer.data(), &bytes[table + 84], image.length), 0) << c.name;
+      EXPECT_EQ(Q.Sharc_Ofs_Pgm[3], image.offsets[3]) << c.name;
+      const int32_t length = Get_I32(bytes, table + 80);
+      EXPECT_EQ(Q.Code_Buffer_Length, length) << c.name;
+      EXPECT_EQ(std::memcmp(Q.Code_Buffer.data(), &bytes[table + 84], length), 0) << c.name;
       if (image.older) {
         EXPECT_EQ(Q.Ispac_All_Filters_Bin_Table[5 * 512], 6) << c.name;
       }

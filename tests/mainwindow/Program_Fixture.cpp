@@ -1,5 +1,7 @@
 #include "Program_Fixture.h"
 
+#include <gtest/gtest.h>
+
 #include <chrono>
 #include <cstring>
 #include <thread>
@@ -10,6 +12,7 @@
 #include "engine/Services.h"
 #include "engine/Run_Applic_Main.h"
 #include "instrument/FTDI_USB.h"
+#include "instrument/Load.h"
 #include "instrument/Ryn_Link.h"
 #include "mainwindow/Install_Services.h"
 #include "platform/gui/Application.h"
@@ -207,21 +210,15 @@ bool Program::Shown(const std::string& Title) const {
   return false;
 }
 
-void Program::Write_Bin_File(bool Older_Model) {
-  std::vector<uint8_t> b;
-  const std::string id = "QUORBIN_6.07.3\r\n";
-  b.insert(b.end(), id.begin(), id.end());
-  if (Older_Model) b.resize(b.size() + 3072, 3);
-  b.resize(b.size() + 80, 0);  // program offsets
-  const int32_t length = Older_Model ? 2000 : 0;
-  b.insert(b.end(), reinterpret_cast<const uint8_t*>(&length), reinterpret_cast<const uint8_t*>(&length) + 4);
-  const size_t code = b.size();
-  b.resize(code + length, 0);
-  if (Older_Model) {
-    const uint32_t boot_count = 100;  // the first program's boot frame fits
-    std::memcpy(&b[code + 1536], &boot_count, 4);
-  }
-  Dir.Write(Older_Model ? "QUOR21262_6073.BIN" : "QUOR21488_6073.BIN", b);
+void Program::Write_Bin_File(bool Older_Model, const Firmware_Inputs::TFirmware_Set& Set) {
+  // The builder writes both images; the program's directory gets the one
+  // asked for.
+  quor_test::Temp_Dir inputs, images;
+  Firmware_Inputs::Write_Inputs(inputs.Path(), Set);
+  const Load::TMake_Result made = Load::Make_Quor_Bin_File(inputs.Path(), images.Path());
+  ASSERT_TRUE(made.Created) << made.Refusal.File << ": " << made.Refusal.Reason;
+  const std::string name = Older_Model ? Load::Image_File_Name_21262() : Load::Image_File_Name_21488();
+  Dir.Write(name, images.Read_Bytes(name));
 }
 
 }  // namespace startup_test

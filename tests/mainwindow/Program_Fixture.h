@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "Firmware_Inputs.h"
 #include "engine/Info.h"
 #include "engine/Instrument_Link.h"
 #include "instrument/Packages_Main.h"
@@ -86,8 +87,10 @@ class Program : public gui::test::With_Application {
   std::vector<uint8_t> Cfg(const std::string& Name = "REROZUD_6073.BIN") const { return Dir.Read_Bytes(Name); }
   bool Shown(const std::string& Title) const;
 
-  // The firmware image of an instrument, written beside the program.
-  void Write_Bin_File(bool Older_Model);
+  // The firmware image of an instrument (the ADSP-21262's for the older
+  // models, else the ADSP-21488's), written beside the program: built by the
+  // program's builder from generated inputs of the given sizes.
+  void Write_Bin_File(bool Older_Model, const Firmware_Inputs::TFirmware_Set& Set = {});
 
  private:
   class Watched_Link;
