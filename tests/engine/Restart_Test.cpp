@@ -191,6 +191,29 @@ TEST_F(Restart_Test, In_Simulation_Drives_No_Instrument_And_Restarts_The_Simulat
   EXPECT_FALSE(Q.New_IspPAC_Gain);
   EXPECT_DOUBLE_EQ(Q.Simul_Amplitude_Factor, 0.1);
   Expect_Block_1_Ready();
+
+  // Nor the 2D/3D receivers' search, which would drive a closed device.
+  Q.Mpx_Mode = Bit_Words::Set_Bit(0, Bit_Words::Mpx_ZUZ_MD_Bit);
+  Q.Measured_Data = Meas_ZUZ_2D_Frequency;
+  Ryn_Init::Update_And_Restart();
+  EXPECT_TRUE(Instrument->Calls.empty());
+  Expect_Block_1_Ready();
+}
+
+TEST_F(Restart_Test, The_2D3D_Automatic_Tgc_Searches_At_Full_Gain_Then_Measures) {
+  Q.Mpx_Mode = Bit_Words::Set_Bit(0, Bit_Words::Mpx_ZUZ_MD_Bit);
+  Q.Measured_Data = Meas_ZUZ_2D_Frequency;
+  Q.Tgc_Mode = 2;
+  Instrument->Script_Result(Read_Call(), Flat_Echo(100));
+  Ryn_Init::Update_And_Restart();
+  EXPECT_EQ(Instrument->Calls,
+            (Strings{"Ini_Analog_RynC", "Program_Exec_Reg $418", "Program_Exec_Reg $418", "Fill_RAM_TGC 1",
+                     "Program_Exec_Reg $418", "Run_Sharc_Fdop_MD", "USB_Purge_Input_Buffer", "Read_Result_ADSP21262",
+                     "Program_Exec_Reg $410", "USB_Set_Times_Out 1000 1000", "Run_Sharc_Fdop_MD"}));
+  EXPECT_EQ(Q.Measured_Data, Meas_ZUZ_2D_Frequency);
+  EXPECT_EQ(Q.Channels_Tgc[0], 255);
+  EXPECT_FALSE(Bit_Words::Test_Bit(Q.Trigger_Mode, Bit_Words::Trig_Auto_Tgc_Running_Bit));
+  Expect_Block_1_Ready();
 }
 
 TEST_F(Restart_Test, In_The_Tour_Keeps_The_Memory_And_In_Replay_Drives_Nothing) {
