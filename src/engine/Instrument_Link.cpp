@@ -30,6 +30,7 @@ uint8_t TInstrument_Link::Read_SX_Version() { No_Device("Read_SX_Version"); }
 void TInstrument_Link::Reset_Proc_Board() { No_Device("Reset_Proc_Board"); }
 TPld_Signature_2032E TInstrument_Link::Read_Lattice_Signature() { No_Device("Read_Lattice_Signature"); }
 void TInstrument_Link::Fill_RAM_TGC_All_Channels() { No_Device("Fill_RAM_TGC_All_Channels"); }
+void TInstrument_Link::Fill_RAM_TGC(int32_t) { No_Device("Fill_RAM_TGC"); }
 void TInstrument_Link::Program_Exec_Reg() { No_Device("Program_Exec_Reg"); }
 void TInstrument_Link::Program_Status_Reg() { No_Device("Program_Status_Reg"); }
 void TInstrument_Link::Ini_Analog_RynC() { No_Device("Ini_Analog_RynC"); }

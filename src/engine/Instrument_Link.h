@@ -50,6 +50,9 @@ class TInstrument_Link : public Result_Block::TResult_Reader {
   virtual TPld_Signature_2032E Read_Lattice_Signature();
   // Analog.Fill_RAM_TGC_All_Channels: the TGC memories of the ten channels.
   virtual void Fill_RAM_TGC_All_Channels();
+  // Analog.Fill_RAM_TGC: the TGC memory of one channel (1-10) from
+  // Q.Tgc_Values.
+  virtual void Fill_RAM_TGC(int32_t Channel);
   // Analog.Program_Exec_Reg: sends the image Execute_Reg.
   virtual void Program_Exec_Reg();
   // Sends the image Status_Reg ([15, 8, low, high]).

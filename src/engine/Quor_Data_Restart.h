@@ -3,7 +3,8 @@
 // host's images of the older models' execute and status registers, the
 // multiplexer run's sizes, the centre of the artefact search's PRF sweep and
 // its profile buffer, the 2D/3D first gates of the receivers, the sound-speed
-// calibration choice and its echo depth, and the batch-conversion flag.
+// calibration choice and its echo depth, the automatic TGC's stepping, and
+// the batch-conversion flag.
 #include <cstdint>
 #include <vector>
 
@@ -33,6 +34,11 @@ struct TQuor_Data_Restart {
   // search); depth (mm) of the reflector's echo the search found.
   bool Sound_Speed_User_Para;
   double Sound_Speed_Depth_Echo_Max;
+
+  // Automatic TGC: the cell-by-cell search shows each round and waits until
+  // Continue_Pgm is set (both set from the maintenance window).
+  bool Show_Auto_TGC_Setup;
+  bool Continue_Pgm;
 
   // A batch conversion of files runs (the replay panel stays hidden).
   bool Batch_Process_In_Progress;

@@ -34,7 +34,6 @@ using Bit_Words::Test_Bit;
 constexpr int32_t Slot_Measured_Data = 31;
 constexpr int32_t Slot_Aliasing_Ctrl_1 = 113;
 constexpr int32_t Tgc_Cells = Parameter::Nb_Tgc_Bytes_By_Channel;
-constexpr int32_t Auto_Tgc_Threshold = 50;
 constexpr int32_t IQ_Nb_Profiles = 1000;  // records of the IQ acquisition memory
 
 // Set while a restart runs; unlike Initialize_In_Progress, which the control
@@ -319,7 +318,7 @@ TStep Tgc_RynE() {
       Fill_Cells(1, Tgc_Cells, 255);
       if (!With_Instrument()) break;
       Instrument_Link().Ini_Analog_RynE();
-      return Auto_Tgc_Result(Auto_Tgc::Searches().Auto_Define_Tgc_1(Auto_Tgc_Threshold));
+      return Auto_Tgc_Result(Auto_Tgc::Auto_Define_Tgc_1(Auto_Tgc::Echo_Amp_For_Auto_TGC));
     }
     case 3:
       Q.RynE_Mod_Fct1 = Set_Bit(Set_Bit(Q.RynE_Mod_Fct1, 6), 7);
@@ -343,7 +342,8 @@ TStep Tgc_Older() {
       break;
     case 2:
       if (Bit_Words::Mpx_ZUZ_MD(Q.Mpx_Mode)) {
-        Auto_Tgc::Searches().Auto_Define_Tgc_ZUZ_MD(Auto_Tgc_Threshold);
+        // The search drives the device: none in simulation.
+        if (With_Instrument()) Auto_Tgc::Auto_Define_Tgc_ZUZ_MD(Auto_Tgc::Echo_Amp_For_Auto_TGC);
         End_Auto_Tgc_Older();
         return TStep::Store;
       }
@@ -356,7 +356,7 @@ TStep Tgc_Older() {
         Q.Execute_Reg |= 0x418;
         Send_Execute_Reg();
         Q.Trigger_Mode = Set_Bit(Q.Trigger_Mode, Bit_Words::Trig_Auto_Tgc_Running_Bit);
-        const TStep step = Auto_Tgc_Result(Auto_Tgc::Searches().Auto_Define_Tgc_1(Auto_Tgc_Threshold));
+        const TStep step = Auto_Tgc_Result(Auto_Tgc::Auto_Define_Tgc_1(Auto_Tgc::Echo_Amp_For_Auto_TGC));
         if (step == TStep::Store) End_Auto_Tgc_Older();
         return step;
       }
@@ -375,7 +375,7 @@ TStep Tgc_Older() {
 // One run of the sound-speed echo search. First tells the first run, after
 // which the RynE starts the restart again.
 TStep Echo_Search(bool First) {
-  const int32_t r = Auto_Tgc::Searches().Define_Tgc_For_Sound_Speed_Measurement();
+  const int32_t r = Auto_Tgc::Define_Tgc_For_Sound_Speed_Measurement();
   if (r == Err_Interrupted) return TStep::Abandon;
   if (r == 0 || r == 2) {
     if (r == 2) Message("No optimum echo profile available", "Verification of the probe connection recommended");

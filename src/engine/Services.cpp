@@ -1,6 +1,5 @@
 #include "engine/Services.h"
 
-#include "engine/Auto_Tgc.h"
 #include "engine/Data_File_Services.h"
 #include "engine/Execute.h"
 #include "engine/Flow_2D3D_Services.h"
@@ -22,7 +21,6 @@ void Reset_All_Services() {
   Tour_Services() = TTour_Services{};
   Install_Instrument_Link(nullptr);
   Result_Block::Install_Simulated_Reader(nullptr);
-  Auto_Tgc::Searches() = Auto_Tgc::TSearches{};
 
   os::Set_Error_Sink(nullptr);
   Info::Set_Message_Form(nullptr);

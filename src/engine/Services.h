@@ -12,10 +12,10 @@
 // main window's library); tests install fakes over the defaults.
 
 // Puts every seam back to its defaults: the four tables above, the
-// instrument link and both result readers, the automatic TGC's stand-in,
-// what the defaults keep (window geometry, panel positions), the error
-// log's sink, the message panel's form, pump and scripted answers, the
-// stopwatches' message pump, and the engine's test hooks (command observer,
-// decode observer, multiplexer update). The program calls it at the end,
-// and every test fixture between tests.
+// instrument link and both result readers, what the defaults keep (window
+// geometry, panel positions), the error log's sink, the message panel's
+// form, pump and scripted answers, the stopwatches' message pump, and the
+// engine's test hooks (command observer, decode observer, multiplexer
+// update). The program calls it at the end, and every test fixture between
+// tests.
 void Reset_All_Services();

@@ -56,6 +56,11 @@ void TRyn_Link::Fill_RAM_TGC_All_Channels() {
   Analog::Fill_RAM_TGC_All_Channels();
 }
 
+void TRyn_Link::Fill_RAM_TGC(int32_t Channel) {
+  if (FDriver == nullptr) return TInstrument_Link::Fill_RAM_TGC(Channel);
+  Analog::Fill_RAM_TGC(Channel);
+}
+
 void TRyn_Link::Program_Exec_Reg() {
   if (FDriver == nullptr) return TInstrument_Link::Program_Exec_Reg();
   Analog::Program_Exec_Reg();

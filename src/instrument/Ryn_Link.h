@@ -32,6 +32,7 @@ class TRyn_Link : public TInstrument_Link {
   void Reset_Proc_Board() override;
   TPld_Signature_2032E Read_Lattice_Signature() override;
   void Fill_RAM_TGC_All_Channels() override;
+  void Fill_RAM_TGC(int32_t Channel) override;
   void Program_Exec_Reg() override;
   void Program_Status_Reg() override;
   void Ini_Analog_RynC() override;

@@ -78,6 +78,13 @@ class Restart_Test : public ::testing::Test {
     for (int32_t c = 1; c <= Nb_Channels; ++c) Parameter::Write_Para_Fct_And_Tgc(c);
   }
 
+  // The result read of the model in force.
+  static std::string Read_Call() {
+    return Q.Ryn_Model_Connected < Model_RynE ? "Read_Result_ADSP21262" : "Read_Result_ADSP21488";
+  }
+  // An echo of the same byte at every gate.
+  static std::vector<uint8_t> Flat_Echo(uint8_t Level) { return std::vector<uint8_t>(Nb_Gates_max, Level); }
+
   // What a restart leaves for the profile loop: block 1 at the start of the
   // memory and inside it, the first profile, no pause, no command.
   static void Expect_Block_1_Ready() {
@@ -112,14 +119,15 @@ TEST_F(Restart_Test, Programs_The_Instrument_In_Order_For_Each_Model_And_Mode) {
        {"Ini_Analog_RynC", "Program_Exec_Reg $400", "USB_Set_Times_Out 1000 1000", "Run_Sharc_Fdop"}},
       // The automatic search runs with the register bits of the search, then clears them.
       {"RynC velocity, automatic TGC", Model_RynC, Meas_Velocity, 2,
-       {"Ini_Analog_RynC", "Program_Exec_Reg $418", "Program_Exec_Reg $410", "USB_Set_Times_Out 1000 1000",
-        "Run_Sharc_Fdop"}},
+       {"Ini_Analog_RynC", "Program_Exec_Reg $418", "Run_Sharc_Fdop", "Read_Result_ADSP21262",
+        "Program_Exec_Reg $410", "USB_Set_Times_Out 1000 1000", "Run_Sharc_Fdop"}},
       {"RynC spectrum", Model_RynC, Meas_Velocity_Spectrum, 0,
        {"Ini_Analog_RynC", "Program_Exec_Reg $400", "USB_Set_Times_Out 1000 1000", "Run_Sharc_Gate_FFT"}},
       {"RynE velocity, slope TGC", Model_RynE, Meas_Velocity, 1,
        {"Ini_Analog_RynE", "USB_Set_Times_Out 1000 1000", "Run_Sharc_Fdop"}},
       {"RynE automatic TGC", Model_RynE, Meas_Velocity_Echo, 2,
-       {"Ini_Analog_RynE", "USB_Set_Times_Out 1000 1000", "Run_Sharc_Fdop"}},
+       {"Ini_Analog_RynE", "Run_Sharc_Fdop", "Read_Result_ADSP21488", "USB_Set_Times_Out 1000 1000",
+        "Run_Sharc_Fdop"}},
       {"RynE IQ acquisition", Model_RynE, Meas_IQ_Acquisition, 0,
        {"Ini_Analog_RynE", "USB_Set_Times_Out 1000 1000", "Run_Sharc_Fdop"}},
   };
@@ -128,6 +136,8 @@ TEST_F(Restart_Test, Programs_The_Instrument_In_Order_For_Each_Model_And_Mode) {
     Set_Model(c.Model);
     Q.Measured_Data = c.Measured_Data;
     Q.Tgc_Mode = c.Tgc_Mode;
+    // An echo that clips nowhere: the automatic search ends after one read.
+    if (c.Tgc_Mode == 2) Instrument->Script_Result(Read_Call(), Flat_Echo(100));
     Instrument->Calls.clear();
     Ryn_Init::Update_And_Restart();
     EXPECT_EQ(Instrument->Calls, c.Calls);
@@ -177,10 +187,32 @@ TEST_F(Restart_Test, In_Simulation_Drives_No_Instrument_And_Restarts_The_Simulat
   Ryn_Init::Update_And_Restart();
   EXPECT_TRUE(Instrument->Calls.empty());
   EXPECT_EQ(Window.Count("Restart_Simulator"), 1);
-  EXPECT_EQ(Window.Count("Auto_Define_Tgc_1 50"), 0);
   EXPECT_FALSE(Q.New_IspPAC_Filter);
   EXPECT_FALSE(Q.New_IspPAC_Gain);
   EXPECT_DOUBLE_EQ(Q.Simul_Amplitude_Factor, 0.1);
+  Expect_Block_1_Ready();
+
+  // Nor the 2D/3D receivers' search, which would drive a closed device.
+  Q.Mpx_Mode = Bit_Words::Set_Bit(0, Bit_Words::Mpx_ZUZ_MD_Bit);
+  Q.Measured_Data = Meas_ZUZ_2D_Frequency;
+  Ryn_Init::Update_And_Restart();
+  EXPECT_TRUE(Instrument->Calls.empty());
+  Expect_Block_1_Ready();
+}
+
+TEST_F(Restart_Test, The_2D3D_Automatic_Tgc_Searches_At_Full_Gain_Then_Measures) {
+  Q.Mpx_Mode = Bit_Words::Set_Bit(0, Bit_Words::Mpx_ZUZ_MD_Bit);
+  Q.Measured_Data = Meas_ZUZ_2D_Frequency;
+  Q.Tgc_Mode = 2;
+  Instrument->Script_Result(Read_Call(), Flat_Echo(100));
+  Ryn_Init::Update_And_Restart();
+  EXPECT_EQ(Instrument->Calls,
+            (Strings{"Ini_Analog_RynC", "Program_Exec_Reg $418", "Program_Exec_Reg $418", "Fill_RAM_TGC 1",
+                     "Program_Exec_Reg $418", "Run_Sharc_Fdop_MD", "USB_Purge_Input_Buffer", "Read_Result_ADSP21262",
+                     "Program_Exec_Reg $410", "USB_Set_Times_Out 1000 1000", "Run_Sharc_Fdop_MD"}));
+  EXPECT_EQ(Q.Measured_Data, Meas_ZUZ_2D_Frequency);
+  EXPECT_EQ(Q.Channels_Tgc[0], 255);
+  EXPECT_FALSE(Bit_Words::Test_Bit(Q.Trigger_Mode, Bit_Words::Trig_Auto_Tgc_Running_Bit));
   Expect_Block_1_Ready();
 }
 
@@ -240,28 +272,34 @@ TEST_F(Restart_Test, Raises_The_Memory_Error_When_Not_One_Block_Fits) {
   Expect_Block_1_Ready();
 }
 
+// One read of a search: a failure (Result < 0) or one result of an echo of
+// the same byte at every gate.
+struct Scripted_Read {
+  int32_t Result;
+  uint8_t Level;
+};
+
 struct Early_Return_Case {
   const char* Name;
   int32_t Model;
   int32_t Measured_Data;
-  std::vector<int32_t> Echo_Searches;
-  int32_t Auto_Tgc;
+  std::vector<Scripted_Read> Reads;
   std::vector<Asked_Question> Messages;
   int32_t Sound_Speed_Exits;
 };
 
 TEST_F(Restart_Test, An_Abandoned_Restart_Leaves_Block_1_In_The_New_Memory) {
   const std::vector<Early_Return_Case> cases = {
-      {"command during the automatic TGC", Model_RynC, Meas_Velocity, {}, Err_Interrupted, {}, 0},
-      {"automatic TGC failed", Model_RynC, Meas_Velocity, {}, -1,
+      {"command during the automatic TGC", Model_RynC, Meas_Velocity, {{Err_Interrupted, 0}}, {}, 0},
+      {"automatic TGC failed", Model_RynC, Meas_Velocity, {{Err_DSP_TimeOut, 0}},
        {{"No way to find a good TGC", "Check the probe connection", "", "", "Continue"}}, 0},
-      {"RynE automatic TGC failed", Model_RynE, Meas_Velocity, {}, -3,
+      {"RynE automatic TGC failed", Model_RynE, Meas_Velocity, {{Err_DSP_TimeOut, 0}},
        {{"No way to find a good TGC", "Check the probe connection", "", "", "Continue"}}, 0},
-      {"command during the echo search", Model_RynC, Meas_Sound_Speed, {Err_Interrupted}, 0, {}, 0},
-      {"no echo", Model_RynC, Meas_Sound_Speed, {1},
-       0, {{"No correct echo profile available", "Check the probe connection", "", "", "Continue"}}, 1},
-      {"no echo at the second search", Model_RynC, Meas_Sound_Speed, {0, -4},
-       0, {{"No correct echo profile available", "Check how the probe connection", "", "", "Continue"}}, 1},
+      {"command during the echo search", Model_RynC, Meas_Sound_Speed, {{Err_Interrupted, 0}}, {}, 0},
+      {"no echo", Model_RynC, Meas_Sound_Speed, {{1, 50}},
+       {{"No correct echo profile available", "Check the probe connection", "", "", "Continue"}}, 1},
+      {"no echo at the second search", Model_RynC, Meas_Sound_Speed, {{1, 150}, {Err_DSP_TimeOut, 0}},
+       {{"No correct echo profile available", "Check how the probe connection", "", "", "Continue"}}, 1},
   };
   for (const Early_Return_Case& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -274,8 +312,12 @@ TEST_F(Restart_Test, An_Abandoned_Restart_Leaves_Block_1_In_The_New_Memory) {
     Q.Sound_Speed_Mode_Fct = 0;
     Q.Sound_Speed_User_Para = false;
     Q.Tgc_Mode = 2;
-    Window.Sound_Speed_Searches.assign(c.Echo_Searches.begin(), c.Echo_Searches.end());
-    Window.Auto_Tgc = c.Auto_Tgc;
+    for (const Scripted_Read& r : c.Reads) {
+      if (r.Result < 0)
+        Instrument->Script(Read_Call(), {TUsb_Fault::None, r.Result, nullptr});
+      else
+        Instrument->Script_Result(Read_Call(), Flat_Echo(r.Level));
+    }
     Window.Calls.clear();
     Questions.clear();
     Instrument->Calls.clear();
@@ -285,7 +327,11 @@ TEST_F(Restart_Test, An_Abandoned_Restart_Leaves_Block_1_In_The_New_Memory) {
     EXPECT_EQ(Q.Ptr_Mem_Pro_Max - Q.Ptr_Mem_Pro_Base + 1, Capacity * int64_t{Q.Nbytes_By_Profile});
     EXPECT_EQ(Questions, c.Messages);
     EXPECT_EQ(Window.Count("Sound_Speed_Exit"), c.Sound_Speed_Exits);
-    EXPECT_EQ(Instrument->Count("Run_Sharc_Fdop") + Instrument->Count("Run_Sharc_Sound_Speed"), 0);
+    // The search's last read ends the restart: no measurement starts.
+    ASSERT_FALSE(Instrument->Calls.empty());
+    EXPECT_EQ(Instrument->Calls.back(), Read_Call());
+    EXPECT_EQ(Instrument->Count(Read_Call()), static_cast<int32_t>(c.Reads.size()));
+    EXPECT_EQ(Instrument->Count("USB_Set_Times_Out"), 0);
     EXPECT_FALSE(Q.Initialize_In_Progress);
   }
 }
@@ -293,25 +339,40 @@ TEST_F(Restart_Test, An_Abandoned_Restart_Leaves_Block_1_In_The_New_Memory) {
 TEST_F(Restart_Test, Sound_Speed_Centres_The_Gates_On_The_Echo_Then_Measures) {
   Q.Measured_Data = Meas_Sound_Speed;
   Q.Sound_Speed_Mode_Fct = 0;
-  Q.Sound_Speed_Depth_Echo_Max = 50.0;
   Q.Skip_Gate = 2;
+  // An echo at the same gates in both searches (the second one with the
+  // gates centred on the first one's echo).
+  std::vector<uint8_t> echo = Flat_Echo(20);
+  for (int32_t g = 30; g <= 40; ++g) echo[g - 1] = 150;
+  Instrument->Script_Result(Read_Call(), echo);
+  Instrument->Script_Result(Read_Call(), echo);
   Ryn_Init::Update_And_Restart();
-  EXPECT_EQ(Window.Count("Define_Tgc_For_Sound_Speed_Measurement"), 2);
   EXPECT_EQ(Q.Skip_Gate, 0);
   EXPECT_EQ(Q.Sound_Speed_Mode_Fct, 1);
-  EXPECT_EQ(Instrument->Calls, (Strings{"Program_Exec_Reg $0", "Program_Exec_Reg $0", "USB_Set_Times_Out 1000 1000",
-                                        "Run_Sharc_Sound_Speed"}));
+  EXPECT_EQ(Q.Tgc_Start, 255);
+  const Strings search = {"Ini_Analog_RynC", "Program_Exec_Reg $418", "Run_Sharc_Sound_Speed",
+                          "USB_Purge_Input_Buffer", "Read_Result_ADSP21262", "Program_Exec_Reg $410"};
+  Strings expected = search;
+  expected.insert(expected.end(), search.begin(), search.end());
+  expected.insert(expected.end(), {"USB_Set_Times_Out 1000 1000", "Run_Sharc_Sound_Speed"});
+  EXPECT_EQ(Instrument->Calls, expected);
+  EXPECT_FALSE(Bit_Words::Test_Bit(Q.Trigger_Mode, Bit_Words::Trig_Auto_Tgc_Running_Bit));
 
-  // The RynE starts the set-up again after its first search, then measures.
+  // The RynE starts the set-up again after its DSP's search, with the gain
+  // and the first gate it chose, then measures.
   Set_Model(Model_RynE);
   Q.Measured_Data = Meas_Sound_Speed;
   Q.Sound_Speed_Mode_Fct = 0;
   Window.Calls.clear();
   Instrument->Calls.clear();
+  Instrument->Script_Result(Read_Call(), {2, 180, 0x40, 0x01});
   Ryn_Init::Update_And_Restart();
-  EXPECT_EQ(Window.Count("Define_Tgc_For_Sound_Speed_Measurement"), 1);
   EXPECT_EQ(Window.Count("Ryn_Plot_Init"), 2);
-  EXPECT_EQ(Instrument->Calls, (Strings{"USB_Set_Times_Out 1000 1000", "Run_Sharc_Sound_Speed"}));
+  EXPECT_EQ(Window.Count("Add_Cursor 1 50"), 1);
+  EXPECT_EQ(Instrument->Calls, (Strings{"Ini_Analog_RynE", "Run_Sharc_Sound_Speed", "Read_Result_ADSP21488",
+                                        "USB_Set_Times_Out 1000 1000", "Run_Sharc_Sound_Speed"}));
+  EXPECT_EQ(Q.Tgc_Start, 180);
+  EXPECT_EQ(Q.Indice_First_Gate, 0x140);
 }
 
 // ---- Re-entry ---------------------------------------------------------------------------------------

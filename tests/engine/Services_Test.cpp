@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/Auto_Tgc.h"
 #include "engine/Data_File_Services.h"
 #include "engine/Flow_2D3D_Services.h"
 #include "engine/Instrument_Link.h"
@@ -87,10 +86,6 @@ void Install_Fakes() {
     Fake("Read_Demo_Data_File");
     return true;
   };
-  Auto_Tgc::Searches().Auto_Define_Tgc_1 = [](int32_t) {
-    Fake("Auto_Define_Tgc_1");
-    return -1;
-  };
 
   Install_Instrument_Link(&Link());
   Result_Block::Install_Simulated_Reader(&Simulated_Reader());
@@ -122,7 +117,6 @@ void Expect_Defaults() {
   EXPECT_EQ(Q.Pause, 7);  // the default pause holds on the profile
   EXPECT_EQ(Flow_2D3D_Services().Init_ZUZ_MD_Mode(), 0);
   EXPECT_FALSE(Tour_Services().Read_Demo_Data_File("Demo1.bdd"));
-  EXPECT_EQ(Auto_Tgc::Searches().Auto_Define_Tgc_1(50), 0);
 
   EXPECT_NE(&Instrument_Link(), &Link());
   EXPECT_EQ(Instrument_Link().USB_RYN_Connection(), 0);  // no device

@@ -3,12 +3,16 @@
 // a resize that reprograms, and the stop of command 10.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "Program_Fixture.h"
+#include "engine/Quor_Const.h"
 #include "engine/Quor_Data.h"
+#include "engine/Result_Block.h"
 #include "platform/os/Exceptions.h"
 #include "platform/os/Memory.h"
 #include "support/engine/Fake_Instrument.h"
@@ -34,14 +38,33 @@ std::vector<std::string> Titles(const Program& p) {
   return t;
 }
 
-// The RynE instrument of the fake, with its firmware image; its reads
-// follow Reader's script.
+// The automatic TGC of each reprogramming finds its gain at its first read
+// (an echo that clips nowhere); the profile loop's reads go to Loop.
+struct Search_Then_Loop_Reader : Result_Block::TResult_Reader {
+  explicit Search_Then_Loop_Reader(Result_Block::TResult_Reader& Loop) : Loop_(Loop) {}
+  int32_t Read_Result_ADSP21262(int32_t Bytes, int32_t SX_Timer_ms, bool& Clear_FiFo_Flg) override {
+    return Searching() ? Quiet_Echo() : Loop_.Read_Result_ADSP21262(Bytes, SX_Timer_ms, Clear_FiFo_Flg);
+  }
+  int32_t Read_Result_ADSP21488() override { return Searching() ? Quiet_Echo() : Loop_.Read_Result_ADSP21488(); }
+
+ private:
+  static bool Searching() { return Q.Measured_Data == Meas_Echo_Tgc; }
+  static int32_t Quiet_Echo() {
+    std::fill(Q.Tmp_Profile_Data.begin(), Q.Tmp_Profile_Data.end(), uint8_t{50});
+    return 1;
+  }
+  Result_Block::TResult_Reader& Loop_;
+};
+
+// The RynE instrument of the fake, with its firmware image; the profile
+// loop's reads follow Reader's script.
 struct Instrument_Program : Program {
   Fake_Instrument Link;
   quor_test::Loop_Fake_Reader Reader;
+  Search_Then_Loop_Reader Search_Reader{Reader};
   Instrument_Program() {
     Link.Identity.Model = 5400;
-    Link.Reader = &Reader;
+    Link.Reader = &Search_Reader;
     Write_Bin_File(false);
   }
   // Reads that give one result each, then one that raises.

@@ -97,6 +97,7 @@ class Program::Watched_Link : public TRyn_Link {
   void Reset_Proc_Board() override { D_.Reset_Proc_Board(); }
   TPld_Signature_2032E Read_Lattice_Signature() override { return D_.Read_Lattice_Signature(); }
   void Fill_RAM_TGC_All_Channels() override { D_.Fill_RAM_TGC_All_Channels(); }
+  void Fill_RAM_TGC(int32_t Channel) override { D_.Fill_RAM_TGC(Channel); }
   void Program_Exec_Reg() override { D_.Program_Exec_Reg(); }
   void Program_Status_Reg() override { D_.Program_Status_Reg(); }
   void Ini_Analog_RynC() override { D_.Ini_Analog_RynC(); }

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "engine/Auto_Tgc.h"
 #include "engine/Error_Codes.h"
 #include "engine/Flow_2D3D_Services.h"
 #include "engine/Info.h"
@@ -60,6 +59,13 @@ const Fake_Instrument::TAnswer* Fake_Instrument::Call(const std::string& Name, c
   return answer;
 }
 
+void Fake_Instrument::Script_Result(const std::string& Call, std::vector<uint8_t> Bytes) {
+  Script(Call, TAnswer{TUsb_Fault::None, 1, [bytes = std::move(Bytes)] {
+                         if (Q.Tmp_Profile_Data.size() < bytes.size()) Q.Tmp_Profile_Data.resize(bytes.size());
+                         std::copy(bytes.begin(), bytes.end(), Q.Tmp_Profile_Data.begin());
+                       }});
+}
+
 int32_t Fake_Instrument::USB_RYN_Connection() {
   if (const TAnswer* a = Call("USB_RYN_Connection")) return a->Result;
   if (!Identity.Found) return 0;
@@ -93,6 +99,7 @@ TPld_Signature_2032E Fake_Instrument::Read_Lattice_Signature() {
   return Signature;
 }
 void Fake_Instrument::Fill_RAM_TGC_All_Channels() { Call("Fill_RAM_TGC_All_Channels"); }
+void Fake_Instrument::Fill_RAM_TGC(int32_t Channel) { Call("Fill_RAM_TGC", std::to_string(Channel)); }
 void Fake_Instrument::Program_Exec_Reg() { Call("Program_Exec_Reg", Hex(Q.Execute_Reg)); }
 void Fake_Instrument::Program_Status_Reg() { Call("Program_Status_Reg", Hex(Q.Status_Reg)); }
 void Fake_Instrument::Ini_Analog_RynC() { Call("Ini_Analog_RynC"); }
@@ -133,21 +140,9 @@ void Restart_Recorder::Install(Fake_Instrument* Instrument) {
   S.Ini_Plot_Line_Vt = [log](int32_t Index) { log("Ini_Plot_Line_Vt " + std::to_string(Index)); };
   S.Ini_Plot_Line_Flow = [log](int32_t Index) { log("Ini_Plot_Line_Flow " + std::to_string(Index)); };
   S.Repaint_Plot = [log](int32_t Plot) { log("Repaint_Plot " + std::to_string(Plot)); };
-  Auto_Tgc::TSearches& A = Auto_Tgc::Searches();
-  A.Define_Tgc_For_Sound_Speed_Measurement = [this, log] {
-    log("Define_Tgc_For_Sound_Speed_Measurement");
-    if (Sound_Speed_Searches.empty()) return 0;
-    const int32_t r = Sound_Speed_Searches.front();
-    Sound_Speed_Searches.pop_front();
-    return r;
-  };
-  A.Auto_Define_Tgc_1 = [this, log](int32_t Threshold) {
-    log("Auto_Define_Tgc_1 " + std::to_string(Threshold));
-    return Auto_Tgc;
-  };
-  A.Auto_Define_Tgc_ZUZ_MD = [this, log](int32_t Threshold) {
-    log("Auto_Define_Tgc_ZUZ_MD " + std::to_string(Threshold));
-    return Auto_Tgc;
+  S.Remove_All_Cursors = [log] { log("Remove_All_Cursors"); };
+  S.Add_Cursor = [log](int32_t Curve, int32_t Gate) {
+    log("Add_Cursor " + std::to_string(Curve) + " " + std::to_string(Gate));
   };
   Flow_2D3D_Services().Init_ZUZ_MD_Mode = [log] {
     log("Init_ZUZ_MD_Mode");

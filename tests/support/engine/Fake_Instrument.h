@@ -5,7 +5,8 @@
 // Fake_Instrument records every call in order as one line of text, with its
 // arguments or the register image it sends:
 //   "USB_RYN_Connection", "Read_SX_Version", "Reset_Proc_Board",
-//   "Read_Lattice_Signature", "Fill_RAM_TGC_All_Channels",
+//   "Read_Lattice_Signature", "Fill_RAM_TGC_All_Channels", "Fill_RAM_TGC 1"
+//   (the channel),
 //   "USB_Set_Times_Out 1000 1000", "USB_Purge_Input_Buffer",
 //   "Program_Exec_Reg $418" (Q.Execute_Reg), "Program_Status_Reg $123"
 //   (Q.Status_Reg), "Ini_Analog_RynC", "Ini_Analog_RynE", "Run_Sharc_Fdop",
@@ -15,6 +16,8 @@
 // Each call is scripted per call name: Script(name, answer) queues the answer
 // of the next call of that name (a fault to raise, a result, an action run
 // first); Fail_At(n, fault) raises at the n-th call (1-based) whatever it is.
+// Script_Result(name, bytes) queues a read that delivers one result: the
+// bytes at the start of Q.Tmp_Profile_Data (grown to hold them), count 1.
 // A raised fault is logged with -102 first, as the USB link does.
 //
 // Without a script: the connection finds the instrument of Identity and sets
@@ -70,6 +73,8 @@ class Fake_Instrument : public TInstrument_Link {
   // The next call of that name raises Fault.
   void Script_Fault(const std::string& Call, TUsb_Fault Fault) { Script(Call, TAnswer{Fault, 0, nullptr}); }
   void Fail_At(int32_t Call_Number, TUsb_Fault Fault) { FFail_At[Call_Number] = Fault; }
+  // The next read of that name delivers one result made of Bytes.
+  void Script_Result(const std::string& Call, std::vector<uint8_t> Bytes);
   // The calls whose name is Name (the text before any argument).
   int32_t Count(const std::string& Name) const;
   // The calls without the given names (e.g. without the reads).
@@ -84,6 +89,7 @@ class Fake_Instrument : public TInstrument_Link {
   void Reset_Proc_Board() override;
   TPld_Signature_2032E Read_Lattice_Signature() override;
   void Fill_RAM_TGC_All_Channels() override;
+  void Fill_RAM_TGC(int32_t Channel) override;
   void Program_Exec_Reg() override;
   void Program_Status_Reg() override;
   void Ini_Analog_RynC() override;
@@ -109,18 +115,16 @@ class Fake_Instrument : public TInstrument_Link {
 };
 
 // Records what the reprogramming asks of the window (Main_Window_Services:
-// the refresh, the display set-up, and the controls' visibility, stacking,
-// height and maxima), of the 2D/3D set-up and of the automatic TGC, as one
+// the refresh, the display set-up, the cursors, and the controls'
+// visibility, stacking, height and maxima) and of the 2D/3D set-up, as one
 // line per call ("Update_Button_Value", "Set_Visible Pnl_Recorder 0",
-// "Set_Max Btn_Memory_Size 1000", "Ryn_Plot_Ini_Quor_Curves 1", ...), and
-// answers the searches from their fields.
+// "Set_Max Btn_Memory_Size 1000", "Ryn_Plot_Ini_Quor_Curves 1",
+// "Remove_All_Cursors", "Add_Cursor 1 50", ...).
 struct Restart_Recorder {
   std::vector<std::string> Calls;
   std::map<std::string, bool> Visible;
   std::map<std::string, double> Max;
   std::map<std::string, int32_t> Bottom;
-  std::deque<int32_t> Sound_Speed_Searches;  // answers of the echo search in turn; then 0
-  int32_t Auto_Tgc = 0;  // Auto_Define_Tgc_1 and Auto_Define_Tgc_ZUZ_MD
   std::function<void()> On_Refresh;  // runs inside Update_Button_Value
 
   // Installs itself over those services (Reset_All_Services puts the
