@@ -272,13 +272,13 @@ TEST_F(Emulated_Instrument_Test, EachCommandFamilyAnswersAsTheBoard) {
       {"code load, empty stream", [](Board&) {}, {5, 0, 0}, {1}},
       {"code load, wrong ack", [](Board& b) { b.Ack[5] = 0; }, {5, 1, 0, 0xEE}, {0}},
       {"filter, wrong ack", [](Board& b) { b.Ack[17] = 2; }, Filter_Command(), {2}},
-      {"results relayed, each with the SX status",
+      {"results relayed in pieces, each with the SX status",
        [](Board& b) {
          b.Results.push_back({1, 2, 3});
          b.Results.push_back({4, 5, 6, 7, 8, 9});
        },
        {6, 4, 0, 255},
-       {1, 2, 3, 0, 0x20, 4, 5, 6, 7, 0x00}},
+       {1, 2, 3, 0, 0x20, 4, 5, 6, 7, 0x20, 8, 9, 0, 0, 0x00}},
       {"no result waiting", [](Board&) {}, {6, 4, 0, 255}, {}},
       {"gain", [](Board&) {}, {18, 8, 3}, {}},
       {"control word", [](Board&) {}, {15, 8, 0x80, 0x01}, {}},
