@@ -34,7 +34,7 @@ using quor_fuzz::TResult_Read_Input;
 
 constexpr std::int32_t Reads = 3;
 constexpr std::int64_t Round_ns = 200'000'000;  // each processing of the messages
-constexpr std::int32_t Patience_Rounds = 40;  // then the user posts a command (past every time-out)
+constexpr std::int32_t Patience_Rounds = 40;    // then the user posts a command (past every time-out)
 constexpr std::int32_t Acqui_IQ_Nprf = 7;
 
 void Check(bool ok) {
@@ -50,11 +50,13 @@ os::Virtual_Clock& Clock() {
 void Set_Up_Q(const TResult_Read_Input& in) {
   Q.Ryn_Model = Q.Ryn_Model_Connected = quor_fuzz::Models[in.Model % std::size(quor_fuzz::Models)];
   const bool IQ = (in.Flags & TResult_Read_Input::Flag_IQ) != 0;
-  Q.Measured_Data = IQ ? Meas_IQ_Acquisition
-                       : (in.Flags & TResult_Read_Input::Flag_Sound_Speed) != 0 ? Meas_Sound_Speed : Meas_Velocity;
+  Q.Measured_Data = IQ                                                       ? Meas_IQ_Acquisition
+                    : (in.Flags & TResult_Read_Input::Flag_Sound_Speed) != 0 ? Meas_Sound_Speed
+                                                                             : Meas_Velocity;
   Q.Sharc_Nbytes_To_Read = in.Sharc_Nbytes_To_Read;
   std::int64_t bytes = Result_Block::Tmp_Profile_Data_Bytes(in.Sharc_Nbytes_To_Read, IQ);
-  if ((in.Flags & TResult_Read_Input::Flag_Small_Buffer) != 0) bytes = std::min<std::int64_t>(bytes, 2 * in.Sharc_Nbytes_To_Read + 100);
+  if ((in.Flags & TResult_Read_Input::Flag_Small_Buffer) != 0)
+    bytes = std::min<std::int64_t>(bytes, 2 * in.Sharc_Nbytes_To_Read + 100);
   Q.Tmp_Profile_Data.assign(static_cast<std::size_t>(bytes), 0);
   Q.Tmp_Profile_Data.shrink_to_fit();
   Q.Max_Profile_In_FiFo = in.Max_Profile_In_FiFo;
@@ -84,8 +86,9 @@ void Check_Result(const TResult_Read_Input& in, std::int32_t r, bool emptied, st
     Check(r * piece <= static_cast<std::int64_t>(buffer));
     return;
   }
-  const std::int32_t channels =
-      (in.Flags & TResult_Read_Input::Flag_Simultaneous) != 0 ? std::clamp<std::int32_t>(in.Mpx_Nb_Used_Channels, 1, 10) : 1;
+  const std::int32_t channels = (in.Flags & TResult_Read_Input::Flag_Simultaneous) != 0
+                                    ? std::clamp<std::int32_t>(in.Mpx_Nb_Used_Channels, 1, 10)
+                                    : 1;
   Check(r % channels == 0 && r / channels <= 255);
   Check((r / channels) * S <= static_cast<std::int64_t>(buffer));
 }

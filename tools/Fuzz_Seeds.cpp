@@ -283,7 +283,8 @@ void Result_Read_Seeds() {
       if (IQ) in.Spi.insert(in.Spi.end(), 3, 0);
     }
     for (int k = 0; k < s.results; ++k) {
-      if (instrument.Scale_Profil_Simul() != 1) throw std::runtime_error(std::string("no simulated result for ") + s.name);
+      if (instrument.Scale_Profil_Simul() != 1)
+        throw std::runtime_error(std::string("no simulated result for ") + s.name);
       Bytes r(Q.Tmp_Profile_Data.begin(), Q.Tmp_Profile_Data.begin() + static_cast<std::ptrdiff_t>(S));
       if (s.model >= Model_RynE) {
         in.Spi.insert(in.Spi.end(), r.begin(), r.end());

@@ -742,11 +742,14 @@ TEST(Emulated_Dsp, ResultsFollowTheHostsLayouts) {
   } const cases[] = {
       {"older, odd data: a pad byte", {.Older = true, .Data_Bytes = {3}, .Status = 0x0D},
        {74, 75, 76, 0, 0x44, 0x33, 0x22, 0x11, 1, 0x0D}},
-      {"older, even data", {.Older = true, .Data_Bytes = {2}, .Status = 0x0D}, {74, 75, 0x44, 0x33, 0x22, 0x11, 1, 0x0D}},
-      {"newest, odd data", {.Older = false, .Data_Bytes = {3}, .Status = 0x0D}, {74, 75, 76, 0x44, 0x33, 0x22, 0x11, 0x0D}},
+      {"older, even data", {.Older = true, .Data_Bytes = {2}, .Status = 0x0D},
+       {74, 75, 0x44, 0x33, 0x22, 0x11, 1, 0x0D}},
+      {"newest, odd data", {.Older = false, .Data_Bytes = {3}, .Status = 0x0D},
+       {74, 75, 76, 0x44, 0x33, 0x22, 0x11, 0x0D}},
       {"newest, two channels", {.Older = false, .Data_Bytes = {2, 1}, .Status = 0x0D},
        {74, 75, 0x44, 0x33, 0x22, 0x11, 0x0D, 175, 0x44, 0x33, 0x22, 0x11, 0x0D}},
-      {"older IQ: filled to the host's pieces", {.Older = true, .Data_Bytes = {4}, .IQ = true, .Status = 0x0D}, iq_older},
+      {"older IQ: filled to the host's pieces", {.Older = true, .Data_Bytes = {4}, .IQ = true, .Status = 0x0D},
+       iq_older},
       {"newest IQ: the data + 20 bytes", {.Older = false, .Data_Bytes = {4}, .IQ = true, .Status = 0x0D}, iq_newest},
   };
   for (const Case& c : cases) EXPECT_EQ(Emulated_Instrument::Make_Result(c.Setup, 2, 0x11223344), c.Result) << c.Name;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Commands.h"
 #include "engine/Error_Codes.h"
 #include "engine/Main_Window_Services.h"
 #include "engine/Quor_Const.h"
@@ -148,7 +149,8 @@ class Result_Read_Test : public Board_Fixture {
     return Bytes(Q.Tmp_Profile_Data.begin() + From, Q.Tmp_Profile_Data.begin() + From + n);
   }
   bool Untouched() const {
-    return std::all_of(Q.Tmp_Profile_Data.begin(), Q.Tmp_Profile_Data.end(), [](std::uint8_t b) { return b == Canary; });
+    return std::all_of(Q.Tmp_Profile_Data.begin(), Q.Tmp_Profile_Data.end(),
+                       [](std::uint8_t b) { return b == Canary; });
   }
   // The RynE's chip-select frame reading L bytes.
   static Bytes Spi_Frame(std::int64_t L) {
@@ -174,14 +176,18 @@ TEST_F(Result_Read_Test, EveryWaitingResultLandsPackedFromTheBufferStart) {
   } const cases[] = {
       {"RynC, odd data count", {.Model = Model_RynC, .Nb_Gates = 101}, 1, true},
       {"RynD, even data count", {.Model = Model_RynD, .Measured_Data = Meas_Echo, .Nb_Gates = 100}, 1, false},
-      {"RynC, several waiting, odd", {.Model = Model_RynC, .Measured_Data = Meas_Velocity_Echo, .Nb_Gates = 33}, 4,
+      {"RynC, several waiting, odd",
+       {.Model = Model_RynC, .Measured_Data = Meas_Velocity_Echo, .Nb_Gates = 33},
+       4,
        false},
       {"RynD, several waiting, two PRFs", {.Model = Model_RynD, .Nb_Gates = 51, .Dual_Prf = true}, 3, false},
       {"RynC, spectrum", {.Model = Model_RynC, .Measured_Data = Meas_Velocity_Spectrum, .Nb_Gates = 61}, 2, true},
       {"RynE, odd data count", {.Model = Model_RynE, .Nb_Gates = 101}, 1, false},
       {"RynE, several waiting", {.Model = Model_RynE, .Measured_Data = Meas_Energy, .Nb_Gates = 64}, 5, false},
-      {"RynE, 3D two PRFs", {.Model = Model_RynE, .Measured_Data = Meas_ZUZ_3D_Velocity, .Nb_Gates = 40,
-                             .Dual_Prf = true}, 2, false},
+      {"RynE, 3D two PRFs",
+       {.Model = Model_RynE, .Measured_Data = Meas_ZUZ_3D_Velocity, .Nb_Gates = 40, .Dual_Prf = true},
+       2,
+       false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -237,10 +243,10 @@ TEST_F(Result_Read_Test, EmptyingStopsAtTheFifoCapacity) {
     std::int32_t Waiting, Capacity, Read;
     bool Jitter, Empty;
   } const cases[] = {
-      {5, 3, 3, true, false},   // the board still reports data: results may be lost
-      {3, 3, 3, false, true},   // the last one empties it
+      {5, 3, 3, true, false},  // the board still reports data: results may be lost
+      {3, 3, 3, false, true},  // the last one empties it
       {2, 3, 2, false, true},
-      {4, 0, 1, true, false},   // a capacity of 0 still bounds the emptying
+      {4, 0, 1, true, false},  // a capacity of 0 still bounds the emptying
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.Waiting << " waiting, capacity " << c.Capacity);
@@ -377,14 +383,15 @@ TEST_F(Result_Read_Test, ALateResultIsATimeOut) {
       {"RynC, (Nstb + Nprf) periods x 10", {.Model = Model_RynC, .Prf_Periode_us = 5000}, 3300 * Ms},
       {"RynD, sound speed", {.Model = Model_RynD, .Measured_Data = Meas_Sound_Speed, .Prf_Periode_us = 5000}, 5 * Sec},
       {"RynC, IQ: Nprf periods x 5",
-       {.Model = Model_RynC, .Measured_Data = Meas_IQ_Acquisition, .Nb_Gates = 8, .Prf_Periode_us = 5000}, 1600 * Ms},
+       {.Model = Model_RynC, .Measured_Data = Meas_IQ_Acquisition, .Nb_Gates = 8, .Prf_Periode_us = 5000},
+       1600 * Ms},
       {"RynE, at least 5 s", {.Model = Model_RynE}, 5 * Sec},
       {"RynE, 5 profiles", {.Model = Model_RynE, .Approx_TBP_us = 2'000'000}, 10 * Sec},
   };
   for (const Case& c : cases) {
     for (const bool late : {false, true}) {
       SCOPED_TRACE(testing::Message() << c.Name << (late ? ", late" : ", in time"));
-        Dir.Write("Error_Log.txt", std::string());
+      Dir.Write("Error_Log.txt", std::string());
       Prepare(c.Set);
       TEmu_Result_Setup d = Dsp();
       d.First_ns = Env.Clock.Now_ns() + c.Time_Out_ns + (late ? 10 : -10) * Ms;
@@ -407,7 +414,7 @@ TEST_F(Result_Read_Test, LongTimeOutsAreComputedIn64BitsAndBounded) {
   Round_ns = Sec;
   const TSet sets[] = {
       {.Model = Model_RynC, .Prf_Periode_us = 100'000, .Nstb = 4, .Nprf = 4096},  // 4.1e9 x 0.1 ms
-      {.Model = Model_RynE, .Approx_TBP_us = 1'000'000'000},                        // 5e9 us
+      {.Model = Model_RynE, .Approx_TBP_us = 1'000'000'000},                      // 5e9 us
   };
   for (const TSet& s : sets) {
     SCOPED_TRACE(s.Model);
@@ -493,8 +500,9 @@ TEST_F(Result_Read_Test, RynEAnnouncementBeyondTheBufferIsRefused) {
   m.Spi_In.assign(4, 0x11);
   m.Spi_In[0] = 255;
   EXPECT_EQ(Read(), Err_DSP_TimeOut);
-  EXPECT_TRUE(Logged(Err_DSP_TimeOut,
-                     "In Read_Result_ADSP21488: 255 results of 200 bytes announced, more than the result buffer holds"));
+  EXPECT_TRUE(
+      Logged(Err_DSP_TimeOut,
+             "In Read_Result_ADSP21488: 255 results of 200 bytes announced, more than the result buffer holds"));
   EXPECT_EQ(Written(), Cat({{0x81}, Spi_Frame(4)}));
   EXPECT_EQ(Q.Tmp_Profile_Data.size(), 30000u);
   EXPECT_TRUE(Untouched());
@@ -509,8 +517,9 @@ TEST_F(Result_Read_Test, RynCReadsBeyondTheBufferAreRefused) {
   Q.Max_Profile_In_FiFo = 10;
   const Bytes sent = Queue(5);
   EXPECT_EQ(Read(), Err_DSP_TimeOut);
-  EXPECT_TRUE(Logged(Err_DSP_TimeOut, "In Read_Result_ADSP21262: the FIFO holds more results than the result "
-                                      "buffer takes (2 read)"));
+  EXPECT_TRUE(Logged(Err_DSP_TimeOut,
+                     "In Read_Result_ADSP21262: the FIFO holds more results than the result "
+                     "buffer takes (2 read)"));
   EXPECT_EQ(Q.Tmp_Profile_Data.size(), static_cast<std::size_t>(2 * S + S / 2));
   EXPECT_EQ(Buffer(0, static_cast<std::size_t>(2 * S)), Bytes(sent.begin(), sent.begin() + 2 * S));
   EXPECT_EQ(Q.Tmp_Profile_Data.back(), Canary);

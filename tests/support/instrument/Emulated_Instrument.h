@@ -2,9 +2,10 @@
 // An emulated instrument behind usb::Ftdi_Driver, on a virtual clock: the
 // devices of the bus, the microcontroller (SX) of the RynC/RynD board with
 // its command parser, port images, front-end registers, TGC memories,
-// programmable filter and PLD, and the RynE's MPSSE engine with its GPIO
-// bytes. It answers byte for byte as the instruments do, records every byte
-// the host sends, and fails on request.
+// programmable filter and PLD, the RynE's MPSSE engine with its GPIO
+// bytes, and the DSPs' result side (TEmu_Dsp). It answers byte for byte as
+// the instruments do, records every byte the host sends, and fails on
+// request.
 //
 // Time: every driver call advances the virtual clock by Call_ns (a bus scan,
 // Create_Device_Info_List, by Scan_ns), so that the host's polling loops end;
@@ -153,9 +154,9 @@ struct TEmu_MPSSE {
   // GPIO bit 6) low, whatever Low_Inputs says. When the chip select (low
   // bit 3, an output) goes low while results wait and Spi_In is empty, the
   // DSP puts its next transfer into Spi_In: the count n of the results it
-  // takes (at most 255; in IQ acquisition three zero bytes follow it), the
-  // n results, zeros to a whole number of 16-byte frames. The DSP held in
-  // reset (low bit 4, an output, low) drops its results.
+  // takes (at most 255; in IQ acquisition, Dsp.Setup.IQ, three zero bytes
+  // follow it), the n results, zeros to a whole number of 16-byte frames.
+  // The DSP held in reset (low bit 4, an output, low) drops its results.
   std::deque<std::vector<std::uint8_t>> Results;
   int32_t Transfers = 0;                   // transfers the DSP put into Spi_In
 };
