@@ -275,4 +275,54 @@ std::vector<std::uint8_t> TDevice_List_Input::Bytes() const {
   return b;
 }
 
+TResult_Read_Input TResult_Read_Input::Read(Reader& In) {
+  TResult_Read_Input r;
+  r.Model = In.Byte();
+  r.Flags = In.Byte();
+  r.Sharc_Nbytes_To_Read = std::min(In.Word(), Max_Result_Bytes);
+  r.Bytes_Pro_Transfert = In.Word();
+  r.Max_Profile_In_FiFo = In.Byte();
+  r.Mpx_Nb_Used_Channels = In.Byte();
+  r.Status_Or_Inputs = In.Byte();
+  auto bytes = [&In](std::size_t n) {
+    const auto t = In.Take(n);
+    return std::vector<std::uint8_t>(t.begin(), t.end());
+  };
+  if (r.Older()) {
+    const std::size_t n = std::min<std::size_t>(In.Byte(), Max_Results);
+    for (std::size_t i = 0; i < n; ++i) r.Results.push_back(bytes(std::min(In.Word(), Max_Result_Bytes)));
+  } else {
+    r.Spi = bytes(In.Word());
+  }
+  r.Dsp_Data_Bytes = std::min(In.Word(), Max_Result_Bytes);
+  return r;
+}
+
+std::vector<std::uint8_t> TResult_Read_Input::Bytes() const {
+  std::vector<std::uint8_t> b;
+  auto word = [&b](std::size_t v) {
+    b.push_back(static_cast<std::uint8_t>(v));
+    b.push_back(static_cast<std::uint8_t>(v >> 8));
+  };
+  b.push_back(Model);
+  b.push_back(Flags);
+  word(Sharc_Nbytes_To_Read);
+  word(Bytes_Pro_Transfert);
+  b.push_back(Max_Profile_In_FiFo);
+  b.push_back(Mpx_Nb_Used_Channels);
+  b.push_back(Status_Or_Inputs);
+  if (Older()) {
+    b.push_back(static_cast<std::uint8_t>(Results.size()));
+    for (const auto& r : Results) {
+      word(r.size());
+      b.insert(b.end(), r.begin(), r.end());
+    }
+  } else {
+    word(Spi.size());
+    b.insert(b.end(), Spi.begin(), Spi.end());
+  }
+  word(Dsp_Data_Bytes);
+  return b;
+}
+
 }  // namespace quor_fuzz

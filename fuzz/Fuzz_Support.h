@@ -13,6 +13,7 @@
 //   }
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <span>
 #include <string>
 #include <vector>
@@ -118,6 +119,42 @@ struct TDevice_List_Input {
 
   static constexpr std::size_t Max_Devices = 8;
   static TDevice_List_Input Read(Reader& In);
+  std::vector<std::uint8_t> Bytes() const;
+};
+
+// The result reads of a result_reads input: the model, the flags below, the
+// byte count of one DSP result (Sharc_Nbytes_To_Read, at most
+// Max_Result_Bytes), the byte count a RynC/RynD read asks (0: that one),
+// the FIFO's capacity in results and the multiplexer's used channels; then
+// what the instrument holds: on a RynC/RynD the other bits of the SX status
+// and the results in its FIFO (a count byte, at most Max_Results are read,
+// each a u16 length, at most Max_Result_Bytes, and its bytes); on a RynE the
+// levels on its low GPIO inputs and the bytes its SPI sends (a u16 length
+// and the bytes); last the data count of the emulated DSP's results, which
+// it makes from the start at a few milliseconds' rate (0: none).
+struct TResult_Read_Input {
+  static constexpr std::uint8_t Flag_IQ = 0x01;             // IQ acquisition
+  static constexpr std::uint8_t Flag_Sound_Speed = 0x02;    // the sound-speed measure
+  static constexpr std::uint8_t Flag_Empty_FiFo = 0x04;     // Clear_FiFo_Flg on entry
+  static constexpr std::uint8_t Flag_Trigger_Wait = 0x08;   // trigger mode without pre-trigger profiles
+  static constexpr std::uint8_t Flag_Simultaneous = 0x10;   // simultaneous multiplexing
+  static constexpr std::uint8_t Flag_Small_Buffer = 0x20;   // a result buffer smaller than the set-up's
+
+  std::uint8_t Model = 0;  // index into Models
+  std::uint8_t Flags = 0;
+  std::uint16_t Sharc_Nbytes_To_Read = 0;
+  std::uint16_t Bytes_Pro_Transfert = 0;
+  std::uint8_t Max_Profile_In_FiFo = 0;
+  std::uint8_t Mpx_Nb_Used_Channels = 0;
+  std::uint8_t Status_Or_Inputs = 0;
+  std::vector<std::vector<std::uint8_t>> Results;  // RynC, RynD
+  std::vector<std::uint8_t> Spi;                   // RynE
+  std::uint16_t Dsp_Data_Bytes = 0;
+
+  static constexpr std::size_t Max_Results = 64;
+  static constexpr std::uint16_t Max_Result_Bytes = 1024;
+  bool Older() const { return Models[Model % std::size(Models)] < Model_RynE; }
+  static TResult_Read_Input Read(Reader& In);
   std::vector<std::uint8_t> Bytes() const;
 };
 

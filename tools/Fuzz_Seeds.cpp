@@ -257,6 +257,80 @@ void Result_Seeds() {
   }
 }
 
+// ---- result_reads: the simulated instrument's results for a few set-ups,
+// as each model's link carries them: in the RynC/RynD FIFO, or behind the
+// RynE's count byte in whole 16-byte frames; and the emulated DSP making
+// results of the set-up's size.
+
+void Result_Read_Seeds() {
+  using In = quor_fuzz::TResult_Read_Input;
+  struct Seed {
+    const char* name;
+    std::int32_t model, measured_data, gates, nprf;
+    int results;
+    std::uint8_t flags;
+    bool dsp;
+  };
+  const Seed seeds[] = {
+      {"rync_velocity_emptied", Model_RynC, Meas_Velocity, 101, 0, 3, In::Flag_Empty_FiFo, false},
+      {"rynd_echo_one", Model_RynD, Meas_Echo, 64, 0, 2, 0, false},
+      {"rync_iq", Model_RynC, Meas_IQ_Acquisition, 10, 16, 1, In::Flag_IQ | In::Flag_Empty_FiFo, false},
+      {"rynd_sound_speed", Model_RynD, Meas_Sound_Speed, 30, 0, 1, In::Flag_Sound_Speed, false},
+      {"ryne_velocity", Model_RynE, Meas_Velocity, 100, 0, 3, 0, false},
+      {"ryne_iq", Model_RynE, Meas_IQ_Acquisition, 10, 16, 1, In::Flag_IQ, false},
+      {"ryne_trigger_wait_dsp", Model_RynE, Meas_Velocity, 30, 0, 0, In::Flag_Trigger_Wait, true},
+      {"rynd_dsp_running", Model_RynD, Meas_Velocity, 40, 0, 0, In::Flag_Empty_FiFo, true},
+  };
+  for (const Seed& s : seeds) {
+    quor_fuzz::Input input;
+    Q.Ryn_Model_Connected = Q.Ryn_Model = s.model;
+    Parameter::Read_Default_Parameters_Fct();
+    Ryn_Init::Instal_Options();
+    Q.Assisted_Mode = false;
+    Q.Measured_Data = s.measured_data;
+    Q.Nb_Gates = s.gates;
+    Parameter::Compute_Para();
+    if (s.nprf > 0) Q.Nprf = s.nprf;
+    Uti::Fixe_Nb_Bytes_By_Profile();
+    const auto S = static_cast<std::size_t>(Q.Sharc_Nbytes_To_Read);
+    const bool IQ = s.measured_data == Meas_IQ_Acquisition;
+
+    In in;
+    in.Model = Model_Index(s.model);
+    in.Flags = s.flags;
+    in.Sharc_Nbytes_To_Read = static_cast<std::uint16_t>(S);
+    in.Max_Profile_In_FiFo = static_cast<std::uint8_t>(std::min(Q.Max_Profile_In_FiFo, 255));
+    in.Mpx_Nb_Used_Channels = 1;
+    in.Status_Or_Inputs = s.model < Model_RynE ? 0 : (s.results > 0 ? 0xBF : 0xFF);
+    if (s.dsp) in.Dsp_Data_Bytes = static_cast<std::uint16_t>(s.gates);
+
+    Simulation::TSeeded_Random random(7);
+    Simulation::TSimulated_Instrument instrument(random);
+    if (s.model >= Model_RynE) {
+      in.Spi.push_back(static_cast<std::uint8_t>(s.results));
+      if (IQ) in.Spi.insert(in.Spi.end(), 3, 0);
+    }
+    for (int k = 0; k < s.results; ++k) {
+      if (instrument.Scale_Profil_Simul() != 1)
+        throw std::runtime_error(std::string("no simulated result for ") + s.name);
+      Bytes r(Q.Tmp_Profile_Data.begin(), Q.Tmp_Profile_Data.begin() + static_cast<std::ptrdiff_t>(S));
+      if (s.model >= Model_RynE) {
+        in.Spi.insert(in.Spi.end(), r.begin(), r.end());
+        continue;
+      }
+      // The board relays IQ data in whole 512-byte pieces.
+      if (IQ) r.resize((S / 512 + 1) * 512, 0);
+      in.Results.push_back(r);
+    }
+    if (s.model >= Model_RynE)
+      while (in.Spi.size() % 16 != 0) in.Spi.push_back(0);
+    // The seed must survive the input's own limits.
+    for (const Bytes& r : in.Results)
+      if (r.size() > In::Max_Result_Bytes) throw std::runtime_error(std::string("result too long for ") + s.name);
+    Write("result_reads", s.name, in.Bytes());
+  }
+}
+
 // ---- jedec_file: fuse files of the PLD of the documented layout (a header,
 // the "L00000" field, 134 rows of 4 lines of 80 fuse characters), with CR LF
 // and with LF line ends; ispac_config: filter configurations as the firmware
@@ -378,6 +452,7 @@ int main(int argc, char** argv) {
     Bin_Seeds();
     Bin_Builder_Seeds();
     Result_Seeds();
+    Result_Read_Seeds();
     Jedec_Seeds();
     Ispac_Seeds();
     Picture_Seeds();

@@ -333,7 +333,9 @@ void Compute_Fifo_Size() {
     case Meas_ZUZ_3D_Echo: w = 3 * E; break;
     default: return;
   }
-  Q.Max_Profile_In_FiFo = static_cast<int32_t>(4096 / std::max<int64_t>(w + 6, 1));
+  // A result longer than the FIFO still counts as one: the emptying of the
+  // FIFO stops at this count, so it is never 0.
+  Q.Max_Profile_In_FiFo = static_cast<int32_t>(std::max<int64_t>(4096 / std::max<int64_t>(w + 6, 1), 1));
 }
 
 int32_t Profiles_By_Transfer(int32_t emissions) {

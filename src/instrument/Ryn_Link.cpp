@@ -6,6 +6,7 @@
 #include "instrument/FTDI_USB.h"
 #include "instrument/Lattice.h"
 #include "instrument/Packages_Main.h"
+#include "instrument/Sharc_Results.h"
 #include "instrument/Simulation.h"
 
 // Without a driver there is no instrument: the connection finds none and the
@@ -79,6 +80,17 @@ void TRyn_Link::Ini_Analog_RynC() {
 void TRyn_Link::Ini_Analog_RynE() {
   if (FDriver == nullptr) return TInstrument_Link::Ini_Analog_RynE();
   Analog::Ini_Analog_RynE();
+}
+
+int32_t TRyn_Link::Read_Result_ADSP21262(int32_t Bytes_Pro_Transfert, int32_t SX_Timer_ms, bool& Clear_FiFo_Flg) {
+  if (FDriver == nullptr)
+    return TInstrument_Link::Read_Result_ADSP21262(Bytes_Pro_Transfert, SX_Timer_ms, Clear_FiFo_Flg);
+  return Sharc::Read_Result_ADSP21262(Bytes_Pro_Transfert, SX_Timer_ms, Clear_FiFo_Flg);
+}
+
+int32_t TRyn_Link::Read_Result_ADSP21488() {
+  if (FDriver == nullptr) return TInstrument_Link::Read_Result_ADSP21488();
+  return Sharc::Read_Result_ADSP21488();
 }
 
 int32_t TRyn_Link::Show_Simulation_Start_Window() {

@@ -3,8 +3,9 @@
 // the board, its front end and PLD over the driver it is given, the
 // simulation start window and the simulated instrument's counters. Without a
 // driver its device operations are those of the "no device" link, so the
-// program runs in simulation. The DSP program starts and result reads are
-// those of the "no device" link until the DSP loader exists.
+// program runs in simulation. The result reads are Sharc_Results'; the DSP
+// program starts are those of the "no device" link until the DSP loader
+// exists.
 #include <cstdint>
 
 #include "engine/Instrument_Link.h"
@@ -37,6 +38,9 @@ class TRyn_Link : public TInstrument_Link {
   void Program_Status_Reg() override;
   void Ini_Analog_RynC() override;
   void Ini_Analog_RynE() override;
+
+  int32_t Read_Result_ADSP21262(int32_t Bytes_Pro_Transfert, int32_t SX_Timer_ms, bool& Clear_FiFo_Flg) override;
+  int32_t Read_Result_ADSP21488() override;
 
   // Shows the simulation start window modally: 2 when the user ends the
   // program there, 1 otherwise.

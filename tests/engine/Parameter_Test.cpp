@@ -339,6 +339,19 @@ TEST_F(Parameter_Test, FifoAndTransferSizes) {
   Parameter::Compute_Para();
   EXPECT_EQ(Q.Max_Profile_In_FiFo, 19);  // 4096 div (200 + 6)
 
+  // 3D with two PRFs above 681 gates: one result is more than the FIFO,
+  // yet the FIFO's emptying must stop after it.
+  Manual_100_Gates(RynC);
+  Q.Measured_Data = Meas_ZUZ_3D_Velocity;
+  Q.Mpx_Mode = 0x0E;
+  Q.Prf_Periode_us = 20000;
+  Q.Nb_Gates = 700;
+  Q.Aliasing_Ctrl_1 = (Q.Aliasing_Ctrl_1 & ~0xD) | 1;  // active, two-PRF method, as a setting stores it
+  Parameter::Compute_Para();
+  ASSERT_GT(Q.Nb_Gates, 681);
+  ASSERT_NE(Q.Aliasing_Ctrl_1 & 1, 0);
+  EXPECT_EQ(Q.Max_Profile_In_FiFo, 1);
+
   Manual_100_Gates(RynE);
   Q.Prf_Periode_us = 64;
   Q.Nb_Gates = 4;

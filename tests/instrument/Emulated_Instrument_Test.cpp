@@ -272,13 +272,13 @@ TEST_F(Emulated_Instrument_Test, EachCommandFamilyAnswersAsTheBoard) {
       {"code load, empty stream", [](Board&) {}, {5, 0, 0}, {1}},
       {"code load, wrong ack", [](Board& b) { b.Ack[5] = 0; }, {5, 1, 0, 0xEE}, {0}},
       {"filter, wrong ack", [](Board& b) { b.Ack[17] = 2; }, Filter_Command(), {2}},
-      {"results relayed, each with the SX status",
+      {"results relayed in pieces, each with the SX status",
        [](Board& b) {
          b.Results.push_back({1, 2, 3});
          b.Results.push_back({4, 5, 6, 7, 8, 9});
        },
        {6, 4, 0, 255},
-       {1, 2, 3, 0, 0x20, 4, 5, 6, 7, 0x00}},
+       {1, 2, 3, 0, 0x20, 4, 5, 6, 7, 0x20, 8, 9, 0, 0, 0x00}},
       {"no result waiting", [](Board&) {}, {6, 4, 0, 255}, {}},
       {"gain", [](Board&) {}, {18, 8, 3}, {}},
       {"control word", [](Board&) {}, {15, 8, 0x80, 0x01}, {}},
@@ -724,6 +724,145 @@ TEST_F(Emulated_Instrument_Test, TranscriptKeepsEveryCallWithItsDevice) {
   EXPECT_EQ(t.back().Serial, "12345A10");
   EXPECT_EQ(t.back().Bytes, Bytes{0x45});
   EXPECT_STREQ(quor_test::Call_Name(t.back().Call), "Read");
+}
+
+// ---- The DSP's results
+
+TEST(Emulated_Dsp, ResultsFollowTheHostsLayouts) {
+  using quor_test::TEmu_Result_Setup;
+  // Result 2, stamped 0x11223344, status 0x0D: data bytes 74, 75 ... (2 x 37 + i).
+  Bytes iq_older = {74, 75, 76, 77, 0x44, 0x33, 0x22, 0x11, 1, 0x0D};
+  iq_older.resize(512, 0);
+  Bytes iq_newest = {74, 75, 76, 77, 0x44, 0x33, 0x22, 0x11, 0x0D};
+  iq_newest.resize(24, 0);
+  struct Case {
+    const char* Name;
+    TEmu_Result_Setup Setup;
+    Bytes Result;
+  } const cases[] = {
+      {"older, odd data: a pad byte", {.Older = true, .Data_Bytes = {3}, .Status = 0x0D},
+       {74, 75, 76, 0, 0x44, 0x33, 0x22, 0x11, 1, 0x0D}},
+      {"older, even data", {.Older = true, .Data_Bytes = {2}, .Status = 0x0D},
+       {74, 75, 0x44, 0x33, 0x22, 0x11, 1, 0x0D}},
+      {"newest, odd data", {.Older = false, .Data_Bytes = {3}, .Status = 0x0D},
+       {74, 75, 76, 0x44, 0x33, 0x22, 0x11, 0x0D}},
+      {"newest, two channels", {.Older = false, .Data_Bytes = {2, 1}, .Status = 0x0D},
+       {74, 75, 0x44, 0x33, 0x22, 0x11, 0x0D, 175, 0x44, 0x33, 0x22, 0x11, 0x0D}},
+      {"older IQ: filled to the host's pieces", {.Older = true, .Data_Bytes = {4}, .IQ = true, .Status = 0x0D},
+       iq_older},
+      {"newest IQ: the data + 20 bytes", {.Older = false, .Data_Bytes = {4}, .IQ = true, .Status = 0x0D}, iq_newest},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Emulated_Instrument::Make_Result(c.Setup, 2, 0x11223344), c.Result) << c.Name;
+}
+
+TEST_F(Emulated_Instrument_Test, DspFillsTheFifoAtItsRateUntilFull) {
+  auto& d = emu_.Add_RynC();
+  const usb::Handle h = Open("12345A10");
+  emu_.Start_Results("12345A10", {.Older = true, .Data_Bytes = {10}, .Period_ns = 10 * Ms});
+  clock_.Advance_ns(35 * Ms);
+  Send(h, {4, 1});
+  EXPECT_EQ(Receive(h), Bytes{0x20});
+  ASSERT_EQ(d.Board.Results.size(), 3u);
+  // Stamped in 0.1 ms from the start.
+  EXPECT_EQ(d.Board.Results[2], Emulated_Instrument::Make_Result(d.Dsp.Setup, 2, 300));
+
+  // 16 bytes each: a FIFO of 40 bytes holds two; what comes meanwhile is lost,
+  // however long the host stays away.
+  d.Board.Results.clear();
+  d.Dsp.Fifo_Bytes = 40;
+  clock_.Advance_ns(10'000 * Ms);
+  Send(h, {4, 1});
+  Receive(h);
+  EXPECT_EQ(d.Board.Results.size(), 2u);
+  EXPECT_EQ(d.Dsp.Made, 3 + 1000);
+  EXPECT_EQ(d.Dsp.Lost, 998);
+
+  // A count of results ends the DSP's run.
+  d.Board.Results.clear();
+  emu_.Start_Results("12345A10", {.Older = true, .Data_Bytes = {10}, .Period_ns = 10 * Ms, .Count = 2});
+  clock_.Advance_ns(100 * Ms);
+  Send(h, {4, 1});
+  Receive(h);
+  EXPECT_EQ(d.Board.Results.size(), 2u);
+  EXPECT_FALSE(d.Dsp.Running);
+}
+
+TEST_F(Emulated_Instrument_Test, DspResetDropsTheResultsAndItsReleaseIsTold) {
+  emu_.Add_RynC();
+  emu_.Add_RynE();
+  std::vector<std::string> released;
+  emu_.Dsp_Released = [&](const std::string& serial) { released.push_back(serial); };
+  struct Case {
+    std::string Serial;
+    Bytes Hold, Release;  // what puts the DSP in reset, and takes it out
+  } const cases[] = {
+      {"12345A10", {3, 0, 0x01, 0}, {3, 0, 0x00, 0}},
+      {"1340010071230XA", {0x80, 0x09, 0x1B}, {0x80, 0x19, 0x1B}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Serial);
+    released.clear();
+    auto& d = *emu_.Find(c.Serial);
+    const usb::Handle h = Open(c.Serial);
+    ASSERT_EQ(emu_.Set_Bit_Mode(h, 0, 2), Status::Ok);
+    const quor_test::TEmu_Result_Setup setup{.Older = c.Serial[1] == '2', .Data_Bytes = {4}, .Period_ns = 10 * Ms};
+    auto waiting = [&d] { return d.Board.Results.size() + d.Mpsse.Results.size(); };
+    emu_.Start_Results(c.Serial, setup);
+    clock_.Advance_ns(25 * Ms);
+    Send(h, c.Hold);
+    EXPECT_EQ(waiting(), 0u);
+    EXPECT_FALSE(d.Dsp.Running);
+    // A start while held waits for the release, one period more.
+    emu_.Start_Results(c.Serial, setup);
+    clock_.Advance_ns(50 * Ms);
+    Send(h, c.Hold);
+    EXPECT_EQ(waiting(), 0u);
+    EXPECT_TRUE(released.empty());
+    Send(h, c.Release);
+    EXPECT_EQ(released, std::vector<std::string>{c.Serial});
+    clock_.Advance_ns(15 * Ms);
+    Send(h, c.Release);
+    EXPECT_EQ(waiting(), 1u);
+    EXPECT_EQ(released.size(), 1u);  // released once
+    emu_.Close(h);
+  }
+}
+
+TEST_F(Emulated_Instrument_Test, RynEDspSignalsReadyAndHandsOverItsTransfers) {
+  auto& d = emu_.Add_RynE();
+  const usb::Handle h = Open("1340010071230XA");
+  ASSERT_EQ(emu_.Set_Bit_Mode(h, 0, 2), Status::Ok);
+  Send(h, {0x80, 0x19, 0x1B});
+  Send(h, {0x81});
+  EXPECT_EQ(Receive(h), Bytes{0xFD});  // nothing waits: the ready line is high
+
+  const quor_test::TEmu_Result_Setup setup{.Older = false, .Data_Bytes = {5}, .Period_ns = 10 * Ms};
+  emu_.Start_Results("1340010071230XA", setup);
+  clock_.Advance_ns(25 * Ms);
+  Send(h, {0x81});
+  EXPECT_EQ(Receive(h), Bytes{0xBD});
+  // The chip select low: the count, two results of 10 bytes, zeros to 32.
+  Send(h, {0x80, 0x11, 0x1B, 0x28, 31, 0, 0x80, 0x19, 0x1B});
+  Bytes transfer = {2};
+  for (int k = 0; k < 2; ++k) {
+    const Bytes r = Emulated_Instrument::Make_Result(setup, k, static_cast<std::uint32_t>(100 * (k + 1)));
+    transfer.insert(transfer.end(), r.begin(), r.end());
+  }
+  transfer.resize(32, 0);
+  EXPECT_EQ(Receive(h), transfer);
+  EXPECT_EQ(d.Mpsse.Transfers, 1);
+  Send(h, {0x81});
+  EXPECT_EQ(Receive(h), Bytes{0xFD});
+
+  // At most 255 results per transfer; the rest keep the line low. In IQ
+  // acquisition the count heads 4 bytes.
+  emu_.Stop_Results("1340010071230XA");
+  d.Mpsse.Results.assign(300, Bytes{7});
+  d.Dsp.Setup.IQ = true;
+  Send(h, {0x80, 0x11, 0x1B, 0x28, 4, 0, 0x80, 0x19, 0x1B, 0x81});
+  EXPECT_EQ(Receive(h), (Bytes{255, 0, 0, 0, 7, 0xBD}));
+  EXPECT_EQ(d.Mpsse.Results.size(), 45u);
+  EXPECT_EQ(d.Mpsse.Spi_In.size(), 272u - 5u);  // 259 rounded to 272, 5 read
 }
 
 // The emulator takes whatever the host sends: no byte sequence may make it

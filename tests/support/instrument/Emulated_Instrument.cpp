@@ -34,6 +34,19 @@ constexpr std::uint8_t Port_B_Sdi = 0x10;
 // The SX's port A has four lines: a read-back shows only these.
 constexpr std::uint8_t Port_A_Lines = 0x0F;
 constexpr std::uint8_t Fifo_Not_Empty_Bit = 0x20;
+// Port A bit 0 holds the ADSP-21262 in reset.
+constexpr std::uint8_t Port_A_Dsp_Reset = 0x01;
+// The RynE's low GPIO lines: chip select (low: selected), the DSP's reset
+// (low: held), the DSP's ready line (low: results wait).
+constexpr std::uint8_t Gpio_Chip_Select = 0x08;
+constexpr std::uint8_t Gpio_Dsp_Reset = 0x10;
+constexpr std::uint8_t Gpio_Dsp_Ready = 0x40;
+// The RynE DSP's transfers: a count byte (IQ: a 4-byte header), whole frames.
+constexpr std::size_t Max_Count = 255;
+constexpr std::size_t Transfer_Frame = 16;
+constexpr std::size_t IQ_Header = 4;
+constexpr std::int64_t IQ_Piece = 512;
+constexpr std::int64_t Min_Period_ns = 1'000;
 
 constexpr int32_t Pld_Rows = 134;
 constexpr std::size_t Pld_Half = 20;
@@ -292,6 +305,46 @@ void Isp_Command(TEmu_Device& d, TDevice_State& s, const std::vector<std::uint8_
   }
 }
 
+// ---- The DSP
+
+// The DSP enters or leaves reset. Entering drops its results and stops it;
+// leaving is counted (the caller restarts a pending start and tells the
+// test).
+void Dsp_Reset(TEmu_Device& d, bool reset) {
+  if (reset == d.Dsp.In_Reset) return;
+  d.Dsp.In_Reset = reset;
+  if (reset) {
+    d.Dsp.Running = false;
+    d.Board.Results.clear();
+    d.Mpsse.Results.clear();
+  } else {
+    ++d.Dsp.Releases;
+  }
+}
+
+void Sx_Follow_Dsp_Reset(TEmu_Device& d) { Dsp_Reset(d, (d.Board.Port_A & Port_A_Dsp_Reset) != 0); }
+
+void Mpsse_Follow_Dsp_Reset(TEmu_Device& d) {
+  const auto& m = d.Mpsse;
+  Dsp_Reset(d, (m.Low_Dir & Gpio_Dsp_Reset) != 0 && (m.Low_Value & Gpio_Dsp_Reset) == 0);
+}
+
+// The chip select went low: the DSP's next transfer, when results wait and
+// the previous one has been read.
+void Mpsse_Chip_Selected(TEmu_Device& d) {
+  auto& m = d.Mpsse;
+  if (m.Results.empty() || !m.Spi_In.empty()) return;
+  const std::size_t n = std::min(Max_Count, m.Results.size());
+  m.Spi_In.push_back(static_cast<std::uint8_t>(n));
+  if (d.Dsp.Setup.IQ) m.Spi_In.insert(m.Spi_In.end(), IQ_Header - 1, 0);
+  for (std::size_t k = 0; k < n; ++k) {
+    m.Spi_In.insert(m.Spi_In.end(), m.Results.front().begin(), m.Results.front().end());
+    m.Results.pop_front();
+  }
+  while (m.Spi_In.size() % Transfer_Frame != 0) m.Spi_In.push_back(0);
+  ++m.Transfers;
+}
+
 // ---- The SX board
 
 void Sx_Command(TEmu_Device& d, TDevice_State& s, const std::vector<std::uint8_t>& c) {
@@ -306,6 +359,7 @@ void Sx_Command(TEmu_Device& d, TDevice_State& s, const std::vector<std::uint8_t
       b.Port_B = c[2];
       ++b.Resets;
       Isp_Follow_Port(d, s);
+      Sx_Follow_Dsp_Reset(d);
       Reply(s, b.Port_A & Port_A_Lines);
       Reply(s, b.Port_B);
       break;
@@ -313,6 +367,7 @@ void Sx_Command(TEmu_Device& d, TDevice_State& s, const std::vector<std::uint8_t
       const bool a = c[1] == 0;
       (a ? b.Port_A : b.Port_B) = c[2];
       Isp_Follow_Port(d, s);
+      Sx_Follow_Dsp_Reset(d);
       if (c[3] != 0) Reply(s, a ? static_cast<std::uint8_t>((b.Port_A & Port_A_Lines) ^ b.Echo_Xor_A)
                                 : static_cast<std::uint8_t>(b.Port_B ^ b.Echo_Xor_B));
       break;
@@ -328,13 +383,18 @@ void Sx_Command(TEmu_Device& d, TDevice_State& s, const std::vector<std::uint8_t
       break;
     case 6: {
       const std::size_t n = c[1] | (std::size_t{c[2]} << 8);
+      if (n == 0) break;  // nothing to relay in pieces of nothing
       while (!b.Results.empty()) {
         auto r = std::move(b.Results.front());
         b.Results.pop_front();
-        r.resize(n, 0);
-        for (auto x : r) Reply(s, x);
-        Reply(s, static_cast<std::uint8_t>((b.Status_Other_Bits & ~Fifo_Not_Empty_Bit) |
-                                           (b.Results.empty() ? 0 : Fifo_Not_Empty_Bit)));
+        r.resize(std::max<std::size_t>((r.size() + n - 1) / n, 1) * n, 0);
+        for (std::size_t i = 0; i < r.size(); ++i) {
+          Reply(s, r[i]);
+          if ((i + 1) % n != 0) continue;
+          const bool more = i + 1 < r.size() || !b.Results.empty();
+          Reply(s, static_cast<std::uint8_t>((b.Status_Other_Bits & ~Fifo_Not_Empty_Bit) |
+                                             (more ? Fifo_Not_Empty_Bit : 0)));
+        }
       }
       break;
     }
@@ -342,6 +402,7 @@ void Sx_Command(TEmu_Device& d, TDevice_State& s, const std::vector<std::uint8_t
       b.Port_A = c[1];
       b.Port_B = c[2];
       Isp_Follow_Port(d, s);
+      Sx_Follow_Dsp_Reset(d);
       Isp_Latch(d, s);
       break;
     case 8:
@@ -385,7 +446,8 @@ std::uint8_t Mpsse_Clock_In(TEmu_MPSSE& m, std::optional<std::uint8_t> out) {
   return b;
 }
 
-void Mpsse_Command(TEmu_MPSSE& m, TDevice_State& s, const std::vector<std::uint8_t>& c) {
+void Mpsse_Command(TEmu_Device& d, TDevice_State& s, const std::vector<std::uint8_t>& c) {
+  TEmu_MPSSE& m = d.Mpsse;
   const std::uint8_t op = c[0];
   if (Is_Shift_Opcode(op)) {
     const bool tms = Is_Tms_Opcode(op);
@@ -412,13 +474,25 @@ void Mpsse_Command(TEmu_MPSSE& m, TDevice_State& s, const std::vector<std::uint8
     return;
   }
   switch (op) {
-    case 0x80: m.Low_Value = c[1]; m.Low_Dir = c[2]; break;
+    case 0x80: {
+      auto selected = [&m] { return (m.Low_Dir & Gpio_Chip_Select) != 0 && (m.Low_Value & Gpio_Chip_Select) == 0; };
+      const bool was = selected();
+      m.Low_Value = c[1];
+      m.Low_Dir = c[2];
+      Mpsse_Follow_Dsp_Reset(d);
+      if (!was && selected()) Mpsse_Chip_Selected(d);
+      break;
+    }
     case 0x82:
       m.High_Value = c[1];
       m.High_Dir = c[2];
       m.High_Writes.push_back(c[1]);
       break;
-    case 0x81: Reply(s, static_cast<std::uint8_t>((m.Low_Value & m.Low_Dir) | (m.Low_Inputs & ~m.Low_Dir))); break;
+    case 0x81: {
+      const std::uint8_t inputs = m.Results.empty() ? m.Low_Inputs : (m.Low_Inputs & ~Gpio_Dsp_Ready);
+      Reply(s, static_cast<std::uint8_t>((m.Low_Value & m.Low_Dir) | (inputs & ~m.Low_Dir)));
+      break;
+    }
     case 0x83: Reply(s, static_cast<std::uint8_t>((m.High_Value & m.High_Dir) | (m.High_Inputs & ~m.High_Dir))); break;
     case 0x84: m.Loopback = true; break;
     case 0x85: m.Loopback = false; break;
@@ -439,6 +513,46 @@ void Mpsse_Command(TEmu_MPSSE& m, TDevice_State& s, const std::vector<std::uint8
       Reply(s, op);
       break;
   }
+}
+
+// The DSP's timing from now: its first result at First_ns (or at once when
+// that has passed), else one period on.
+void Dsp_Start_Timing(TEmu_Dsp& p, std::int64_t now) {
+  p.Start_ns = now;
+  p.Next_ns = p.Setup.First_ns >= 0 ? std::max(p.Setup.First_ns, now)
+                                    : now + std::max(p.Setup.Period_ns, Min_Period_ns);
+}
+
+// Makes the results due by now. Once the FIFO (or the RynE's list) is full,
+// every result due is lost at once.
+void Dsp_Produce(TEmu_Device& d, std::int64_t now) {
+  auto& p = d.Dsp;
+  if (!p.Running || p.In_Reset || d.Kind == TEmu_Kind::Idle) return;
+  const std::int64_t period = std::max(p.Setup.Period_ns, Min_Period_ns);
+  auto done = [&p] { return p.Setup.Count >= 0 && p.Made >= p.Setup.Count; };
+  while (!done() && p.Next_ns <= now) {
+    auto r = Emulated_Instrument::Make_Result(p.Setup, p.Made,
+                                              static_cast<std::uint32_t>((p.Next_ns - p.Start_ns) / 100'000));
+    bool fits;
+    if (d.Kind == TEmu_Kind::SX_Board) {
+      std::size_t held = 0;
+      for (const auto& x : d.Board.Results) held += x.size();
+      fits = d.Board.Results.empty() || held + r.size() <= p.Fifo_Bytes;
+      if (fits) d.Board.Results.push_back(std::move(r));
+    } else {
+      fits = d.Mpsse.Results.size() < p.Max_Waiting;
+      if (fits) d.Mpsse.Results.push_back(std::move(r));
+    }
+    std::int64_t n = 1;
+    if (!fits) {
+      n = (now - p.Next_ns) / period + 1;
+      if (p.Setup.Count >= 0) n = std::min(n, p.Setup.Count - p.Made);
+      p.Lost += n;
+    }
+    p.Made += n;
+    p.Next_ns += n * period;
+  }
+  if (done()) p.Running = false;
 }
 
 // Feeds written bytes to a streaming parser: cmd holds the command being
@@ -515,6 +629,56 @@ void Emulated_Instrument::Fail(const TEmu_Fault& Fault) {
 
 void Emulated_Instrument::Clear_Faults() { impl_->Faults.clear(); }
 
+void Emulated_Instrument::Start_Results(const std::string& Serial, const TEmu_Result_Setup& Setup) {
+  TEmu_Device* d = Find(Serial);
+  if (d == nullptr) return;
+  d->Dsp.Setup = Setup;
+  d->Dsp.Running = true;
+  d->Dsp.Made = 0;
+  d->Dsp.Lost = 0;
+  Dsp_Start_Timing(d->Dsp, clock_.Now_ns());
+}
+
+void Emulated_Instrument::Stop_Results(const std::string& Serial) {
+  if (TEmu_Device* d = Find(Serial)) d->Dsp.Running = false;
+}
+
+std::vector<std::uint8_t> Emulated_Instrument::Make_Result(const TEmu_Result_Setup& Setup, std::int64_t k,
+                                                           std::uint32_t Time_Stamp) {
+  std::vector<std::uint8_t> r;
+  for (std::size_t c = 0; c < Setup.Data_Bytes.size(); ++c) {
+    const std::int64_t D = std::max<std::int64_t>(Setup.Data_Bytes[c], 0);
+    const auto channel = static_cast<std::int32_t>(c);
+    for (std::int64_t i = 0; i < D; ++i)
+      r.push_back(Setup.Data ? Setup.Data(k, channel, i) : static_cast<std::uint8_t>(k * 37 + channel * 101 + i));
+    if (Setup.Older && D % 2 != 0) r.push_back(0);
+    for (int b = 0; b < 4; ++b) r.push_back(static_cast<std::uint8_t>(Time_Stamp >> (8 * b)));
+    if (Setup.Older) r.push_back(1);
+    r.push_back(Setup.Status);
+    if (!Setup.Older && Setup.IQ) r.insert(r.end(), 15, 0);
+  }
+  if (Setup.Older && Setup.IQ) r.resize(static_cast<std::size_t>((std::ssize(r) / IQ_Piece + 1) * IQ_Piece), 0);
+  return r;
+}
+
+std::int64_t Emu_Data_Bytes(const TEmu_Mode& M) {
+  const std::int64_t N = std::max<std::int64_t>(M.Nb_Gates, 0);
+  const std::int64_t twice = M.Dual_Prf ? 2 : 1;
+  switch (M.Measured_Data) {
+    case 0: case 33: case 36: case 37: case 50:
+    case 1: case 38: case 2: case 39: return twice * N;
+    case 34: case 35: case 6: case 5: return N;
+    case 30: case 31: case 40: case 41: case 42: case 43: return 2 * twice * N;
+    case 60: case 61: case 62: case 63: return 3 * twice * N;
+    case 32: return N + std::max<std::int64_t>(M.Nb_Tir_FFT, 0);
+    case 29: return 4 * N * std::max<std::int64_t>(M.IQ_Emissions, 0);
+    case 4:
+      if (M.Sound_Speed_Fct != 3) return N;
+      return M.Older ? 2 : 1000;
+    default: return 0;
+  }
+}
+
 std::vector<std::uint8_t> Emulated_Instrument::Written(const std::string& Serial) const {
   std::vector<std::uint8_t> out;
   for (const auto& r : transcript_)
@@ -580,6 +744,7 @@ struct Emulated_Instrument::TCall {
 
   TCall(Emulated_Instrument& e, TEmu_Call c) {
     e.impl_->Apply_Events(e.devices_, e.clock_.Now_ns());
+    for (auto& d : e.devices_) Dsp_Produce(d, e.clock_.Now_ns());
     Rec.Call = c;
     Fault = e.impl_->Take_Fault(c);
   }
@@ -786,6 +951,7 @@ usb::Status Emulated_Instrument::Write(usb::Handle handle, const void* buffer, s
   const auto* p = static_cast<const std::uint8_t*>(buffer);
   written = take;
   c.Rec.Bytes.assign(p, p + take);
+  const int32_t releases = d.Dsp.Releases;
   switch (d.Kind) {
     case TEmu_Kind::SX_Board:
       Feed(s.Sx_Cmd, p, take, Sx_Command_Length,
@@ -795,9 +961,15 @@ usb::Status Emulated_Instrument::Write(usb::Handle handle, const void* buffer, s
       // Out of MPSSE mode the channel is a plain serial line: nothing answers.
       if (d.Mpsse.Active)
         Feed(s.Mpsse_Cmd, p, take, Mpsse_Command_Length,
-             [&](const std::vector<std::uint8_t>& cmd) { Mpsse_Command(d.Mpsse, s, cmd); });
+             [&](const std::vector<std::uint8_t>& cmd) { Mpsse_Command(d, s, cmd); });
       break;
     case TEmu_Kind::Idle: break;
+  }
+  if (d.Dsp.Releases != releases) {
+    // A start made while the DSP was held begins now.
+    if (d.Dsp.Running) Dsp_Start_Timing(d.Dsp, clock_.Now_ns());
+    const std::string serial = d.Serial;
+    if (Dsp_Released) Dsp_Released(serial);
   }
   const std::int64_t wait = take < n ? std::int64_t{s.Settings.Write_Timeout_ms} * 1'000'000 : 0;
   return Finish(c, usb::Status::Ok, Call_ns + wait);

@@ -2,9 +2,10 @@
 // An emulated instrument behind usb::Ftdi_Driver, on a virtual clock: the
 // devices of the bus, the microcontroller (SX) of the RynC/RynD board with
 // its command parser, port images, front-end registers, TGC memories,
-// programmable filter and PLD, and the RynE's MPSSE engine with its GPIO
-// bytes. It answers byte for byte as the instruments do, records every byte
-// the host sends, and fails on request.
+// programmable filter and PLD, the RynE's MPSSE engine with its GPIO
+// bytes, and the DSPs' result side (TEmu_Dsp). It answers byte for byte as
+// the instruments do, records every byte the host sends, and fails on
+// request.
 //
 // Time: every driver call advances the virtual clock by Call_ns (a bus scan,
 // Create_Device_Info_List, by Scan_ns), so that the host's polling loops end;
@@ -116,10 +117,12 @@ struct TEmu_SX_Board {
   std::uint8_t Status_Other_Bits = 0;                     // other bits of that status
   std::vector<std::uint8_t> Fifo_Code;                    // command 5 payloads, concatenated
   int32_t Code_Loads = 0;                                 // command 5 count
-  // DSP results waiting in the board's FIFO: command 4 shows 0x20 while any
-  // is there; command 6 relays all of them, each cut or zero-padded to the
-  // byte count asked and followed by the SX status byte (0x20 while more
-  // follow). With none waiting, command 6 sends nothing.
+  // DSP results waiting in the board's FIFO (a test's, or the emulated
+  // DSP's: TEmu_Dsp): command 4 shows 0x20 while any is there; command 6
+  // relays all of them, each in pieces of the byte count asked (its last
+  // piece zero-filled), every piece followed by the SX status byte (0x20
+  // while more data follow). With none waiting, command 6 sends nothing.
+  // The DSP held in reset (port A bit 0 set) empties the FIFO.
   std::deque<std::vector<std::uint8_t>> Results;
   std::vector<std::uint8_t> Unknown_Commands;  // command bytes the SX skipped (one byte each)
   std::map<std::uint8_t, std::uint8_t> Ack;  // per command (5, 16, 17): the ack sent (default 1)
@@ -145,6 +148,72 @@ struct TEmu_MPSSE {
   std::vector<std::uint8_t> Spi_Out;
   std::deque<std::uint8_t> Spi_In;
   std::vector<std::uint8_t> Bad_Opcodes;   // answered 0xFA, opcode
+  // The ADSP-21488's results waiting (a test's, or the emulated DSP's:
+  // TEmu_Dsp), one DSP result each (every channel of a simultaneous
+  // multiplexing in one). While any waits the DSP pulls its ready line (low
+  // GPIO bit 6) low, whatever Low_Inputs says. When the chip select (low
+  // bit 3, an output) goes low while results wait and Spi_In is empty, the
+  // DSP puts its next transfer into Spi_In: the count n of the results it
+  // takes (at most 255; in IQ acquisition, Dsp.Setup.IQ, three zero bytes
+  // follow it), the n results, zeros to a whole number of 16-byte frames.
+  // The DSP held in reset (low bit 4, an output, low) drops its results.
+  std::deque<std::vector<std::uint8_t>> Results;
+  int32_t Transfers = 0;                   // transfers the DSP put into Spi_In
+};
+
+// How the emulated DSP makes its results, in the layouts the host reads:
+// for each channel its data (byte i of channel c of result k: Data(k, c, i),
+// by default (k x 37 + c x 101 + i) mod 256), then on the RynC/RynD a zero
+// pad byte when the data count is odd, the u32 time stamp (0.1 ms since the
+// DSP started), a byte 1 and the status byte; on the RynE the time stamp
+// and the status byte. In IQ acquisition the RynC/RynD result is
+// zero-filled to the host's transfer ((bytes div 512 + 1) x 512: the board
+// relays IQ data in 512-byte pieces), and a RynE result ends with 15 zero
+// bytes (its results are the IQ data + 20 bytes).
+struct TEmu_Result_Setup {
+  bool Older = true;                        // RynC/RynD layout; false: RynE
+  std::vector<std::int64_t> Data_Bytes{100};  // per channel of one result (several: simultaneous multiplexing)
+  bool IQ = false;
+  std::uint8_t Status = 0;
+  std::int64_t Period_ns = 10'000'000;  // one result every Period_ns of virtual time (at least 1 us)
+  std::int64_t First_ns = -1;           // the first at this virtual time; -1: one period after the start
+  std::int64_t Count = -1;              // results to make; -1: no end
+  std::function<std::uint8_t(std::int64_t k, std::int32_t c, std::int64_t i)> Data;
+};
+
+// The data bytes of one channel's result in a measurement mode, by the
+// documented table: N gates, two PRFs, Nb_Tir_FFT spectrum bytes, IQ
+// emissions; the sound-speed measure (function 3) is an 8-byte block on the
+// RynC/RynD (2 data bytes) and 1000 data bytes on the RynE. 0 for a code
+// that names no mode.
+struct TEmu_Mode {
+  std::int32_t Measured_Data = 0;
+  std::int64_t Nb_Gates = 0;
+  bool Dual_Prf = false;
+  std::int64_t Nb_Tir_FFT = 0;
+  std::int64_t IQ_Emissions = 1;
+  std::int32_t Sound_Speed_Fct = 0;
+  bool Older = true;
+};
+std::int64_t Emu_Data_Bytes(const TEmu_Mode& Mode);
+
+// The DSP's result side. It makes results only between Start_Results and
+// the next reset of the DSP (or Stop_Results, or Count results): a boot
+// releases the DSP from reset, and then Emulated_Instrument::Dsp_Released
+// (when set) may start it again with the set-up of the program booted. A
+// result made while the FIFO holds Fifo_Bytes (RynC/RynD; a result is
+// always taken by an empty FIFO) or Max_Waiting results (RynE) is lost.
+struct TEmu_Dsp {
+  bool Running = false;
+  TEmu_Result_Setup Setup;
+  std::int64_t Start_ns = 0;  // time stamps count from here
+  std::int64_t Next_ns = 0;   // when the next result comes
+  std::int64_t Made = 0;      // results made since the start (the lost ones too)
+  std::int64_t Lost = 0;
+  std::size_t Fifo_Bytes = 4096;
+  std::size_t Max_Waiting = 1000;
+  bool In_Reset = false;
+  int32_t Releases = 0;       // times the DSP left reset
 };
 
 struct TEmu_Device {
@@ -156,6 +225,7 @@ struct TEmu_Device {
   bool Plugged = true;       // false: off the bus at once (as Unplug, now)
   TEmu_SX_Board Board;
   TEmu_MPSSE Mpsse;
+  TEmu_Dsp Dsp;
 };
 
 // One driver call as the host made it.
@@ -206,6 +276,20 @@ class Emulated_Instrument : public usb::Ftdi_Driver {
   // Virtual time every driver call takes, and a bus scan.
   std::int64_t Call_ns = 2'000;
   std::int64_t Scan_ns = 1'000'000;
+
+  // ---- The DSP's results
+  // The DSP of the device (a RynE: its channel A) makes results of the
+  // set-up from now on, at its rate, into the board's FIFO or the RynE's
+  // waiting results; a start while it is held in reset is kept for its
+  // release. Stop_Results ends it (what waits stays).
+  void Start_Results(const std::string& Serial, const TEmu_Result_Setup& Setup);
+  void Stop_Results(const std::string& Serial);
+  // Called with the device's serial each time its DSP leaves reset (the
+  // end of a boot); it may call Start_Results.
+  std::function<void(const std::string& Serial)> Dsp_Released;
+  // Result k (0-based) of a set-up, stamped Time_Stamp, as the DSP makes it.
+  static std::vector<std::uint8_t> Make_Result(const TEmu_Result_Setup& Setup, std::int64_t k,
+                                               std::uint32_t Time_Stamp);
 
   // ---- Faults
   void Fail(const TEmu_Fault& Fault);
