@@ -6,6 +6,7 @@
 #include "instrument/FTDI_USB.h"
 #include "instrument/Lattice.h"
 #include "instrument/Packages_Main.h"
+#include "instrument/Sharc.h"
 #include "instrument/Simulation.h"
 
 // Without a driver there is no instrument: the connection finds none and the
@@ -74,6 +75,26 @@ void TRyn_Link::Ini_Analog_RynC() {
 void TRyn_Link::Ini_Analog_RynE() {
   if (FDriver == nullptr) return TInstrument_Link::Ini_Analog_RynE();
   Analog::Ini_Analog_RynE();
+}
+
+void TRyn_Link::Run_Sharc_Fdop() {
+  if (FDriver == nullptr) return TInstrument_Link::Run_Sharc_Fdop();
+  Sharc::Run_Sharc_Fdop();
+}
+
+void TRyn_Link::Run_Sharc_Sound_Speed() {
+  if (FDriver == nullptr) return TInstrument_Link::Run_Sharc_Sound_Speed();
+  Sharc::Run_Sharc_Sound_Speed();
+}
+
+void TRyn_Link::Run_Sharc_Gate_FFT() {
+  if (FDriver == nullptr) return TInstrument_Link::Run_Sharc_Gate_FFT();
+  Sharc::Run_Sharc_Gate_FFT();
+}
+
+void TRyn_Link::Run_Sharc_Fdop_MD() {
+  if (FDriver == nullptr) return TInstrument_Link::Run_Sharc_Fdop_MD();
+  Sharc::Run_Sharc_Fdop_MD();
 }
 
 int32_t TRyn_Link::Show_Simulation_Start_Window() {

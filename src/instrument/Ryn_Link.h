@@ -3,8 +3,8 @@
 // the board, its front end and PLD over the driver it is given, the
 // simulation start window and the simulated instrument's counters. Without a
 // driver its device operations are those of the "no device" link, so the
-// program runs in simulation. The DSP program starts and result reads are
-// those of the "no device" link until the DSP loader exists.
+// program runs in simulation. The result reads are those of the "no device"
+// link until the readers exist.
 #include <cstdint>
 
 #include "engine/Instrument_Link.h"
@@ -36,6 +36,12 @@ class TRyn_Link : public TInstrument_Link {
   void Program_Status_Reg() override;
   void Ini_Analog_RynC() override;
   void Ini_Analog_RynE() override;
+
+  // The DSP programs (Sharc).
+  void Run_Sharc_Fdop() override;
+  void Run_Sharc_Sound_Speed() override;
+  void Run_Sharc_Gate_FFT() override;
+  void Run_Sharc_Fdop_MD() override;
 
   // Shows the simulation start window modally: 2 when the user ends the
   // program there, 1 otherwise.
