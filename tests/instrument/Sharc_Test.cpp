@@ -319,6 +319,30 @@ TEST_F(Boot_21262_Test, A_Parameter_Count_Beyond_The_Table_Is_Refused) {
   EXPECT_TRUE(Logged(Err_Bin_File, "In Load_Sharc_And_Execute: -1 parameter words"));
 }
 
+TEST_F(Boot_21262_Test, Wrong_Acks_Are_Logged_And_The_Boot_Goes_On) {
+  Install_21262(Programs_21262(2892));
+  Board().Ack[5] = 0;
+  Sharc::Load_Sharc_And_Execute(Q.Sharc_Ofs_Pgm[Sharc::Pgm_Mes_Fdop], std::vector<int32_t>{0});
+  // The loader's ack is not looked at; the four chunks' are.
+  const std::string log = Error_Log();
+  size_t lines = 0;
+  for (size_t at = log.find("In \"Load_Code_In_FiFo\" at line 90"); at != std::string::npos;
+       at = log.find("In \"Load_Code_In_FiFo\" at line 90", at + 1))
+    ++lines;
+  EXPECT_EQ(lines, 4u);
+  EXPECT_EQ(Board().Code_Loads, 5);
+  EXPECT_EQ(Q.SX_Port_A, 2);
+}
+
+TEST_F(Boot_21262_Test, A_Driver_Error_Ends_The_Boot_With_The_Links_Exception) {
+  Install_21262(Programs_21262(2892));
+  Emu.Fail({.Call = quor_test::TEmu_Call::Write, .Kind = quor_test::TEmu_Fault::Driver_Error, .Nth = 6});
+  // The sixth write holds the DSP after the loader: no chunk follows.
+  EXPECT_THROW(Sharc::Run_Sharc_Fdop(), EUSB_Driver_Error);
+  EXPECT_EQ(Board().Code_Loads, 1);
+  EXPECT_TRUE(Logged(Err_D2XX_Call, "In USB_Write line 460"));
+}
+
 // ---- The safe-locked frame of the start-up
 
 TEST_F(Boot_21262_Test, The_Start_Up_Frame_Is_The_First_Program_With_Its_Load_Address) {
