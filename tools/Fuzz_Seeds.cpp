@@ -195,6 +195,71 @@ void Bin_Builder_Seeds() {
   }
 }
 
+// ---- dsp_boot: images whose programs have the documented layout (older
+// models: kernel, code count, address word, code; RynE: a length and an MPSSE
+// stream of kernel, count, code and parameter area), one of the older
+// models' programs long enough to go in chunks.
+
+Bytes Dsp_Program_Bytes(bool older, std::int32_t seed, std::int32_t code_bytes, std::int32_t para_words) {
+  Bytes kernel(1536, 0);
+  for (std::int32_t i = 0; i < 600; ++i) kernel[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(seed * 31 + i);
+  Bytes code;
+  for (std::int32_t i = 0; i < code_bytes; ++i) code.push_back(static_cast<std::uint8_t>(seed * 17 + i * 7));
+  Bytes b;
+  if (older) {
+    b = kernel;
+    Put32(b, code_bytes);
+    Put32(b, 0);
+    b.insert(b.end(), code.begin(), code.end());
+    return b;
+  }
+  auto block = [&b](const Bytes& bytes) {
+    const auto n = static_cast<std::uint32_t>(bytes.size() - 1);
+    b.insert(b.end(), {0x19, static_cast<std::uint8_t>(n & 0xFF), static_cast<std::uint8_t>(n >> 8)});
+    b.insert(b.end(), bytes.begin(), bytes.end());
+  };
+  Bytes count;
+  Put32(count, code_bytes);
+  block(kernel);
+  block(count);
+  block(code);
+  block(Bytes(static_cast<std::size_t>(para_words) * 4, 0));
+  Bytes stream;
+  Put32(stream, static_cast<std::int32_t>(b.size()));
+  stream.insert(stream.end(), b.begin(), b.end());
+  return stream;
+}
+
+void Dsp_Boot_Seeds() {
+  struct Seed {
+    const char* name;
+    std::int32_t model;
+    std::uint8_t channel;
+  };
+  const Seed seeds[] = {{"rync_channel_1", Model_RynC, 1}, {"rynd_channel_3", Model_RynD, 3}, {"ryne_channel_2", Model_RynE, 2}};
+  for (const Seed& s : seeds) {
+    const bool older = s.model < Model_RynE;
+    const std::string id = std::string("QUORBIN_") + Ryn_Init::Program_Version_Txt + "\r\n";
+    Bytes b{Model_Index(s.model), s.channel};
+    b.insert(b.end(), id.begin(), id.end());
+    if (older) b.resize(b.size() + Ispac_All_Filters_Size, 0);
+    Bytes code;
+    std::vector<std::int32_t> offsets;
+    const std::int32_t programs = older ? 7 : 4;
+    for (std::int32_t p = 0; p < programs; ++p) {
+      offsets.push_back(static_cast<std::int32_t>(code.size()));
+      const std::int32_t code_bytes = older ? (p == 2 ? 2892 : 120 + 12 * p) : 96 + 12 * p;
+      const Bytes program = Dsp_Program_Bytes(older, p, code_bytes, p == 3 ? 544 : 2152);
+      code.insert(code.end(), program.begin(), program.end());
+    }
+    offsets.resize(Sharc_Ofs_Pgm_Count, 0);
+    for (std::int32_t o : offsets) Put32(b, o);
+    Put32(b, static_cast<std::int32_t>(code.size()));
+    b.insert(b.end(), code.begin(), code.end());
+    Write("dsp_boot", s.name, b);
+  }
+}
+
 // ---- result_block: the simulated instrument's results for a few set-ups,
 // two transfers of one result each.
 
@@ -451,6 +516,7 @@ int main(int argc, char** argv) {
     Para_Seeds();
     Bin_Seeds();
     Bin_Builder_Seeds();
+    Dsp_Boot_Seeds();
     Result_Seeds();
     Result_Read_Seeds();
     Jedec_Seeds();

@@ -43,5 +43,15 @@ struct TQuor_Data_Link {
   // The PLD image of the maintenance tools (JEDEC conversion, read, program).
   TLattice_Bin_File_2032E Pld_2032E;
 
+  // ---- DSP boot
+  // The ready FIFO load of the first DSP program of the older models
+  // (safe_locked): [5, length low, length high] and the program's image with
+  // its load address set; built at start-up, sent before a chunked boot.
+  os::Arr<uint8_t, 0, 4095> USB_Buffer_Locked_Pg;
+  // The parameter table of the DSP program last started. ADSP-21262: entry
+  // 1 is the number n of words, entries 2 to n + 1 the words; ADSP-21488:
+  // the words from entry 1.
+  os::Arr<int32_t, 1, 2153> Para_Sharc_Table;
+
   bool operator==(const TQuor_Data_Link&) const = default;
 };

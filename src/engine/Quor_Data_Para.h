@@ -111,6 +111,8 @@ struct TQuor_Data_Para {
   int32_t Flow_Scale;
   int32_t Histo_Nb_Classes;
   int32_t Sound_Speed_Nb_Phases_Incr;
+  int32_t Sound_Speed_Nb_Tours;        // the sound-speed program's set-up values
+  int32_t Sound_Speed_Fact_Amplitude;
 
   // 2D/3D set-up and its simulation.
   int32_t Tr_Data_Emi_Indice;

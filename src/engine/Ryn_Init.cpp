@@ -571,6 +571,28 @@ int32_t Read_Bin_File() {
   return 0;
 }
 
+bool Prepare_USB_Buffer_Locked_Pg() {
+  constexpr int32_t Kernel_And_Header = 1544;
+  constexpr int32_t Count_Offset = 1536;
+  constexpr int32_t Address_Offset = 1540;
+  constexpr uint32_t Load_Address = 0x80180;
+  Q.USB_Buffer_Locked_Pg.Fill(0);
+  if (!Boot_Frame_Fits(Q.Code_Buffer_Length)) {
+    // Byte 0 stays 0: the loader then refuses the chunked boots.
+    Info::Err_Log(Err_Bin_File, "In Prepare_USB_Buffer_Locked_Pg: the first DSP program does not fit its frame");
+    return false;
+  }
+  std::memcpy(Q.Code_Buffer.data() + Address_Offset, &Load_Address, sizeof Load_Address);
+  uint32_t count = 0;
+  std::memcpy(&count, Q.Code_Buffer.data() + Count_Offset, sizeof count);
+  const auto n = static_cast<uint32_t>(Kernel_And_Header + count);
+  Q.USB_Buffer_Locked_Pg[0] = 5;
+  Q.USB_Buffer_Locked_Pg[1] = static_cast<uint8_t>(n & 0xFF);
+  Q.USB_Buffer_Locked_Pg[2] = static_cast<uint8_t>(n >> 8);
+  std::memcpy(Q.USB_Buffer_Locked_Pg.data() + 3, Q.Code_Buffer.data(), n);
+  return true;
+}
+
 // ---- Start-up ---------------------------------------------------------------------------
 
 int32_t Initialize_General() {
@@ -592,9 +614,11 @@ int32_t Initialize_General() {
   }
 
   if (!Q.Simul && Q.Ryn_Model < Model_RynE) {
-    // The TGC memories of every channel, and the USB time-outs of the loop.
+    // The TGC memories of every channel, the USB time-outs of the loop, and
+    // the frame that every chunked DSP boot starts with.
     Instrument_Link().Fill_RAM_TGC_All_Channels();
     Instrument_Link().USB_Set_Times_Out(1000, 1000);
+    Prepare_USB_Buffer_Locked_Pg();
   }
   Finish_Engine_State();
   W().Finish_Start_Up();

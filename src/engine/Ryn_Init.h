@@ -88,6 +88,14 @@ int32_t Read_Bin_File();
 // Largest boot frame of the older models' first DSP program, in bytes.
 constexpr int32_t Boot_Frame_Size = 4096;
 
+// Older models: builds Q.USB_Buffer_Locked_Pg, the FIFO load of the first DSP
+// program (safe_locked, at the start of the code): its load address word set
+// to $80180 in Q.Code_Buffer, then [5, n low, n high] and the first n bytes
+// of the code, n = 1544 + the count at byte 1536. False, with a log line and
+// the frame cleared, when that frame does not lie within the code read or
+// exceeds Boot_Frame_Size.
+bool Prepare_USB_Buffer_Locked_Pg();
+
 // ---- Start-up -------------------------------------------------------------------------
 
 // The second half of the start-up: configuration file, firmware image with an

@@ -6,6 +6,7 @@
 #include "instrument/FTDI_USB.h"
 #include "instrument/Lattice.h"
 #include "instrument/Packages_Main.h"
+#include "instrument/Sharc.h"
 #include "instrument/Sharc_Results.h"
 #include "instrument/Simulation.h"
 
@@ -80,6 +81,26 @@ void TRyn_Link::Ini_Analog_RynC() {
 void TRyn_Link::Ini_Analog_RynE() {
   if (FDriver == nullptr) return TInstrument_Link::Ini_Analog_RynE();
   Analog::Ini_Analog_RynE();
+}
+
+void TRyn_Link::Run_Sharc_Fdop() {
+  if (FDriver == nullptr) return TInstrument_Link::Run_Sharc_Fdop();
+  Sharc::Run_Sharc_Fdop();
+}
+
+void TRyn_Link::Run_Sharc_Sound_Speed() {
+  if (FDriver == nullptr) return TInstrument_Link::Run_Sharc_Sound_Speed();
+  Sharc::Run_Sharc_Sound_Speed();
+}
+
+void TRyn_Link::Run_Sharc_Gate_FFT() {
+  if (FDriver == nullptr) return TInstrument_Link::Run_Sharc_Gate_FFT();
+  Sharc::Run_Sharc_Gate_FFT();
+}
+
+void TRyn_Link::Run_Sharc_Fdop_MD() {
+  if (FDriver == nullptr) return TInstrument_Link::Run_Sharc_Fdop_MD();
+  Sharc::Run_Sharc_Fdop_MD();
 }
 
 int32_t TRyn_Link::Read_Result_ADSP21262(int32_t Bytes_Pro_Transfert, int32_t SX_Timer_ms, bool& Clear_FiFo_Flg) {

@@ -3,9 +3,7 @@
 // the board, its front end and PLD over the driver it is given, the
 // simulation start window and the simulated instrument's counters. Without a
 // driver its device operations are those of the "no device" link, so the
-// program runs in simulation. The result reads are Sharc_Results'; the DSP
-// program starts are those of the "no device" link until the DSP loader
-// exists.
+// program runs in simulation.
 #include <cstdint>
 
 #include "engine/Instrument_Link.h"
@@ -39,6 +37,11 @@ class TRyn_Link : public TInstrument_Link {
   void Ini_Analog_RynC() override;
   void Ini_Analog_RynE() override;
 
+  // The DSP programs (Sharc).
+  void Run_Sharc_Fdop() override;
+  void Run_Sharc_Sound_Speed() override;
+  void Run_Sharc_Gate_FFT() override;
+  void Run_Sharc_Fdop_MD() override;
   int32_t Read_Result_ADSP21262(int32_t Bytes_Pro_Transfert, int32_t SX_Timer_ms, bool& Clear_FiFo_Flg) override;
   int32_t Read_Result_ADSP21488() override;
 

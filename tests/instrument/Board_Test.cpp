@@ -17,6 +17,7 @@
 #include "instrument/Board_Uti.h"
 #include "instrument/Ispac.h"
 #include "platform/os/Exceptions.h"
+#include "support/instrument/Emulated_Dsp_Boot.h"
 
 namespace {
 
@@ -411,9 +412,20 @@ TEST_F(Board_Test, Gain_Is_Command_18_Without_Reply) {
 
 // ---- Front end of the RynC/RynD
 
+// The DSP's first two programs (the safe-locked loader and the DDS program),
+// the DSP running; the stopwatch waits of its boot end on a moving clock.
+quor_test::TDsp_Program Install_Dds_Program(os::Virtual_Clock& Clock) {
+  const quor_test::TDsp_Program dds = quor_test::Make_Dsp_Program(1, 96, 120);
+  quor_test::Install_Image(quor_test::Make_Image_21262({quor_test::Make_Dsp_Program(0, 204, 200), dds}));
+  Q.SX_Port_A = 2;
+  Clock.Set_Step_ns(1'000);
+  return dds;
+}
+
 TEST_F(Board_Test, Front_End_Order_Registers_Filter_Gain_Tgc) {
   Q.Quor_Bin_File_Name = "QUOR21262_6073.BIN";
   Write_Image(Dir, Q.Quor_Bin_File_Name);
+  const quor_test::TDsp_Program dds = Install_Dds_Program(Env.Clock);
   Q.US_Power_Level = 0;
   Q.Freq_AD_Info = 0x0101;
   Q.Small_Tgc_Gate = 1;
@@ -434,8 +446,14 @@ TEST_F(Board_Test, Front_End_Order_Registers_Filter_Gain_Tgc) {
   b[0] = 0x12;
   Bytes tgc(2048);
   for (int32_t i = 0; i < 2048; ++i) tgc[i] = static_cast<uint8_t>(i);
+  Bytes dds_load = quor_test::Program_Bytes_21262(dds);
+  dds_load.insert(dds_load.end(), {0x00, 0x24, 0xF4, 0x00, 0, 0, 0, 0});  // 16 MHz, 0
+  const auto n = static_cast<uint8_t>(dds_load.size() & 0xFF), h = static_cast<uint8_t>(dds_load.size() >> 8);
   const std::vector<Bytes> expected = {
       {15, 8, 0xE0, 0x09},  // power 0, A/D clock, small TGC gate, emission
+      {3, 0, 3, 0},         // the DSP held, then booted with the DDS program
+      Cat({{5, n, h}, dds_load}),
+      {3, 0, 2, 0},
       Cat({{17, 8, 96}, Bytes(a.begin(), a.end()), {96}, Bytes(b.begin(), b.end())}),
       {18, 8, 3},
       {16, 8, 3, 0x23, 0, 8, 0xE0, 0x09},  // still the previous status word
@@ -461,9 +479,10 @@ TEST_F(Board_Test, Front_End_Loads_The_Filter_And_Gain_Only_When_Changed) {
     std::vector<uint8_t> sent;  // command bytes of the writes (0: the TGC bytes)
   };
   const Case cases[] = {
-      {"nothing changed, power 1", false, false, 1, 0x100, {15, 16, 0, 15}},
-      {"gain changed, power 2", false, true, 2, 0, {15, 18, 16, 0, 15}},
+      {"nothing changed, power 1", false, false, 1, 0x100, {15, 3, 5, 3, 16, 0, 15}},
+      {"gain changed, power 2", false, true, 2, 0, {15, 3, 5, 3, 18, 16, 0, 15}},
   };
+  Install_Dds_Program(Env.Clock);
   for (const Case& c : cases) {
     Emu.Clear_Transcript();
     Q.US_Power_Level = c.power;

@@ -1,8 +1,8 @@
 // The whole program on an emulated instrument behind its own USB link: the
 // start-up finds, opens and identifies each model, checks and sets up its
-// board, and the first reprogramming sends the front end's bytes. The DSP
-// programs are not loaded yet, so the run ends at the DSP start with the
-// reprogramming's recoveries used up.
+// board, and the first reprogramming sends the front end's bytes and boots
+// the DSP. The result reads are not there yet, so the run ends in the
+// acquisition with its recoveries used up.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -94,9 +94,9 @@ TEST(Instrument_Start, Each_Model_Starts_On_Its_Own_Link_And_Sets_Up_Its_Board) 
         EXPECT_EQ(std::memcmp(board->Board.Tgc[ch - 1].data(), &Q.Channels_Tgc[(ch - 1) * 2048], 2048), 0) << ch;
       }
       // The first reprogramming's front end, write by write after the ten
-      // TGC memories of the initialisation: the execute word, the current
-      // channel's TGC whose header carries that word, then the channel's
-      // status word; nothing of a DSP program yet.
+      // TGC memories of the initialisation: the execute word, the DDS
+      // program's boot, the current channel's TGC whose header carries that
+      // word, then the channel's status word.
       std::vector<std::vector<uint8_t>> writes;
       for (const quor_test::TEmu_Record& r : emu.Transcript())
         if (r.Call == TEmu_Call::Write && r.Serial == c.Serial) writes.push_back(r.Bytes);
@@ -120,7 +120,20 @@ TEST(Instrument_Start, Each_Model_Starts_On_Its_Own_Link_And_Sets_Up_Its_Board) 
       ASSERT_EQ(status.size(), 4u);
       EXPECT_EQ(status[0], 15);
       EXPECT_EQ(status[2] & 3, 3);  // a status word
-      EXPECT_EQ(board->Board.Code_Loads, 0);
+      // The DSP held, one FIFO load, the DSP released.
+      ASSERT_LT(e + 2, h);
+      EXPECT_EQ(writes[e].size(), 4u);
+      EXPECT_EQ(writes[e][0], 3);
+      EXPECT_EQ(writes[e][2] & 1, 1);
+      EXPECT_EQ(writes[e + 1][0], 5);
+      EXPECT_EQ(writes[e + 2][0], 3);
+      EXPECT_EQ(writes[e + 2][2] & 1, 0);
+      // The DDS program and the measurement's program at least.
+      EXPECT_GE(board->Board.Code_Loads, 2);
+      // The start-up's frame of the safe-locked loader: the image's first
+      // program, 1544 + 100 bytes.
+      EXPECT_EQ(std::vector<uint8_t>(Q.USB_Buffer_Locked_Pg.begin(), Q.USB_Buffer_Locked_Pg.begin() + 3),
+                (std::vector<uint8_t>{5, 1644 & 0xFF, 1644 >> 8}));
     } else {
       // MPSSE mode and its set-up, then the front end in the high GPIO byte.
       EXPECT_EQ(s.Bit_Mode, usb::Bit_Mode_Mpsse);
@@ -134,10 +147,10 @@ TEST(Instrument_Start, Each_Model_Starts_On_Its_Own_Link_And_Sets_Up_Its_Board) 
       EXPECT_EQ(std::string(Q.Pld_Hard_Signature.Pld_Version.begin(), Q.Pld_Hard_Signature.Pld_Version.end()),
                 "134001.");  // the board model and the dot of Proc_Board_Info
     }
-    // The DSP start fails on every attempt: the reprogramming's three
-    // recoveries reopen the device, then the program closes.
+    // Every result read fails: the acquisition's recoveries reopen the
+    // device, then the program closes.
     EXPECT_TRUE(p.Shown("Lost of USB connection"));
-    EXPECT_EQ(emu.Settings(c.Serial).Opens, 4);
+    EXPECT_GE(emu.Settings(c.Serial).Opens, 2);
   }
 }
 
