@@ -679,21 +679,29 @@ void Release_Buffers_And_Timers() {
   Q.Computed_Sound_Speed_Stat = nullptr;
 }
 
-// The board stops measuring and the device is closed. A USB fault here is
-// passed over: after a time-out the board's reset times out again, and the
-// program must still end.
-void Stop_Instrument() {
-  TInstrument_Link& link = Instrument_Link();
+// A step of the shutdown; a USB fault is logged and passed over: after a
+// time-out the board's reset times out again, and the program must still end.
+template <class F>
+void Shutdown_Step(F&& Step) {
   try {
-    Q.Execute_Reg = 0;
-    link.Program_Exec_Reg();
-    link.Reset_Proc_Board();
-    link.USB_Close();
+    Step();
   } catch (const EUSB_Driver_Error& e) {
     Info::Err_Log(0, std::string("In End_And_Close: ") + e.what());
   } catch (const EUSB_TimeOut_Error& e) {
     Info::Err_Log(0, std::string("In End_And_Close: ") + e.what());
   }
+}
+
+// The board stops measuring and the device is closed, also when the board
+// no longer answers (the device is released for the next program).
+void Stop_Instrument() {
+  TInstrument_Link& link = Instrument_Link();
+  Shutdown_Step([&link] {
+    Q.Execute_Reg = 0;
+    link.Program_Exec_Reg();
+    link.Reset_Proc_Board();
+  });
+  Shutdown_Step([&link] { link.USB_Close(); });
 }
 
 // The current state becomes saved setting 1 of the configuration record.

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Program_Fixture.h"
+#include "engine/Main_Window_Services.h"
 #include "engine/Quor_Const.h"
 #include "engine/Quor_Data.h"
 #include "engine/Uti.h"
@@ -221,6 +222,111 @@ TEST(Instrument_Start, The_Board_Version_Decides_Between_Instrument_And_Simulati
     EXPECT_EQ(p.Shown("Fatal error"), c.Message);
     EXPECT_EQ(Q.Ryn_Model, 5310);
     EXPECT_EQ(emu.Settings("12345B10").Open, c.Simulated);
+  }
+}
+
+// One instrument of a model on the emulated bus, the program measuring on it.
+struct Live {
+  Program p;
+  Emulated_Instrument emu{p.Clock};
+  std::string Serial;
+  explicit Live(int32_t Model) {
+    if (Model < Model_RynE) {
+      TEmu_Device& d = Model == Model_RynC ? emu.Add_RynC() : emu.Add_RynD();
+      std::memcpy(d.Board.Pld.Signature.data(), "12ABA1C", 7);
+      Serial = d.Serial;
+    } else {
+      Serial = emu.Add_RynE().Serial;
+    }
+    p.Write_Bin_File(Model < Model_RynE);
+    p.Driver = &emu;
+    Feed_Results(emu);
+  }
+  bool Logged(const std::string& Text) const { return p.Log().find(Text) != std::string::npos; }
+};
+
+TEST(Instrument_Live, Two_Instruments_The_User_Chooses_The_Second) {
+  Program p;
+  Emulated_Instrument emu(p.Clock);
+  for (TEmu_Device* d : {&emu.Add_RynD(), &emu.Add_RynC("12345A11")})
+    std::memcpy(d->Board.Pld.Signature.data(), "12ABA1C", 7);
+  p.Write_Bin_File(true);
+  p.Driver = &emu;
+  Feed_Results(emu);
+  p.Start();
+  std::vector<std::string> offered;
+  Main_Window_Services().Open_Panel = [&offered](const std::string& Panel) {
+    EXPECT_EQ(Panel, "Pnl_USB_Devices");
+    for (const char* b : {"Btn_Ryn1", "Btn_Ryn2", "Btn_Ryn3"})
+      if (Main_Window_Services().Is_Visible(b)) offered.push_back(Main_Window_Services().Get_Caption(b));
+    Q.Exit_Panel = 2;
+    return 1;
+  };
+  p.Run();
+  EXPECT_TRUE(p.Ended());
+  EXPECT_EQ(offered, (std::vector<std::string>{"Ryn5310 - 10", "Ryn5300 - 11"}));
+  EXPECT_EQ(Q.Ryn_Info, "RYN5300.11");
+  EXPECT_EQ(Q.Quor_Cfg_File_Name, "QUOR5300_11_6073_CFG.BIN");
+  EXPECT_GE(p.Profiles_Shown, p.Quit_After);
+  EXPECT_EQ(emu.Settings("12345B10").Opens, 0);
+  EXPECT_FALSE(emu.Settings("12345A11").Open);
+}
+
+// A driver error while measuring: the device is reopened, the recording goes
+// on in a new block; while reprogramming: the reprogramming starts again on
+// the reopened device; a read that stays short: everything is saved and the
+// program ends. The device is closed at the end every time.
+TEST(Instrument_Live, Faults_While_Measuring_And_Reprogramming) {
+  enum class TFault { Driver_Error_Measuring, Driver_Error_Reprogramming, Time_Out_Measuring };
+  struct Case {
+    const char* Name;
+    TFault Fault;
+    bool Measures_On;
+    const char* Shown;  // a message title, "" for none
+    const char* Logged;
+  };
+  const Case cases[] = {
+      {"driver error measuring", TFault::Driver_Error_Measuring, true, "Recovery from error successfull",
+       "Successfull USB re-initialisation in GoMesure line 1845"},
+      {"driver error reprogramming", TFault::Driver_Error_Reprogramming, true, "",
+       "Successfull USB re-initialisation in GoMesure line 1797"},
+      {"time-out measuring", TFault::Time_Out_Measuring, false, "USB Fatal time out error...",
+       "USB_Close_and_ReOpen failed in GoMesure line 1824"},
+  };
+  for (const int32_t model : {Model_RynD, Model_RynE}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.Name) + " " + std::to_string(model));
+      Live l(model);
+      l.p.Quit_After = 8;
+      if (c.Fault == TFault::Driver_Error_Reprogramming) {
+        // The next write after the first DSP start fails.
+        auto feed = l.emu.Dsp_Released;
+        bool armed = true;
+        l.emu.Dsp_Released = [&l, feed, armed](const std::string& Serial) mutable {
+          feed(Serial);
+          if (!armed) return;
+          armed = false;
+          l.emu.Fail({.Call = TEmu_Call::Write, .Kind = quor_test::TEmu_Fault::Driver_Error});
+        };
+      } else {
+        l.p.On_Profile = [&l, &c](int32_t n) {
+          if (n != 3) return;
+          if (c.Fault == TFault::Driver_Error_Measuring)
+            l.emu.Fail({.Call = TEmu_Call::Read, .Kind = quor_test::TEmu_Fault::Driver_Error});
+          else
+            l.emu.Fail({.Call = TEmu_Call::Read, .Kind = quor_test::TEmu_Fault::Time_Out, .Repeat = 0});
+        };
+      }
+      l.p.Start();
+      l.p.Run();
+      EXPECT_TRUE(l.p.Ended());
+      EXPECT_TRUE(l.Logged(c.Logged)) << l.p.Log();
+      if (c.Shown[0] != '\0') EXPECT_TRUE(l.p.Shown(c.Shown));
+      EXPECT_FALSE(l.p.Shown("Lost of USB connection"));
+      if (c.Measures_On) EXPECT_GE(l.p.Profiles_Shown, 8);
+      EXPECT_GE(l.emu.Settings(l.Serial).Opens, c.Fault == TFault::Time_Out_Measuring ? 1 : 2);
+      EXPECT_FALSE(l.emu.Settings(l.Serial).Open);
+    }
   }
 }
 
