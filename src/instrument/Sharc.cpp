@@ -448,52 +448,52 @@ void Run_Sharc_Fixe_DDS(int32_t DDS_Frequency) {
   Boot_21262(Pgm_Fixe_Dds_Freq);
 }
 
-void Run_Sharc_Fdop() {
+namespace {
+
+// A measuring program of each DSP family: its table, its program, and on the
+// RynE the words of its parameter area.
+struct TMeasuring_Program {
+  void (*Table_21262)();
+  int32_t Program_21262;
+  void (*Table_21488)();
+  int32_t Program_21488;
+  int32_t Words_21488;
+  const char* Routine;
+};
+
+// Builds the program's table, then boots it on the DSP of the model in use.
+void Start_Program(const TMeasuring_Program& P) {
   if (Q.Simul) return;
   if (RynE()) {
-    Sharc21488_Make_Para_Sharc_Table();
-    Boot_21488(Pgm21488_Mes_Fdop, Fdop_Words_21488, "Run_Sharc_Fdop");
+    P.Table_21488();
+    Boot_21488(P.Program_21488, P.Words_21488, P.Routine);
     return;
   }
   Hold_Dsp();
-  Sharc21262_Make_Para_Sharc_Table();
-  Boot_21262(Pgm_Mes_Fdop);
+  P.Table_21262();
+  Boot_21262(P.Program_21262);
+}
+
+}  // namespace
+
+void Run_Sharc_Fdop() {
+  Start_Program({Sharc21262_Make_Para_Sharc_Table, Pgm_Mes_Fdop, Sharc21488_Make_Para_Sharc_Table,
+                 Pgm21488_Mes_Fdop, Fdop_Words_21488, "Run_Sharc_Fdop"});
 }
 
 void Run_Sharc_Gate_FFT() {
-  if (Q.Simul) return;
-  if (RynE()) {
-    Sharc21488_Make_Para_Sharc_Table();
-    Boot_21488(Pgm21488_Gate_Fft, Fdop_Words_21488, "Run_Sharc_Gate_FFT");
-    return;
-  }
-  Hold_Dsp();
-  Sharc21262_Make_Para_Gate_FFT();
-  Boot_21262(Pgm_Gate_Fft);
+  Start_Program({Sharc21262_Make_Para_Gate_FFT, Pgm_Gate_Fft, Sharc21488_Make_Para_Sharc_Table,
+                 Pgm21488_Gate_Fft, Fdop_Words_21488, "Run_Sharc_Gate_FFT"});
 }
 
 void Run_Sharc_Fdop_MD() {
-  if (Q.Simul) return;
-  if (RynE()) {
-    Sharc21488_ZUZ_MD_Make_Para_Sharc_Table();
-    Boot_21488(Pgm21488_Mes_Fdop_Md, Fdop_Words_21488, "Run_Sharc_Fdop_MD");
-    return;
-  }
-  Hold_Dsp();
-  Sharc21262_Make_Para_Fdop_MD();
-  Boot_21262(Pgm_Mes_Fdop_Md);
+  Start_Program({Sharc21262_Make_Para_Fdop_MD, Pgm_Mes_Fdop_Md, Sharc21488_ZUZ_MD_Make_Para_Sharc_Table,
+                 Pgm21488_Mes_Fdop_Md, Fdop_Words_21488, "Run_Sharc_Fdop_MD"});
 }
 
 void Run_Sharc_Sound_Speed() {
-  if (Q.Simul) return;
-  if (RynE()) {
-    Sharc21488_Make_Para_Sharc_Table_Mes_Sound();
-    Boot_21488(Pgm21488_Mes_Vson, Sound_Words_21488, "Run_Sharc_Sound_Speed");
-    return;
-  }
-  Hold_Dsp();
-  Sharc21262_Make_Para_Sound_Speed();
-  Boot_21262(Pgm_Mes_Vitson);
+  Start_Program({Sharc21262_Make_Para_Sound_Speed, Pgm_Mes_Vitson, Sharc21488_Make_Para_Sharc_Table_Mes_Sound,
+                 Pgm21488_Mes_Vson, Sound_Words_21488, "Run_Sharc_Sound_Speed"});
 }
 
 // ---- Parameter tables
