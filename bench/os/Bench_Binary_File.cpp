@@ -105,42 +105,58 @@ void Disk_Passes(benchmark::internal::Benchmark* b) {
   b->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true);
 }
 
+
+// Where a pass finds the file: in the page cache, or on the disk (dropped
+// from the cache before a read pass, synced after a write pass).
+enum class Where { Cache, Disk };
+
+// Times Pass once per iteration on the file at Path.
+template <class F>
+void Run_Passes(benchmark::State& state, const std::string& path, Where where, bool writes, F&& pass) {
+  for (auto _ : state) {
+    if (where == Where::Disk && !writes) {
+      state.PauseTiming();
+      Drop_From_Cache(path);
+      state.ResumeTiming();
+    }
+    pass();
+    if (where == Where::Disk && writes) Sync_To_Disk(path);
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(state.iterations() * File_Bytes());
+}
+
 // ---- Reading -----------------------------------------------------------------------------------
 
-void BM_Plain_Read(benchmark::State& state) {
+void Plain_Read(benchmark::State& state, Where where) {
   const std::string& path = Files().Source();
   std::vector<std::uint8_t> block(Block);
-  for (auto _ : state) {
+  Run_Passes(state, path, where, false, [&] {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     std::int64_t total = 0;
     for (ssize_t n; (n = ::read(fd, block.data(), Block)) > 0;) total += n;
     ::close(fd);
     benchmark::DoNotOptimize(total);
-    benchmark::ClobberMemory();
-  }
-  state.SetBytesProcessed(state.iterations() * File_Bytes());
+  });
 }
-BENCHMARK(BM_Plain_Read)->Apply(Passes);
 
-void BM_Buffered_Read_Fields(benchmark::State& state) {
+void Buffered_Read_Fields(benchmark::State& state, Where where) {
   const std::string& path = Files().Source();
   const std::int64_t fields = File_Bytes() / 4;
-  for (auto _ : state) {
+  Run_Passes(state, path, where, false, [&] {
     os::Buffered_Reader r;
     r.Open(path);
     std::uint32_t sum = 0;
     for (std::int64_t i = 0; i < fields; ++i) sum += r.Read<std::uint32_t>();
     r.Close();
     benchmark::DoNotOptimize(sum);
-  }
-  state.SetBytesProcessed(state.iterations() * File_Bytes());
+  });
 }
-BENCHMARK(BM_Buffered_Read_Fields)->Apply(Passes);
 
-void BM_Buffered_Read_Records(benchmark::State& state) {
+void Buffered_Read_Records(benchmark::State& state, Where where) {
   const std::string& path = Files().Source();
   std::vector<std::uint8_t> record(Record);
-  for (auto _ : state) {
+  Run_Passes(state, path, where, false, [&] {
     os::Buffered_Reader r;
     r.Open(path);
     while (!r.Eof()) {
@@ -148,25 +164,79 @@ void BM_Buffered_Read_Records(benchmark::State& state) {
       benchmark::ClobberMemory();
     }
     r.Close();
-  }
-  state.SetBytesProcessed(state.iterations() * File_Bytes());
+  });
 }
-BENCHMARK(BM_Buffered_Read_Records)->Apply(Passes);
 
 // Records decoded where they lie in the reader's block (no copy).
-void BM_Buffered_Take_Records(benchmark::State& state) {
+void Buffered_Take_Records(benchmark::State& state, Where where) {
   const std::string& path = Files().Source();
-  for (auto _ : state) {
+  Run_Passes(state, path, where, false, [&] {
     os::Buffered_Reader r;
     r.Open(path);
     std::uint8_t sum = 0;
     while (!r.Eof()) sum += r.Take(Record)[Record - 1];
     r.Close();
     benchmark::DoNotOptimize(sum);
-  }
-  state.SetBytesProcessed(state.iterations() * File_Bytes());
+  });
 }
-BENCHMARK(BM_Buffered_Take_Records)->Apply(Passes);
+
+// ---- Writing -----------------------------------------------------------------------------------
+
+void Plain_Write(benchmark::State& state, Where where) {
+  std::vector<std::uint8_t> block(Block, 0x5A);
+  const std::string& path = Files().Target();
+  Run_Passes(state, path, where, true, [&] {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+    for (std::int64_t done = 0; done < File_Bytes(); done += Block) {
+      benchmark::ClobberMemory();
+      if (::write(fd, block.data(), Block) != Block) state.SkipWithError("write failed");
+    }
+    ::close(fd);
+  });
+}
+
+void Buffered_Write_Fields(benchmark::State& state, Where where) {
+  const std::int64_t fields = File_Bytes() / 4;
+  const std::string& path = Files().Target();
+  Run_Passes(state, path, where, true, [&] {
+    os::Buffered_Writer w;
+    w.Open_Read_Write(path);
+    for (std::int64_t i = 0; i < fields; ++i) w.Write(static_cast<std::uint32_t>(i));
+    w.Close();
+  });
+}
+
+void Buffered_Write_Records(benchmark::State& state, Where where) {
+  std::vector<std::uint8_t> record(Record, 0x5A);
+  const std::int64_t records = File_Bytes() / Record;
+  const std::string& path = Files().Target();
+  Run_Passes(state, path, where, true, [&] {
+    os::Buffered_Writer w;
+    w.Open_Read_Write(path);
+    for (std::int64_t i = 0; i < records; ++i) {
+      benchmark::ClobberMemory();
+      w.Write(record);
+    }
+    w.Close();
+  });
+}
+
+BENCHMARK_CAPTURE(Plain_Read, Cache, Where::Cache)->Name("BM_Plain_Read")->Apply(Passes);
+BENCHMARK_CAPTURE(Buffered_Read_Fields, Cache, Where::Cache)->Name("BM_Buffered_Read_Fields")->Apply(Passes);
+BENCHMARK_CAPTURE(Buffered_Read_Records, Cache, Where::Cache)->Name("BM_Buffered_Read_Records")->Apply(Passes);
+BENCHMARK_CAPTURE(Buffered_Take_Records, Cache, Where::Cache)->Name("BM_Buffered_Take_Records")->Apply(Passes);
+BENCHMARK_CAPTURE(Plain_Write, Cache, Where::Cache)->Name("BM_Plain_Write")->Apply(Passes);
+BENCHMARK_CAPTURE(Buffered_Write_Fields, Cache, Where::Cache)->Name("BM_Buffered_Write_Fields")->Apply(Passes);
+BENCHMARK_CAPTURE(Buffered_Write_Records, Cache, Where::Cache)->Name("BM_Buffered_Write_Records")->Apply(Passes);
+
+BENCHMARK_CAPTURE(Plain_Read, Disk, Where::Disk)->Name("BM_Plain_Read_Disk")->Apply(Disk_Passes);
+BENCHMARK_CAPTURE(Buffered_Read_Fields, Disk, Where::Disk)->Name("BM_Buffered_Read_Fields_Disk")->Apply(Disk_Passes);
+BENCHMARK_CAPTURE(Buffered_Read_Records, Disk, Where::Disk)->Name("BM_Buffered_Read_Records_Disk")->Apply(Disk_Passes);
+BENCHMARK_CAPTURE(Plain_Write, Disk, Where::Disk)->Name("BM_Plain_Write_Disk")->Apply(Disk_Passes);
+BENCHMARK_CAPTURE(Buffered_Write_Fields, Disk, Where::Disk)->Name("BM_Buffered_Write_Fields_Disk")->Apply(Disk_Passes);
+BENCHMARK_CAPTURE(Buffered_Write_Records, Disk, Where::Disk)->Name("BM_Buffered_Write_Records_Disk")->Apply(Disk_Passes);
+
+// ---- Binary_File's own field reads -------------------------------------------------------------
 
 // Binary_File's own 4-byte reads, one system call each, over the first 4 MB:
 // what the buffered reader replaces for fields.
@@ -207,158 +277,5 @@ void BM_Plain_Read_Fields(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * Fields);
 }
 BENCHMARK(BM_Plain_Read_Fields)->Unit(benchmark::kMillisecond);
-
-// ---- Reading from the disk --------------------------------------------------------------------
-
-void BM_Plain_Read_Disk(benchmark::State& state) {
-  const std::string& path = Files().Source();
-  std::vector<std::uint8_t> block(Block);
-  for (auto _ : state) {
-    state.PauseTiming();
-    Drop_From_Cache(path);
-    state.ResumeTiming();
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    std::int64_t total = 0;
-    for (ssize_t n; (n = ::read(fd, block.data(), Block)) > 0;) total += n;
-    ::close(fd);
-    benchmark::DoNotOptimize(total);
-  }
-  state.SetBytesProcessed(state.iterations() * File_Bytes());
-}
-BENCHMARK(BM_Plain_Read_Disk)->Apply(Disk_Passes);
-
-void BM_Buffered_Read_Fields_Disk(benchmark::State& state) {
-  const std::string& path = Files().Source();
-  const std::int64_t fields = File_Bytes() / 4;
-  for (auto _ : state) {
-    state.PauseTiming();
-    Drop_From_Cache(path);
-    state.ResumeTiming();
-    os::Buffered_Reader r;
-    r.Open(path);
-    std::uint32_t sum = 0;
-    for (std::int64_t i = 0; i < fields; ++i) sum += r.Read<std::uint32_t>();
-    r.Close();
-    benchmark::DoNotOptimize(sum);
-  }
-  state.SetBytesProcessed(state.iterations() * File_Bytes());
-}
-BENCHMARK(BM_Buffered_Read_Fields_Disk)->Apply(Disk_Passes);
-
-void BM_Buffered_Read_Records_Disk(benchmark::State& state) {
-  const std::string& path = Files().Source();
-  std::vector<std::uint8_t> record(Record);
-  for (auto _ : state) {
-    state.PauseTiming();
-    Drop_From_Cache(path);
-    state.ResumeTiming();
-    os::Buffered_Reader r;
-    r.Open(path);
-    while (!r.Eof()) {
-      r.Read(record);
-      benchmark::ClobberMemory();
-    }
-    r.Close();
-  }
-  state.SetBytesProcessed(state.iterations() * File_Bytes());
-}
-BENCHMARK(BM_Buffered_Read_Records_Disk)->Apply(Disk_Passes);
-
-// ---- Writing -----------------------------------------------------------------------------------
-
-void BM_Plain_Write(benchmark::State& state) {
-  std::vector<std::uint8_t> block(Block, 0x5A);
-  const std::string& path = Files().Target();
-  for (auto _ : state) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
-    for (std::int64_t done = 0; done < File_Bytes(); done += Block) {
-      benchmark::ClobberMemory();
-      if (::write(fd, block.data(), Block) != Block) state.SkipWithError("write failed");
-    }
-    ::close(fd);
-  }
-  state.SetBytesProcessed(state.iterations() * File_Bytes());
-}
-BENCHMARK(BM_Plain_Write)->Apply(Passes);
-
-void BM_Buffered_Write_Fields(benchmark::State& state) {
-  const std::int64_t fields = File_Bytes() / 4;
-  const std::string& path = Files().Target();
-  for (auto _ : state) {
-    os::Buffered_Writer w;
-    w.Open_Read_Write(path);
-    for (std::int64_t i = 0; i < fields; ++i) w.Write(static_cast<std::uint32_t>(i));
-    w.Close();
-  }
-  state.SetBytesProcessed(state.iterations() * File_Bytes());
-}
-BENCHMARK(BM_Buffered_Write_Fields)->Apply(Passes);
-
-void BM_Buffered_Write_Records(benchmark::State& state) {
-  std::vector<std::uint8_t> record(Record, 0x5A);
-  const std::int64_t records = File_Bytes() / Record;
-  const std::string& path = Files().Target();
-  for (auto _ : state) {
-    os::Buffered_Writer w;
-    w.Open_Read_Write(path);
-    for (std::int64_t i = 0; i < records; ++i) {
-      benchmark::ClobberMemory();
-      w.Write(record);
-    }
-    w.Close();
-  }
-  state.SetBytesProcessed(state.iterations() * File_Bytes());
-}
-BENCHMARK(BM_Buffered_Write_Records)->Apply(Passes);
-
-// ---- Writing to the disk ----------------------------------------------------------------------
-
-void BM_Plain_Write_Disk(benchmark::State& state) {
-  std::vector<std::uint8_t> block(Block, 0x5A);
-  const std::string& path = Files().Target();
-  for (auto _ : state) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
-    for (std::int64_t done = 0; done < File_Bytes(); done += Block) {
-      benchmark::ClobberMemory();
-      if (::write(fd, block.data(), Block) != Block) state.SkipWithError("write failed");
-    }
-    ::fdatasync(fd);
-    ::close(fd);
-  }
-  state.SetBytesProcessed(state.iterations() * File_Bytes());
-}
-BENCHMARK(BM_Plain_Write_Disk)->Apply(Disk_Passes);
-
-void BM_Buffered_Write_Fields_Disk(benchmark::State& state) {
-  const std::int64_t fields = File_Bytes() / 4;
-  const std::string& path = Files().Target();
-  for (auto _ : state) {
-    os::Buffered_Writer w;
-    w.Open_Read_Write(path);
-    for (std::int64_t i = 0; i < fields; ++i) w.Write(static_cast<std::uint32_t>(i));
-    w.Close();
-    Sync_To_Disk(path);
-  }
-  state.SetBytesProcessed(state.iterations() * File_Bytes());
-}
-BENCHMARK(BM_Buffered_Write_Fields_Disk)->Apply(Disk_Passes);
-
-void BM_Buffered_Write_Records_Disk(benchmark::State& state) {
-  std::vector<std::uint8_t> record(Record, 0x5A);
-  const std::int64_t records = File_Bytes() / Record;
-  const std::string& path = Files().Target();
-  for (auto _ : state) {
-    os::Buffered_Writer w;
-    w.Open_Read_Write(path);
-    for (std::int64_t i = 0; i < records; ++i) {
-      benchmark::ClobberMemory();
-      w.Write(record);
-    }
-    w.Close();
-    Sync_To_Disk(path);
-  }
-  state.SetBytesProcessed(state.iterations() * File_Bytes());
-}
-BENCHMARK(BM_Buffered_Write_Records_Disk)->Apply(Disk_Passes);
 
 }  // namespace
