@@ -3,6 +3,7 @@
 #include <string>
 #include <variant>
 
+#include "engine/Error_Codes.h"
 #include "engine/Info.h"
 #include "engine/Instrument_Link.h"
 #include "engine/Main_Window_Services.h"
@@ -14,6 +15,7 @@
 #include "instrument/Simulation.h"
 #include "mainwindow/Affi_Ryn.h"
 #include "mainwindow/Main_Scr.h"
+#include "mainwindow/Panels.h"
 #include "mainwindow/Ryn_Init_Graph.h"
 #include "platform/gui/Application.h"
 #include "widgets/Nv_Timer.h"
@@ -48,6 +50,18 @@ void Install_Main_Window(TMain_Scr& Main) {
   Main.Install_Window_Services();
   Ryn_Init_Graph::Install_Plot_Services();
   TMain_Window_Services& S = Main_Window_Services();
+  S.Open_Panel = [](const std::string& Name) {
+    gui::Control* P = Control_Named(Name);
+    if (P == nullptr) {
+      Info::Err_Log(Err_Control_Unknown, "In Panels.Open_Panel: no panel " + Name);
+      return 2;
+    }
+    return Panels::Open_Panel(P);
+  };
+  S.Free_Mouse_From_Panel = Panels::Free_Mouse_From_Panel;
+  S.Leave_Current_Menu = Panels::Leave_Current_Menu;
+  S.Release_Mouse_From_Panel = Panels::Release_Mouse_For_Message;
+  S.Reshow_Open_Panel_Stack = Panels::Reshow_Open_Panel_Stack;
   S.Sound_Speed_Exit = [] { Run_Handler("Btn_Sound_Speed_ExitChange_State"); };
   S.Floating_Panel_Position = [](Parameter::TFloating_Panel Panel) {
     gui::Control* c = Control_Named(Floating_Panel_Name(Panel));
@@ -80,6 +94,7 @@ void Install_All_Services(TMain_Scr& Main, TMain_Packages_Scr& Packages, uint64_
   Info::Set_Message_Form(&Main);
   Nv_Timer::Set_Message_Pump(Process_Messages);
 
+  Panels::Reset();
   Install_Main_Window(Main);
   Install_Instrument(Packages, Simulation_Seed, Driver);
   // The data files, the 2D/3D flow measurement and the tour keep their
