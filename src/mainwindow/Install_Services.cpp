@@ -18,6 +18,7 @@
 #include "mainwindow/Panels.h"
 #include "mainwindow/Ryn_Init_Graph.h"
 #include "platform/gui/Application.h"
+#include "widgets/Ryn_Plot.h"
 #include "widgets/Nv_Timer.h"
 
 namespace {
@@ -62,6 +63,22 @@ void Install_Main_Window(TMain_Scr& Main) {
   S.Leave_Current_Menu = Panels::Leave_Current_Menu;
   S.Release_Mouse_From_Panel = Panels::Release_Mouse_For_Message;
   S.Reshow_Open_Panel_Stack = Panels::Reshow_Open_Panel_Stack;
+  S.Update_Button_Value = Affi_Ryn::Update_Button_Value;
+  S.Add_Cursor = Affi_Ryn::Add_Cursor;
+  S.Remove_Cursor = Affi_Ryn::Remove_Cursor;
+  S.Remove_All_Cursors = Affi_Ryn::Remove_All_Cursors;
+  S.Btn_Show_Cursors_Change_State = [] { Run_Handler("Btn_Show_CursorsChange_State"); };
+  S.Update_Affi_Cursors = [] { Affi_Ryn::Update_Affi_Cursors(); };
+  S.Plot_Ft_Line = Affi_Ryn::Plot_Ft_Line;
+  S.Measure_Cursor_Gate = Affi_Ryn::Measure_Cursor_Gate;
+  S.Cursor_Depth_Caption = Affi_Ryn::Cursor_Depth_Caption;
+  S.Move_Measure_Cursor = [](int32_t k, int32_t Gate) {
+    if (k < 1 || k > Nb_Quor_Cursors) return;
+    const TQuor_Cursors& c = Q.Quor_Cursors[k];
+    if (c.Quor_Curve < 1 || c.Quor_Curve > Nb_Quor_Curves || c.No_Cursor < 1 || c.No_Cursor > Ryn_Plot::Nb_Cursors_Max)
+      return;
+    if (TRyn_Plot* p = Q.Quor_Curves[c.Quor_Curve].Ryn_Plot) p->Move_Cursor_At_Gate(c.No_Cursor, Gate);
+  };
   S.Sound_Speed_Exit = [] { Run_Handler("Btn_Sound_Speed_ExitChange_State"); };
   S.Floating_Panel_Position = [](Parameter::TFloating_Panel Panel) {
     gui::Control* c = Control_Named(Floating_Panel_Name(Panel));

@@ -140,6 +140,7 @@ TMain_Scr::~TMain_Scr() {
   for (int32_t k = 1; k <= Nb_Vectors_Plots; ++k) Q.Vectors_Plot[k] = nullptr;
   Q.Ryn_Previsu = nullptr;
   Q.CompPro_Plot = nullptr;
+  Q.Lbl_Cursor_Stat_Counter = nullptr;
   for (int32_t k = 1; k <= Nb_Add_Cursor_Buttons; ++k) Q.Btn_Add_Cursor[k] = nullptr;
   for (int32_t k = 1; k <= Nb_Quor_Cursors; ++k) {
     Q.Btn_Remove_Cursor[k] = nullptr;

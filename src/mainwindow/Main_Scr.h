@@ -70,6 +70,18 @@ class TMain_Scr : public gui::Form {
   void Pnl_MpxMouseLeave(gui::Control* Sender);
   void Pnl_ZUZ_MDMouseLeave(gui::Control* Sender);
 
+  // ---- Cursors menu. "Show cursors" cannot be switched off in the modes
+  // whose cursors choose what is measured (32, 33, 36); the Add, Remove and
+  // mouse-button buttons are created at run time, their Tag the curve or the
+  // slot.
+  void Btn_Show_CursorsChange_State(gui::Control* Sender);
+  void Btn_Show_Cursors_StatChange_State(gui::Control* Sender);
+  void Btn_Cursor_Stat_ResetChange_State(gui::Control* Sender);
+  void Btn_Add_Cursor_Change_State(gui::Control* Sender);
+  void Btn_Remove_Cursor_Change_State(gui::Control* Sender);
+  void Btn_mbleft_Cursor_Change_State(gui::Control* Sender);
+  void Btn_mbright_Cursor_Change_State(gui::Control* Sender);
+
   // ---- Plot axis events, bound by the display set-up of each mode. The
   // sender is one of Q.Profil_Plot (or Q.Vectors_Plot); each changes one
   // scale or offset global and posts Cmd_Restart.
