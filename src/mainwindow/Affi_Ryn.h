@@ -26,6 +26,19 @@ void Init_Pnl_Recorder(const std::string& Pause, const std::string& Record, cons
 // channel's is On (none for a number outside 1..10).
 void Update_Display_Active_Channel(int32_t Channel);
 
+// The replay panel Pnl_Cinema_Setup shown in front with its run or step
+// group (bit 0 of Cine_Run_Mode) and its block and channel groups beside it;
+// Ini_Mode <= 0 (a file just loaded) also resets the block and channel
+// choices for the file's blocks and channels.
+void Init_Pnl_Cinema(int32_t Ini_Mode);
+
+// The save and recall panel: the selected setting's button On with its
+// number and the first 15 characters of its comment, the whole comment in
+// the memo, the start-up list. A setting number outside 2-10 selects none.
+void Init_Affi_SaveRecall_Settings();
+// The first Count characters (not bytes) of a UTF-8 text.
+std::string First_Characters(const std::string& Text, int32_t Count);
+
 // The refresh of the controls: the frame's rule (Update_Button_Value_Frame)
 // and the Cursors menu's layout.
 void Update_Button_Value();

@@ -18,6 +18,7 @@
 #include "mainwindow/Panels.h"
 #include "mainwindow/Ryn_Init_Graph.h"
 #include "platform/gui/Application.h"
+#include "platform/gui/Std_Controls.h"
 #include "widgets/Ryn_Plot.h"
 #include "widgets/Nv_Timer.h"
 
@@ -78,6 +79,15 @@ void Install_Main_Window(TMain_Scr& Main) {
     if (c.Quor_Curve < 1 || c.Quor_Curve > Nb_Quor_Curves || c.No_Cursor < 1 || c.No_Cursor > Ryn_Plot::Nb_Cursors_Max)
       return;
     if (TRyn_Plot* p = Q.Quor_Curves[c.Quor_Curve].Ryn_Plot) p->Move_Cursor_At_Gate(c.No_Cursor, Gate);
+  };
+  S.Init_Pnl_Cinema = Affi_Ryn::Init_Pnl_Cinema;
+  S.Init_Affi_SaveRecall_Settings = Affi_Ryn::Init_Affi_SaveRecall_Settings;
+  S.Fill_Combo_Show_Block = [](int32_t Count, int32_t Selected) {
+    auto* c = Main_Scr != nullptr ? Main_Scr->Find_As<gui::Combo_Box>("Combo_Show_Block") : nullptr;
+    if (c == nullptr) return;
+    c->Clear();
+    for (int32_t k = 1; k <= Count; ++k) c->Add_Item(std::to_string(k));
+    c->Set_Item_Index(Selected >= 1 && Selected <= Count ? Selected - 1 : -1);
   };
   S.Sound_Speed_Exit = [] { Run_Handler("Btn_Sound_Speed_ExitChange_State"); };
   S.Floating_Panel_Position = [](Parameter::TFloating_Panel Panel) {
