@@ -83,12 +83,13 @@ TEST_F(Cursors_Test, A_Fifth_Cursor_Changes_Nothing) {
   for (int g : {10, 20, 30, 40}) Affi_Ryn::Add_Cursor(1, g);
   EXPECT_EQ(Q.Quor_Nb_Cursors, 4);
   EXPECT_EQ(Refreshes, 4);
-  const TQuor_Data_Curves Before = Q;  // the cursors' part of Q
+  // The curves' and cursors' part of Q (megabytes: on the heap).
+  const auto Before = std::make_unique<TQuor_Data_Curves>(Q);
   Affi_Ryn::Add_Cursor(1, 50);
   EXPECT_EQ(Refreshes, 4);
   EXPECT_EQ(Q.Quor_Nb_Cursors, 4);
   EXPECT_EQ(P(1).Nb_Cursors(), 4);
-  EXPECT_TRUE(static_cast<const TQuor_Data_Curves&>(Q) == Before);
+  EXPECT_TRUE(static_cast<const TQuor_Data_Curves&>(Q) == *Before);
 }
 
 TEST_F(Cursors_Test, A_Freed_Slot_Is_Taken_Again_With_The_Colour_Of_The_Count) {
