@@ -42,6 +42,7 @@ struct TQuor_Data_Execute {
 
   // Profile extraction: blocks of the file read, and the channel range.
   int32_t Nb_Blocks_On_File;
+  int32_t Nb_Channels_On_File;  // channels of the file being replayed
   int32_t Flt_First_Channel;
   int32_t Flt_Last_Channel;
 

@@ -26,4 +26,56 @@ void Init_Pnl_Recorder(const std::string& Pause, const std::string& Record, cons
 // channel's is On (none for a number outside 1..10).
 void Update_Display_Active_Channel(int32_t Channel);
 
+// The replay panel Pnl_Cinema_Setup shown in front with its run or step
+// group (bit 0 of Cine_Run_Mode) and its block and channel groups beside it;
+// Ini_Mode <= 0 (a file just loaded) also resets the block and channel
+// choices for the file's blocks and channels.
+void Init_Pnl_Cinema(int32_t Ini_Mode);
+
+// The save and recall panel: the selected setting's button On with its
+// number and the first 15 characters of its comment, the whole comment in
+// the memo, the start-up list. A setting number outside 2-10 selects none.
+void Init_Affi_SaveRecall_Settings();
+// The first Count characters (not bytes) of a UTF-8 text.
+std::string First_Characters(const std::string& Text, int32_t Count);
+
+// The refresh of the controls: the frame's rule (Update_Button_Value_Frame)
+// and the Cursors menu's layout.
+void Update_Button_Value();
+
+// ---- Measurement cursors (slots 1-4 of Q.Quor_Cursors)
+// Start-up: the four slots free and hidden, their "X" marks cleared, their
+// value panels and labels those of the window, and the statistics counter.
+void Attach_Cursor_Controls();
+// A cursor on curve Curve at Gate, in the first free slot, coloured by the
+// count of cursors in use; the plot's first cursor answers the left mouse
+// button, its second the right one ("X" on their buttons). Nothing when 4
+// are in use; otherwise the controls are refreshed, also when the plot
+// refuses the cursor.
+void Add_Cursor(int32_t Curve, int32_t Gate);
+// Frees a slot (its plot cursor removed, its buttons hidden); nothing for a
+// free slot or a number outside 1-4.
+void Remove_Cursor(int32_t Slot);
+void Remove_All_Cursors();
+// The Cursors menu panel and the values panel for Show_Cursors,
+// Show_Cursors_Stat and the slots in use.
+void Affi_Ryn_Pnl_Cursors();
+// After each shown profile: the depth (or spectrum velocity) and value of
+// every cursor in use into its labels; in the gate-spectrum mode a move of
+// cursor 1 restarts on its new gate, in the flow-rate mode the walls give
+// the diameter. Returns 0.
+int32_t Update_Affi_Cursors();
+// Gate of slot k's plot cursor; 0 for a free slot.
+int32_t Measure_Cursor_Gate(int32_t Slot);
+// The depth label's text of slot k ("" for a free slot).
+std::string Cursor_Depth_Caption(int32_t Slot);
+
+// ---- Time traces (plot 2 of modes 33 and 36)
+// The newest point of trace Trace (1-4) of Plot at the current profile's
+// time: Gate's velocity in mode 33, the flow rate in mode 36. Each sweep
+// runs left to right and wipes the previous one just ahead of the pen.
+void Plot_Ft_Line(int32_t Plot, int32_t Trace, int32_t Gate);
+// A trace starts afresh on its new buffers (the display set-up).
+void Reset_Time_Trace(int32_t Trace);
+
 }  // namespace Affi_Ryn

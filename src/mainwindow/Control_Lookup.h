@@ -17,8 +17,6 @@
 // names would add the same lines at every use. The list shrinks as panels land; the
 // control-names test fails while a name on it exists in a window description.
 inline constexpr std::string_view Controls_To_Come[] = {
-    "Btn_Cinema_Block_Selected",
-    "Btn_Cinema_Channel_Selected",
     "Btn_Extract_All_Channels",
     "Btn_Extract_Block_From",
     "Btn_Extract_Block_To",
@@ -30,16 +28,9 @@ inline constexpr std::string_view Controls_To_Come[] = {
     "Btn_Extract_Profile_From",
     "Btn_Extract_Profile_To",
     "Btn_Pnl_GetFile_Accept",
-    "Btn_Pnl_Setting_Save_Startup",
-    "Btn_Pnl_Settings_Accept",
-    "Btn_Pnl_Settings_From_File",
-    "Combo_Settings_Startup",
-    "Lbl_Pnl_Settings_Title",
-    "Lbl_Settings_Startup_Legende",
     "Pnl_Default_Para",
     "Pnl_Extract_Data_From_File",
     "Pnl_Extract_TBP_From_File",
-    "Pnl_Settings_Save_Recall",
     "Pnl_Sync_Definition",
     "Pnl_ZUZ_2D_Probes",
     "Pnl_ZUZ_3D_Probes",

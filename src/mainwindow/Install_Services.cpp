@@ -3,6 +3,7 @@
 #include <string>
 #include <variant>
 
+#include "engine/Error_Codes.h"
 #include "engine/Info.h"
 #include "engine/Instrument_Link.h"
 #include "engine/Main_Window_Services.h"
@@ -14,8 +15,11 @@
 #include "instrument/Simulation.h"
 #include "mainwindow/Affi_Ryn.h"
 #include "mainwindow/Main_Scr.h"
+#include "mainwindow/Panels.h"
 #include "mainwindow/Ryn_Init_Graph.h"
 #include "platform/gui/Application.h"
+#include "platform/gui/Std_Controls.h"
+#include "widgets/Ryn_Plot.h"
 #include "widgets/Nv_Timer.h"
 
 namespace {
@@ -48,6 +52,43 @@ void Install_Main_Window(TMain_Scr& Main) {
   Main.Install_Window_Services();
   Ryn_Init_Graph::Install_Plot_Services();
   TMain_Window_Services& S = Main_Window_Services();
+  S.Open_Panel = [](const std::string& Name) {
+    gui::Control* P = Control_Named(Name);
+    if (P == nullptr) {
+      Info::Err_Log(Err_Control_Unknown, "In Panels.Open_Panel: no panel " + Name);
+      return 2;
+    }
+    return Panels::Open_Panel(P);
+  };
+  S.Free_Mouse_From_Panel = Panels::Free_Mouse_From_Panel;
+  S.Leave_Current_Menu = Panels::Leave_Current_Menu;
+  S.Release_Mouse_From_Panel = Panels::Release_Mouse_For_Message;
+  S.Reshow_Open_Panel_Stack = Panels::Reshow_Open_Panel_Stack;
+  S.Update_Button_Value = Affi_Ryn::Update_Button_Value;
+  S.Add_Cursor = Affi_Ryn::Add_Cursor;
+  S.Remove_Cursor = Affi_Ryn::Remove_Cursor;
+  S.Remove_All_Cursors = Affi_Ryn::Remove_All_Cursors;
+  S.Btn_Show_Cursors_Change_State = [] { Run_Handler("Btn_Show_CursorsChange_State"); };
+  S.Update_Affi_Cursors = [] { Affi_Ryn::Update_Affi_Cursors(); };
+  S.Plot_Ft_Line = Affi_Ryn::Plot_Ft_Line;
+  S.Measure_Cursor_Gate = Affi_Ryn::Measure_Cursor_Gate;
+  S.Cursor_Depth_Caption = Affi_Ryn::Cursor_Depth_Caption;
+  S.Move_Measure_Cursor = [](int32_t k, int32_t Gate) {
+    if (k < 1 || k > Nb_Quor_Cursors) return;
+    const TQuor_Cursors& c = Q.Quor_Cursors[k];
+    if (c.Quor_Curve < 1 || c.Quor_Curve > Nb_Quor_Curves || c.No_Cursor < 1 || c.No_Cursor > Ryn_Plot::Nb_Cursors_Max)
+      return;
+    if (TRyn_Plot* p = Q.Quor_Curves[c.Quor_Curve].Ryn_Plot) p->Move_Cursor_At_Gate(c.No_Cursor, Gate);
+  };
+  S.Init_Pnl_Cinema = Affi_Ryn::Init_Pnl_Cinema;
+  S.Init_Affi_SaveRecall_Settings = Affi_Ryn::Init_Affi_SaveRecall_Settings;
+  S.Fill_Combo_Show_Block = [](int32_t Count, int32_t Selected) {
+    auto* c = Main_Scr != nullptr ? Main_Scr->Find_As<gui::Combo_Box>("Combo_Show_Block") : nullptr;
+    if (c == nullptr) return;
+    c->Clear();
+    for (int32_t k = 1; k <= Count; ++k) c->Add_Item(std::to_string(k));
+    c->Set_Item_Index(Selected >= 1 && Selected <= Count ? Selected - 1 : -1);
+  };
   S.Sound_Speed_Exit = [] { Run_Handler("Btn_Sound_Speed_ExitChange_State"); };
   S.Floating_Panel_Position = [](Parameter::TFloating_Panel Panel) {
     gui::Control* c = Control_Named(Floating_Panel_Name(Panel));
@@ -80,6 +121,7 @@ void Install_All_Services(TMain_Scr& Main, TMain_Packages_Scr& Packages, uint64_
   Info::Set_Message_Form(&Main);
   Nv_Timer::Set_Message_Pump(Process_Messages);
 
+  Panels::Reset();
   Install_Main_Window(Main);
   Install_Instrument(Packages, Simulation_Seed, Driver);
   // The data files, the 2D/3D flow measurement and the tour keep their

@@ -8,11 +8,11 @@
 #include "engine/Bit_Words.h"
 #include "engine/Compute.h"
 #include "engine/Main_Window_Services.h"
-#include "engine/Main_Window_Services.h"
 #include "engine/Info.h"
 #include "engine/Quor_Data.h"
 #include "mainwindow/Affi_Ryn.h"
 #include "mainwindow/Control_Lookup.h"
+#include "mainwindow/Panels.h"
 #include "platform/gui/Application.h"
 #include "platform/gui/Std_Controls.h"
 #include "platform/os/Numeric.h"
@@ -117,6 +117,7 @@ TMain_Scr::TMain_Scr() : gui::Form(nullptr) {
   Register_Handler("Btn_Ryn4Change_State", &TMain_Scr::Btn_Ryn4Change_State);
   Register_Handler("Btn_Ryn5Change_State", &TMain_Scr::Btn_Ryn5Change_State);
   Register_Handler("Nv_Button_V11Change_State", &TMain_Scr::Nv_Button_V11Change_State);
+  Register_Menu_Handlers();
   Widgets::Register_Classes();
   Main_Scr = this;
   try {
@@ -139,6 +140,7 @@ TMain_Scr::~TMain_Scr() {
   for (int32_t k = 1; k <= Nb_Vectors_Plots; ++k) Q.Vectors_Plot[k] = nullptr;
   Q.Ryn_Previsu = nullptr;
   Q.CompPro_Plot = nullptr;
+  Q.Lbl_Cursor_Stat_Counter = nullptr;
   for (int32_t k = 1; k <= Nb_Add_Cursor_Buttons; ++k) Q.Btn_Add_Cursor[k] = nullptr;
   for (int32_t k = 1; k <= Nb_Quor_Cursors; ++k) {
     Q.Btn_Remove_Cursor[k] = nullptr;
@@ -159,6 +161,7 @@ void TMain_Scr::FormCreate(gui::Control* /*Sender*/) {
   Q.Ptr_Mem_Pro_Base = nullptr;
   Q.Main_Initialize = true;
   Q.Ryn_Model_Connected = 0;
+  Panels::Reset();
 
   auto* Auto = Named<TNv_Panel_V1>(*this, "Pnl_Auto_Parameters");
   auto* Manual = Named<TNv_Panel_V1>(*this, "Pnl_Manual_Parameters");

@@ -43,6 +43,45 @@ class TMain_Scr : public gui::Form {
   void Btn_Ryn5Change_State(gui::Control* Sender);
   void Nv_Button_V11Change_State(gui::Control* Sender);
 
+  // ---- Menu bar: each entry handler opens its menu (Panels::Enter_Menu),
+  // each leave handler, bound to the menu's button and drop panels, closes
+  // it unless the pointer is still over it (Panels::Leave_Current_Menu).
+  void Btn_Menu_FileMouseEnter(gui::Control* Sender);
+  void Btn_Menu_PreferencesMouseEnter(gui::Control* Sender);
+  void Btn_Menu_ParametersMouseEnter(gui::Control* Sender);
+  void Btn_Menu_ComputeMouseEnter(gui::Control* Sender);
+  void Btn_Menu_DisplayMouseEnter(gui::Control* Sender);
+  void Btn_Menu_FiltersMouseEnter(gui::Control* Sender);
+  void Btn_Menu_CursorsMouseEnter(gui::Control* Sender);
+  void Btn_Menu_ToolsMouseEnter(gui::Control* Sender);
+  void Btn_Menu_HelpMouseEnter(gui::Control* Sender);
+  void Btn_Menu_MpxMouseEnter(gui::Control* Sender);
+  void Btn_Menu_ZUZ_MDMouseEnter(gui::Control* Sender);
+  void Pnl_FileMouseLeave(gui::Control* Sender);
+  void Pnl_PreferencesMouseLeave(gui::Control* Sender);
+  void Pnl_ParametersMouseLeave(gui::Control* Sender);
+  void Pnl_ComputeMouseLeave(gui::Control* Sender);
+  void Pnl_MD_ComputeMouseLeave(gui::Control* Sender);
+  void Pnl_DisplayMouseLeave(gui::Control* Sender);
+  void Pnl_FiltersMouseLeave(gui::Control* Sender);
+  void Pnl_CursorsMouseLeave(gui::Control* Sender);
+  void Pnl_ToolsMouseLeave(gui::Control* Sender);
+  void Pnl_HelpMouseLeave(gui::Control* Sender);
+  void Pnl_MpxMouseLeave(gui::Control* Sender);
+  void Pnl_ZUZ_MDMouseLeave(gui::Control* Sender);
+
+  // ---- Cursors menu. "Show cursors" cannot be switched off in the modes
+  // whose cursors choose what is measured (32, 33, 36); the Add, Remove and
+  // mouse-button buttons are created at run time, their Tag the curve or the
+  // slot.
+  void Btn_Show_CursorsChange_State(gui::Control* Sender);
+  void Btn_Show_Cursors_StatChange_State(gui::Control* Sender);
+  void Btn_Cursor_Stat_ResetChange_State(gui::Control* Sender);
+  void Btn_Add_Cursor_Change_State(gui::Control* Sender);
+  void Btn_Remove_Cursor_Change_State(gui::Control* Sender);
+  void Btn_mbleft_Cursor_Change_State(gui::Control* Sender);
+  void Btn_mbright_Cursor_Change_State(gui::Control* Sender);
+
   // ---- Plot axis events, bound by the display set-up of each mode. The
   // sender is one of Q.Profil_Plot (or Q.Vectors_Plot); each changes one
   // scale or offset global and posts Cmd_Restart.
@@ -90,6 +129,7 @@ class TMain_Scr : public gui::Form {
   // Binds a handler of the table, when a later unit registered it, to an
   // event of a control created at run time.
   void Bind_Registered(gui::Control& Control, const std::string& Event, const std::string& Handler);
+  void Register_Menu_Handlers();
   void Create_Cursor_Buttons();
   void Create_CompPro_Legend_Buttons();
 };

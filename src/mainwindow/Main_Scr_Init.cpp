@@ -11,6 +11,7 @@
 #include "engine/Quor_Data.h"
 #include "engine/Run_Applic_Main.h"
 #include "engine/Ryn_Init.h"
+#include "mainwindow/Affi_Ryn.h"
 #include "mainwindow/Main_Scr.h"
 #include "platform/gui/Application.h"
 #include "platform/gui/Std_Controls.h"
@@ -213,24 +214,7 @@ void TMain_Scr::Finish_Start_Up() {
   Lay_Combo_Over(*this, "Combo_Sensitivity_2", "Btn_Sensitivity_2", false);
   Lay_Combo_Over(*this, "Combo_Emitting_Power_2", "Btn_Emitting_Power_2", false);
 
-  // The four application cursors: on no curve, hidden, their labels those
-  // of their value panels.
-  for (int32_t k = 1; k <= Nb_Quor_Cursors; ++k) {
-    TQuor_Cursors& c = Q.Quor_Cursors[k];
-    c.Quor_Curve = -1;
-    c.Visible = false;
-    if (Q.Btn_mbleft_Cursor[k] != nullptr) Q.Btn_mbleft_Cursor[k]->SetCaption("");
-    if (Q.Btn_mbright_Cursor[k] != nullptr) Q.Btn_mbright_Cursor[k]->SetCaption("");
-    const std::string p = "Pnl_Cursor" + std::to_string(k) + "_Values";
-    const std::string l = "Lbl_Cursor" + std::to_string(k) + "_";
-    c.Pnl_Values = Find_As<TNv_Panel_V1>(p);
-    c.X_Lbl_Value = Find_As<gui::Label>(l + "Depth");
-    c.Y_Lbl_Value = Find_As<gui::Label>(l + "Value");
-    c.Lbl_Mean = Find_As<gui::Label>(l + "Mean");
-    c.Lbl_Sdev = Find_As<gui::Label>(l + "Sdev");
-    c.Lbl_Max = Find_As<gui::Label>(l + "Max");
-    c.Lbl_Min = Find_As<gui::Label>(l + "Min");
-  }
+  Affi_Ryn::Attach_Cursor_Controls();
   for (int32_t k = 1; k <= Nb_Profil_Plots; ++k)
     if (Q.Profil_Plot[k] != nullptr) Q.Profil_Plot[k]->SetNb_Cursors(0);
 
@@ -256,6 +240,8 @@ void TMain_Scr::Finish_Start_Up() {
       Add->Show();
     }
     Filters::Init_Filters(1);
+    Main_Window_Services().Draw_Curve(1);
+    Affi_Ryn::Add_Cursor(1, Q.Cursor_On_Gate[1]);
   }
   Set_Focus();
 }

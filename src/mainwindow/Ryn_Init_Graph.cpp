@@ -1,4 +1,5 @@
 #include "mainwindow/Ryn_Init_Graph.h"
+#include "mainwindow/Affi_Ryn.h"
 
 #include <algorithm>
 #include <cmath>
@@ -140,6 +141,7 @@ void Renew_Trace_Buffers(int32_t Index) {
   }
   Q.Ptr_Erase[Index] = Q.Ptr_Erase_Base[Index];
   Q.Ptr_Draw[Index] = Q.Ptr_Draw_Base[Index];
+  Affi_Ryn::Reset_Time_Trace(Index);
   Q.Ft_Nb_Draw = 0;
   Q.Ft_Nb_Erase = 0;
   Q.Xt_Ofs = 0;

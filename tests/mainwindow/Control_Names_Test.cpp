@@ -33,7 +33,8 @@ constexpr const char* Control_Prefixes[] = {"Btn_",  "Lbl_",  "Pnl_",  "Combo_",
 
 // Handler names are bound by name, and carry a control's name in front.
 constexpr const char* Handler_Suffixes[] = {"Change_State", "Click",   "NewValue", "Change",
-                                            "MouseDown",    "MouseUp", "MouseMove", "KeyPress"};
+                                            "MouseDown",    "MouseUp", "MouseMove", "KeyPress",
+                                            "MouseEnter",   "MouseLeave"};
 
 bool Is_Word_Char(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
 

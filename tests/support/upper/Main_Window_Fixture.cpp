@@ -9,6 +9,8 @@
 #include "engine/Services.h"
 #include "mainwindow/Control_Lookup.h"
 #include "mainwindow/Install_Services.h"
+#include "mainwindow/Panels.h"
+#include "platform/gui/Pointer.h"
 #include "support/gui/Gui_Test_Support.h"
 
 namespace upper_test {
@@ -29,7 +31,12 @@ Main_Window::Main_Window(int Client_Width, int Client_Height) {
   Resize(Client_Width, Client_Height);
 }
 
-Main_Window::~Main_Window() { Reset_All_Services(); }
+Main_Window::~Main_Window() {
+  Reset_All_Services();
+  Panels::Set_Message_Pump(nullptr);
+  Panels::Reset();
+  gui::Pointer::Clear_Clip();
+}
 
 void Main_Window::Resize(int Client_Width, int Client_Height) {
   window_->Set_Client_Size(Client_Width, Client_Height);

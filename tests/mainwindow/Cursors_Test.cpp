@@ -1,0 +1,397 @@
+// The measurement cursors, the Cursors menu and the time traces on the main
+// window, with the display set-up of each mode building the curves.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "engine/Commands.h"
+#include "engine/Compute.h"
+#include "engine/Main_Window_Services.h"
+#include "engine/Quor_Data.h"
+#include "engine/Result_Block.h"
+#include "engine/Services.h"
+#include "mainwindow/Affi_Ryn.h"
+#include "mainwindow/Ryn_Init_Graph.h"
+#include "platform/gui/Std_Controls.h"
+#include "platform/os/Locale.h"
+#include "support/os/Temp_Dir.h"
+#include "support/upper/Display_Fixture.h"
+#include "support/upper/Main_Window_Fixture.h"
+#include "widgets/Nv_Button_V1.h"
+#include "widgets/Nv_Panel_V1.h"
+#include "widgets/Nv_Value_Button_V2.h"
+#include "widgets/Ryn_Plot.h"
+
+namespace {
+
+class Cursors_Test : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Window = std::make_unique<upper_test::Main_Window>(1280, 800);
+    Q.Quor_Dir = Dir.Path();
+    upper_test::Set_Display_Globals();
+    for (int32_t k = 1; k <= Nb_Channels; ++k) Q.Color_Channel[k] = 0x101010 * k;
+    Q.Profil_Plot_Color_Ground = 0x202020;
+    os::Set_Decimal_Separator('.');
+    Affi_Ryn::Attach_Cursor_Controls();  // as the start-up does
+    // Count the refreshes.
+    Main_Window_Services().Update_Button_Value = [this] {
+      ++Refreshes;
+      Affi_Ryn::Update_Button_Value();
+    };
+  }
+  void TearDown() override {
+    Ryn_Init_Graph::Release_Trace_Buffers();
+    os::Use_Locale_Decimal_Separator();
+    Q.Ptr_Mem_Pro = nullptr;
+  }
+
+  // The display of a mode as the reprogramming builds it (its own cursors).
+  void Build(int32_t Mode) {
+    Q.Measured_Data = Mode;
+    Ryn_Init_Graph::Ryn_Plot_Init();
+    int32_t n = 1;
+    Ryn_Init_Graph::Ryn_Plot_Ini_Quor_Curves(n, 1);
+  }
+  // A velocity profile with its cursors removed.
+  void Profile_Without_Cursors() {
+    Build(Meas_Velocity);
+    Affi_Ryn::Remove_All_Cursors();
+    Q.Show_Cursors = true;
+    Refreshes = 0;
+  }
+  template <class T = gui::Control>
+  T* Find(const char* Name) {
+    return Window->Find<T>(Name);
+  }
+  static TRyn_Plot& P(int n) { return *Q.Profil_Plot[n]; }
+  static int32_t Slot_Colour(int32_t Slot) {
+    const TQuor_Cursors& k = Q.Quor_Cursors[Slot];
+    return Q.Quor_Curves[k.Quor_Curve].Ryn_Plot->Cursors[k.No_Cursor].Color;
+  }
+
+  std::unique_ptr<upper_test::Main_Window> Window;
+  quor_test::Temp_Dir Dir;
+  int Refreshes = 0;
+};
+
+TEST_F(Cursors_Test, A_Fifth_Cursor_Changes_Nothing) {
+  Profile_Without_Cursors();
+  for (int g : {10, 20, 30, 40}) Affi_Ryn::Add_Cursor(1, g);
+  EXPECT_EQ(Q.Quor_Nb_Cursors, 4);
+  EXPECT_EQ(Refreshes, 4);
+  // The curves' and cursors' part of Q (megabytes: on the heap).
+  const auto Before = std::make_unique<TQuor_Data_Curves>(Q);
+  Affi_Ryn::Add_Cursor(1, 50);
+  EXPECT_EQ(Refreshes, 4);
+  EXPECT_EQ(Q.Quor_Nb_Cursors, 4);
+  EXPECT_EQ(P(1).Nb_Cursors(), 4);
+  EXPECT_TRUE(static_cast<const TQuor_Data_Curves&>(Q) == *Before);
+}
+
+TEST_F(Cursors_Test, A_Freed_Slot_Is_Taken_Again_With_The_Colour_Of_The_Count) {
+  Profile_Without_Cursors();
+  Affi_Ryn::Add_Cursor(1, 10);
+  Affi_Ryn::Add_Cursor(1, 20);
+  Affi_Ryn::Remove_Cursor(1);
+  EXPECT_EQ(Q.Quor_Cursors[1].Quor_Curve, -1);
+  EXPECT_FALSE(Q.Btn_mbleft_Cursor[1]->Visible());
+  Affi_Ryn::Add_Cursor(1, 30);
+  EXPECT_EQ(Q.Quor_Cursors[1].Quor_Curve, 1);
+  EXPECT_EQ(Affi_Ryn::Measure_Cursor_Gate(1), 30);
+  EXPECT_EQ(Slot_Colour(1), Q.Color_Channel[2]);
+  EXPECT_EQ(Q.Quor_Nb_Cursors, 2);
+}
+
+TEST_F(Cursors_Test, Removing_Slot_1_Of_3_Packs_Both_Panels) {
+  Profile_Without_Cursors();
+  for (int g : {10, 20, 30}) Affi_Ryn::Add_Cursor(1, g);
+  Affi_Ryn::Remove_Cursor(1);
+  auto* Values = Find<TNv_Panel_V1>("Pnl_Cursors_Values");
+  TNv_Panel_V1* V2 = Q.Quor_Cursors[2].Pnl_Values;
+  TNv_Panel_V1* V3 = Q.Quor_Cursors[3].Pnl_Values;
+  EXPECT_FALSE(Q.Quor_Cursors[1].Pnl_Values->Visible());
+  EXPECT_TRUE(V2->Visible());
+  EXPECT_TRUE(V3->Visible());
+  EXPECT_EQ(V2->Left(), 10);
+  EXPECT_EQ(V3->Left(), 10 + V2->Width() + 10);
+  EXPECT_EQ(Values->Width(), 2 * (V2->Width() + 10) + 10);
+  EXPECT_GE(Values->Width(), V3->Left() + V3->Width());
+  // The menu: slot 2's buttons first, then slot 3's; the panel reaches past
+  // the rightmost.
+  auto* Menu = Find<TNv_Panel_V1>("Pnl_Cursors");
+  auto* Lbl = Find<gui::Label>("Lbl_Remove_Cursor");
+  EXPECT_FALSE(Q.Btn_Remove_Cursor[1]->Visible());
+  EXPECT_EQ(Q.Btn_Remove_Cursor[2]->Left(), Lbl->Left() + Lbl->Width() + 10);
+  EXPECT_EQ(Q.Btn_Remove_Cursor[3]->Left(), Q.Btn_Remove_Cursor[2]->Left() + Q.Btn_Remove_Cursor[2]->Width() + 10);
+  EXPECT_GE(Menu->Width(), Q.Btn_mbleft_Cursor[3]->Left() + Q.Btn_mbleft_Cursor[3]->Width() + 10);
+  EXPECT_TRUE(Q.Btn_mbright_Cursor[3]->Visible());
+}
+
+TEST_F(Cursors_Test, A_Refused_Cursor_Still_Refreshes) {
+  Profile_Without_Cursors();
+  Affi_Ryn::Add_Cursor(15, 10);  // a curve on no plot
+  EXPECT_EQ(Q.Quor_Nb_Cursors, 0);
+  EXPECT_EQ(Q.Quor_Cursors[1].Quor_Curve, -1);
+  EXPECT_EQ(Refreshes, 1);
+}
+
+TEST_F(Cursors_Test, The_Mouse_Buttons_Are_Marked_And_Rebound) {
+  Profile_Without_Cursors();
+  Affi_Ryn::Add_Cursor(1, 10);
+  Affi_Ryn::Add_Cursor(1, 20);
+  EXPECT_EQ(Q.Btn_mbleft_Cursor[1]->Caption(), "X");
+  EXPECT_EQ(Q.Btn_mbright_Cursor[2]->Caption(), "X");
+  EXPECT_EQ(Q.Btn_mbleft_Cursor[2]->Caption(), "");
+  Window->Window().Btn_mbleft_Cursor_Change_State(Q.Btn_mbleft_Cursor[2]);
+  EXPECT_EQ(Q.Btn_mbleft_Cursor[1]->Caption(), "");
+  EXPECT_EQ(Q.Btn_mbleft_Cursor[2]->Caption(), "X");
+  EXPECT_EQ(P(1).mbLeft_Cursor(), Q.Quor_Cursors[2].No_Cursor);
+  Window->Window().Btn_mbright_Cursor_Change_State(Q.Btn_mbright_Cursor[1]);
+  EXPECT_EQ(Q.Btn_mbright_Cursor[2]->Caption(), "");
+  EXPECT_EQ(P(1).mbRight_Cursor(), Q.Quor_Cursors[1].No_Cursor);
+}
+
+TEST_F(Cursors_Test, An_Add_Button_Places_The_Cursor_By_The_Count) {
+  Profile_Without_Cursors();
+  Affi_Ryn::Add_Cursor(1, 10);
+  Affi_Ryn::Add_Cursor(1, 20);
+  TNv_Button_V1* Add = Q.Btn_Add_Cursor[1];
+  ASSERT_TRUE(Add->Visible());
+  EXPECT_EQ(Add->Tag(), 1);
+  Add->SetStatus(Btn_On);
+  Window->Window().Btn_Add_Cursor_Change_State(Add);
+  EXPECT_EQ(Add->Status(), Btn_Off);
+  EXPECT_EQ(Affi_Ryn::Measure_Cursor_Gate(3), Q.Nb_Gates / 4);
+}
+
+TEST_F(Cursors_Test, Show_Cursors_Is_Locked_Where_The_Cursors_Choose_The_Measure) {
+  auto* Show = Find<TNv_Button_V1>("Btn_Show_Cursors");
+  for (int32_t Mode : {Meas_Velocity_Spectrum, Meas_Velocity_Time, Meas_Velocity_Flow_Rate}) {
+    SCOPED_TRACE(Mode);
+    Build(Mode);
+    Show->SetStatus(Btn_Off);
+    Window->Window().Btn_Show_CursorsChange_State(Show);
+    EXPECT_EQ(Show->Status(), Btn_On);
+    EXPECT_TRUE(Q.Show_Cursors);
+  }
+  Build(Meas_Velocity);
+  Show->SetStatus(Btn_Off);
+  Window->Window().Btn_Show_CursorsChange_State(Show);
+  EXPECT_FALSE(Q.Show_Cursors);
+  EXPECT_FALSE(Find("Pnl_Cursors_Values")->Visible());
+  EXPECT_FALSE(Find("Lbl_Add_Cursor")->Visible());
+  EXPECT_EQ(Find("Pnl_Cursors")->Height(), Show->Top() + Show->Height() + 10);
+}
+
+TEST_F(Cursors_Test, Statistics_On_Off_And_Reset) {
+  Profile_Without_Cursors();
+  Affi_Ryn::Add_Cursor(1, 10);
+  auto* Stat = Find<TNv_Button_V1>("Btn_Show_Cursors_Stat");
+  auto* Reset = Find<TNv_Button_V1>("Btn_Cursor_Stat_Reset");
+  ASSERT_TRUE(Stat->Visible());
+  Q.Quor_Cursors_Stat_Cnt = 7;
+  Stat->SetStatus(Btn_On);
+  Window->Window().Btn_Show_Cursors_StatChange_State(Stat);
+  EXPECT_TRUE(Q.Show_Cursors_Stat);
+  EXPECT_EQ(Q.Quor_Cursors_Stat_Cnt, 0);
+  EXPECT_EQ(Q.Quor_Cursors[1].Pnl_Values->Height(), 95);
+  EXPECT_TRUE(Reset->Visible());
+  EXPECT_EQ(Find("Pnl_Cursors_Values")->Height(), Reset->Top() + Reset->Height() + 10);
+
+  Q.Quor_Cursors_Stat_Cnt = 3;
+  Window->Window().Btn_Cursor_Stat_ResetChange_State(Reset);
+  EXPECT_EQ(Q.Quor_Cursors_Stat_Cnt, 0);
+  EXPECT_EQ(Q.Lbl_Cursor_Stat_Counter->Caption(), "0");
+
+  Stat->SetStatus(Btn_Off);
+  Window->Window().Btn_Show_Cursors_StatChange_State(Stat);
+  EXPECT_FALSE(Q.Show_Cursors_Stat);
+  EXPECT_EQ(Q.Quor_Cursors[1].Pnl_Values->Height(), 39);
+  EXPECT_FALSE(Reset->Visible());
+}
+
+TEST_F(Cursors_Test, In_The_Spectrum_Mode_Cursor_1_Restarts_Once_On_Its_New_Gate) {
+  Build(Meas_Velocity_Spectrum);
+  ASSERT_GE(Q.Quor_Nb_Cursors, 1);
+  Q.Execution_Code = 0;
+  Affi_Ryn::Update_Affi_Cursors();
+  EXPECT_EQ(Q.Execution_Code, 0);
+  const TQuor_Cursors& k = Q.Quor_Cursors[1];
+  Q.Quor_Curves[k.Quor_Curve].Ryn_Plot->Move_Cursor_At_Gate(k.No_Cursor, 30);
+  Affi_Ryn::Update_Affi_Cursors();
+  EXPECT_EQ(Q.Cursor_On_Gate[1], 30);
+  EXPECT_EQ(Q.Execution_Code, Cmd_Restart);
+  Q.Execution_Code = 0;
+  Affi_Ryn::Update_Affi_Cursors();
+  EXPECT_EQ(Q.Execution_Code, 0);
+  // A pending quit is never replaced.
+  Q.Quor_Curves[k.Quor_Curve].Ryn_Plot->Move_Cursor_At_Gate(k.No_Cursor, 40);
+  Q.Execution_Code = Cmd_Quit;
+  Affi_Ryn::Update_Affi_Cursors();
+  EXPECT_EQ(Q.Execution_Code, Cmd_Quit);
+  // Slot 1 freed: its stale cursor is not read.
+  Q.Execution_Code = 0;
+  Affi_Ryn::Remove_Cursor(1);
+  Affi_Ryn::Update_Affi_Cursors();
+  EXPECT_EQ(Q.Execution_Code, 0);
+  EXPECT_EQ(Q.Cursor_On_Gate[1], 40);
+}
+
+TEST_F(Cursors_Test, The_Walls_Of_The_Flow_Rate_Mode_Give_The_Diameter) {
+  Q.Cursor_On_Gate[1] = 10;
+  Q.Cursor_On_Gate[2] = 30;
+  Build(Meas_Velocity_Flow_Rate);
+  Q.Cst_Debit_1 = 0.74;
+  Affi_Ryn::Update_Affi_Cursors();
+  EXPECT_EQ(Q.Flow_Diameter, 155);
+  EXPECT_EQ(Find<gui::Label>("Lbl_Flow_Rate_Diameter")->Caption(), "D = 15.5mm");
+  EXPECT_DOUBLE_EQ(Q.Quor_Cursors[2].X_Value, Q.Depths[30]);
+}
+
+TEST_F(Cursors_Test, Depths_Of_1D_And_2D3D_And_The_IQ_Panel) {
+  Profile_Without_Cursors();
+  for (int32_t g = 1; g <= 100; ++g) Q.Quor_Curves[1].Y[g] = g * 2.0;
+  Affi_Ryn::Add_Cursor(1, 21);
+  Affi_Ryn::Update_Affi_Cursors();
+  EXPECT_DOUBLE_EQ(Q.Quor_Cursors[1].X_Value, Q.Depths[21]);
+  EXPECT_DOUBLE_EQ(Q.Quor_Cursors[1].Y_Value, 42.0);
+  const TQuor_Curves& c = Q.Quor_Curves[1];
+  EXPECT_EQ(Q.Quor_Cursors[1].Y_Lbl_Value->Caption(), c.Y_Legende + "42.0" + c.Y_Unit);
+  EXPECT_EQ(Affi_Ryn::Cursor_Depth_Caption(1), Q.Quor_Cursors[1].X_Lbl_Value->Caption());
+  Q.Mpx_Mode = 4;  // 2D/3D
+  Affi_Ryn::Update_Affi_Cursors();
+  EXPECT_DOUBLE_EQ(Q.Quor_Cursors[1].X_Value, 20.0);
+  Q.Mpx_Mode = 0;
+
+  Find("Pnl_Acqui_IQ")->Show();
+  Q.Tir_Periode_us = 1000;
+  Affi_Ryn::Update_Affi_Cursors();
+  EXPECT_EQ(Q.Acqui_IQ_First_Gate, 21);
+  EXPECT_EQ(Find<TNv_Value_Button_V1>("Btn_Acqui_IQ_Nb_Gates")->Max(),
+            Compute::Nb_Possible_Gates(1000, 20 * (Q.Skip_Gate + 1) + Q.Indice_First_Gate, Q.Skip_Gate));
+}
+
+// ---- Time traces on plot 2
+
+class Trace_Test : public Cursors_Test {
+ protected:
+  void SetUp() override {
+    Cursors_Test::SetUp();
+    Build(Meas_Velocity_Time);
+    ASSERT_NE(Q.Ptr_Draw_Base[1], nullptr);
+    Gate = Q.Cursor_On_Gate[1];
+    Q.Ptr_Mem_Pro = Record.data();
+    TRyn_Plot& p = P(2);
+    Xorg = p.Xorg();
+    Yorg = p.Yorg();
+    Lx = p.Lg_Axe_X();
+    Ly = p.Lg_Axe_Y();
+    Ground = p.Color_Ground();
+    Ink = Q.Quor_Curves[Q.Quor_Cursors[1].Quor_Curve].Color;
+  }
+  // One profile of value v at t ms.
+  void Point(double t, double v) {
+    const uint32_t stamp = static_cast<uint32_t>(t * 10);
+    Record.fill(0);
+    Record[0] = static_cast<uint8_t>(Result_Block::Record_Frame);
+    std::memcpy(Record.data() + Result_Block::Record_Frame - Result_Block::Trailer_Time_Stamp, &stamp, 4);
+    Q.Quor_Curves[1].Y[Gate] = v;
+    Affi_Ryn::Plot_Ft_Line(2, 1, Gate);
+  }
+  double Top_Value() const {
+    const auto& r = P(2).XY_Curves[P(2).Ref_Curve()];
+    return r.Vmin_Y + r.Range_Y;
+  }
+  double Bottom_Value() const { return P(2).XY_Curves[P(2).Ref_Curve()].Vmin_Y; }
+  int X_At(double t) const { return Xorg + static_cast<int>(Lx * t / Q.FT_Time_Scale + 0.5); }
+  gui::TColor Pixel(int x, int y) { return P(2).Canvas().Pixel(x, y); }
+
+  std::array<uint8_t, Result_Block::Record_Frame> Record{};
+  int32_t Gate = 0;
+  int Xorg = 0, Yorg = 0, Lx = 0, Ly = 0;
+  gui::TColor Ground = 0, Ink = 0;
+};
+
+TEST_F(Trace_Test, Values_Beyond_The_Range_Lie_On_The_Axis_Lines) {
+  Point(0, Top_Value() * 10);
+  Point(1000, Top_Value() * 10);
+  EXPECT_EQ(Pixel((Xorg + 1 + X_At(1000)) / 2, Yorg - Ly), Ink);
+  Point(2000, Bottom_Value() * 10);
+  Point(3000, Bottom_Value() * 10);
+  EXPECT_EQ(Pixel((X_At(2000) + X_At(3000)) / 2, Yorg), Ink);
+}
+
+TEST_F(Trace_Test, Two_Profiles_On_One_Column_Draw_Once) {
+  Point(0, 0);
+  Point(1000, 0);
+  EXPECT_EQ(Q.Ft_Nb_Draw, 2);
+  Point(1000.1, Top_Value());
+  EXPECT_EQ(Q.Ft_Nb_Draw, 2);
+  EXPECT_NE(Pixel(X_At(1000), Yorg - Ly), Ink);
+  // In replay the second profile still counts.
+  Q.Cine_Mode = true;
+  Q.No_Block = 1;
+  Q.Block_Info[1].Nb_Profiles = 1000;
+  Point(1000.1, 0);
+  EXPECT_EQ(Q.Ft_Nb_Draw, 3);
+  Q.Cine_Mode = false;
+}
+
+TEST_F(Trace_Test, The_Next_Sweep_Wipes_The_Previous_One_Ahead_Of_The_Pen) {
+  const double Mid = (Top_Value() + Bottom_Value()) / 2;
+  for (int t = 0; t <= Q.FT_Time_Scale; t += 500) Point(t, Top_Value());
+  const int Old_Y = Yorg - Ly;
+  EXPECT_EQ(Pixel(X_At(1250), Old_Y), Ink);
+  EXPECT_EQ(Pixel(X_At(7250), Old_Y), Ink);
+  const int Drawn = Q.Ft_Nb_Draw;
+  Point(Q.FT_Time_Scale + 100, Mid);  // beyond the right edge: a new sweep
+  EXPECT_EQ(Q.Ft_Nb_Draw, 1);
+  EXPECT_EQ(Q.Ft_Nb_Erase, Drawn - 1);
+  EXPECT_EQ(Q.Xt_Ofs, Q.FT_Time_Scale + 100);
+  Point(Q.FT_Time_Scale + 100 + 2000, Mid);
+  EXPECT_EQ(Pixel(X_At(1250), Old_Y), Ground);  // wiped ahead of the pen
+  EXPECT_EQ(Pixel(X_At(7250), Old_Y), Ink);     // still to come
+}
+
+TEST_F(Trace_Test, A_Replay_Stops_At_The_Right_Edge_And_At_The_Block_Count) {
+  Q.Cine_Mode = true;
+  Q.No_Block = 1;
+  Q.Block_Info[1].Nb_Profiles = 1000;
+  Point(0, 0);
+  Point(Q.FT_Time_Scale / 2, 0);
+  uint8_t* Draw = Q.Ptr_Draw_Base[1];
+  Point(Q.FT_Time_Scale + 100, 0);
+  EXPECT_EQ(Q.Ptr_Draw_Base[1], Draw);  // no new sweep
+  EXPECT_EQ(Q.Ft_Nb_Draw, 2);
+
+  Q.Block_Info[1].Nb_Profiles = 2;
+  Point(Q.FT_Time_Scale * 3 / 4, Top_Value());
+  EXPECT_EQ(Q.Ft_Nb_Draw, 2);
+  EXPECT_NE(Pixel((X_At(Q.FT_Time_Scale / 2) + X_At(Q.FT_Time_Scale * 3 / 4)) / 2, Yorg - Ly), Ink);
+  Q.Cine_Mode = false;
+}
+
+TEST_F(Trace_Test, Nothing_Is_Drawn_Outside_What_The_Trace_Holds) {
+  Point(0, 0);
+  Point(1000, 0);
+  const int Drawn = Q.Ft_Nb_Draw;
+  Affi_Ryn::Plot_Ft_Line(2, 3, Gate);  // a trace without buffers
+  Point(500, Top_Value());             // a step back in time
+  const int32_t Scale = Q.FT_Time_Scale;
+  Q.FT_Time_Scale = 0;
+  Point(2000, 0);
+  Q.FT_Time_Scale = Scale;
+  auto& r = P(2).XY_Curves[P(2).Ref_Curve()];
+  const double Range = r.Range_Y;
+  r.Range_Y = 0;
+  Point(3000, 0);
+  r.Range_Y = Range;
+  Affi_Ryn::Plot_Ft_Line(2, 1, 0);  // no such gate
+  EXPECT_EQ(Q.Ft_Nb_Draw, Drawn);
+}
+
+}  // namespace
