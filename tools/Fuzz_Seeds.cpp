@@ -50,6 +50,10 @@ void Write(const std::string& target, const std::string& name, const Bytes& byte
   if (!out) throw std::runtime_error("cannot write " + (g_dir / target / name).string());
 }
 
+void Put32(Bytes& b, std::int32_t v) {
+  for (int i = 0; i < 4; ++i) b.push_back(static_cast<std::uint8_t>(static_cast<std::uint32_t>(v) >> (8 * i)));
+}
+
 std::uint8_t Model_Index(std::int32_t model) {
   const auto* m = std::find(std::begin(quor_fuzz::Models), std::end(quor_fuzz::Models), model);
   return static_cast<std::uint8_t>(m - std::begin(quor_fuzz::Models));
