@@ -43,6 +43,7 @@ class TFuzz_Instrument final : public TInstrument_Link {
   void Reset_Proc_Board() override {}
   TPld_Signature_2032E Read_Lattice_Signature() override { return {}; }
   void Fill_RAM_TGC_All_Channels() override {}
+  void Fill_RAM_TGC(int32_t) override {}
   void Program_Exec_Reg() override {}
   void Program_Status_Reg() override {}
   void Ini_Analog_RynC() override {}
