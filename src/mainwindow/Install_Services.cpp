@@ -3,6 +3,8 @@
 #include <string>
 #include <variant>
 
+#include "datafiles/Disk.h"
+#include "engine/Data_File_Services.h"
 #include "engine/Info.h"
 #include "engine/Instrument_Link.h"
 #include "engine/Main_Window_Services.h"
@@ -82,6 +84,7 @@ void Install_All_Services(TMain_Scr& Main, TMain_Packages_Scr& Packages, uint64_
 
   Install_Main_Window(Main);
   Install_Instrument(Packages, Simulation_Seed, Driver);
-  // The data files, the 2D/3D flow measurement and the tour keep their
-  // defaults until their units are built.
+  Data_File_Services().Record_Measure = Disk::Record_Measure_Service;
+  // The rest of the data files, the 2D/3D flow measurement and the tour keep
+  // their defaults until their units are built.
 }
