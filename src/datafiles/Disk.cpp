@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "datafiles/Disk_Text.h"
 #include "engine/Bit_Words.h"
+#include "engine/Compute.h"
 #include "engine/Info.h"
 #include "engine/Main_Window_Services.h"
 #include "engine/Parameter.h"
@@ -220,66 +222,147 @@ std::vector<uint8_t> Gate_Depth_Block(const uint8_t* Source) {
   return B;
 }
 
+int32_t Blocks_In_Memory() {
+  int32_t n = 0;
+  while (n < Nb_Blocks_Max && Q.Block_Info[n + 1].Start_Address != nullptr) ++n;
+  return n;
+}
+
+void For_Block_Records(int32_t b, const std::function<void(uint8_t*)>& f) {
+  if (b < 1 || b > Nb_Blocks_Max) return;
+  const TBlock_Info& Block = Q.Block_Info[b];
+  uint8_t* Start = Block.Start_Address;
+  if (Record_Length_Within(Start, Block.End_Address) == 0) return;  // an empty block
+  // The ring holds at most this many records: the walk ends even if it
+  // never comes back to its start.
+  const int64_t Bound = (Block.End_Address - Start + 1) / Record_Frame + 1;
+  uint8_t* p = Start;
+  for (int64_t k = 0; k < Bound; ++k) {
+    f(p);
+    p = Next_In_Ring(p, Block);
+    if (p == Start) break;
+  }
+}
+
 int32_t Record_Measure() {
   // 1. What the memory holds.
-  int32_t n = 0;
+  const int32_t n = Blocks_In_Memory();
   int64_t Total = 0;
-  while (n < Nb_Blocks_Max && Q.Block_Info[n + 1].Start_Address != nullptr) {
-    ++n;
-    Total += std::max<int32_t>(Q.Block_Info[n].Nb_Profiles, 0);
-  }
+  for (int32_t b = 1; b <= n; ++b) Total += std::max<int32_t>(Q.Block_Info[b].Nb_Profiles, 0);
   if (Total == 0) {
     Info::Show_Info("Error", "No profiles found in memory", "", "", "Continue");
     Hide_Wait_Panel();
     return 0;
   }
 
-  // 2-9. Files, header and gate-depth blocks: a failure here reaches the caller.
+  // 2-9. Files, header, first lines and gate-depth blocks: a failure here
+  // reaches the caller.
   const bool Bin = (Q.Record_Format & 1) != 0;
+  const bool Asc = (Q.Record_Format & 2) != 0;
+  const bool Stat = (Q.Record_Format & 4) != 0;
   const std::string Base = Uti::Make_Path_And_File_Name(Q.Last_Used_Directory, Q.Last_Used_FileName);
-  os::Buffered_Writer Binary;
+  os::Buffered_Writer Binary, Asci, Asci_Stat;
   if (Bin) Binary.Rewrite(Base + ".BDD");
+  if (Asc) Asci.Rewrite(Base + ".ADD");
+  if (Stat) Asci_Stat.Rewrite(Base + "_Stat" + ".ADD");
   Fill_Header();
-  if (Bin) {
-    Binary.Write(&Ryn_File_Header, Header_Bytes);
-    Record_Gate_Depths_On_Binary_File(Binary);
-  }
+  if (Bin) Binary.Write(&Ryn_File_Header, Header_Bytes);
+  const std::string First_Line = Asci_First_Line();
+  if (Asc) Asci.Write(First_Line.data(), static_cast<int64_t>(First_Line.size()));
+  if (Stat) Asci_Stat.Write(First_Line.data(), static_cast<int64_t>(First_Line.size()));
+  if (Bin) Record_Gate_Depths_On_Binary_File(Binary);
 
   // 10-13. The profiles.
   Progress Bar;
+  const auto Put = [](os::Buffered_Writer& F, const std::string& s) {
+    F.Write(s.data(), static_cast<int64_t>(s.size()));
+  };
   try {
     const bool Mpx = Bit_Words::Mpx_On(Q.Mpx_Mode);
+    if (Stat) {
+      int64_t Done = 0;
+      for (int32_t b = 1; b <= n; ++b) {
+        Bar.Show("Recording the ASCI statistical file " + std::to_string(Done * 100 / Total) + " %", true);
+        uint8_t* Start = Q.Block_Info[b].Start_Address;
+        if (Record_Length_Within(Start, Q.Block_Info[b].End_Address) == 0) continue;
+        // Each channel met in the block, in order, until the first comes round.
+        std::vector<std::pair<int32_t, uint8_t*>> Channels;
+        For_Block_Records(b, [&](uint8_t* p) {
+          const int32_t c = Uti::Get_Mpx_No_Channel_In_Profile(p);
+          if (Channels.empty() || (Mpx && c != Channels.back().first &&
+                                   std::none_of(Channels.begin(), Channels.end(),
+                                                [c](const auto& e) { return e.first == c; })))
+            Channels.emplace_back(c, p);
+        });
+        for (const auto& [c, p] : Channels) {
+          if (Mpx) {
+            Q.Current_Channel = c;
+            Mpx_Update_Current_Channel();
+          }
+          Q.Ptr_Mem_Pro = p;
+          std::string Text;
+          Compute::Compute_Stat_For_A_Block(b, c, Text);
+          Put(Asci_Stat, Make_String_Depth_And_Legende(p) + Text);
+        }
+        Done += std::max<int32_t>(Q.Block_Info[b].Nb_Profiles, 0);
+      }
+      Asci_Stat.Close();
+    }
+
     int64_t Written = 0;
     for (int32_t b = 1; b <= n; ++b) {
-      const TBlock_Info& Block = Q.Block_Info[b];
-      uint8_t* Start = Block.Start_Address;
+      uint8_t* Start = Q.Block_Info[b].Start_Address;
       Q.Ptr_Mem_Pro = Start;
-      if (Record_Length_Within(Start, Block.End_Address) == 0) continue;  // an empty block
+      if (Record_Length_Within(Start, Q.Block_Info[b].End_Address) == 0) continue;
       if (Mpx) {
         Q.Current_Channel = Uti::Get_Mpx_No_Channel_In_Profile(Start);
         Mpx_Update_Current_Channel();
-      }
-      // The ring holds at most this many records: the walk ends even if
-      // the ring never comes back to its start.
-      const int64_t Bound = (Block.End_Address - Start + 1) / Record_Frame + 1;
-      uint8_t* p = Start;
-      for (int64_t k = 0; k < Bound; ++k) {
-        Q.Ptr_Mem_Pro = p;
-        if ((Uti::Get_Mark_Byte_In_Profile(p) & 1) == 0) {
-          Record_A_Profile(Bin ? &Binary : nullptr);
-          ++Written;
-          Bar.Show("Recording the ASCII and/or the binary file " + std::to_string(Written * 100 / Total) + " %");
+        if (Asc) {
+          Put(Asci, Make_String_Depth_And_Legende(Start));
+          if (Uti::Mpx_Simultaneous()) {
+            // Every further channel of the use mask, each from its record of
+            // the first sequence.
+            const int32_t First = Q.Current_Channel;
+            uint8_t* p = Start;
+            for (int32_t k = 0; k < Nb_Channels; ++k) {
+              const int32_t c = Uti::Get_Next_Mpx_Channel(Q.Current_Channel);
+              Q.Current_Channel = c;
+              if (c <= First) break;
+              p = Next_In_Ring(p, Q.Block_Info[b]);
+              Q.Ptr_Mem_Pro = p;
+              Mpx_Update_Current_Channel();
+              Put(Asci, Make_String_Depth_And_Legende(p));
+            }
+            Mpx_Update_Current_Channel();
+            Q.Ptr_Mem_Pro = Start;
+          }
         }
-        p = Next_In_Ring(p, Block);
-        if (p == Start) break;
+      } else if (Asc) {
+        Put(Asci, Make_String_Depth_And_Legende(Start));
       }
+      For_Block_Records(b, [&](uint8_t* p) {
+        Q.Ptr_Mem_Pro = p;
+        if ((Uti::Get_Mark_Byte_In_Profile(p) & 1) != 0) return;
+        const int32_t c = Uti::Get_Mpx_No_Channel_In_Profile(p);
+        if (Asc && c != Q.Current_Channel) {
+          Q.Current_Channel = c;
+          Mpx_Update_Current_Channel();
+          if (!Uti::Mpx_Simultaneous()) Put(Asci, Make_String_Depth_And_Legende(p));
+        }
+        Record_A_Profile(Bin ? &Binary : nullptr);
+        if (Asc) Write_Profile_Line(p, Asci);
+        ++Written;
+        Bar.Show("Recording the ASCII and/or the binary file " + std::to_string(Written * 100 / Total) + " %");
+      });
     }
     if (Bin) Binary.Close();
-    if ((Q.Record_Format & 6) != 0) Info::Err_Log(0, "Record_Measure: the text exports of " + Base + " are not written in this version");
+    if (Asc) Asci.Close();
   } catch (const EIn_Out_Error& e) {
-    try {
-      Binary.Close();
-    } catch (const EIn_Out_Error&) {
+    for (os::Buffered_Writer* F : {&Binary, &Asci, &Asci_Stat}) {
+      try {
+        F->Close();
+      } catch (const EIn_Out_Error&) {
+      }
     }
     Info::Err_Log(0, "In Record_Measure at line 695");
     Info::Err_Log(0, e.what());

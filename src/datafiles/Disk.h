@@ -9,6 +9,7 @@
 // the profile memory. All integers are little-endian.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -70,6 +71,13 @@ int32_t Record_Measure();
 // failure of the file layer is shown to the user and logged, and gives -1,
 // so that an automatic store never ends the program.
 int32_t Record_Measure_Service();
+
+// The blocks of the profile memory (up to the first nil start).
+int32_t Blocks_In_Memory();
+// The records of a block in ring order from its start address, marked ones
+// included; a record that does not lie whole in the block ends the walk,
+// which never loops.
+void For_Block_Records(int32_t Block, const std::function<void(uint8_t*)>& f);
 
 // The gate-depth block built from the source record (empty when the source
 // is no well-formed record): exposed for the tests and the import.

@@ -424,9 +424,9 @@ struct TLoaded {
 
 // Reads and checks the header and the depth blocks, and runs the ladder on
 // the copy: 0, or Err_File_Memory for a file shorter than them.
-int32_t Load_Header(os::Buffered_Reader& F, TLoaded& D, int32_t Mode) {
+int32_t Load_Header(os::Buffered_Reader& F, TLoaded& D, int32_t Mode, int32_t Version) {
   const int64_t Size = F.Size();
-  if (Val_Version <= 2000) {
+  if (Version <= 2000) {
     if (Size < Old_Header_Bytes) return Err_File_Memory;
     F.Seek(0);
     F.Read(&D.H, 548);
@@ -436,7 +436,7 @@ int32_t Load_Header(os::Buffered_Reader& F, TLoaded& D, int32_t Mode) {
     D.Data_Offset = Old_Header_Bytes;
     D.Data_Bytes = Size - Old_Header_Bytes;
     int32_t V1_Mode = -1;
-    Disk_uti::Ladder(D.H, Val_Version, &V1_Mode);
+    Disk_uti::Ladder(D.H, Version, &V1_Mode);
     for (int32_t c = 2; c <= Nb_Channels; ++c)
       std::memcpy(D.H.Channels_Para_Fct + Slots * (c - 1), D.H.Channels_Para_Fct, Slots * 4);
     if (V1_Mode >= 0 && Mode != -1) {
@@ -463,7 +463,7 @@ int32_t Load_Header(os::Buffered_Reader& F, TLoaded& D, int32_t Mode) {
   F.Seek(0);
   F.Read(&D.H, Header_Bytes);
   int64_t Sum = 0;
-  if (Val_Version > 3000) {
+  if (Version > 3000) {
     while (Size - (Header_Bytes + Sum) >= Result_Block::Record_Frame) {
       F.Seek(Header_Bytes + Sum);
       const int32_t L = F.Read<uint16_t>();
@@ -475,7 +475,7 @@ int32_t Load_Header(os::Buffered_Reader& F, TLoaded& D, int32_t Mode) {
   }
   D.Data_Offset = Header_Bytes + Sum;
   D.Data_Bytes = Size - D.Data_Offset;
-  Disk_uti::Ladder(D.H, Val_Version, nullptr);
+  Disk_uti::Ladder(D.H, Version, nullptr);
   return 0;
 }
 
@@ -554,19 +554,19 @@ int32_t Read_Measure(int32_t Mode) {
   }
   if (Type != Type_Measure && Type != Type_Measure_IQ) return Err_File_Type;
 
-  File_Type_Text = Type;
-  File_Version_Text = Version;
-  Val_Version = Uti::ValVersion(Version);
-  File_Size_In_Bytes = Size;
-  File_Time_And_Date = Date_Text(os::File_Date(F.Path()));
-
   TLoaded D;
-  if (const int32_t r = Load_Header(F, D, Mode); r != 0) return r;
-  const bool New_File = Val_Version > 2000;
+  const int32_t Number = Uti::ValVersion(Version);
+  if (const int32_t r = Load_Header(F, D, Mode, Number); r != 0) return r;
+  const bool New_File = Number > 2000;
   const int32_t Min_Length = Result_Block::Record_Frame;
   const bool Whole = Mode != -1 && Mode != -2;
   if (Whole && D.Data_Bytes < Min_Length) return Err_File_Memory;  // depth blocks and no record
 
+  File_Type_Text = Type;
+  File_Version_Text = Version;
+  Val_Version = Number;
+  File_Size_In_Bytes = Size;
+  File_Time_And_Date = Date_Text(os::File_Date(F.Path()));
   Show_Wait("Reading ...");
   Nb_Bytes_of_Data_In_File = D.Data_Bytes;
   Take_Over_Header(D);

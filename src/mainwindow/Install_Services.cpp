@@ -4,6 +4,7 @@
 #include <variant>
 
 #include "datafiles/Disk.h"
+#include "datafiles/Disk_Text.h"
 #include "engine/Data_File_Services.h"
 #include "engine/Info.h"
 #include "engine/Instrument_Link.h"
@@ -85,6 +86,8 @@ void Install_All_Services(TMain_Scr& Main, TMain_Packages_Scr& Packages, uint64_
   Install_Main_Window(Main);
   Install_Instrument(Packages, Simulation_Seed, Driver);
   Data_File_Services().Record_Measure = Disk::Record_Measure_Service;
+  // A failure is logged; the extract flow does not report it.
+  Data_File_Services().Create_TBP_ASCI_File = [] { Disk::Create_TBP_ASCI_File(); };
   // The rest of the data files, the 2D/3D flow measurement and the tour keep
   // their defaults until their units are built.
 }
