@@ -7,6 +7,7 @@
 #include <numbers>
 
 #include "engine/Bit_Words.h"
+#include "engine/Compute.h"
 #include "engine/Error_Codes.h"
 #include "engine/Info.h"
 #include "engine/Main_Window_Services.h"
@@ -362,6 +363,72 @@ void Cine_Block_Init(int64_t Used) {
   Q.Ptr_Mem_Pro = Base;
   Q.Ptr_Mem_Pro_Search_Arte = Q.Mem_Pro_Search_Arte.empty() ? nullptr : Q.Mem_Pro_Search_Arte.data();
   Q.Nb_Profiles_In_Search_Arte = 0;
+}
+
+int32_t Reformat_For_Flow_Rate() {
+  const std::string Name = Uti::Make_Path_And_File_Name(Q.Last_Used_Directory, Q.Last_Used_FileName) + ".bdd";
+  os::Buffered_Reader F;
+  try {
+    F.Open(Name);
+    const int64_t Size = F.Size();
+    if (Size < Disk::Header_Bytes) return Err_File_Open;
+    uint8_t Id[Disk::Identifier_Bytes];
+    F.Read(Id, sizeof Id);
+    if (Uti::ValVersion(std::string(reinterpret_cast<const char*>(Id) + 8, 6)) < 6000) return Err_File_Open;
+    // Past the header and the depth blocks.
+    int64_t pos = Disk::Header_Bytes;
+    while (Size - pos >= Result_Block::Record_Frame) {
+      F.Seek(pos);
+      const int32_t L = F.Read<uint16_t>();
+      if (F.Read<uint16_t>() == 0 || F.Read<uint8_t>() != Result_Block::Data_Type_Depth_mm_10) break;
+      if (L < Result_Block::Record_Frame || L > Size - pos) return Err_File_Open;
+      pos += L;
+    }
+    const int64_t Data = Size - pos;
+    Disk::Nb_Bytes_of_Data_In_File = Data;
+    std::vector<uint8_t> Old(static_cast<size_t>(Data));
+    F.Seek(pos);
+    F.Read(Old.data(), Data);
+    F.Close();
+    int64_t Records = 0;
+    if (Valid_Records_Bytes(Old.data(), Data, Result_Block::Record_Frame, Records) == 0) return Err_File_Open;
+    const int32_t L = Get16(Old.data());
+    const int32_t n = Get16(Old.data() + 2);
+    if (n == 0 || 2 + Result_Block::Sub_Block_Header + n + 2 + Result_Block::Trailer_Bytes > L) return Err_File_Open;
+    // Records of the first one's length only.
+    int64_t Count = 0;
+    while (Count < Records && Get16(Old.data() + Count * L) == L) ++Count;
+
+    const int32_t Channel = Uti::Get_Mpx_No_Channel_In_Profile(Old.data());
+    if (Channel >= 1 && Channel <= Nb_Channels) Q.Channels_Para_Fct[Slots * (Channel - 1) + 31] = 36;
+    Q.Cursor_On_Gate[1] = 1;
+    Q.Cursor_On_Gate[2] = Q.Nb_Gates;
+    const int32_t NL = n + 26;
+    if (Uti::Allocate_memory(Count * NL) != 0) return Err_File_Memory;
+    uint8_t* w = Q.Ptr_Mem_Pro_Base;
+    for (int64_t r = 0; r < Count; ++r, w += NL) {
+      const uint8_t* o = Old.data() + r * L;
+      Put16(w, static_cast<uint16_t>(NL));
+      std::memcpy(w + 2, o + 2, static_cast<size_t>(Result_Block::Sub_Block_Header + n));
+      uint8_t* q = w + 2 + Result_Block::Sub_Block_Header + n;
+      for (int32_t g = 1; g <= std::min<int32_t>(n, static_cast<int32_t>(Q.Quor_Curves[1].Y.size())); ++g)
+        Q.Quor_Curves[1].Y[g] = Compute::Byte_To_Velocity(o[4 + g], Q.Velocity_Offset, Q.Coded_Value_To_Velocity);
+      Compute::Compute_Flow_Rate(1);
+      const int32_t Flow = static_cast<int32_t>(std::clamp(std::nearbyint(Q.Flow_Rate_ml_min), -2147483648.0, 2147483647.0));
+      Put16(q, 4);
+      q[2] = Result_Block::Data_Type_Flow_ml_min;
+      std::memcpy(q + 3, &Flow, 4);
+      q += 7;
+      Put16(q, 0);
+      std::memcpy(q + 2, o + L - Result_Block::Trailer_Bytes, Result_Block::Trailer_Bytes - 2);
+      Put16(q + 12, static_cast<uint16_t>(NL));
+    }
+    Cine_Block_Init(Count * NL);
+    return 0;
+  } catch (const EIn_Out_Error& e) {
+    Info::Err_Log(0, std::string("Reformat_For_Flow_Rate: ") + e.what());
+    return Err_File_Open;
+  }
 }
 
 }  // namespace Disk_uti

@@ -62,4 +62,11 @@ void Cine_Block_Init(int64_t Used);
 // length copy that disagrees ends them. Records counts those taken.
 int64_t Valid_Records_Bytes(const uint8_t* Data, int64_t Size, int32_t Min_Length, int64_t& Records);
 
+// Re-reads the velocity recording of the file in replay so that each record
+// also carries its flow rate (a sub-block of type 18): 0; Err_File_Open (-2)
+// the file cannot be read or is older than 6.00.0; Err_File_Memory (-3) no
+// memory. Records are taken while they have the first one's length; a
+// record of another length ends the recording there.
+int32_t Reformat_For_Flow_Rate();
+
 }  // namespace Disk_uti

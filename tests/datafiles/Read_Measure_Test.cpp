@@ -373,3 +373,37 @@ TEST_F(Read_Measure_Test, Block_Table_Numbers_Blocks_In_Order_Of_Appearance) {
 
 }  // namespace
 }  // namespace quor_test
+
+namespace quor_test {
+namespace {
+
+TEST_F(Read_Measure_Test, Reformat_For_Flow_Rate_Adds_A_Flow_Sub_Block) {
+  ASSERT_EQ(Disk::Record_Measure(), 0);
+  Q.Velocity_Offset = 0;
+  Q.Coded_Value_To_Velocity = 1.0;
+  ASSERT_EQ(Disk_uti::Reformat_For_Flow_Rate(), 0);
+  constexpr int NL = Gates + 26;
+  ASSERT_EQ(Q.Ptr_Mem_Pro_Max - Q.Ptr_Mem_Pro_Base + 1, 15 * NL);
+  for (int r = 0; r < 15; ++r) {
+    const uint8_t* w = Q.Ptr_Mem_Pro_Base + r * NL;
+    const uint8_t* o = Memory_Before.data() + r * Record_Length;
+    EXPECT_EQ(w[0] | (w[1] << 8), NL) << r;
+    EXPECT_EQ(0, std::memcmp(w + 2, o + 2, 3 + Gates)) << r << ": the velocity sub-block unchanged";
+    const uint8_t* f = w + 5 + Gates;
+    EXPECT_EQ(f[0] | (f[1] << 8), 4) << r;
+    EXPECT_EQ(f[2], 18) << r;
+    EXPECT_EQ(0, std::memcmp(w + NL - 14, o + Record_Length - 14, 12)) << r << ": end mark and trailer";
+    EXPECT_EQ(w[NL - 2] | (w[NL - 1] << 8), NL) << r;
+  }
+  EXPECT_EQ(Q.Nb_Blocks_On_File, 3);
+  EXPECT_EQ(Q.Channels_Para_Fct[31], 36);
+
+  // Older than 6.00.0: refused.
+  File_Bytes f = Dir.Read_Bytes("run.BDD");
+  std::memcpy(f.data() + 8, "5.02.1", 6);
+  Write_File(f, "run.BDD");
+  EXPECT_EQ(Disk_uti::Reformat_For_Flow_Rate(), Err_File_Open);
+}
+
+}  // namespace
+}  // namespace quor_test
