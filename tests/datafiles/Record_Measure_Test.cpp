@@ -216,6 +216,10 @@ TEST_F(Record_Measure_Test, Text_Only_Format_Creates_No_Binary_File) {
 TEST_F(Record_Measure_Test, A_File_That_Cannot_Be_Created_Reaches_The_Caller) {
   Q.Last_Used_Directory = Dir.File("missing/sub");
   EXPECT_THROW(Disk::Record_Measure(), EIn_Out_Error);
+  // The service the engine calls (trigger auto-store) tells the user and goes on.
+  EXPECT_EQ(Disk::Record_Measure_Service(), -1);
+  ASSERT_EQ(Questions.size(), 1u);
+  EXPECT_EQ(Questions[0].Line1, "The measurement file could not be written");
 }
 
 TEST_F(Record_Measure_Test, A_Damaged_Record_Length_Ends_Its_Block) {
