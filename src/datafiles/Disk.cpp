@@ -104,27 +104,6 @@ void Multiplexer_Depths() {
   for (int32_t i = 0; i < n; ++i) Q.Depths[i + 1] = Q.Premier_Canal_mm + i * Q.Resolution_mm;
 }
 
-void Record_Gate_Depths_On_Binary_File(os::Buffered_Writer& F) {
-  const bool Mpx = Bit_Words::Mpx_On(Q.Mpx_Mode);
-  const uint8_t* Source = Q.Block_Info[1].Start_Address;
-  Q.Current_Channel = Uti::Get_Mpx_No_Channel_In_Profile(Source);
-  const int32_t First = Q.Current_Channel;
-  if (Mpx) Multiplexer_Depths();
-  // At most one block per channel, whatever the use mask holds.
-  for (int32_t k = 0; k < Nb_Channels; ++k) {
-    const std::vector<uint8_t> Block = Gate_Depth_Block(Source);
-    F.Write(Block.data(), static_cast<int64_t>(Block.size()));
-    if (!Mpx) return;
-    Q.Current_Channel = Uti::Get_Next_Mpx_Channel(Q.Current_Channel);
-    if (Q.Current_Channel == First) break;
-    if (Uti::Point_To_Channel(1, Q.Current_Channel) == 0) Source = Q.Ptr_Mem_Pro;
-    Multiplexer_Depths();
-  }
-  Q.Current_Channel = First;
-  Uti::Point_To_Channel(1, First);
-  run_applic_uti::Mpx_Quor_Update(3);
-}
-
 std::string Memo_Text() { return Main_Window_Services().Get_Caption("Memo_Comments"); }
 
 void Fill_Header() {
@@ -160,6 +139,27 @@ void Record_A_Profile(os::Buffered_Writer* Binary) {
 }
 
 }  // namespace
+
+void Record_Gate_Depths_On_Binary_File(os::Buffered_Writer& F) {
+  const bool Mpx = Bit_Words::Mpx_On(Q.Mpx_Mode);
+  const uint8_t* Source = Q.Block_Info[1].Start_Address;
+  Q.Current_Channel = Uti::Get_Mpx_No_Channel_In_Profile(Source);
+  const int32_t First = Q.Current_Channel;
+  if (Mpx) Multiplexer_Depths();
+  // At most one block per channel, whatever the use mask holds.
+  for (int32_t k = 0; k < Nb_Channels; ++k) {
+    const std::vector<uint8_t> Block = Gate_Depth_Block(Source);
+    F.Write(Block.data(), static_cast<int64_t>(Block.size()));
+    if (!Mpx) return;
+    Q.Current_Channel = Uti::Get_Next_Mpx_Channel(Q.Current_Channel);
+    if (Q.Current_Channel == First) break;
+    if (Uti::Point_To_Channel(1, Q.Current_Channel) == 0) Source = Q.Ptr_Mem_Pro;
+    Multiplexer_Depths();
+  }
+  Q.Current_Channel = First;
+  Uti::Point_To_Channel(1, First);
+  run_applic_uti::Mpx_Quor_Update(3);
+}
 
 std::string Identifier(const std::string& File_Type) { return File_Type + "V" + File_Version + "\r\n"; }
 

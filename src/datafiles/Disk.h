@@ -15,6 +15,10 @@
 
 #include "engine/Quor_Data_State.h"
 
+namespace os {
+class Buffered_Writer;
+}
+
 namespace Disk {
 
 // Program version written into the identifiers of every file.
@@ -71,6 +75,10 @@ int32_t Record_Measure();
 // failure of the file layer is shown to the user and logged, and gives -1,
 // so that an automatic store never ends the program.
 int32_t Record_Measure_Service();
+
+// The gate-depth blocks of the recording in memory (block 1's first record
+// and, with the multiplexer, the next used channels cyclically).
+void Record_Gate_Depths_On_Binary_File(os::Buffered_Writer& F);
 
 // The blocks of the profile memory (up to the first nil start).
 int32_t Blocks_In_Memory();

@@ -6,6 +6,7 @@
 #include <ctime>
 #include <numbers>
 
+#include "datafiles/Disk_RynB.h"
 #include "engine/Bit_Words.h"
 #include "engine/Compute.h"
 #include "engine/Error_Codes.h"
@@ -32,6 +33,7 @@ int32_t Cine_Measured_Data = 0;
 int32_t Nb_Channels_On_File = 0;
 std::vector<int32_t> Cine_Channels;
 int64_t Damaged_After_Record = -1;
+std::string Info_RynB_Version;
 
 }  // namespace Disk
 
@@ -598,6 +600,9 @@ void Replay_Values() {
 
 uint8_t Get_Channel(const uint8_t* Record) { return Uti::Get_Mpx_No_Channel_In_Profile(Record); }
 
+int32_t Read_Current(os::Buffered_Reader& F, int32_t Mode, int32_t Result, const std::string& Type,
+                     const std::string& Version);
+
 }  // namespace
 
 int32_t Read_Measure(int32_t Mode) {
@@ -615,12 +620,46 @@ int32_t Read_Measure(int32_t Mode) {
   F.Read(Id, Identifier_Bytes);
   const std::string Type = Text_Of(Id, 7);
   const std::string Version = Text_Of(Id + 8, 6);
+  int32_t Result = 0;
+  // A scratch file of a conversion, removed when the read ends.
+  struct Scratch {
+    std::string Path;
+    ~Scratch() {
+      if (!Path.empty()) os::Delete_File(Path);
+    }
+  } scratch;
   if (Type == Type_Previous_Generation) {
-    Info::Err_Log(0, "Read_Measure: " + Name + ": files of the previous generation are not read by this version");
-    return Err_File_Type;
+    Show_Wait("Translating ...");
+    Info_RynB_Version = "Converted data from RynB, version: " + Version + "\r\n";
+    std::string Converted;
+    Result = Disk_uti::Create_RynB_Tmp_Translate_File(
+        Mode, Uti::ValVersion(Version), F, Uti::Make_Path_And_File_Name(Q.Last_Used_Directory, Q.Last_Used_FileName),
+        Converted);
+    if (Mode == -1 || Mode == -2) scratch.Path = Converted;
+    if (Result != 0 && Result != Err_RynB_Gate_Spacing) {
+      Hide_Wait();
+      return Result;
+    }
+    F.Close();
+    try {
+      F.Open(Converted);
+    } catch (const EIn_Out_Error&) {
+      Hide_Wait();
+      return Err_RynB_Create;
+    }
+    if (F.Size() < Identifier_Bytes) return Err_File_Type;
+    F.Read(Id, Identifier_Bytes);
+    return Read_Current(F, Mode, Result, Text_Of(Id, 7), Text_Of(Id + 8, 6));
   }
   if (Type != Type_Measure && Type != Type_Measure_IQ) return Err_File_Type;
+  return Read_Current(F, Mode, Result, Type, Version);
+}
 
+namespace {
+
+int32_t Read_Current(os::Buffered_Reader& F, int32_t Mode, int32_t Result, const std::string& Type,
+                     const std::string& Version) {
+  const int64_t Size = F.Size();
   TLoaded D;
   const int32_t Number = Uti::ValVersion(Version);
   if (const int32_t r = Load_Header(F, D, Mode, Number); r != 0) return r;
@@ -637,7 +676,6 @@ int32_t Read_Measure(int32_t Mode) {
   Show_Wait("Reading ...");
   Nb_Bytes_of_Data_In_File = D.Data_Bytes;
   Take_Over_Header(D);
-  int32_t Result = 0;
 
   if (Mode == -2) {
     // The first record only, when the file has one.
@@ -742,5 +780,7 @@ int32_t Read_Measure(int32_t Mode) {
   Q.Ptr_Mem_Pro = Q.Ptr_Mem_Pro_Base;
   return Result;
 }
+
+}  // namespace
 
 }  // namespace Disk

@@ -21,6 +21,9 @@ extern int32_t Nb_Channels_On_File;
 // The channels of a replayed file, in order of appearance (the replay
 // panel's channel list).
 extern std::vector<int32_t> Cine_Channels;
+// "Converted data from RynB, version: " + the version + CR LF, put in front
+// of a converted previous-generation file's comment.
+extern std::string Info_RynB_Version;
 // Records read whole before a damaged one; -1 when the last file read was
 // whole.
 extern int64_t Damaged_After_Record;

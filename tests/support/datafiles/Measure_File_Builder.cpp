@@ -114,3 +114,35 @@ File_Bytes V1_Record(const std::vector<uint8_t>& Values, uint32_t Stamp_us, uint
 }
 
 }  // namespace quor_test
+
+namespace quor_test {
+
+File_Bytes Plen_Header(const std::string& Version, const std::string& Comment, const std::vector<int32_t>& Slots,
+                       const std::vector<int32_t>& Mpx_Arrays, uint8_t Tgc_Fill) {
+  File_Bytes b = File_Identifier("BINPLEN", Version);
+  b.insert(b.end(), 1024, 'A');
+  for (size_t i = 0; i < 476; ++i) b.push_back(i < Comment.size() ? static_cast<uint8_t>(Comment[i]) : 0);
+  const std::string Pld = "PLD0407";
+  for (size_t i = 0; i < 20; ++i) b.push_back(i < Pld.size() ? static_cast<uint8_t>(Pld[i]) : 0x77);
+  const size_t n = Version > "4.00.0" ? 256 : 128;
+  for (size_t i = 0; i < n; ++i) Add32(b, static_cast<uint32_t>(i < Slots.size() ? Slots[i] : 0));
+  for (size_t i = 0; i < 200; ++i) Add32(b, static_cast<uint32_t>(i < Mpx_Arrays.size() ? Mpx_Arrays[i] : 0));
+  b.insert(b.end(), 10240, Tgc_Fill);
+  return b;
+}
+
+File_Bytes Plen_Record(const std::vector<uint8_t>& Data, uint32_t Stamp_us, uint8_t Channel) {
+  File_Bytes r;
+  const auto L = static_cast<uint16_t>(Data.size() + 16);
+  Add16(r, L);
+  r.insert(r.end(), Data.begin(), Data.end());
+  Add32(r, Stamp_us);
+  r.insert(r.end(), 4, 0x99);
+  r.push_back(0);        // trigger sequence
+  r.push_back(Channel);  // L - 5
+  Add16(r, L);
+  Add16(r, 0);
+  return r;
+}
+
+}  // namespace quor_test

@@ -40,3 +40,18 @@ File_Bytes V1_Record(const std::vector<uint8_t>& Values, uint32_t Stamp_us, uint
 void Append(File_Bytes& to, const File_Bytes& from);
 
 }  // namespace quor_test
+
+namespace quor_test {
+
+// A previous-generation file: "BINPLEN" identifier, 1024 bytes of abstract,
+// 476 comment bytes, 20 signature bytes, the old vector (256 slots above
+// version 4.00.0, 128 up to it), 20 x 10 multiplexer integers, 10 x 1024
+// TGC bytes; then the records.
+File_Bytes Plen_Header(const std::string& Version, const std::string& Comment, const std::vector<int32_t>& Slots,
+                       const std::vector<int32_t>& Mpx_Arrays, uint8_t Tgc_Fill);
+// A previous-generation record: length L, the data, the time stamp in
+// microseconds at L - 14, 8 bytes, the trigger-sequence byte at L - 6, the
+// channel at L - 5, L again at L - 4, 2 bytes.
+File_Bytes Plen_Record(const std::vector<uint8_t>& Data, uint32_t Stamp_us, uint8_t Channel);
+
+}  // namespace quor_test
