@@ -442,6 +442,49 @@ void Measure_Seeds() {
   fs::remove_all(dir);
 }
 
+// Previous-generation files as the converter reads them: the old header
+// (identifier, abstract, comment, signature, old vector, multiplexer arrays,
+// TGC) and a few velocity records; single-channel and multiplexed.
+void Plen_Seeds() {
+  auto Add32 = [](Bytes& b, std::int32_t v) {
+    for (int i = 0; i < 4; ++i) b.push_back(static_cast<std::uint8_t>(static_cast<std::uint32_t>(v) >> (8 * i)));
+  };
+  for (const bool Mpx : {false, true}) {
+    Bytes b{0};
+    const std::string Id = "BINPLENV4.00.1\r\n";
+    b.insert(b.end(), Id.begin(), Id.end());
+    b.insert(b.end(), 1024, 0);
+    const std::string Comment = "previous generation";
+    for (int i = 0; i < 476; ++i) b.push_back(i < static_cast<int>(Comment.size()) ? Comment[static_cast<size_t>(i)] : 0);
+    const std::string Pld = "PLD0407";
+    for (int i = 0; i < 20; ++i) b.push_back(i < 7 ? Pld[static_cast<size_t>(i)] : 0);
+    std::vector<std::int32_t> O(256, 0);
+    O[1] = 1000; O[2] = 1; O[70] = 4000; O[5] = 20; O[6] = 32; O[9] = 1480; O[10] = 2; O[11] = 500; O[12] = 2000;
+    O[20] = 1000; O[27] = 64; O[30] = 8; O[46] = Mpx ? 1 : 0;
+    for (std::int32_t v : O) Add32(b, v);
+    for (int a = 0; a < 20; ++a)
+      for (int c = 1; c <= 10; ++c) {
+        static const std::int32_t Values[20] = {1, 10, 1000, 20, 500, 4000, 3, 2000, 0, 0, 0, 4, 8, 32, 2, 0, 8, 0, 0, 0};
+        Add32(b, Values[a]);
+      }
+    b.insert(b.end(), 10240, 40);
+    for (int i = 0; i < 4; ++i) {
+      const std::uint16_t L = 20 + 16;
+      b.push_back(L & 0xFF);
+      b.push_back(L >> 8);
+      for (int g = 0; g < 20; ++g) b.push_back(static_cast<std::uint8_t>(g * 3 + i));
+      Add32(b, 100000 * (i + 1));
+      b.insert(b.end(), 4, 0);
+      b.push_back(0);
+      b.push_back(static_cast<std::uint8_t>(Mpx ? 1 + i % 2 : 1));
+      b.push_back(L & 0xFF);
+      b.push_back(L >> 8);
+      b.insert(b.end(), 2, 0);
+    }
+    Write("measure_file", Mpx ? "plen_mpx" : "plen_single", b);
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -463,6 +506,7 @@ int main(int argc, char** argv) {
     Picture_Seeds();
     Device_Seeds();
     Measure_Seeds();
+    Plen_Seeds();
   } catch (const std::exception& e) {
     std::fprintf(stderr, "quor_fuzz_seeds: %s\n", e.what());
     return 1;

@@ -54,6 +54,12 @@ struct TOld_Channel {
       Vscale, Voffset, Modscale, Curve, Angle, Use_Angle;
 };
 
+// Old values come from outside: their arithmetic is done wide and held to
+// the range of the slot.
+int32_t Clamp32(int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
+int32_t Tgc_Cell(int32_t Old_dB) { return Clamp32((static_cast<int64_t>(Old_dB) + 40) * 255 / 80); }
+int32_t Scale_Of(int32_t High, int32_t Low) { return Clamp32((static_cast<int64_t>(High) - Low) * 5); }
+
 int32_t Old_Measured_Data(int32_t Curve, bool Mpx) {
   switch (Curve) {
     case 0: return 0;
@@ -79,12 +85,12 @@ int32_t Apply_Channel(const TOld_Channel& C, bool Mpx, int32_t Mode) {
   Q.Nb_Gates = C.Gates;
   Q.Freq_Emi = C.Freq;
   Q.US_Power_Level = C.Power;
-  Q.Skip_Gate = static_cast<int32_t>(std::max<int64_t>(0, Uti::Round<int64_t>(C.Spacing_ns * Q.Freq_AD / 1000000.0 - 1)));
-  if (Mode == -1 && Uti::Round<int64_t>((Q.Skip_Gate + 1) * 1000000.0 / Q.Freq_AD) != C.Spacing_ns)
+  Q.Skip_Gate = Clamp32(std::max<int64_t>(0, Uti::Round<int64_t>(C.Spacing_ns * Q.Freq_AD / 1000000.0 - 1)));
+  if (Mode == -1 && Uti::Round<int64_t>((static_cast<double>(Q.Skip_Gate) + 1) * 1000000.0 / Q.Freq_AD) != C.Spacing_ns)
     Result = Err_RynB_Gate_Spacing;
   Q.Indice_First_Gate = Uti::Round<int32_t>((C.First_ns + static_cast<double>(Q.Retard_analog_ns)) * Q.Freq_AD / 1000000.0);
-  Q.Tgc_Start = (C.Tgc_Start + 40) * 255 / 80;
-  Q.Tgc_End = (C.Tgc_End + 40) * 255 / 80;
+  Q.Tgc_Start = Tgc_Cell(C.Tgc_Start);
+  Q.Tgc_End = Tgc_Cell(C.Tgc_End);
   switch (C.Tgc_Mode) {
     case 0: Q.Tgc_Mode = 1; break;
     case 1: Q.Tgc_Mode = 3; break;
@@ -215,8 +221,8 @@ int32_t RynB_To_RynC_Current_Version(const TOld_Header& H, int32_t Mode) {
       Q.Tr_Data_Rec_Indice = Probe_Index(O[161], Q.Tr_Data_Rec_Indice);
       Q.MD_Dist_EmiRec = O[141];
       Q.MD_Doppler_Angle = O[157];
-      Q.MD_Vx_Scale = (O[149] - O[150]) * 5;
-      Q.MD_Vy_Scale = (O[151] - O[152]) * 5;
+      Q.MD_Vx_Scale = Scale_Of(O[149], O[150]);
+      Q.MD_Vy_Scale = Scale_Of(O[151], O[152]);
       Q.Tr1_Frequency_Offset = O[144];
       Q.Tr2_Frequency_Offset = O[145];
       if (O[142] != 0) Q.MD_Module_Scale_Tr1 = 2048 / O[142];
@@ -228,9 +234,9 @@ int32_t RynB_To_RynC_Current_Version(const TOld_Header& H, int32_t Mode) {
       Q.Tr_Data_Rec_Indice = Probe_Index(O[188], Q.Tr_Data_Rec_Indice);
       Q.MD_Dist_EmiRec = O[164];
       Q.MD_Doppler_Angle = O[184];
-      Q.MD_Vx_Scale = (O[174] - O[175]) * 5;
-      Q.MD_Vy_Scale = (O[176] - O[177]) * 5;
-      Q.MD_Vz_Scale = (O[178] - O[179]) * 5;
+      Q.MD_Vx_Scale = Scale_Of(O[174], O[175]);
+      Q.MD_Vy_Scale = Scale_Of(O[176], O[177]);
+      Q.MD_Vz_Scale = Scale_Of(O[178], O[179]);
       Q.Tr1_Frequency_Offset = O[168];
       Q.Tr2_Frequency_Offset = O[169];
       Q.Tr3_Frequency_Offset = O[170];
@@ -274,6 +280,14 @@ int32_t RynB_To_RynC_Current_Version(const TOld_Header& H, int32_t Mode) {
   return Result;
 }
 
+// Makes Current_Channel the channel the builder works for: its parameters
+// and plots only. The connected instrument, if any, is not touched: the
+// conversion has nothing to measure.
+void Load_Channel() {
+  Parameter::Read_Para_Fct(Q.Channels_Para_Fct, Q.Current_Channel);
+  run_applic_uti::Mpx_Quor_Update(3);
+}
+
 // The next old record into Tmp_Profile_Data, patched: its length; -1 at the
 // end of the file; -2 a record too short, cut short or of another data size
 // than the mode's; -3 a length copy that disagrees.
@@ -305,13 +319,13 @@ int32_t Read_A_RynB_Profile(os::Buffered_Reader& F, int32_t& Count, int32_t& Pre
       Q.Mpx_Mode = Bit_Words::Set_Mpx_Channel_Used(Q.Mpx_Mode, c, true);
       Q.Mpx_Mode = Bit_Words::Set_Mpx_First_Channel(Q.Mpx_Mode, c);
       if (c >= 1 && c <= Nb_Channels) Q.Current_Channel = c;
-      run_applic_uti::Mpx_Quor_Update(0);
+      Load_Channel();
     } else if (c != Previous_Channel) {
       Q.Mpx_Mode = Bit_Words::Set_Mpx_Channel_Used(Q.Mpx_Mode, c, true);
       if (Previous_Channel >= 1 && Previous_Channel <= Nb_Channels)
         Disk::Ryn_File_Header.Channels_Para_Fct[256 * (Previous_Channel - 1) + 51] = Count - 1;
       if (c >= 1 && c <= Nb_Channels) Q.Current_Channel = c;
-      run_applic_uti::Mpx_Quor_Update(0);
+      Load_Channel();
       if (c == Bit_Words::Mpx_First_Channel(Q.Mpx_Mode)) {
         ++Q.RynB_Block;
         Count = 1;
@@ -410,7 +424,7 @@ int32_t Create_RynB_Tmp_Translate_File(int32_t Mode, int32_t Version, os::Buffer
   // The builder makes the records of the older models, whose layout the
   // converted header names, whatever instrument is connected.
   Q.Ryn_Model = Model_RynD;
-  run_applic_uti::Mpx_Quor_Update(0);
+  Load_Channel();
   Q.Nbytes_By_Profile = Uti::Fixe_Nb_Bytes_By_Profile();
   int32_t Count = 0, Previous_Channel = 0;
   Q.RynB_Block = 1;

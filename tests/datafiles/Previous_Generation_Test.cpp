@@ -2,6 +2,7 @@
 // records through the profile builder, the converted file and its failures.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -142,6 +143,37 @@ TEST_F(Previous_Generation_Test, Curve_Codes_Of_Single_And_Multiplexed_Files) {
   Dir.Write("old.bdd", File("4.00.1", O, 1, Mpx));
   ASSERT_EQ(Disk::Read_Measure(-1), 0);
   EXPECT_EQ(Q.Channels_Para_Fct[256 + 31], 37);
+
+  // Records of channels 1 and 2, read whole: the channels are loaded for the
+  // builder without reprogramming an instrument's front end (mode 0).
+  set(17, 2, 0);
+  File_Bytes f = Plen_Header("4.00.1", "", O, Mpx, 7);
+  for (int i = 0; i < 4; ++i)
+    Append(f, Plen_Record(std::vector<uint8_t>(Gates_Old, 1), 1000u * (i + 1), static_cast<uint8_t>(1 + i % 2)));
+  Dir.Write("old.bdd", f);
+  Mpx_Updates.clear();
+  ASSERT_EQ(Disk::Read_Measure(0), 0);
+  EXPECT_EQ(std::count(Mpx_Updates.begin(), Mpx_Updates.end(), 0), 0);
+  EXPECT_EQ(Disk::Cine_Channels, (std::vector<int32_t>{1, 2}));
+  EXPECT_EQ(Q.Nb_Blocks_On_File, 2) << "a block per sequence";
+}
+
+TEST_F(Previous_Generation_Test, Extreme_Old_Values_Are_Held_To_Their_Range) {
+  std::vector<int32_t> O = Single_Channel_Slots();
+  O[16] = INT32_MAX;  // TGC start and end in dB
+  O[17] = INT32_MIN;
+  O[11] = INT32_MAX;  // gate spacing
+  O[139] = 1;         // 2D, with the receivers' velocity scales
+  O[149] = INT32_MAX;
+  O[150] = INT32_MIN;
+  Dir.Write("old.bdd", File("4.03.2", O, 1));
+  const int32_t r = Disk::Read_Measure(-1);
+  EXPECT_TRUE(r == 0 || r == Err_RynB_Gate_Spacing) << r;
+  // The loaded vector passes the parameter guard.
+  for (int32_t v : {Q.Tgc_Start, Q.Tgc_End}) {
+    EXPECT_GE(v, 0);
+    EXPECT_LE(v, 255);
+  }
 }
 
 TEST_F(Previous_Generation_Test, A_Corrupt_Record_Ends_The_Conversion) {
