@@ -647,7 +647,10 @@ int32_t Read_Measure(int32_t Mode) {
       Hide_Wait();
       return Err_RynB_Create;
     }
-    if (F.Size() < Identifier_Bytes) return Err_File_Type;
+    if (F.Size() < Identifier_Bytes) {
+      Hide_Wait();
+      return Err_File_Type;
+    }
     F.Read(Id, Identifier_Bytes);
     return Read_Current(F, Mode, Result, Text_Of(Id, 7), Text_Of(Id + 8, 6));
   }
