@@ -19,6 +19,7 @@
 
 #include "Firmware_Inputs.h"
 #include "Fuzz_Support.h"
+#include "datafiles/Disk.h"
 #include "engine/Instrument_Link.h"
 #include "engine/Mode_Traits.h"
 #include "engine/Parameter.h"
@@ -505,6 +506,128 @@ void Device_Seeds() {
   }
 }
 
+
+// Measurement files as the writer makes them from a small profile memory:
+// velocity records in two blocks (one record marked), an IQ recording; and
+// the same bytes under older version texts and in the header layout up to
+// 2.00.0. The first byte of each seed picks the read's depth.
+void Measure_Seeds() {
+  auto Record = [](uint8_t* p, int32_t L, uint8_t Type, uint32_t Stamp, uint16_t Block, uint8_t Channel) {
+    const uint16_t n = static_cast<uint16_t>(L - 19);
+    std::memcpy(p, &L, 2);
+    std::memcpy(p + 2, &n, 2);
+    p[4] = Type;
+    for (int i = 0; i < n; ++i) p[5 + i] = static_cast<uint8_t>(i * 7);
+    std::memset(p + L - 14, 0, 2);
+    std::memcpy(p + L - 12, &Stamp, 4);
+    std::memcpy(p + L - 8, &Block, 2);
+    p[L - 6] = 0;
+    p[L - 5] = 0;
+    p[L - 4] = 0;
+    p[L - 3] = Channel;
+    std::memcpy(p + L - 2, &L, 2);
+    return p + L;
+  };
+  struct Seed {
+    const char* name;
+    std::int32_t measured_data;
+    uint8_t type;
+  };
+  const Seed seeds[] = {{"velocity", Meas_Velocity, 0}, {"iq", Meas_IQ_Acquisition, 29}};
+  const fs::path dir = fs::temp_directory_path() / "quor_measure_seeds";
+  fs::create_directories(dir);
+  for (const Seed& s : seeds) {
+    quor_fuzz::Input input;
+    Parameter::Read_Default_Parameters_Fct();
+    Q.Measured_Data = s.measured_data;
+    Q.Nb_Gates = 20;
+    Q.Acqui_IQ_Nb_Gates = 10;
+    for (int c = 1; c <= Nb_Channels; ++c) Parameter::Write_Para_Fct(Q.Channels_Para_Fct, c);
+    constexpr int32_t L = 40;
+    if (Uti::Allocate_memory(12 * L) != 0) throw std::runtime_error("no memory for the measure seeds");
+    uint8_t* p = Q.Ptr_Mem_Pro_Base;
+    for (int b = 1; b <= 2; ++b) {
+      TBlock_Info& info = Q.Block_Info[b];
+      info.Start_Address = p;
+      info.No_Start_Profile = 1 + (b - 1) * 5;
+      info.Nb_Profiles = 5;
+      for (int i = 0; i < 5; ++i) p = Record(p, L, s.type, static_cast<uint32_t>(10 * (i + 1)), static_cast<uint16_t>(b), 1);
+      info.End_Address = p - 1;
+    }
+    Q.Block_Info[1].Start_Address[2 * L - 6] = 1;  // a marked record
+    Q.Record_Format = 1;
+    Q.Last_Used_Directory = dir.string();
+    Q.Last_Used_FileName = s.name;
+    Disk::Record_Measure();
+    std::ifstream f(dir / (std::string(s.name) + ".BDD"), std::ios::binary);
+    const Bytes file((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    for (uint8_t mode = 0; mode < 3; ++mode) {
+      Bytes b{mode};
+      b.insert(b.end(), file.begin(), file.end());
+      Write("measure_file", std::string(s.name) + "_mode" + std::to_string(mode), b);
+    }
+    // Older version texts over the same layout.
+    for (const char* v : {"3.00.0", "4.02.1", "1.01.1"}) {
+      Bytes b{0};
+      b.insert(b.end(), file.begin(), file.end());
+      std::memcpy(b.data() + 1 + 8, v, 6);
+      Write("measure_file", std::string(s.name) + "_v" + v, b);
+    }
+    // The header up to 2.00.0: channel 1's vector, 800 bytes, the TGC.
+    Bytes old{0};
+    old.insert(old.end(), file.begin(), file.begin() + 548 + 1024);
+    std::memcpy(old.data() + 1 + 8, "2.00.0", 6);
+    old.insert(old.end(), 800, 0);
+    old.insert(old.end(), file.begin() + 10788, file.begin() + 31268);
+    old.insert(old.end(), file.end() - 10 * L, file.end());
+    Write("measure_file", std::string(s.name) + "_old_header", old);
+  }
+  fs::remove_all(dir);
+}
+
+// Previous-generation files as the converter reads them: the old header
+// (identifier, abstract, comment, signature, old vector, multiplexer arrays,
+// TGC) and a few velocity records; single-channel and multiplexed.
+void Plen_Seeds() {
+  auto Add32 = [](Bytes& b, std::int32_t v) {
+    for (int i = 0; i < 4; ++i) b.push_back(static_cast<std::uint8_t>(static_cast<std::uint32_t>(v) >> (8 * i)));
+  };
+  for (const bool Mpx : {false, true}) {
+    Bytes b{0};
+    const std::string Id = "BINPLENV4.00.1\r\n";
+    b.insert(b.end(), Id.begin(), Id.end());
+    b.insert(b.end(), 1024, 0);
+    const std::string Comment = "previous generation";
+    for (int i = 0; i < 476; ++i) b.push_back(i < static_cast<int>(Comment.size()) ? Comment[static_cast<size_t>(i)] : 0);
+    const std::string Pld = "PLD0407";
+    for (int i = 0; i < 20; ++i) b.push_back(i < 7 ? Pld[static_cast<size_t>(i)] : 0);
+    std::vector<std::int32_t> O(256, 0);
+    O[1] = 1000; O[2] = 1; O[70] = 4000; O[5] = 20; O[6] = 32; O[9] = 1480; O[10] = 2; O[11] = 500; O[12] = 2000;
+    O[20] = 1000; O[27] = 64; O[30] = 8; O[46] = Mpx ? 1 : 0;
+    for (std::int32_t v : O) Add32(b, v);
+    for (int a = 0; a < 20; ++a)
+      for (int c = 1; c <= 10; ++c) {
+        static const std::int32_t Values[20] = {1, 10, 1000, 20, 500, 4000, 3, 2000, 0, 0, 0, 4, 8, 32, 2, 0, 8, 0, 0, 0};
+        Add32(b, Values[a]);
+      }
+    b.insert(b.end(), 10240, 40);
+    for (int i = 0; i < 4; ++i) {
+      const std::uint16_t L = 20 + 16;
+      b.push_back(L & 0xFF);
+      b.push_back(L >> 8);
+      for (int g = 0; g < 20; ++g) b.push_back(static_cast<std::uint8_t>(g * 3 + i));
+      Add32(b, 100000 * (i + 1));
+      b.insert(b.end(), 4, 0);
+      b.push_back(0);
+      b.push_back(static_cast<std::uint8_t>(Mpx ? 1 + i % 2 : 1));
+      b.push_back(L & 0xFF);
+      b.push_back(L >> 8);
+      b.insert(b.end(), 2, 0);
+    }
+    Write("measure_file", Mpx ? "plen_mpx" : "plen_single", b);
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -527,6 +650,8 @@ int main(int argc, char** argv) {
     Ispac_Seeds();
     Picture_Seeds();
     Device_Seeds();
+    Measure_Seeds();
+    Plen_Seeds();
   } catch (const std::exception& e) {
     std::fprintf(stderr, "quor_fuzz_seeds: %s\n", e.what());
     return 1;

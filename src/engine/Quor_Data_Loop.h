@@ -39,7 +39,7 @@ struct TQuor_Data_Loop {
   bool Show_Cursors_Stat;
   double Flow_Rate;         // shown in the flow label
   double Flow_Rate_ml_min;  // ml/min
-  int32_t Flow_Diameter;    // pipe diameter between the wall cursors, 0.1 mm
+  int32_t Flow_Diameter;    // pipe diameter of the flow rate, 0.1 mm (the files' depth block carries it)
 
   bool operator==(const TQuor_Data_Loop&) const = default;
 };

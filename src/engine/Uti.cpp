@@ -1,6 +1,7 @@
 #include "engine/Uti.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "engine/Quor_Const.h"
 #include "engine/Quor_Data.h"
@@ -86,7 +87,13 @@ std::string RemoveFileExtension(const std::string& name) {
   const std::size_t dot = name.rfind('.');
   const std::size_t sep = os::Last_Separator(name);
   if (dot == std::string::npos || (sep != std::string::npos && dot < sep)) return name;
-  return name.substr(0, dot);
+  // Only the extensions of the data files: a chosen "probe_2.5MHz" keeps its
+  // ".5MHz", which belongs to the name.
+  std::string ext = name.substr(dot);
+  for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (const char* known : {".bdd", ".add", ".asc", ".ufd", ".cdp"})
+    if (ext == known) return name.substr(0, dot);
+  return name;
 }
 
 std::string Make_Path_And_File_NameExt(const std::string& directory, const std::string& file_name) {

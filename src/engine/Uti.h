@@ -22,8 +22,9 @@ constexpr int32_t Nb_Tgc_Cells = 2048;
 // the first character that is not a digit ("6.07.3" gives 6073, "" gives 0).
 int32_t ValVersion(const std::string& text);
 
-// The name without its extension (the part from the last '.' after the last
-// '/' or '\'); a name without an extension is returned unchanged.
+// The name without its data-file extension (".bdd", ".add", ".asc", ".ufd",
+// ".cdp" in any case, after the last '/' or '\'); any other name is
+// returned unchanged.
 std::string RemoveFileExtension(const std::string& name);
 // The directory (the home directory for an empty one or a drive root), a '/'
 // when it lacks a separator, then the file name without its extension. The

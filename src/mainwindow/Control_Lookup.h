@@ -11,7 +11,8 @@
 #include <string_view>
 
 // Controls the code names whose panels are still to come (replay toggles,
-// extraction, settings save and recall, synchronisation, 2D/3D probes). A
+// extraction, settings save and recall, synchronisation, 2D/3D probes, the
+// store panel's comment and the wait panel). A
 // call on one of them is not reported at all, not even in the log: the name
 // is right, only its panel is missing, and the commands that write these
 // names would add the same lines at every use. The list shrinks as panels land; the
@@ -28,10 +29,13 @@ inline constexpr std::string_view Controls_To_Come[] = {
     "Btn_Extract_Profile_From",
     "Btn_Extract_Profile_To",
     "Btn_Pnl_GetFile_Accept",
+    "Lbl_Pnl_Wait_Info",
+    "Memo_Comments",
     "Pnl_Default_Para",
     "Pnl_Extract_Data_From_File",
     "Pnl_Extract_TBP_From_File",
     "Pnl_Sync_Definition",
+    "Pnl_Wait_Info",
     "Pnl_ZUZ_2D_Probes",
     "Pnl_ZUZ_3D_Probes",
 };

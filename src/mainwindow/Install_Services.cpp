@@ -3,6 +3,9 @@
 #include <string>
 #include <variant>
 
+#include "datafiles/Disk.h"
+#include "datafiles/Disk_Text.h"
+#include "engine/Data_File_Services.h"
 #include "engine/Error_Codes.h"
 #include "engine/Info.h"
 #include "engine/Instrument_Link.h"
@@ -124,6 +127,9 @@ void Install_All_Services(TMain_Scr& Main, TMain_Packages_Scr& Packages, uint64_
   Panels::Reset();
   Install_Main_Window(Main);
   Install_Instrument(Packages, Simulation_Seed, Driver);
-  // The data files, the 2D/3D flow measurement and the tour keep their
-  // defaults until their units are built.
+  Data_File_Services().Record_Measure = Disk::Record_Measure_Service;
+  // A failure is logged; the extract flow does not report it.
+  Data_File_Services().Create_TBP_ASCI_File = [] { Disk::Create_TBP_ASCI_File(); };
+  // The rest of the data files, the 2D/3D flow measurement and the tour keep
+  // their defaults until their units are built.
 }

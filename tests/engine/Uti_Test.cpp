@@ -26,7 +26,9 @@ TEST(Uti, File_Names_Without_Extension_And_Joined_To_Their_Directory) {
   const std::pair<const char*, const char*> removed[] = {
       {"/data/run1.bdd", "/data/run1"},   {"/data.d/run1", "/data.d/run1"},
       {"C:\\data.d\\run1", "C:\\data.d\\run1"}, {"run1", "run1"},
-      {"run1.tar.gz", "run1.tar"},        {"/data/run1.", "/data/run1"},
+      {"run1.tar.gz", "run1.tar.gz"},     {"/data/run1.", "/data/run1."},
+      {"probe_2.5MHz.BDD", "probe_2.5MHz"}, {"probe_2.5MHz", "probe_2.5MHz"},
+      {"a.ADD", "a"}, {"a.Asc", "a"}, {"a.ufd", "a"}, {"a.CDP", "a"}, {"a.bin", "a.bin"},
   };
   for (const auto& [name, base] : removed) EXPECT_EQ(Uti::RemoveFileExtension(name), base) << name;
 

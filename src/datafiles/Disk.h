@@ -1,0 +1,94 @@
+#pragma once
+// The measurement file (".BDD") and its writer.
+//
+// A measurement file is the fixed header TRyn_File_Header (identifier,
+// comment, signature, the parameter vectors and TGC tables of the ten
+// channels), then one gate-depth block per recorded channel (a record framed
+// like a profile record whose sub-blocks carry the depth axis of each curve),
+// then the profile records of every block, byte for byte as they stand in
+// the profile memory. All integers are little-endian.
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/Quor_Data_State.h"
+
+namespace os {
+class Buffered_Writer;
+}
+
+namespace Disk {
+
+// Program version written into the identifiers of every file.
+inline constexpr const char* File_Version = "6.07.3";
+// File types (the identifier's first seven characters).
+inline constexpr const char* Type_Measure = "BINQUOR";
+inline constexpr const char* Type_Measure_IQ = "BIQQUOR";
+inline constexpr const char* Type_Previous_Generation = "BINPLEN";
+
+inline constexpr int32_t Identifier_Bytes = 16;
+inline constexpr int32_t Comment_Bytes = 512;
+// The comment's text; bytes 510 and 511 are CR LF.
+inline constexpr int32_t Comment_Text_Bytes = 510;
+inline constexpr int32_t Para_Slots = 2560;
+inline constexpr int32_t Tgc_Bytes = 20480;
+
+#pragma pack(push, 1)
+struct TRyn_File_Header {
+  uint8_t Identificateur[Identifier_Bytes];
+  uint8_t Comments[Comment_Bytes];
+  TPld_Signature_2032E Pld_Signature;
+  int32_t Channels_Para_Fct[Para_Slots];  // channel 1's 256 slots first
+  uint8_t Channels_Tgc[Tgc_Bytes];        // channel 1's 2048 bytes first
+};
+#pragma pack(pop)
+
+static_assert(sizeof(TRyn_File_Header) == 31268);
+static_assert(offsetof(TRyn_File_Header, Identificateur) == 0);
+static_assert(offsetof(TRyn_File_Header, Comments) == 16);
+static_assert(offsetof(TRyn_File_Header, Pld_Signature) == 528);
+static_assert(offsetof(TRyn_File_Header, Channels_Para_Fct) == 548);
+static_assert(offsetof(TRyn_File_Header, Channels_Tgc) == 10788);
+
+inline constexpr int64_t Header_Bytes = sizeof(TRyn_File_Header);
+
+// The header shared by the writer and the reader.
+extern TRyn_File_Header Ryn_File_Header;
+
+// The 16-byte identifier of a file type: type, "V", version, CR LF.
+std::string Identifier(const std::string& File_Type);
+
+// Writes the files that Q.Record_Format selects (bit value 1 the ".BDD"
+// file) for Q.Last_Used_Directory and Q.Last_Used_FileName. 0 done (also
+// after the "No profiles found in memory" message, when nothing is written);
+// -1 when a failure occurred while the profiles were written (logged; the
+// files stay as far as they were written). A failure while the files are
+// created or the header and gate-depth blocks are written raises
+// EIn_Out_Error. Hides the wait panel when it returns. Leaves Current_Channel,
+// Ptr_Mem_Pro and the channel's parameters on the last channel and record
+// it visited.
+int32_t Record_Measure();
+
+// Record_Measure as the engine calls it (store panel, trigger auto-store): a
+// failure of the file layer is shown to the user and logged, and gives -1,
+// so that an automatic store never ends the program.
+int32_t Record_Measure_Service();
+
+// The gate-depth blocks of the recording in memory (block 1's first record
+// and, with the multiplexer, the next used channels cyclically).
+void Record_Gate_Depths_On_Binary_File(os::Buffered_Writer& F);
+
+// The blocks of the profile memory (up to the first nil start).
+int32_t Blocks_In_Memory();
+// The records of a block in ring order from its start address, marked ones
+// included; a record that does not lie whole in the block ends the walk,
+// which never loops.
+void For_Block_Records(int32_t Block, const std::function<void(uint8_t*)>& f);
+
+// The gate-depth block built from the source record (empty when the source
+// is no well-formed record): exposed for the tests and the import.
+std::vector<uint8_t> Gate_Depth_Block(const uint8_t* Source);
+
+}  // namespace Disk

@@ -1,0 +1,206 @@
+// Previous-generation files converted on reading: the header mapping, the
+// records through the profile builder, the converted file and its failures.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "datafiles/Disk.h"
+#include "datafiles/Disk_Read.h"
+#include "datafiles/Disk_RynB.h"
+#include "engine/Error_Codes.h"
+#include "engine/Main_Window_Services.h"
+#include "engine/Quor_Data.h"
+#include "engine/Uti_Profile.h"
+#include "support/datafiles/Measure_File_Builder.h"
+#include "support/engine/Profile_Memory_Fixture.h"
+#include "support/os/Temp_Dir.h"
+
+namespace quor_test {
+namespace {
+
+constexpr int Gates_Old = 20;
+
+// A single-channel velocity recording of 20 gates: 1 ms period, gates every
+// 500 ns from 2000 ns, 4 MHz emission, 1480 m/s.
+std::vector<int32_t> Single_Channel_Slots() {
+  std::vector<int32_t> O(256, 0);
+  O[1] = 1000;
+  O[2] = 1;
+  O[70] = 4000;
+  O[5] = Gates_Old;
+  O[6] = 32;
+  O[9] = 1480;
+  O[10] = 2;
+  O[11] = 500;
+  O[12] = 2000;
+  O[20] = 1000;
+  O[26] = 0;
+  O[27] = 64;
+  O[30] = 8;
+  return O;
+}
+
+class Previous_Generation_Test : public Profile_Memory_Fixture {
+ protected:
+  Temp_Dir Dir;
+  std::string Memo;
+
+  void SetUp() override {
+    Profile_Memory_Fixture::SetUp();
+    Q.Last_Used_Directory = Dir.Path();
+    Q.Last_Used_FileName = "old";
+    Main_Window_Services().Set_Caption = [this](const std::string& c, const std::string& t) {
+      if (c == "Memo_Comments") Memo = t;
+    };
+  }
+
+  File_Bytes File(const std::string& Version, const std::vector<int32_t>& Slots, int Records,
+                  std::vector<int32_t> Mpx = {}) {
+    File_Bytes f = Plen_Header(Version, "old comment", Slots, Mpx, 7);
+    for (int i = 0; i < Records; ++i)
+      Append(f, Plen_Record(std::vector<uint8_t>(Gates_Old, static_cast<uint8_t>(i)), 100000u * (i + 1), 1));
+    return f;
+  }
+};
+
+TEST_F(Previous_Generation_Test, Converted_Beside_The_Source_And_Read) {
+  Dir.Write("old.bdd", File("4.00.1", Single_Channel_Slots(), 3));
+  ASSERT_EQ(Disk::Read_Measure(0), 0);
+  EXPECT_EQ(Disk::File_Type_Text, "BINQUOR");
+  // The version line, an empty line, the old comment.
+  EXPECT_EQ(Memo, "Converted data from RynB, version: 4.00.1\r\n\r\nold comment");
+  EXPECT_TRUE(Dir.Exists("old_quorformat.bdd"));
+  ASSERT_EQ(Q.Nb_Profiles_Max, 3);
+  const uint8_t* p = Q.Ptr_Mem_Pro_Base;
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_DOUBLE_EQ(Uti::Read_Time_Stamp(p), 100.0 * (i + 1)) << "stamps in 0.1 ms, read in ms";
+    EXPECT_EQ(Uti::Get_Mpx_No_Channel_In_Profile(p), 1);
+    EXPECT_EQ(p[5], i) << "the old values are the record's";
+    p += p[0] | (p[1] << 8);
+  }
+  EXPECT_EQ(Q.Measured_Data, 0);
+  EXPECT_EQ(Q.Sound_Speed, 1480);
+
+  // The converted file is a current one: read again, it is not converted.
+  const auto Before = Dir.Entries();
+  Q.Last_Used_FileName = "old_quorformat";
+  ASSERT_EQ(Disk::Read_Measure(0), 0);
+  EXPECT_EQ(Q.Nb_Profiles_Max, 3);
+  EXPECT_EQ(Dir.Entries(), Before);
+}
+
+TEST_F(Previous_Generation_Test, Versions_And_Header_Sizes) {
+  Dir.Write("old.bdd", File("3.02.0", Single_Channel_Slots(), 2));
+  EXPECT_EQ(Disk::Read_Measure(0), Err_RynB_Too_Old);
+  EXPECT_EQ(Dir.Entries(), std::vector<std::string>{"old.bdd"});
+
+  // 4.00.0: 128 old slots, a 13,088-byte header.
+  EXPECT_EQ(Disk_uti::RynB_Header_Bytes(4000), 13088);
+  EXPECT_EQ(Disk_uti::RynB_Header_Bytes(4001), 13600);
+  Dir.Write("old.bdd", File("4.00.0", Single_Channel_Slots(), 2));
+  ASSERT_EQ(Disk::Read_Measure(0), 0);
+  EXPECT_EQ(Q.Nb_Profiles_Max, 2);
+}
+
+TEST_F(Previous_Generation_Test, Settings_Only_Write_Nothing_Beside_The_Source) {
+  std::vector<int32_t> O = Single_Channel_Slots();
+  O[11] = 750;  // 3 periods at 4 MHz, 4.5 at the 6 MHz of the settings
+  Dir.Write("old.bdd", File("4.00.1", O, 2));
+  EXPECT_EQ(Disk::Read_Measure(-1), Err_RynB_Gate_Spacing);
+  EXPECT_EQ(Dir.Entries(), std::vector<std::string>{"old.bdd"});
+  EXPECT_EQ(Disk::Read_Measure(-2), 0);
+  EXPECT_EQ(Dir.Entries(), std::vector<std::string>{"old.bdd"});
+  EXPECT_EQ(Disk::Read_Measure(0), 0) << "at 4 MHz the spacing is kept";
+}
+
+TEST_F(Previous_Generation_Test, Curve_Codes_Of_Single_And_Multiplexed_Files) {
+  std::vector<int32_t> O = Single_Channel_Slots();
+  O[26] = 14;
+  Dir.Write("old.bdd", File("4.00.1", O, 1));
+  ASSERT_EQ(Disk::Read_Measure(-1), 0);
+  EXPECT_EQ(Q.Channels_Para_Fct[31], 50);
+
+  O[26] = 3;  // no counterpart
+  Dir.Write("old.bdd", File("4.00.1", O, 1));
+  EXPECT_EQ(Disk::Read_Measure(-1), Err_RynB_Mode);
+
+  // Multiplexed: every channel from the arrays, curve code 14 in channel 2.
+  O[26] = 0;
+  O[46] = 1;
+  std::vector<int32_t> Mpx(200, 0);
+  auto set = [&](int array, int channel, int32_t v) { Mpx[static_cast<size_t>(array * 10 + channel - 1)] = v; };
+  for (int c = 1; c <= 10; ++c) {
+    set(2, c, 1000);
+    set(3, c, Gates_Old);
+    set(4, c, 500);
+    set(5, c, 4000);
+    set(13, c, 32);
+    set(14, c, 2);
+  }
+  set(17, 2, 14);
+  Dir.Write("old.bdd", File("4.00.1", O, 1, Mpx));
+  ASSERT_EQ(Disk::Read_Measure(-1), 0);
+  EXPECT_EQ(Q.Channels_Para_Fct[256 + 31], 37);
+
+  // Records of channels 1 and 2, read whole: the channels are loaded for the
+  // builder without reprogramming an instrument's front end (mode 0).
+  set(17, 2, 0);
+  File_Bytes f = Plen_Header("4.00.1", "", O, Mpx, 7);
+  for (int i = 0; i < 4; ++i)
+    Append(f, Plen_Record(std::vector<uint8_t>(Gates_Old, 1), 1000u * (i + 1), static_cast<uint8_t>(1 + i % 2)));
+  Dir.Write("old.bdd", f);
+  Mpx_Updates.clear();
+  ASSERT_EQ(Disk::Read_Measure(0), 0);
+  EXPECT_EQ(std::count(Mpx_Updates.begin(), Mpx_Updates.end(), 0), 0);
+  EXPECT_EQ(Disk::Cine_Channels, (std::vector<int32_t>{1, 2}));
+  EXPECT_EQ(Q.Nb_Blocks_On_File, 2) << "a block per sequence";
+}
+
+TEST_F(Previous_Generation_Test, Extreme_Old_Values_Are_Held_To_Their_Range) {
+  std::vector<int32_t> O = Single_Channel_Slots();
+  O[16] = INT32_MAX;  // TGC start and end in dB
+  O[17] = INT32_MIN;
+  O[11] = INT32_MAX;  // gate spacing
+  O[139] = 1;         // 2D, with the receivers' velocity scales
+  O[149] = INT32_MAX;
+  O[150] = INT32_MIN;
+  Dir.Write("old.bdd", File("4.03.2", O, 1));
+  const int32_t r = Disk::Read_Measure(-1);
+  EXPECT_TRUE(r == 0 || r == Err_RynB_Gate_Spacing) << r;
+  // The loaded vector passes the parameter guard.
+  for (int32_t v : {Q.Tgc_Start, Q.Tgc_End}) {
+    EXPECT_GE(v, 0);
+    EXPECT_LE(v, 255);
+  }
+}
+
+TEST_F(Previous_Generation_Test, A_Corrupt_Record_Ends_The_Conversion) {
+  struct Case {
+    const char* What;
+    File_Bytes Bad;
+  };
+  File_Bytes Copy = Plen_Record(std::vector<uint8_t>(Gates_Old, 1), 1000, 1);
+  Copy[Copy.size() - 4] ^= 1;
+  const Case cases[] = {
+      {"length copy disagrees", Copy},
+      {"wrong data size", Plen_Record(std::vector<uint8_t>(Gates_Old + 2, 1), 1000, 1)},
+      {"zero length", File_Bytes{0, 0, 1, 2, 3}},
+  };
+  for (const auto& c : cases) {
+    File_Bytes f = File("4.00.1", Single_Channel_Slots(), 2);
+    Append(f, c.Bad);
+    Append(f, Plen_Record(std::vector<uint8_t>(Gates_Old, 9), 9000, 1));
+    Dir.Write("old.bdd", f);
+    Questions.clear();
+    ASSERT_EQ(Disk::Read_Measure(0), 0) << c.What;
+    ASSERT_EQ(Questions.size(), 1u) << c.What;
+    EXPECT_EQ(Questions[0], (Asked_Question{"Error", "corrupted profile", "Profiles read = 2", "", "Continue"}))
+        << c.What;
+    EXPECT_EQ(Q.Nb_Profiles_Max, 2) << c.What << ": the records before it are read";
+  }
+}
+
+}  // namespace
+}  // namespace quor_test
