@@ -8,11 +8,13 @@
 //   Firmware_Inputs::TFirmware_Set set;
 //   set.Sharc21262[2].Code_Instructions = 482;          // mes_fdop, 2892 bytes
 //   Firmware_Inputs::Write_Inputs(dir, set);
-// It uses the standard library only, so tests, fuzz seeds and the command-line
+// It takes the input names from the builder; tests, fuzz seeds and the command-line
 // tool (firmware_inputs DIR) share it.
 #include <array>
 #include <cstdint>
 #include <string>
+
+#include "instrument/Load.h"
 
 namespace Firmware_Inputs {
 
@@ -24,17 +26,11 @@ struct TProgram_Size {
   int32_t Code_Instructions;
 };
 
-// The inputs, relative to the input folder, in the order of the images.
-inline constexpr std::array<const char*, 6> Filter_Files = {
-    "ISPAC_FLT/LINPHASE_ELIPTIC/50K.JED",  "ISPAC_FLT/LINPHASE_ELIPTIC/100K.JED",
-    "ISPAC_FLT/LINPHASE_ELIPTIC/150K.JED", "ISPAC_FLT/LINPHASE_ELIPTIC/200K.JED",
-    "ISPAC_FLT/LINPHASE_ELIPTIC/250K.JED", "ISPAC_FLT/LINPHASE_ELIPTIC/300K.JED"};
-inline constexpr std::array<const char*, 7> Sharc21262_Files = {
-    "Sharc21262/safe_locked.stk", "Sharc21262/fixe_dds_freq.stk", "Sharc21262/mes_fdop.stk",
-    "Sharc21262/gate_fft.stk",    "Sharc21262/mes_vitson.stk",    "Sharc21262/mes_fdop_md.stk",
-    "Sharc21262/change_para.stk"};
-inline constexpr std::array<const char*, 4> Sharc21488_Files = {
-    "Sharc21488/Mes_Fdop.stk", "Sharc21488/Gate_fft.stk", "Sharc21488/Mes_Fdop_md.stk", "Sharc21488/Mes_Vson.stk"};
+// The inputs, relative to the input folder, in the order of the images: the
+// builder's own list, so that the generated set is what it reads.
+inline constexpr const auto& Filter_Files = Load::Filter_Files;
+inline constexpr const auto& Sharc21262_Files = Load::Sharc21262_Programs;
+inline constexpr const auto& Sharc21488_Files = Load::Sharc21488_Programs;
 
 // The sizes of a whole set. The defaults are of the order of real programs
 // and cover the cases of the loaders: full and short kernels, a code section
