@@ -16,18 +16,12 @@ namespace {
 
 usb::Ftdi_Driver* g_driver = nullptr;
 
-// Logs the routine's line with -102 and raises the driver error.
-[[noreturn]] void Fail(const std::string& Line, usb::Status Status) {
-  Info::Err_Log(Err_D2XX_Call, Line);
-  throw EUSB_Driver_Error(Line + " (" + usb::Status_Name(Status) + ")");
-}
-
 void Check(usb::Status Status, const char* Line) {
-  if (Status != usb::Status::Ok) Fail(Line, Status);
+  if (Status != usb::Status::Ok) Fail_Driver_Call(Line, Status);
 }
 
 usb::Ftdi_Driver& D() {
-  if (g_driver == nullptr) Fail("No USB driver", usb::Status::Device_Not_Opened);
+  if (g_driver == nullptr) Fail_Driver_Call("No USB driver", usb::Status::Device_Not_Opened);
   return *g_driver;
 }
 
@@ -47,6 +41,11 @@ void Discard_Pending_Input(std::uintptr_t Handle, const char* Line) {
 }
 
 }  // namespace
+
+void Fail_Driver_Call(const std::string& Line, usb::Status Status) {
+  Info::Err_Log(Err_D2XX_Call, Line);
+  throw EUSB_Driver_Error(Line + " (" + usb::Status_Name(Status) + ")");
+}
 
 void Set_Driver(usb::Ftdi_Driver* Driver) { g_driver = Driver; }
 usb::Ftdi_Driver* Driver() { return g_driver; }
@@ -75,7 +74,7 @@ void USB_Write(std::uintptr_t Handle, const void* Ptr_Buffer, int32_t Nb_Written
   if (Nb_Written <= 0) return;
   uint32_t written = 0;
   Check(D().Write(Handle, Ptr_Buffer, static_cast<uint32_t>(Nb_Written), written), "In USB_Write line 460");
-  if (written < static_cast<uint32_t>(Nb_Written)) Fail("In USB_Write line 469", usb::Status::Io_Error);
+  if (written < static_cast<uint32_t>(Nb_Written)) Fail_Driver_Call("In USB_Write line 469", usb::Status::Io_Error);
 }
 
 void USB_Close(std::uintptr_t Handle) {
@@ -127,7 +126,8 @@ void Check_MPSSE_OK(std::uintptr_t Handle) {
   USB_Write(Handle, &Bad_Opcode, 1);
   std::array<uint8_t, 2> answer{};
   USB_Read(Handle, answer.data(), 2);
-  if (answer[0] != 0xFA || answer[1] != Bad_Opcode) Fail("In Check_MPSSE_OK line 1010", usb::Status::Other_Error);
+  if (answer[0] != 0xFA || answer[1] != Bad_Opcode)
+    Fail_Driver_Call("In Check_MPSSE_OK line 1010", usb::Status::Other_Error);
 }
 
 }  // namespace FTDI_USB

@@ -91,6 +91,10 @@ void USB_FT2232_MPSSE_Write_Command(std::uintptr_t Handle, const void* Ptr_Buffe
 // Writes the invalid opcode 0xAB; the engine must answer 0xFA 0xAB.
 void Check_MPSSE_OK(std::uintptr_t Handle);
 
+// A failed driver call: the routine's line logged with -102, then
+// EUSB_Driver_Error naming the status.
+[[noreturn]] void Fail_Driver_Call(const std::string& Line, usb::Status Status);
+
 // Puts the unit's state back to its start (tests).
 void Reset_State();
 

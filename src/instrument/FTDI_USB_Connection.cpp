@@ -86,13 +86,8 @@ std::string Device_Name(const usb::Device_Info& Device) {
   return "\"" + Shown(Device.Serial) + "\" (" + Shown(Device.Description) + ")";
 }
 
-[[noreturn]] void Fail(const std::string& Line, usb::Status Status) {
-  Info::Err_Log(Err_D2XX_Call, Line);
-  throw EUSB_Driver_Error(Line + " (" + usb::Status_Name(Status) + ")");
-}
-
 usb::Ftdi_Driver& Open_Bus(const char* Line) {
-  if (Driver() == nullptr) Fail(Line, usb::Status::Device_Not_Opened);
+  if (Driver() == nullptr) Fail_Driver_Call(Line, usb::Status::Device_Not_Opened);
   return *Driver();
 }
 
@@ -268,7 +263,7 @@ int32_t USB_RYN_Connection() {
 
   usb::Handle handle = 0;
   status = bus->Open_By_Serial(serial, handle);
-  if (status != usb::Status::Ok) Fail("In USB_RYN_Connection line 224", status);
+  if (status != usb::Status::Ok) Fail_Driver_Call("In USB_RYN_Connection line 224", status);
   Q.USB_Handle = handle;
   chosen.Opened = true;
 
@@ -306,7 +301,7 @@ int32_t USB_Close_And_Reopen() {
     }
   }
   Q.USB_Handle = 0;
-  if (serial.empty()) Fail("In USB_Close_And_Reopen line 363", usb::Status::Device_Not_Found);
+  if (serial.empty()) Fail_Driver_Call("In USB_Close_And_Reopen line 363", usb::Status::Device_Not_Found);
 
   TNv_Timer_V2 timer;
   timer.Start();
@@ -314,16 +309,16 @@ int32_t USB_Close_And_Reopen() {
     usb::Ftdi_Driver& bus = Open_Bus("In USB_Close_And_Reopen line 334");
     uint32_t count = 0;
     usb::Status status = bus.Create_Device_Info_List(count);
-    if (status != usb::Status::Ok) Fail("In USB_Close_And_Reopen line 334", status);
+    if (status != usb::Status::Ok) Fail_Driver_Call("In USB_Close_And_Reopen line 334", status);
     if (count == 0) {
       if (timer.Get_Delta_Time_us() > Empty_List_Limit_us)
-        Fail("In USB_Close_And_Reopen line 343", usb::Status::Device_Not_Found);
+        Fail_Driver_Call("In USB_Close_And_Reopen line 343", usb::Status::Device_Not_Found);
       os::Sleep_ms(Poll_Pause_ms);
       continue;
     }
     std::vector<usb::Device_Info> list;
     status = bus.Get_Device_Info_List(list);
-    if (status != usb::Status::Ok) Fail("In USB_Close_And_Reopen line 351", status);
+    if (status != usb::Status::Ok) Fail_Driver_Call("In USB_Close_And_Reopen line 351", status);
     const auto found = std::find_if(list.begin(), list.end(), [&](const usb::Device_Info& d) {
       return (d.Flags & usb::Flag_Opened) == 0 && d.Serial == serial;
     });
@@ -333,7 +328,7 @@ int32_t USB_Close_And_Reopen() {
                     " = Time to wait to reopen USB port");
       usb::Handle handle = 0;
       status = bus.Open_By_Serial(serial, handle);
-      if (status != usb::Status::Ok) Fail("In USB_Close_And_Reopen line 372", status);
+      if (status != usb::Status::Ok) Fail_Driver_Call("In USB_Close_And_Reopen line 372", status);
       Q.USB_Handle = handle;
       USB_Set_Times_Out(handle, Read_Timeout_ms, Write_Timeout_ms);
       USB_Set_Latency_Timer_Value(handle, Latency_ms);
@@ -341,7 +336,7 @@ int32_t USB_Close_And_Reopen() {
       return 0;
     }
     if (timer.Get_Delta_Time_us() > Not_Found_Limit_us)
-      Fail("In USB_Close_And_Reopen line 363", usb::Status::Device_Not_Found);
+      Fail_Driver_Call("In USB_Close_And_Reopen line 363", usb::Status::Device_Not_Found);
     os::Sleep_ms(Poll_Pause_ms);
   }
 }
