@@ -43,6 +43,16 @@ inline constexpr int32_t Cmd_Emergency_Quit = -1;       // save everything and c
 // Both quits: a posted quit is never replaced by another command.
 inline constexpr bool Is_Quit_Command(int32_t Code) { return Code == Cmd_Quit || Code == Cmd_Emergency_Quit; }
 
+// The command left pending after the control refresh, which found Entry and
+// now sees Now. Setting controls can post commands as a side effect; those
+// are dropped and Entry comes back. A quit is always kept, and so is a
+// command the user gave while nothing was pending (a handler that ran while
+// the refresh let the window process its messages): dropping either would
+// lose the user's action.
+inline constexpr int32_t Command_After_Refresh(int32_t Entry, int32_t Now) {
+  return Is_Quit_Command(Now) || Entry == 0 ? Now : Entry;
+}
+
 // The dispatcher's results.
 inline constexpr int32_t Exec_Close_Program = -1;
 inline constexpr int32_t Exec_Leave_Loop = 0;

@@ -63,9 +63,7 @@ void Update_Button_Value_Frame() {
   if (Q.Main_Initialize) return;
   const int32_t code = Q.Execution_Code;
   for (const char* panel : Floating_Panels) Main_Window_Services().Check_For_Panel_Visibility(panel);
-  // A command posted while the controls were set is a side effect of setting
-  // them, except a quit, which is never lost.
-  if (!Is_Quit_Command(Q.Execution_Code)) Q.Execution_Code = code;
+  Q.Execution_Code = Command_After_Refresh(code, Q.Execution_Code);
   Q.Initialize_In_Progress = false;
 }
 

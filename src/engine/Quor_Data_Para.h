@@ -176,6 +176,14 @@ struct TQuor_Data_Para {
   int32_t Skip_Gate_Inc;
   int32_t Nb_Gates_max;
 
+  // Written by the control refresh.
+  int32_t Volume_Size_um;  // sampling-volume length
+
+  // 2D/3D depth limits and the ultrasonic-field slice depth.
+  int32_t MD_PRF_Depth;     // mm, the deepest the PRF allows
+  int32_t MD_Depth_To;      // 0.01 mm, end of the 2D/3D gate window
+  int32_t USF_Slice_Depth;  // mm
+
   // Derived by Parameter::Compute_Para.
   int32_t Approx_TBP_us;
   double Freq_AD;  // kHz

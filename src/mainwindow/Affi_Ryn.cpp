@@ -1,11 +1,124 @@
 #include "mainwindow/Affi_Ryn.h"
 
+#include <algorithm>
+
+#include "engine/Commands.h"
+#include "engine/Quor_Const.h"
+#include "mainwindow/Affi_Ryn_Refresh.h"
+#include "widgets/Nv_Sliding_Bar_V1.h"
+#include "widgets/Nv_Value_Button_V2.h"
+
 #include "engine/Bit_Words.h"
 #include "engine/Quor_Data.h"
 #include "mainwindow/Main_Scr.h"
 #include "widgets/Nv_Button_V1.h"
 
 namespace Affi_Ryn {
+
+void Update_Button_Value() {
+  using namespace Refresh;
+  Q.Initialize_In_Progress = true;
+  if (Q.Main_Initialize) return;
+  const int32_t Entry_Code = Q.Execution_Code;
+
+  Step_02_Floating_Panels();
+  Apply_Para_Limits();
+  Step_03_Colours_Versions();
+  Step_04_File_Menu();
+  Step_05_Menu_Bar();
+  Step_06_Mode_Panels();
+  Step_07_Preferences();
+  Step_08_Recording_Options();
+  Step_09_Parameters_Menu();
+  Step_10_Compute_Menus();
+  Step_11_Display_Menu();
+  Step_12_Recorder_History_Unit();
+  Step_13_Filters_Menu();
+  Step_14_Aliasing_Panel();
+  Step_15_Assisted_Parameters();
+  Step_16_Replay_Locks();
+  Step_17_Trigger_Panel();
+  Step_18_Manual_Parameters();
+  Step_19_Emission_Controls();
+  Step_20_Tgc_Panel();
+  Step_21_Text_Export_Options();
+  Step_22_Artefact_Search();
+  Step_23_Cursors();
+  Step_24_Tools_Menu();
+  Step_25_Sound_Speed();
+  Step_26_Channels_Menu();
+  Step_27_ZUZ_Mode_Buttons();
+  Step_28_ZUZ_2D3D_Panels();
+  Step_29_Raw_Data_And_Field();
+  Step_30_Extraction_Panel();
+  Step_31_Synchronisation_Panel();
+  Step_32_Fast_Access_Panels();
+  Step_33_Help_Menu();
+  Step_34_Maintenance_Mirror();
+
+  Q.Execution_Code = Command_After_Refresh(Entry_Code, Q.Execution_Code);
+  Q.Initialize_In_Progress = false;
+}
+
+namespace Refresh {
+
+void Step_02_Floating_Panels() {
+  for (const char* Name : {"Pnl_Recorder", "Pnl_Artefact_Search", "Pnl_Cinema_Setup", "Pnl_Cursors_Values", "Pnl_Tgc",
+                           "Pnl_Flow_Parameters", "Pnl_Histo_Parameters", "Pnl_Flt_PRF"})
+    Check_For_Panel_Visibility(Control(Name));
+}
+
+void Apply_Para_Limits() {
+  const TPara_Control_Limits& L = Q.Para_Limits;
+  // A range the derivation has not filled yet (before the first
+  // Compute_Para) leaves the button's own.
+  auto Limits = [](const char* Name, double Min, double Max) {
+    if (!(Max > Min)) return;
+    if (auto* b = Value_Button(Name)) {
+      b->SetBtn_Min(Min);
+      b->SetBtn_Max(Max);
+    }
+  };
+  Limits("Btn_Depth", L.Btn_Depth_Min, L.Btn_Depth_Max);
+  if (L.Btn_Prf_Max > 0)
+    for (const char* Name : {"Btn_Prf", "Btn_Prf_2"})
+      if (auto* b = Value_Button(Name)) b->SetBtn_Max(L.Btn_Prf_Max);
+  for (const char* Name : {"Btn_Resolution_mm", "Btn_Resolution_mm_2", "Btn_Resolution_mm_3"}) {
+    Limits(Name, L.Btn_Resolution_mm_Min, L.Btn_Resolution_mm_Max);
+    if (L.Btn_Resolution_mm_Increment > 0) Step(Name, L.Btn_Resolution_mm_Increment);
+  }
+  Limits("Btn_Premier_Canal_mm_1", L.Btn_Premier_Canal_mm_1_Min, L.Btn_Premier_Canal_mm_1_Max);
+  Limits("Btn_Premier_Canal_mm_2", L.Btn_Premier_Canal_mm_2_Min, L.Btn_Premier_Canal_mm_2_Max);
+  Limits("Btn_Velocity_2", L.Btn_Velocity_2_Min, L.Btn_Velocity_2_Max);
+  if (auto* Bar = Sliding_Bar("Bar_Range_Time_Quality"))
+    if (L.Bar_Range_Time_Quality_Cursor1_Color != 0) Bar->SetCursor1_Color(L.Bar_Range_Time_Quality_Cursor1_Color);
+}
+
+void Step_05_Menu_Bar() {
+  static constexpr const char* Menus[] = {"Btn_Menu_File",   "Btn_Menu_Preferences", "Btn_Menu_Parameters",
+                                          "Btn_Menu_Compute", "Btn_Menu_Cursors",     "Btn_Menu_Filters",
+                                          "Btn_Menu_Display", "Btn_Menu_Tools",       "Btn_Menu_Mpx",
+                                          "Btn_Menu_ZUZ_MD"};
+  const bool Busy = Is_Shown("Pnl_Artefact_Search") || Is_Shown("Pnl_Tgc") || Is_Shown("Pnl_Acqui_IQ") ||
+                    Q.Measured_Data == Meas_Sound_Speed || Q.Measured_Data == Meas_Us_Field ||
+                    Q.Measured_Data == Meas_IQ_Acquisition;
+  for (const char* Name : Menus) Disabled(Name, Busy);
+  if (!Busy) {
+    Disabled("Btn_Menu_Tools", Mode_2D3D());
+    Shown("Btn_Menu_Display", true);
+  }
+  if (Q.Measured_Data == Meas_Sound_Speed && Q.Sound_Speed_User_Para == 1) Disabled("Btn_Menu_Parameters", false);
+  if (Mode_2D3D()) {
+    Shown("Btn_Menu_Display", true);
+    Shown("Btn_Menu_Mpx", false);
+  }
+  // Help stays reachable whatever the state.
+  Disabled("Btn_Menu_Help", false);
+}
+
+void Step_34_Maintenance_Mirror() {}
+
+}  // namespace Refresh
 
 void Check_For_Panel_Visibility(gui::Control* Panel) {
   if (Panel == nullptr || Panel->Parent() == nullptr) return;

@@ -39,8 +39,12 @@ void Init_Affi_SaveRecall_Settings();
 // The first Count characters (not bytes) of a UTF-8 text.
 std::string First_Characters(const std::string& Text, int32_t Count);
 
-// The refresh of the controls: the frame's rule (Update_Button_Value_Frame)
-// and the Cursors menu's layout.
+// The refresh of every control of the main window from the state globals:
+// states, values, limits, captions, visibility and the layout of the panels
+// whose content varies; the maintenance window's mirror at its end. GUI
+// thread only, at any moment. During the start-up (Main_Initialize) it only
+// sets Initialize_In_Progress; otherwise it leaves Initialize_In_Progress at
+// 0 and the pending command as Command_After_Refresh says.
 void Update_Button_Value();
 
 // ---- Measurement cursors (slots 1-4 of Q.Quor_Cursors)

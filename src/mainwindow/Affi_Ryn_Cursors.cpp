@@ -74,16 +74,6 @@ void Place_Slot_Button(TNv_Button_V1* b, int32_t Left, int32_t Slot) {
 
 }  // namespace
 
-// ---- Refresh -----------------------------------------------------------------------------
-
-void Update_Button_Value() {
-  Update_Button_Value_Frame();
-  if (Q.Main_Initialize) return;
-  const int32_t Code = Q.Execution_Code;
-  Affi_Ryn_Pnl_Cursors();
-  if (!Is_Quit_Command(Q.Execution_Code)) Q.Execution_Code = Code;
-}
-
 // ---- Start-up --------------------------------------------------------------------------------
 
 void Attach_Cursor_Controls() {

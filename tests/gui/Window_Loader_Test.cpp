@@ -139,6 +139,12 @@ TEST_F(Window_Loader_Test, Faults_In_A_Description_Name_The_Window_And_The_Item)
       {R"({"children": [{"class": "TLabel", "name": "Lbl_X", "properties": {"Color": "clPink"}}]})",
        "Test_Scr: Lbl_X: property Color: unknown colour clPink"},
       {R"({"children": [{"class": "TLabel", "name": "Lbl_X" ])", "Test_Scr: JSON line 1: '}' expected"},
+      // Parts of a description.
+      {R"({"children": [{"include": "No_Such_Part"}]})", "Test_Scr: No_Such_Part: no such part"},
+      {R"({"children": [{"include": 3}]})", "Test_Scr: (include in Test_Scr): a part name is expected"},
+      {R"({"children": [{"include": "Test_Scr"}]})", "Test_Scr: Test_Scr: the part includes itself"},
+      {R"({"children": [{"include": "Main_Packages_Scr"}]})",
+       "Test_Scr: Main_Packages_Scr: a part holds only children, not properties"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.json);

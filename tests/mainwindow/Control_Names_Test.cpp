@@ -27,7 +27,7 @@ const fs::path Source_Dir = QUOR_TEST_SOURCE_DIR;
 
 // The prefixes of control names: those the descriptions use, and those of the
 // control classes still to come.
-constexpr const char* Control_Prefixes[] = {"Btn_",  "Lbl_",  "Pnl_",  "Combo_", "Img_", "Slide_", "Sliding_",
+constexpr const char* Control_Prefixes[] = {"Bar_", "Btn_",  "Lbl_",  "Pnl_",  "Combo_", "Img_", "Slide_", "Sliding_",
                                             "Edit_", "Memo_", "List_", "Grid_",  "Page_", "Tab_",   "Radio_",
                                             "Chk_",  "Grp_",  "DBG_"};
 

@@ -6,7 +6,9 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <algorithm>
 #include <map>
+#include <vector>
 
 #include "platform/gui/Application.h"
 #include "platform/gui/Bitmap.h"
@@ -196,6 +198,9 @@ class Json_Parser {
 struct Loader {
   Form& form;
   const std::string& window;
+  // The parts being included, innermost last: a part that includes itself,
+  // directly or not, would never end.
+  std::vector<std::string> parts = {};
 
   [[noreturn]] void Fail(const std::string& item, const std::string& what) const {
     throw Description_Error(window + ": " + item + ": " + what);
@@ -229,7 +234,37 @@ struct Loader {
     }
   }
 
+  // {"include": "Part_Name"}: the children of the embedded description
+  // resources/windows/Part_Name.json, created in its place. A large window
+  // is described in parts this way; the part has no properties of its own.
+  void Include(Control& parent, const Value& part) {
+    if (!part.Is_String() || part.As_String().empty()) Fail("(include in " + (parent.Name().empty() ? window : parent.Name()) + ")", "a part name is expected");
+    const std::string& name = part.As_String();
+    if (std::find(parts.begin(), parts.end(), name) != parts.end() || name == window)
+      Fail(name, "the part includes itself");
+    Value root;
+    try {
+      root = Parse_Json(Window_Description_Text(name));
+    } catch (const Value_Error& e) {
+      Fail(name, e.what());
+    } catch (const Description_Error& e) {
+      Fail(name, "no such part");
+    }
+    if (!root.Is_Object()) Fail(name, "an object is expected");
+    for (const auto& [key, v] : root.As_Object())
+      if (key != "children" && key != "name") Fail(name, "a part holds only children, not " + key);
+    const Value* children = root.Find("children");
+    if (!children || !children->Is_Array()) Fail(name, "a part needs a \"children\" list");
+    parts.push_back(name);
+    for (const Value& child : children->As_Array()) Create(parent, child);
+    parts.pop_back();
+  }
+
   void Create(Control& parent, const Value& node) {
+    if (const Value* part = node.Find("include")) {
+      Include(parent, *part);
+      return;
+    }
     const Value* name = node.Find("name");
     const std::string item = name && name->Is_String() ? name->As_String() : "(unnamed in " + parent.Name() + ")";
     const Value* cls = node.Find("class");
