@@ -238,7 +238,8 @@ struct Loader {
   // resources/windows/Part_Name.json, created in its place. A large window
   // is described in parts this way; the part has no properties of its own.
   void Include(Control& parent, const Value& part) {
-    if (!part.Is_String() || part.As_String().empty()) Fail("(include in " + (parent.Name().empty() ? window : parent.Name()) + ")", "a part name is expected");
+    if (!part.Is_String() || part.As_String().empty())
+      Fail("(include in " + (parent.Name().empty() ? window : parent.Name()) + ")", "a part name is expected");
     const std::string& name = part.As_String();
     if (std::find(parts.begin(), parts.end(), name) != parts.end() || name == window)
       Fail(name, "the part includes itself");
