@@ -1,10 +1,15 @@
 #include "mainwindow/Affi_Ryn.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <initializer_list>
+#include <string>
 
 #include "engine/Commands.h"
 #include "engine/Quor_Const.h"
 #include "mainwindow/Affi_Ryn_Refresh.h"
+#include "mainwindow/Main_Debug.h"
 #include "widgets/Nv_Sliding_Bar_V1.h"
 #include "widgets/Nv_Value_Button_V2.h"
 
@@ -116,7 +121,60 @@ void Step_05_Menu_Bar() {
   Disabled("Btn_Menu_Help", false);
 }
 
-void Step_34_Maintenance_Mirror() {}
+void Step_34_Maintenance_Mirror() {
+  // The index of Value among Items, -1 when it is none of them.
+  auto Choice = [](int32_t Value, std::initializer_list<int32_t> Items) {
+    int32_t k = 0;
+    for (int32_t Item : Items) {
+      if (Item == Value) return k;
+      ++k;
+    }
+    return -1;
+  };
+  TMain_Debug_Mirror& M = Main_Debug_Mirror();
+  M.Freq_Emi = Q.Freq_Emi;
+  M.Freq_Emi_Step = Freq_Emi_Step();
+  M.Skip_Gate = Q.Skip_Gate;
+  M.Sig_Min = Q.Sig_Min;
+  M.Nb_Gates = Q.Nb_Gates;
+  M.Nb_Pro_DMA_Caption = "Nb pro DMA = " + std::to_string(Q.Nb_Pro_DMA);
+  M.First_Gate_us = Q.Freq_AD > 0 ? Q.Indice_First_Gate * 1000.0 / Q.Freq_AD -
+                                         (Q.Retard_analog_ns / 1000.0 - Q.Coupling_Time_us)
+                                   : 0;
+  const int32_t F = Q.RynE_Mod_Fct1;
+  M.Calage_Tgc = static_cast<int32_t>(Field(F, 10, 14));
+  M.Nop_Calage_AD9238 = static_cast<int32_t>(Field(F, 15, 19));
+  M.Calage_DA = static_cast<int32_t>(Field(F, 20, 24));
+  M.Cal_Active = Bit(F, 0);
+  M.DA_Cst_Mode = Bit(F, 3);
+  M.Auto_Clear_Stat = Bit(F, 4);
+  M.No_Emission = Bit(F, 5);
+  M.Gate_Avr = Bit(F, 8);
+  M.View_Module_Stat = Bit(F, 9);
+  M.Mean_IQ_Profil = Bit(F, 27);
+  M.Show_Last_PRF = Bit(F, 28);
+  M.Replace_I_By_DA_Q = Bit(F, 29);
+  M.Test_DA_Linearity = Bit(F, 30);
+  M.Tgc_Mode_Choice = Choice(Q.Tgc_Mode, {0, 1, 3});
+  M.Tgc_Start_Byte = static_cast<int32_t>(Field(Q.RynE_Tgc_values, 0, 7));
+  M.Tgc_End_Byte = static_cast<int32_t>(Field(Q.RynE_Tgc_values, 8, 15));
+  M.Tgc_Custom_Gate_From = Q.Tgc_Custom_Gate_From;
+  M.Tgc_Custom_Gate_To = Q.Tgc_Custom_Gate_To;
+  M.Emission_Choice = Choice(Q.Emission_Enable, {0, 1});
+  M.Mode_Echo_Choice = Choice(Q.Mode_Echo, {0, 1});
+  M.IQ_Scale_Choice = Choice(Q.IQ_Scale, {50, 100, 500, 2000});
+  M.Flt_ispPAC_Choice = Choice(Q.No_Flt_ispPAC, {0, 1, 2, 3, 4, 5});
+  M.Gain_ispPAC_Choice = Choice(Q.Gain_ispPAC, {0, 1, 2, 3});
+  M.Q_Stat = static_cast<int32_t>(Field(Q.RynE_DA_values, 0, 11));
+  M.I_Stat = static_cast<int32_t>(Field(Q.RynE_DA_values, 12, 23));
+  M.Stab_DA = static_cast<int32_t>(Field(Q.RynE_DA_values, 24, 28));
+  // The sign says whether the factor is applied; its size is the value.
+  M.IQ_Calibre = Q.RynE_Calib_Factor == INT32_MIN ? INT32_MAX : std::abs(Q.RynE_Calib_Factor);
+  M.Apply_IQ_Calibre = Q.RynE_Calib_Factor >= 0;
+  for (int32_t k = 0; k < 4; ++k) M.Channel_On[static_cast<size_t>(k)] = Q.Current_Channel == k + 1;
+  M.Freq_Choice = Choice(Q.Div_Freq_Demod, {400, 200, 100, 50, 32, 24, 12});
+  M.Measure_Mode_Choice = Choice(Q.Measured_Data, {0, 1, 28});
+}
 
 }  // namespace Refresh
 

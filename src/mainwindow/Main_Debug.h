@@ -1,9 +1,73 @@
 #pragma once
 // The maintenance window. Created at start-up and never shown by the
 // program; until the maintenance tools come it is an empty hidden window.
+// The control refresh still mirrors the state it would show into a plain
+// record, which the window's controls read once they exist.
+#include <array>
+#include <cstdint>
+#include <string>
+
 #include "platform/gui/Form.h"
 
 class TMain_Debug : public gui::Form {
  public:
   TMain_Debug();
 };
+
+// What the maintenance window shows of the state. A choice is an item index,
+// -1 for none.
+struct TMain_Debug_Mirror {
+  // Acquisition.
+  int32_t Freq_Emi = 0;  // kHz
+  double Freq_Emi_Step = 0;  // kHz, as the parameter panels step it
+  int32_t Skip_Gate = 0;
+  int32_t Sig_Min = 0;
+  int32_t Nb_Gates = 0;
+  std::string Nb_Pro_DMA_Caption;  // "Nb pro DMA = n"
+  double First_Gate_us = 0;
+  // The RynE's alignment fields of RynE_Mod_Fct1 (gates) and its flags.
+  int32_t Calage_Tgc = 0;         // bits 10-14
+  int32_t Nop_Calage_AD9238 = 0;  // bits 15-19
+  int32_t Calage_DA = 0;          // bits 20-24
+  bool Cal_Active = false;        // bit 0
+  bool DA_Cst_Mode = false;       // bit 3
+  bool Auto_Clear_Stat = false;   // bit 4
+  bool No_Emission = false;       // bit 5
+  bool Gate_Avr = false;          // bit 8
+  bool View_Module_Stat = false;  // bit 9
+  bool Mean_IQ_Profil = false;    // bit 27
+  bool Show_Last_PRF = false;     // bit 28
+  bool Replace_I_By_DA_Q = false; // bit 29
+  bool Test_DA_Linearity = false; // bit 30
+  // TGC: Fixed, Slope, Table (Tgc_Mode 0, 1, 3), the bytes of
+  // RynE_Tgc_values and the custom gate range.
+  int32_t Tgc_Mode_Choice = -1;
+  int32_t Tgc_Start_Byte = 0;  // bits 0-7
+  int32_t Tgc_End_Byte = 0;    // bits 8-15
+  int32_t Tgc_Custom_Gate_From = 0;
+  int32_t Tgc_Custom_Gate_To = 0;
+  // IQ test options and scale (50, 100, 500, 2000).
+  int32_t Emission_Choice = 0;
+  int32_t Mode_Echo_Choice = 0;
+  int32_t IQ_Scale_Choice = -1;
+  // The programmable analog filter and gain.
+  int32_t Flt_ispPAC_Choice = -1;
+  int32_t Gain_ispPAC_Choice = -1;
+  // RynE_DA_values.
+  int32_t Q_Stat = 0;    // bits 0-11
+  int32_t I_Stat = 0;    // bits 12-23
+  int32_t Stab_DA = 0;   // bits 24-28
+  // The calibration factor's size, and its sign as the gain-use button.
+  int32_t IQ_Calibre = 0;
+  bool Apply_IQ_Calibre = false;
+  std::array<bool, 4> Channel_On = {};  // channel buttons 1-4
+  // Emitting frequency by divider 400, 200, 100, 50, 32, 24, 12.
+  int32_t Freq_Choice = -1;
+  // Velocity, module, TGC (Measured_Data 0, 1, 28).
+  int32_t Measure_Mode_Choice = -1;
+
+  bool operator==(const TMain_Debug_Mirror&) const = default;
+};
+
+// The mirror the control refresh writes.
+TMain_Debug_Mirror& Main_Debug_Mirror();

@@ -321,9 +321,13 @@ TEST(Instrument_Live, Faults_While_Measuring_And_Reprogramming) {
       l.p.Run();
       EXPECT_TRUE(l.p.Ended());
       EXPECT_TRUE(l.Logged(c.Logged)) << l.p.Log();
-      if (c.Shown[0] != '\0') EXPECT_TRUE(l.p.Shown(c.Shown));
+      if (c.Shown[0] != '\0') {
+        EXPECT_TRUE(l.p.Shown(c.Shown));
+      }
       EXPECT_FALSE(l.p.Shown("Lost of USB connection"));
-      if (c.Measures_On) EXPECT_GE(l.p.Profiles_Shown, 8);
+      if (c.Measures_On) {
+        EXPECT_GE(l.p.Profiles_Shown, 8);
+      }
       EXPECT_GE(l.emu.Settings(l.Serial).Opens, c.Fault == TFault::Time_Out_Measuring ? 1 : 2);
       EXPECT_FALSE(l.emu.Settings(l.Serial).Open);
     }
