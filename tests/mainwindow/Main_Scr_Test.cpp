@@ -88,8 +88,7 @@ std::vector<Named_Control> Addressed_Controls() {
   Add_Range(v, Kind::Button, "Btn_Mpx_Channel_Use", 10);
   Add(v, Kind::Button,
       {"Btn_EmiRec", "Btn_Tgc_Define", "Btn_Cinema_Step_Unit_Time", "Btn_Cinema_Step_Unit_Profile",
-       "Btn_Default_Para_all", "Btn_Default_Para_ch", "Btn_Record_Pref_PreRecord", "Btn_Skip_Profiles",
-       "Btn_Skip_Apply", "Btn_Same_Default_Dir", "Btn_CompPro", "Btn_Resolution_Auto", "Btn_Nb_Gates_Auto",
+       "Btn_Default_Para_all", "Btn_Default_Para_ch", "Btn_Skip_Apply", "Btn_Same_Default_Dir", "Btn_CompPro", "Btn_Resolution_Auto", "Btn_Nb_Gates_Auto",
        "Btn_Aliasing_Auto_Correct", "Btn_DemoTutorial", "Btn_Show_Cursors"});
   Add(v, Kind::Label, {"Lbl_Overlapped", "Lbl_Disable_EmiRec", "Lbl_Cursor_Stat_Counter", "Lbl_Max_Memory"});
   Add(v, Kind::Combo,
@@ -102,7 +101,7 @@ std::vector<Named_Control> Addressed_Controls() {
        "Btn_Mpx_Nb_Sequences", "Btn_Trigger_Nb_Sequences", "Btn_Trigger_Nb_Profiles", "Btn_Acqui_IQ_Nprf",
        "Btn_Acqui_IQ_Nb_Gates", "Btn_Alia_Refer_Filter_Length", "Btn_Emitting_Power_1", "Btn_Bust_Length_1",
        "Btn_Sensitivity", "Btn_Spatial_Filter", "Btn_Sensitivity_2", "Btn_Emitting_Power_2", "Btn_Resolution_mm_2",
-       "Btn_Memory_Size", "Btn_Cinema_No_Block"});
+       "Btn_Memory_Size", "Btn_Record_Pref_PreRecord", "Btn_Skip_Profiles", "Btn_Cinema_No_Block"});
   Add(v, Kind::Panel,
       {"Pnl_Demo_Info", "Pnl_Demo_Small", "Pnl_Demo_Selection", "Pnl_Demo_Next", "Pnl_Cursors_Values", "Pnl_Tgc",
        "Pnl_Cinema_Setup", "Pnl_Flow_Parameters", "Pnl_Histo_Parameters", "Pnl_Flt_PRF", "Pnl_Artefact_Search",
