@@ -304,6 +304,11 @@ TEST_F(Refresh_Trigger, File_Name_And_Directory) {
   Refresh();
   EXPECT_EQ(Find<gui::Edit>("Edit_Trigger_Root_File_Name")->Text(), "Pipe_Test");
   EXPECT_EQ(Find<gui::Label>("Lbl_Trigger_Root_Dir")->Caption(), "/data/ryn/2026");
+  // The longest directory kept stays clear of the Browse button.
+  Q.Last_Used_Directory = "/" + std::string(126, 'd');
+  Refresh();
+  gui::Control* Dir = Find("Lbl_Trigger_Root_Dir");
+  EXPECT_LE(Dir->Left() + Dir->Width(), Find("Btn_Browse_Trig")->Left());
 }
 
 TEST_F(Refresh_Trigger, Text_Export_Options_From_Record_Format) {
