@@ -85,8 +85,18 @@ void TNv_Button_V1::Store(T& Field, const T& Value) {
   Invalidate();
 }
 
-void TNv_Button_V1::SetWidth_Button(int32_t Value) { Store(FWidth_Button, Pixels(Value)); }
-void TNv_Button_V1::SetHeight_Button(int32_t Value) { Store(FHeight_Button, Pixels(Value)); }
+// A property that changes the button's size lays it out at once: the
+// refresh places other controls below it before it is ever drawn.
+template <class T>
+void TNv_Button_V1::Store_Size(T& Field, const T& Value) {
+  if (Field == Value) return;
+  Field = Value;
+  Layout();
+  Invalidate();
+}
+
+void TNv_Button_V1::SetWidth_Button(int32_t Value) { Store_Size(FWidth_Button, Pixels(Value)); }
+void TNv_Button_V1::SetHeight_Button(int32_t Value) { Store_Size(FHeight_Button, Pixels(Value)); }
 void TNv_Button_V1::SetColor_BorderTL(gui::TColor Value) { Store(FColor_BorderTL, Value); }
 void TNv_Button_V1::SetColor_BorderBR(gui::TColor Value) { Store(FColor_BorderBR, Value); }
 void TNv_Button_V1::SetColor_Ground(gui::TColor Value) { Store(FColor_Ground, Value); }
@@ -96,12 +106,12 @@ void TNv_Button_V1::SetColor_MOver(gui::TColor Value) { Store(FColor_MOver, Valu
 void TNv_Button_V1::SetRounded(bool Value) { Store(FRounded, Value); }
 void TNv_Button_V1::SetNbPixRounded(int32_t Value) { Store(FNbPixRounded, Pixels(Value)); }
 void TNv_Button_V1::SetStatus(TBtn_State Value) { Store(FStatus, Value); }
-void TNv_Button_V1::SetCaption_Pos(TCaption_Pos Value) { Store(FCaption_Pos, Value); }
+void TNv_Button_V1::SetCaption_Pos(TCaption_Pos Value) { Store_Size(FCaption_Pos, Value); }
 void TNv_Button_V1::SetImage_Xofs(int32_t Value) { Store(FImage_Xofs, Pixels(Value)); }
 void TNv_Button_V1::SetImage_Yofs(int32_t Value) { Store(FImage_Yofs, Pixels(Value)); }
-void TNv_Button_V1::SetCaption(const std::string& Value) { Store(FCaption, Value); }
-void TNv_Button_V1::SetCaption_Font(const gui::Font& Value) { Store(FCaption_Font, Value); }
-void TNv_Button_V1::SetCaption_Height(int32_t Value) { Store(FCaption_Height, Pixels(Value)); }
+void TNv_Button_V1::SetCaption(const std::string& Value) { Store_Size(FCaption, Value); }
+void TNv_Button_V1::SetCaption_Font(const gui::Font& Value) { Store_Size(FCaption_Font, Value); }
+void TNv_Button_V1::SetCaption_Height(int32_t Value) { Store_Size(FCaption_Height, Pixels(Value)); }
 void TNv_Button_V1::SetCaption_Color(gui::TColor Value) { Store(FCaption_Color, Value); }
 void TNv_Button_V1::SetCaption_Xofs(int32_t Value) { Store(FCaption_Xofs, Pixels(Value)); }
 void TNv_Button_V1::SetCaption_Yofs(int32_t Value) { Store(FCaption_Yofs, Pixels(Value)); }
@@ -123,8 +133,8 @@ gui::TColor TNv_Button_V1::Face_Color() const {
   return FStatus == Btn_Off ? FColor_Button_Off : FColor_Button_On;
 }
 
-// The button sizes itself to its face and caption; a size set from outside
-// lasts until the next paint.
+// The button sizes itself to its face and caption, when one of them changes
+// and at every paint; a size set from outside lasts until then.
 void TNv_Button_V1::Layout() {
   gui::Canvas& C = Canvas();
   C.Font = FCaption_Font;

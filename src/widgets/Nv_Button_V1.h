@@ -152,4 +152,6 @@ class TNv_Button_V1 : public gui::Custom_Control {
   void Publish_Properties();
   template <class T>
   void Store(T& Field, const T& Value);
+  template <class T>
+  void Store_Size(T& Field, const T& Value);
 };

@@ -103,7 +103,11 @@ void TNv_Panel_V1::SetCadre_Width(int32_t Value) { Store(FCadre_Width, Nv_Panel_
 void TNv_Panel_V1::SetSizeable(bool Value) { Store(FSizeable, Value); }
 void TNv_Panel_V1::SetRounded(bool Value) { Store(FRounded, Value); }
 void TNv_Panel_V1::SetNbPixRounded(int32_t Value) { Store(FNbPixRounded, Nv_Panel_V1::Pixels(Value)); }
-void TNv_Panel_V1::SetCaption(const std::string& Value) { Store(FCaption, Value); }
+void TNv_Panel_V1::SetCaption(const std::string& Value) {
+  if (Value == FCaption) return;
+  Store(FCaption, Value);
+  Caption_Changed();
+}
 void TNv_Panel_V1::SetAllow_MC_Change(bool Value) { Store(FAllow_MC_Change, Value); }
 
 void TNv_Panel_V1::SetCadre_Visible(bool Value) {

@@ -96,6 +96,8 @@ class TNv_Panel_V1 : public gui::Custom_Control {
   virtual void Hide_Panel();
   // A mouse resize ended: OnResize_Panel.
   virtual void Resize_Panel();
+  // A control whose size follows its caption lays itself out again.
+  virtual void Caption_Changed() {}
 
   void Layout() override;
   void Paint() override;

@@ -209,8 +209,20 @@ void TNv_Value_Button_V1::Store(T& Field, const T& Value) {
   Invalidate();
 }
 
-void TNv_Value_Button_V1::SetWidth_Edit_Zone(int32_t Value) { Store(FWidth_Edit_Zone, std::max(Pixels(Value), 1)); }
-void TNv_Value_Button_V1::SetHeight_Edit_Zone(int32_t Value) { Store(FHeight_Edit_Zone, std::max(Pixels(Value), 1)); }
+// A property that changes the button's size lays it out at once: the
+// refresh places other controls below it before it is ever drawn.
+template <class T>
+void TNv_Value_Button_V1::Store_Size(T& Field, const T& Value) {
+  if (Field == Value) return;
+  Field = Value;
+  Layout();
+  Invalidate();
+}
+
+void TNv_Value_Button_V1::Caption_Changed() { Layout(); }
+
+void TNv_Value_Button_V1::SetWidth_Edit_Zone(int32_t Value) { Store_Size(FWidth_Edit_Zone, std::max(Pixels(Value), 1)); }
+void TNv_Value_Button_V1::SetHeight_Edit_Zone(int32_t Value) { Store_Size(FHeight_Edit_Zone, std::max(Pixels(Value), 1)); }
 // A pot is at least one edit high, so that its scale has a length.
 void TNv_Value_Button_V1::SetPot_Height_Ratio(int32_t Value) { Store(FPot_Height_Ratio, std::clamp(Value, 1, 100)); }
 void TNv_Value_Button_V1::SetFine_And_Corse(int32_t Value) { Store(FFine_And_Corse, Value); }
@@ -219,11 +231,11 @@ void TNv_Value_Button_V1::SetFloatFormat(TFloat_Format Value) { Store(FFloatForm
 void TNv_Value_Button_V1::SetPrecision(int32_t Value) { Store(FPrecision, Value); }
 void TNv_Value_Button_V1::SetNdigit(int32_t Value) { Store(FNdigit, Value); }
 void TNv_Value_Button_V1::SetIncrement(double Value) { Store(FIncrement, Value); }
-void TNv_Value_Button_V1::SetCaption_Pos(TCaption_Pos Value) { Store(FCaption_Pos, Value); }
-void TNv_Value_Button_V1::SetCaption_Height(int32_t Value) { Store(FCaption_Height, Pixels(Value)); }
+void TNv_Value_Button_V1::SetCaption_Pos(TCaption_Pos Value) { Store_Size(FCaption_Pos, Value); }
+void TNv_Value_Button_V1::SetCaption_Height(int32_t Value) { Store_Size(FCaption_Height, Pixels(Value)); }
 void TNv_Value_Button_V1::SetCaption_Color(gui::TColor Value) { Store(FCaption_Color, Value); }
 void TNv_Value_Button_V1::SetEdit_Color(gui::TColor Value) { Store(FEdit_Color, Value); }
-void TNv_Value_Button_V1::SetMarge(int32_t Value) { Store(FMarge, Pixels(Value)); }
+void TNv_Value_Button_V1::SetMarge(int32_t Value) { Store_Size(FMarge, Pixels(Value)); }
 
 void TNv_Value_Button_V1::SetBtn_Value(double Value) {
   if (Value == FBtn_Value) return;

@@ -182,6 +182,9 @@ class TNv_Value_Button_V1 : public TNv_Panel_V1 {
   void Publish_Properties();
   template <class T>
   void Store(T& Field, const T& Value);
+  template <class T>
+  void Store_Size(T& Field, const T& Value);
+  void Caption_Changed() override;
   void Num_Key_Pressed(uint16_t& Key, gui::Shift_State Shift);
   void Set_Value_Rounded(double Value);
   void Open_Pot(int32_t Mode);

@@ -442,3 +442,23 @@ TEST(Button_Description, An_Unknown_Picture_Name_Fails_Naming_It) {
 }
 
 }  // namespace
+
+// Panels are laid out before they are ever shown: a button hidden since its
+// creation has the size of its face and caption as soon as they are set.
+TEST(Button_Size, Follows_Its_Face_And_Caption_Before_Any_Paint) {
+  gui::test::Ensure_Application();
+  gui::Form Form;
+  auto* Hidden = new TNv_Button_V1(&Form);
+  Hidden->Set_Visible(false);
+  Hidden->SetCaption_Pos(T_Inside);
+  Hidden->SetWidth_Button(120);
+  Hidden->SetHeight_Button(22);
+  EXPECT_EQ(Hidden->Width(), 120);
+  EXPECT_EQ(Hidden->Height(), 22);
+  Hidden->SetCaption("Show floating PRF panel");
+  Hidden->SetCaption_Pos(T_right);
+  EXPECT_GT(Hidden->Width(), 120 + 4);
+  const int Wide = Hidden->Width();
+  Hidden->SetCaption("PRF");
+  EXPECT_LT(Hidden->Width(), Wide);
+}

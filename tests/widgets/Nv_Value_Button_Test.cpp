@@ -468,3 +468,20 @@ TEST_F(Value_Button_Test, A_Description_Sets_Value_Before_Or_After_Its_Limits) {
 }
 
 }  // namespace
+
+// Panels are laid out before they are ever shown: a value button hidden since
+// its creation has the size of its edit zone and caption as soon as they are
+// set.
+TEST(Value_Button_Size, Follows_Its_Edit_Zone_And_Caption_Before_Any_Paint) {
+  gui::test::Ensure_Application();
+  gui::Form Form;
+  auto* Hidden = new TNv_Value_Button_V1(&Form);
+  Hidden->Set_Visible(false);
+  Hidden->SetCaption_Pos(TNv_Value_Button_V1::TCaption_Pos::T_right);
+  const int Height = Hidden->Height();
+  Hidden->SetHeight_Edit_Zone(40);
+  EXPECT_GT(Hidden->Height(), Height);
+  const int Width = Hidden->Width();
+  Hidden->SetCaption("Number of pre-recorded profiles");
+  EXPECT_GT(Hidden->Width(), Width);
+}
