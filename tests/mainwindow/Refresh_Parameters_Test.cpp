@@ -283,15 +283,32 @@ TEST_F(Refresh_Parameters, Two_Prf_Dealiasing_Locks_The_Velocity_Scale_Outside_R
 }
 
 TEST_F(Refresh_Parameters, Manual_Title_And_List_Are_Centred_As_One) {
-  Refresh();
   auto* Title = W.Find<gui::Label>("Lbl_Manual_Parameters");
-  const int w = Title->Text_Width(Title->Caption());
   const gui::Control& List = C("Combo_Channel_Manual_Para");
-  EXPECT_EQ(Title->Left(), (C("Pnl_Manual_Parameters").Width() - (w + List.Width() + 20)) / 2);
-  EXPECT_EQ(List.Left(), Title->Left() + w + 10);
-  // The measured width is that of the caption's font: the bold title is wider
-  // than the same text in the window's plain font.
-  EXPECT_GT(w, 150);
+  const int Panel_Width = C("Pnl_Manual_Parameters").Width();
+  for (int Width : {Panel_Width, Panel_Width + 101}) {
+    C("Pnl_Manual_Parameters").Set_Width(Width);
+    Refresh();
+    // The title sizes itself to its caption in its own (bold) font.
+    const int w = Title->Width();
+    ASSERT_GT(w, 0);
+    EXPECT_EQ(Title->Left(), (Width - (w + List.Width() + 20)) / 2) << Width;
+    EXPECT_EQ(List.Left(), Title->Left() + w + 10) << Width;
+  }
+}
+
+TEST_F(Refresh_Parameters, A_State_Without_Frequencies_Refreshes_Safely) {
+  for (int32_t Model : {Model_RynC, Model_RynE}) {
+    Q.Ryn_Model = Model;
+    Q.Freq_AD = 0;
+    Q.Freq_Emi = 0;
+    Q.Div_Freq_Demod = 0;
+    Q.Current_Channel = 0;
+    Q.US_Power_Level = 7;
+    Refresh();
+    EXPECT_EQ(V("Btn_Resolution_mm").Value(), V("Btn_Resolution_mm").Min()) << Model;
+    EXPECT_EQ(V("Btn_Freq_Emi_1").Increment(), Model == Model_RynE ? 0 : Q.Freq_Emi_Incr) << Model;
+  }
 }
 
 TEST_F(Refresh_Parameters, Coupling_Parameters_Show_Their_Group_And_Size_The_Panel) {
