@@ -18,8 +18,6 @@
 // names would add the same lines at every use. The list shrinks as panels land; the
 // control-names test fails while a name on it exists in a window description.
 inline constexpr std::string_view Controls_To_Come[] = {
-    "Bar_Range_Time_Quality",
-    "Btn_Depth",
     "Btn_Extract_All_Channels",
     "Btn_Extract_Block_From",
     "Btn_Extract_Block_To",
@@ -32,13 +30,8 @@ inline constexpr std::string_view Controls_To_Come[] = {
     "Btn_Extract_Profile_From",
     "Btn_Extract_Profile_To",
     "Btn_Pnl_GetFile_Accept",
-    "Btn_Premier_Canal_mm_1",
-    "Btn_Premier_Canal_mm_2",
-    "Btn_Resolution_mm",
-    "Btn_Velocity_2",
     "Lbl_Pnl_Wait_Info",
     "Memo_Comments",
-    "Pnl_Default_Para",
     "Pnl_Extract_Data_From_File",
     "Pnl_Extract_TBP_From_File",
     "Pnl_Sync_Definition",
