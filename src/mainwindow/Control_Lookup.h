@@ -24,7 +24,6 @@ inline constexpr std::string_view Controls_To_Come[] = {
     "Btn_Extract_Channel_From",
     "Btn_Extract_Channel_To",
     "Btn_Extract_Channels",
-    "Btn_General_Parameters",
     "Btn_Extract_Gate_From",
     "Btn_Extract_Gate_To",
     "Btn_Extract_Profile_From",

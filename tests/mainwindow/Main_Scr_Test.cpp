@@ -123,6 +123,20 @@ std::vector<Named_Control> Addressed_Controls() {
        "Lbl_Time_bewteen_profile_Stat", "Lbl_Prf_Sweep_Value", "Lbl_FFT_Gate_Depth", "Lbl_Flow_Rate",
        "Lbl_Flow_Rate_Diameter", "Lbl_Sound_Speed_Value", "Lbl_Sound_Speed_Value_Mean", "Lbl_Sound_Speed_Value_Std",
        "Lbl_Sound_Speed_Cnt"});
+  // Compute and Display menus, spectrum, time-trace and histogram panels.
+  Add(v, Kind::Button,
+      {"Btn_Compute_Profile", "Btn_Compute_Echo", "Btn_Compute_Energy", "Btn_Compute_Profile_And_Echo",
+       "Btn_Compute_Profile_And_Energy", "Btn_Compute_Profile_And_Gate_FFT", "Btn_Compute_Profile_And_Vt",
+       "Btn_Compute_Profile_And_Flow", "Btn_Compute_Profile_Histo", "Btn_Compute_Echo_Histo",
+       "Btn_Compute_Energy_Histo", "Btn_Compute_Profile_And_Time_Space", "Btn_Compute_Md_Freq",
+       "Btn_Compute_Md_Echo", "Btn_Compute_Md_Velocity_Comp", "Btn_Compute_Md_Velocity_Mod", "Btn_FFT_Window",
+       "Btn_Flow_Unit_ml_min", "Btn_Flow_Unit_l_min", "Btn_Flow_Unit_dl_s", "Btn_Flow_Rate_Mirror", "Btn_Persistence",
+       "Btn_Vert_grids", "Btn_Horiz_grids", "Btn_Show_Vectors_Vy_Vz", "Btn_Show_Vectors_Vx_Vz",
+       "Btn_Show_Vectors_Vx_Vy"});
+  Add(v, Kind::Value_Button, {"Btn_Ft_Time_Scale", "Btn_Flow_Scale", "Btn_Histo_Nb_Classes"});
+  Add(v, Kind::Combo, {"Combo_Nbp_FFT"});
+  Add(v, Kind::Label, {"Lbl_Ft_Pnl_Title", "Lbl_Nbp_FFT"});
+  Add(v, Kind::Panel, {"Pnl_FFT_Parameters"});
   return v;
 }
 
