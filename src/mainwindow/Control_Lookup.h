@@ -34,6 +34,7 @@ inline constexpr std::string_view Controls_To_Come[] = {
     "Btn_Premier_Canal_mm_1",
     "Btn_Premier_Canal_mm_2",
     "Btn_Resolution_mm",
+    "Btn_Tgc_Opt_Off",
     "Btn_Velocity_2",
     "Lbl_Pnl_Wait_Info",
     "Memo_Comments",
