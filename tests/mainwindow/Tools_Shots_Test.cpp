@@ -76,6 +76,13 @@ TEST_F(Tools_Shots, Tools_Menu_Per_Model) {
     Shoot(Model == Model_RynE ? "tools_menu_ryne.png" : "tools_menu_rync.png", W.Find<gui::Control>("Pnl_Tools"));
     Panels::Leave_Current_Menu();
   }
+  // 2D/3D: the search alone (the menu button is disabled there; dropped
+  // here only to look at the panel).
+  Q.Mpx_Mode = 1 << 2;
+  Affi_Ryn::Update_Button_Value();
+  Panels::Enter_Menu(8);
+  Shoot("tools_menu_2d3d.png", W.Find<gui::Control>("Pnl_Tools"));
+  Panels::Leave_Current_Menu();
 }
 
 TEST_F(Tools_Shots, Tgc_Panel_In_Each_Mode) {
