@@ -24,8 +24,6 @@ constexpr double Thousand_Pi = 3141.5926535897932386;
 constexpr gui::TColor Channel_Red = 0x0000FF;    // $0000FF: a channel label one can click
 constexpr gui::TColor Channel_Green = 0x00FF00;  // the current channel
 
-std::string Nth(const char* Stem, int k) { return Stem + std::to_string(k); }
-
 // Panel.Width := Y.Left + Y.Width + Gap.
 void Width_To(const char* Panel_Name, const char* Y, int Gap) {
   gui::Control* p = Control(Panel_Name);
@@ -146,7 +144,7 @@ void Fill_Fast_Access() {
   Shown("Btn_Tgc_Uniform", Q.Tgc_Mode == 0);
 
   if (RynE()) {
-    for (int k = 5; k <= 10; ++k) Shown(Nth("Lbl_Use_CH", k).c_str(), false);
+    for (int k = 5; k <= 10; ++k) Shown(("Lbl_Use_CH" + std::to_string(k)).c_str(), false);
     Shown("Pnl_Dynamic_Extender", true);
     Shown("Pnl_Calage_Dynamic_Extender", false);
     const bool Ext = Bit(Q.RynE_Mod_Fct1, 4);
@@ -157,11 +155,11 @@ void Fill_Fast_Access() {
   } else {
     Shown("Pnl_Dynamic_Extender", false);
     Shown("Lbl_Fast_Channel", true);
-    for (int k = 5; k <= 10; ++k) Shown(Nth("Lbl_Use_CH", k).c_str(), true);
+    for (int k = 5; k <= 10; ++k) Shown(("Lbl_Use_CH" + std::to_string(k)).c_str(), true);
   }
-  for (int k = 1; k <= 10; ++k) Font_Color(Nth("Lbl_Use_CH", k).c_str(), Channel_Red);
+  for (int k = 1; k <= 10; ++k) Font_Color(("Lbl_Use_CH" + std::to_string(k)).c_str(), Channel_Red);
   if (Q.Current_Channel >= 1 && Q.Current_Channel <= 10)
-    Font_Color(Nth("Lbl_Use_CH", Q.Current_Channel).c_str(), Channel_Green);
+    Font_Color(("Lbl_Use_CH" + std::to_string(Q.Current_Channel)).c_str(), Channel_Green);
 }
 
 }  // namespace
@@ -214,14 +212,14 @@ void Step_26_Channels_Menu() {
   Shown("Pnl_Mpx_Select_Channels", true);
   Caption("Lbl_Channel_Para", "For the current channel (channel " + std::to_string(Q.Current_Channel) + ")");
   Value("Btn_Mpx_Nb_Sequences", Q.Mpx_Nb_Sequences);
-  for (int k = 1; k <= 10; ++k) On(Nth("Btn_Mpx_Channel_Use", k).c_str(), Bit(M, k + 3));
+  for (int k = 1; k <= 10; ++k) On(("Btn_Mpx_Channel_Use" + std::to_string(k)).c_str(), Bit(M, k + 3));
   Value("Btn_Mpx_Nb_Profiles", Q.Mpx_Nb_Profiles);
   // Long runs pass 2^31 microseconds: the product is taken in 64 bits.
   const int64_t Run_us = static_cast<int64_t>(Q.Mpx_Nb_Profiles) * static_cast<int64_t>(Q.Approx_TBP_us);
   Value("Btn_Mpx_Nb_Seconds", static_cast<double>(Run_us) / 1e6);
   for (int k = 1; k <= 10; ++k) {
-    Caption_Color(Nth("Btn_Select_CH", k).c_str(), Q.Color_Channel[k]);
-    Caption_Color(Nth("Btn_Mpx_Channel_Use", k).c_str(), Q.Color_Channel[k]);
+    Caption_Color(("Btn_Select_CH" + std::to_string(k)).c_str(), Q.Color_Channel[k]);
+    Caption_Color(("Btn_Mpx_Channel_Use" + std::to_string(k)).c_str(), Q.Color_Channel[k]);
   }
 }
 
@@ -240,7 +238,7 @@ void Step_28_ZUZ_2D3D_Panels() {
   Select_Probe("Combo_ZUZ_3D_Tr_Rec", Receiver);
 
   for (const char* D : {"2D", "3D"}) {
-    const std::string P = std::string("Btn_ZUZ_") + D;
+    const std::string P = "Btn_ZUZ_" + std::string(D);
     Value((P + "_Angle").c_str(), 90 - Q.MD_Doppler_Angle);
     Value((P + "_Dist").c_str(), Q.MD_Dist_EmiRec / 10.0);
     Value((P + "_Dec_Tr1").c_str(), Q.MD_Dec_Tr1 / 10.0);
@@ -254,7 +252,7 @@ void Step_28_ZUZ_2D3D_Panels() {
   const bool Two_Prf = (Q.Aliasing_Ctrl_1 & 0xF) == 3;
   const int32_t Scale[] = {Q.MD_Scale_Angle_Tr1, Q.MD_Scale_Angle_Tr2, Q.MD_Scale_Angle_Tr3};
   for (int k = 1; k <= 3; ++k) {
-    const std::string Name = Nth("Btn_MD_Scale_Angle_Tr", k);
+    const std::string Name = "Btn_MD_Scale_Angle_Tr" + std::to_string(k);
     Value(Name.c_str(), Scale[k - 1] / Thousand_Pi);
     Disabled(Name.c_str(), Two_Prf);
   }
