@@ -124,6 +124,13 @@ std::vector<Named_Control> Addressed_Controls() {
        "Lbl_Time_bewteen_profile_Stat", "Lbl_Prf_Sweep_Value", "Lbl_FFT_Gate_Depth", "Lbl_Flow_Rate",
        "Lbl_Flow_Rate_Diameter", "Lbl_Sound_Speed_Value", "Lbl_Sound_Speed_Value_Mean", "Lbl_Sound_Speed_Value_Std",
        "Lbl_Sound_Speed_Cnt"});
+  // Channels menu groups, 2D/3D probe panels and the calage bars.
+  Add(v, Kind::Panel,
+      {"Pnl_Mpx_Select_Channels", "Pnl_Mpx_Define", "Pnl_ZUZ_2D_Probes", "Pnl_ZUZ_3D_Probes",
+       "Pnl_Calage_Dynamic_Extender", "Pnl_MD_Calage_Dynamic_Extender"});
+  Add(v, Kind::Image, {"Img_ZUZ_2D_Probes", "Img_ZUZ_3D_Probes"});
+  Add(v, Kind::Sliding_Bar, {"Sliding_Calage", "Sliding_MD_Calage"});
+  Add(v, Kind::Value_Button, {"Btn_Mpx_Nb_Profiles", "Btn_Mpx_Nb_Seconds", "Btn_MD_Spatial_Filter"});
   return v;
 }
 
