@@ -63,10 +63,12 @@ void Select_Probe(const char* Name, const std::string& Ref) {
   c->Set_Item_Index(Found);
 }
 
-// The sampling volume of the programmable analog filter, lengthened to the
-// burst when that lasts longer, in ns.
+// The time windows of the programmable analog filters 0-5, in ns.
+constexpr double Filter_ns[] = {5000, 2400, 1600, 1200, 1000, 800};
+
+// The sampling time of the filter in use (a number outside 0-5 counts as the
+// nearest), lengthened to the burst when that lasts longer, in ns.
 double Sampling_Time_ns() {
-  static constexpr double Filter_ns[] = {5000, 2400, 1600, 1200, 1000, 800};
   double Len = Filter_ns[std::clamp(Q.No_Flt_ispPAC, 0, 5)];
   if (Q.Freq_Emi > 0) Len = std::max(Len, Q.Burst_Length * 1000000.0 / Q.Freq_Emi);
   return Len;
@@ -77,7 +79,7 @@ void Sampling_Volume_2D3D() {
   Q.Volume_Size_um = static_cast<int32_t>(std::nearbyint(Q.Sound_Speed * Len / 2 / 1000));
   if (gui::Combo_Box* c = Combo("Combo_MD_Spatial_Filter")) {
     std::vector<std::string> Items{Fixed(Q.Volume_Size_um / 1000.0, 8, 3)};
-    for (double T : {5000, 2400, 1600, 1200, 1000, 800}) Items.push_back(Fixed(Q.Sound_Speed * T / 2e6, 8, 3));
+    for (double T : Filter_ns) Items.push_back(Fixed(Q.Sound_Speed * T / 2e6, 8, 3));
     c->Set_Items(Items);
     c->Set_Item_Index(0);
     c->Set_Color(Replay() ? List_Disabled_Color : List_Enabled_Color);

@@ -355,6 +355,10 @@ TEST_F(Refresh_Channels, Sampling_Volume_Of_The_2D3D_Panel) {
   EXPECT_TRUE(Value_Button("Btn_MD_Spatial_Filter").Disabled());
   EXPECT_FALSE(List.Enabled());
   EXPECT_EQ(List.Color(), 0xDFDFDFu);
+
+  Q.No_Flt_ispPAC = 9;  // a damaged filter number counts as the nearest, 5
+  Refresh();
+  EXPECT_EQ(Q.Volume_Size_um, 592);
 }
 
 // ---- Fast-access columns
