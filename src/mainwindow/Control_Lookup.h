@@ -35,8 +35,6 @@ inline constexpr std::string_view Controls_To_Come[] = {
     "Pnl_Extract_TBP_From_File",
     "Pnl_Sync_Definition",
     "Pnl_Wait_Info",
-    "Pnl_ZUZ_2D_Probes",
-    "Pnl_ZUZ_3D_Probes",
 };
 
 bool Control_To_Come(std::string_view Name);

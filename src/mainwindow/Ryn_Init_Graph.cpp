@@ -295,6 +295,10 @@ void Ryn_Plot_Init_Mpx_All_Display() {
   Load_Channel(first);
 }
 
+bool Fast_Access_Column_Shown() {
+  return Test_Bit(Q.Display_Info_Byte, 2) && !Q.Assisted_Mode && !Bit_Words::Mpx_On(Q.Mpx_Mode);
+}
+
 TPlot_Area Plot_Area() {
   gui::Form* f = Main_Form();
   if (!f) return {0, 10, 10, 0};
@@ -304,8 +308,7 @@ TPlot_Area Plot_Area() {
   const int32_t menu_bottom = menu ? menu->Top() + menu->Height() : 0;
   const int32_t status_top = status ? status->Top() : f->Client_Height();
   TPlot_Area a{f->Client_Width(), 10, menu_bottom + 10, status_top - menu_top - (menu ? menu->Height() : 0)};
-  const bool column = Test_Bit(Q.Display_Info_Byte, 2) && !Q.Assisted_Mode && !Bit_Words::Mpx_On(Q.Mpx_Mode);
-  if (column) {
+  if (Fast_Access_Column_Shown()) {
     const char* name = Bit_Words::Mpx_ZUZ_MD(Q.Mpx_Mode) ? "Pnl_MD_Fast_Access_Para" : "Pnl_Fast_Access_Para";
     if (const gui::Control* c = f->Find(name)) {
       a.Width -= c->Width();

@@ -42,6 +42,12 @@ struct TPlot_Area {
 };
 TPlot_Area Plot_Area();
 
+// The fast-access parameter column stands beside the plots: asked for
+// (Display_Info_Byte bit 2), outside the assisted mode and while the
+// multiplexer is off. The refresh shows the column and the plots leave it
+// room by this one rule.
+bool Fast_Access_Column_Shown();
+
 // ---- Standard axes (they only set fields; the caller resizes the plot) -----------------
 void Ryn_Plot_Depth_X_Scale_Init(TRyn_Plot* Plot);
 void Ryn_Plot_Module_Y_Scale_Init(TRyn_Plot* Plot);

@@ -137,6 +137,13 @@ std::vector<Named_Control> Addressed_Controls() {
   Add(v, Kind::Combo, {"Combo_Nbp_FFT"});
   Add(v, Kind::Label, {"Lbl_Ft_Pnl_Title", "Lbl_Nbp_FFT"});
   Add(v, Kind::Panel, {"Pnl_FFT_Parameters"});
+  // Channels menu groups, 2D/3D probe panels and the calage bars.
+  Add(v, Kind::Panel,
+      {"Pnl_Mpx_Select_Channels", "Pnl_Mpx_Define", "Pnl_ZUZ_2D_Probes", "Pnl_ZUZ_3D_Probes",
+       "Pnl_Calage_Dynamic_Extender", "Pnl_MD_Calage_Dynamic_Extender"});
+  Add(v, Kind::Image, {"Img_ZUZ_2D_Probes", "Img_ZUZ_3D_Probes"});
+  Add(v, Kind::Sliding_Bar, {"Sliding_Calage", "Sliding_MD_Calage"});
+  Add(v, Kind::Value_Button, {"Btn_Mpx_Nb_Profiles", "Btn_Mpx_Nb_Seconds", "Btn_MD_Spatial_Filter"});
   return v;
 }
 
