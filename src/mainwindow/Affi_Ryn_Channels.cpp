@@ -39,14 +39,6 @@ void Font_Color(const char* Name, gui::TColor Color) {
   }
 }
 
-// Sig_Min 2, 4, 8, 12, 20 are the entries "very high" ... "very low"; any
-// other value leaves the choice as it is.
-void Sensitivity_Choice(const char* Name) {
-  static constexpr int32_t Sig[] = {2, 4, 8, 12, 20};
-  const auto* i = std::find(std::begin(Sig), std::end(Sig), Q.Sig_Min);
-  if (i != std::end(Sig)) Item_Index(Name, static_cast<int>(i - std::begin(Sig)));
-}
-
 // The reference of catalogue probe Index. The catalogue is not read yet, so
 // no probe has a reference and the probe lists select nothing.
 std::string Catalogue_Probe_Ref(int32_t /*Index*/) { return {}; }
@@ -63,30 +55,10 @@ void Select_Probe(const char* Name, const std::string& Ref) {
   c->Set_Item_Index(Found);
 }
 
-// The time windows of the programmable analog filters 0-5, in ns.
-constexpr double Filter_ns[] = {5000, 2400, 1600, 1200, 1000, 800};
-
-// The sampling time of the filter in use (a number outside 0-5 counts as the
-// nearest), lengthened to the burst when that lasts longer, in ns.
-double Sampling_Time_ns() {
-  double Len = Filter_ns[std::clamp(Q.No_Flt_ispPAC, 0, 5)];
-  if (Q.Freq_Emi > 0) Len = std::max(Len, Q.Burst_Length * 1000000.0 / Q.Freq_Emi);
-  return Len;
-}
-
 void Sampling_Volume_2D3D() {
-  const double Len = Sampling_Time_ns();
-  Q.Volume_Size_um = static_cast<int32_t>(std::nearbyint(Q.Sound_Speed * Len / 2 / 1000));
-  if (gui::Combo_Box* c = Combo("Combo_MD_Spatial_Filter")) {
-    std::vector<std::string> Items{Fixed(Q.Volume_Size_um / 1000.0, 8, 3)};
-    for (double T : Filter_ns) Items.push_back(Fixed(Q.Sound_Speed * T / 2e6, 8, 3));
-    c->Set_Items(Items);
-    c->Set_Item_Index(0);
-    c->Set_Color(Replay() ? List_Disabled_Color : List_Enabled_Color);
-  }
-  Shown("Lbl_MD_Overlapped", std::nearbyint(Len) >= Q.Resolution_ns);
+  Sampling_Volume("Combo_MD_Spatial_Filter", "Lbl_MD_Overlapped");
+  List_Enabled("Combo_MD_Spatial_Filter", !Replay());
   Disabled("Btn_MD_Spatial_Filter", Replay());
-  Disabled("Combo_MD_Spatial_Filter", Replay());
 }
 
 void Extender_Button(const char* Name, bool On_) {

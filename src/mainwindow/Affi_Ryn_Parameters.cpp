@@ -16,56 +16,16 @@ namespace Affi_Ryn::Refresh {
 
 namespace {
 
-// The time windows of the older models' six analog filters (No_Flt_ispPAC
-// 0-5), in ns.
-constexpr std::array<int32_t, 6> Filter_Length_ns = {5000, 2400, 1600, 1200, 1000, 800};
-
-// The window of the analog filter in use. A choice outside 0-5 (a damaged
-// parameter file) counts as the nearest filter.
-int32_t Filter_Window_ns(int32_t No_Flt) {
-  return Filter_Length_ns[static_cast<size_t>(std::clamp(No_Flt, 0, 5))];
-}
-
 // The time between profiles in whole milliseconds, rounded up.
 int64_t Time_Between_Profiles_ms(int32_t Approx_TBP_us) {
   return (static_cast<int64_t>(std::max(Approx_TBP_us, 0)) + 999) / 1000;
 }
 
-// A list enabled or disabled with the background that tells it.
-void List_Enabled(const char* Name, bool Enabled) {
-  if (gui::Combo_Box* c = Combo(Name)) {
-    c->Set_Enabled(Enabled);
-    c->Set_Color(Enabled ? List_Enabled_Color : List_Disabled_Color);
-  }
-}
-
-// The sensitivity list's entry for Sig_Min; -1 when it has none.
-int Sensitivity_Entry(int32_t Sig_Min) {
-  static constexpr int32_t Levels[] = {2, 4, 8, 12, 20};
-  for (int k = 0; k < 5; ++k)
-    if (Levels[k] == Sig_Min) return k;
-  return -1;
-}
-
-// The sampling volume of the older models: Volume_Size_um, the seven entries
-// of the spatial-filter list and the overlap label.
-void Sampling_Volume() {
+// The sampling volume of the older models.
+void Older_Models_Sampling_Volume() {
   Shown("Btn_Spatial_Filter", true);
-  double Window_ns = Filter_Window_ns(Q.No_Flt_ispPAC);
-  // The burst lasts Burst_Length periods; an unknown frequency gives no burst.
-  const double Burst_ns = Q.Freq_Emi > 0 ? Q.Burst_Length * 1000000.0 / Q.Freq_Emi : 0;
-  if (Burst_ns > Window_ns) Window_ns = Burst_ns;
-  Q.Volume_Size_um = Uti::Round(Q.Sound_Speed * Window_ns / 2 / 1000);
-
-  std::vector<std::string> Items;
-  Items.push_back(Fixed(Q.Volume_Size_um / 1000.0, 8, 3));
-  for (int32_t Length : Filter_Length_ns) Items.push_back(Fixed(Q.Sound_Speed * static_cast<double>(Length) / 2e6, 8, 3));
-  if (gui::Combo_Box* c = Combo("Combo_Spatial_Filter")) {
-    c->Set_Items(Items);
-    c->Set_Item_Index(0);
-  }
   Below("Lbl_Overlapped", "Btn_Spatial_Filter", 5);
-  Shown("Lbl_Overlapped", Uti::Round(Window_ns) >= Q.Resolution_ns);
+  Sampling_Volume("Combo_Spatial_Filter", "Lbl_Overlapped");
 }
 
 }  // namespace
@@ -171,7 +131,7 @@ void Step_18_Manual_Parameters() {
   Value("Btn_Scale_Angle", Velocity_Scale_Factor());
   // Two-PRF de-aliasing fixes the velocity scale.
   if (!Replay()) Disabled("Btn_Scale_Angle", Field(Q.Aliasing_Ctrl_1, 0, 3) == 3);
-  if (const int k = Sensitivity_Entry(Q.Sig_Min); k >= 0) Item_Index("Combo_Sensitivity", k);
+  Sensitivity_Choice("Combo_Sensitivity");
   Value("Btn_Freq_Emi_1", Q.Freq_Emi);
   Step("Btn_Freq_Emi_1", Freq_Emi_Step());
   Disabled("Btn_Freq_Emi_1", Replay());
@@ -192,7 +152,7 @@ void Step_18_Manual_Parameters() {
     Shown("Btn_Spatial_Filter", false);
     Shown("Lbl_Overlapped", false);
   } else {
-    Sampling_Volume();
+    Older_Models_Sampling_Volume();
   }
   Disabled("Btn_Spatial_Filter", Replay());
   List_Enabled("Combo_Spatial_Filter", !Replay());

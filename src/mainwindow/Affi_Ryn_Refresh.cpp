@@ -1,7 +1,10 @@
 // The words of the control refresh's steps (Affi_Ryn_Refresh.h).
 #include "mainwindow/Affi_Ryn_Refresh.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "engine/Bit_Words.h"
 #include "engine/Quor_Const.h"
@@ -69,6 +72,44 @@ double Freq_Emi_Step() {
 
 std::string Fixed(double X, int P, int D) {
   return Nv_Format::Float_To_Str(X, Nv_Format::TFloat_Format::ffFixed, P, D);
+}
+
+void Sensitivity_Choice(const char* Name) {
+  static constexpr int32_t Levels[] = {2, 4, 8, 12, 20};
+  for (int k = 0; k < 5; ++k)
+    if (Levels[k] == Q.Sig_Min) Item_Index(Name, k);
+}
+
+namespace {
+
+constexpr double Filter_Time_ns[] = {5000, 2400, 1600, 1200, 1000, 800};
+
+}  // namespace
+
+double Sampling_Time_ns() {
+  double T = Filter_Time_ns[std::clamp(Q.No_Flt_ispPAC, 0, 5)];
+  // The burst lasts Burst_Length periods; an unknown frequency gives none.
+  if (Q.Freq_Emi > 0) T = std::max(T, Q.Burst_Length * 1000000.0 / Q.Freq_Emi);
+  return T;
+}
+
+void Sampling_Volume(const char* List, const char* Overlapped) {
+  const double T = Sampling_Time_ns();
+  Q.Volume_Size_um = Uti::Round(Q.Sound_Speed * T / 2 / 1000);
+  std::vector<std::string> Items{Fixed(Q.Volume_Size_um / 1000.0, 8, 3)};
+  for (double F : Filter_Time_ns) Items.push_back(Fixed(Q.Sound_Speed * F / 2e6, 8, 3));
+  if (gui::Combo_Box* c = Combo(List)) {
+    c->Set_Items(Items);
+    c->Set_Item_Index(0);
+  }
+  Shown(Overlapped, Uti::Round(T) >= Q.Resolution_ns);
+}
+
+void List_Enabled(const char* Name, bool Enabled) {
+  if (gui::Combo_Box* c = Combo(Name)) {
+    c->Set_Enabled(Enabled);
+    c->Set_Color(Enabled ? List_Enabled_Color : List_Disabled_Color);
+  }
 }
 
 gui::Control* Control(const char* Name) { return Find_Kind<gui::Control>(Name, "control"); }

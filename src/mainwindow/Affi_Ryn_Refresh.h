@@ -52,6 +52,20 @@ int32_t Tgc_Byte_To_dB_Setting(int32_t Byte);
 double Freq_Emi_Step();
 // x in fixed notation, precision P, D decimals, the locale's separator.
 std::string Fixed(double X, int P, int D);
+// The sensitivity list's entry for Sig_Min 2, 4, 8, 12, 20 ("very high" ...
+// "very low") selected in the list Name; another value leaves the choice.
+void Sensitivity_Choice(const char* Name);
+// The sampling time in ns: the time window of the analog filter in use
+// (No_Flt_ispPAC 0-5 give 5000, 2400, 1600, 1200, 1000, 800; a number outside
+// counts as the nearest), lengthened to the burst when that lasts longer.
+double Sampling_Time_ns();
+// The sampling volume: Volume_Size_um from the sampling time, the seven
+// entries of the spatial-filter list List (the current volume, then the six
+// filters' volumes, in mm) with entry 0 selected, and the overlap label
+// Overlapped shown when the volumes of neighbouring gates overlap.
+void Sampling_Volume(const char* List, const char* Overlapped);
+// A standard list enabled or disabled, with the background that tells it.
+void List_Enabled(const char* Name, bool Enabled);
 
 // ---- Lookups (nullptr, reported, when the window lacks the control)
 

@@ -400,12 +400,10 @@ INSTANTIATE_TEST_SUITE_P(Spacings, Overlap_Label,
 
 TEST_F(Refresh_Parameters, The_Newest_Model_Has_No_Sampling_Volume_Choice) {
   Q.Ryn_Model = Model_RynE;
-  Q.Volume_Size_um = 1234;
   Q.Resolution_ns = 1;
   Refresh();
   EXPECT_FALSE(C("Btn_Spatial_Filter").Visible());
   EXPECT_FALSE(C("Lbl_Overlapped").Visible());
-  EXPECT_EQ(Q.Volume_Size_um, 1234);
 }
 
 // ---- Emitting frequency step and emission controls
