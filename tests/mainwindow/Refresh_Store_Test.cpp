@@ -2,6 +2,7 @@
 // of the cursors, and the replay locks of the acquisition controls.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
@@ -154,11 +155,11 @@ TEST_F(Refresh_Store, The_Gate_Range_In_Millimetres) {
   Q.Flt_First_Gate = 2;
   Q.Flt_Last_Gate = 50;
   Refresh();
-  const std::string Label_1D = Find<gui::Label>("Lbl_Extract_Gate_mm")->Caption();
   const double From = Compute::No_Gate_To_Depth_mm(2, 1), To = Compute::No_Gate_To_Depth_mm(50, 1);
   ASSERT_GT(To, From);
-  EXPECT_NE(Label_1D.find("mm to "), std::string::npos) << Label_1D;
-  EXPECT_EQ(Label_1D.rfind("(from ", 0), 0u) << Label_1D;
+  char Text[80];
+  std::snprintf(Text, sizeof Text, "(from %.1fmm to %.1fmm)", From, To);
+  EXPECT_EQ(Find<gui::Label>("Lbl_Extract_Gate_mm")->Caption(), Text);
 
   // 2D/3D: the depth table; gates outside it (a damaged range) show 0.
   Q.Mpx_Mode = 4;
