@@ -32,6 +32,13 @@ void Update_Display_Active_Channel(int32_t Channel);
 // choices for the file's blocks and channels.
 void Init_Pnl_Cinema(int32_t Ini_Mode);
 
+// Locks (Etat) or unlocks every acquisition-setting control for a replay:
+// buttons and sliding bars disabled, lists and panels not enabled, the
+// fast-access columns hidden. While locked, the Compute choices that the
+// recorded data can show stay enabled. With de-aliasing off the method bits
+// of Aliasing_Ctrl_1 go back to the PRF method (none in mode 29).
+void Btn_Status_In_Cine_Mode(bool Etat);
+
 // The save and recall panel: the selected setting's button On with its
 // number and the first 15 characters of its comment, the whole comment in
 // the memo, the start-up list. A setting number outside 2-10 selects none.

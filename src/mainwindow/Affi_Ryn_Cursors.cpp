@@ -164,6 +164,8 @@ void Affi_Ryn_Pnl_Cursors() {
   if (Panel == nullptr || Show_Btn == nullptr || Values == nullptr || Lbl_Add == nullptr || Lbl_Remove == nullptr ||
       Lbl_Right == nullptr || Stat_Btn == nullptr)
     return;
+  // The Cursors menu is always at hand, whatever an earlier state hid.
+  Show("Btn_Menu_Cursors", true);
 
   if (!Q.Show_Cursors) {
     Show_Btn->SetStatus(Btn_Off);

@@ -11,30 +11,15 @@
 #include <string_view>
 
 // Controls the code names whose panels are still to come (replay toggles,
-// extraction, settings save and recall, synchronisation, 2D/3D probes, the
-// store panel's comment and the wait panel). A
+// the replay locks' menus and parameter panels, settings save and recall,
+// 2D/3D probes). A
 // call on one of them is not reported at all, not even in the log: the name
 // is right, only its panel is missing, and the commands that write these
 // names would add the same lines at every use. The list shrinks as panels land; the
 // control-names test fails while a name on it exists in a window description.
 inline constexpr std::string_view Controls_To_Come[] = {
-    "Btn_Extract_All_Channels",
-    "Btn_Extract_Block_From",
-    "Btn_Extract_Block_To",
-    "Btn_Extract_Channel_From",
-    "Btn_Extract_Channel_To",
-    "Btn_Extract_Channels",
-    "Btn_Extract_Gate_From",
-    "Btn_Extract_Gate_To",
-    "Btn_Extract_Profile_From",
-    "Btn_Extract_Profile_To",
     "Btn_Pnl_GetFile_Accept",
-    "Lbl_Pnl_Wait_Info",
-    "Memo_Comments",
-    "Pnl_Extract_Data_From_File",
-    "Pnl_Extract_TBP_From_File",
-    "Pnl_Sync_Definition",
-    "Pnl_Wait_Info",
+    "Pnl_Mpx_Used_Channels",
 };
 
 bool Control_To_Come(std::string_view Name);

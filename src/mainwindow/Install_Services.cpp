@@ -83,6 +83,7 @@ void Install_Main_Window(TMain_Scr& Main) {
       return;
     if (TRyn_Plot* p = Q.Quor_Curves[c.Quor_Curve].Ryn_Plot) p->Move_Cursor_At_Gate(c.No_Cursor, Gate);
   };
+  S.Btn_Status_In_Cine_Mode = Affi_Ryn::Btn_Status_In_Cine_Mode;
   S.Init_Pnl_Cinema = Affi_Ryn::Init_Pnl_Cinema;
   S.Init_Affi_SaveRecall_Settings = Affi_Ryn::Init_Affi_SaveRecall_Settings;
   S.Fill_Combo_Show_Block = [](int32_t Count, int32_t Selected) {
