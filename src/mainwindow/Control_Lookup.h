@@ -19,7 +19,6 @@
 // control-names test fails while a name on it exists in a window description.
 inline constexpr std::string_view Controls_To_Come[] = {
     "Btn_Pnl_GetFile_Accept",
-    "Pnl_Mpx_Used_Channels",
 };
 
 bool Control_To_Come(std::string_view Name);

@@ -113,7 +113,7 @@ void TNv_Button_V1::SetCaption(const std::string& Value) { Store_Size(FCaption, 
 void TNv_Button_V1::SetCaption_Font(const gui::Font& Value) { Store_Size(FCaption_Font, Value); }
 void TNv_Button_V1::SetCaption_Height(int32_t Value) { Store_Size(FCaption_Height, Pixels(Value)); }
 void TNv_Button_V1::SetCaption_Color(gui::TColor Value) { Store(FCaption_Color, Value); }
-void TNv_Button_V1::SetCaption_Xofs(int32_t Value) { Store(FCaption_Xofs, Pixels(Value)); }
+void TNv_Button_V1::SetCaption_Xofs(int32_t Value) { Store_Size(FCaption_Xofs, Pixels(Value)); }
 void TNv_Button_V1::SetCaption_Yofs(int32_t Value) { Store(FCaption_Yofs, Pixels(Value)); }
 void TNv_Button_V1::SetImage_Name_On(const std::string& Value) { Store(FImage_Name_On, Value); }
 void TNv_Button_V1::SetImage_Name_Off(const std::string& Value) { Store(FImage_Name_Off, Value); }
@@ -157,7 +157,8 @@ void TNv_Button_V1::Layout() {
         Y_Caption = Beside_Y;
         break;
       case T_right:
-        W = FWidth_Button + FMarge + Lg_Caption;
+        // The caption's offset moves it right: the button widens with it.
+        W = FWidth_Button + FMarge + Lg_Caption + std::max(FCaption_Xofs, 0);
         X_Caption = FWidth_Button + FMarge + FCaption_Xofs;
         Y_Caption = Beside_Y;
         break;

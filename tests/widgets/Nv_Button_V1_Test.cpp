@@ -462,3 +462,16 @@ TEST(Button_Size, Follows_Its_Face_And_Caption_Before_Any_Paint) {
   Hidden->SetCaption("PRF");
   EXPECT_LT(Hidden->Width(), Wide);
 }
+
+TEST(Button_Size, A_Caption_Moved_Right_Widens_The_Button) {
+  gui::test::Ensure_Application();
+  gui::Form Form;
+  auto* B = new TNv_Button_V1(&Form);
+  B->SetWidth_Button(13);
+  B->SetHeight_Button(13);
+  B->SetCaption("Show cursors");
+  B->SetCaption_Pos(T_right);
+  const int Plain = B->Width();
+  B->SetCaption_Xofs(2);
+  EXPECT_EQ(B->Width(), Plain + 2);
+}
