@@ -1,0 +1,195 @@
+// The main window of the running program on the simulated instrument: the
+// pointer drops every menu of the bar and leaving closes it; the parameter
+// panels that the dispatcher's commands open show the current values; what
+// a handler changes (a global, a dragged depth scale) shows at the next
+// refresh. Screenshots go into the build tree's shots.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "Program_Fixture.h"
+#include "engine/Commands.h"
+#include "engine/Main_Window_Services.h"
+#include "engine/Quor_Data.h"
+#include "mainwindow/Panels.h"
+#include "platform/gui/Pointer.h"
+#include "support/gui/Gui_Test_Support.h"
+#include "support/upper/Main_Window_Fixture.h"
+#include "widgets/Nv_Button_V1.h"
+#include "widgets/Nv_Panel_V1.h"
+#include "widgets/Nv_Value_Button_V2.h"
+#include "widgets/Ryn_Plot.h"
+
+namespace {
+
+using gui::test::Scripted_Pump;
+using startup_test::Program;
+
+template <class T = gui::Control>
+T* Named(Program& p, const std::string& Name) {
+  return p.Main().Find_As<T>(Name);
+}
+
+std::string Shot(Program& p, const std::string& File) {
+  gui::test::Pump_For(30);
+  const std::string Path = (std::filesystem::path(upper_test::Shots_Dir()) / File).string();
+  return p.Main().Save_Screenshot(Path) ? Path : std::string();
+}
+
+double Value_Of(Program& p, const std::string& Name) {
+  auto* b = Named<TNv_Value_Button_V1>(p, Name);
+  return b != nullptr ? b->Value() : -1;
+}
+
+class Live_Window : public ::testing::Test {
+ protected:
+  void SetUp() override { Scripted_Pump::Clear(); }
+  void TearDown() override {
+    Panels::Set_Message_Pump(nullptr);
+    Scripted_Pump::Clear();
+  }
+  // Opens a panel through the dispatcher's command from the running loop;
+  // the panel's loop shows it, runs Check and is cancelled.
+  void Open_By_Command(int32_t Command, std::function<void()> Check) {
+    Panels::Set_Message_Pump(&Scripted_Pump::Pump);
+    Scripted_Pump::Add_Step([] {});
+    Scripted_Pump::Add_Step([Check = std::move(Check)] {
+      Check();
+      Q.Exit_Panel = 2;
+    });
+    Q.Execution_Code = Command;
+  }
+  Program p;
+};
+
+TEST_F(Live_Window, Every_Menu_Drops_Under_The_Pointer_And_Closes_When_It_Leaves) {
+  p.Quit_After = 30;
+  std::vector<std::string> Dropped;
+  p.On_Profile = [&](int32_t n) {
+    if (n != 10) return;
+    for (int k = 1; k <= 11; ++k) {
+      auto* Button = Named<TNv_Button_V1>(p, Q.Flg_Menu.Btn_Name[k]);
+      ASSERT_NE(Button, nullptr) << k;
+      if (!Button->Visible() || Button->Disabled()) continue;
+      gui::Control* Drop = Named(p, Button->Tag_Str());
+      ASSERT_NE(Drop, nullptr) << Button->Tag_Str();
+      const gui::Point Over = p.Main().Client_To_Screen({Button->Left() + 5, Button->Top() + 5});
+      gui::Pointer::Set_Position(Over.X, Over.Y);
+      Button->OnMouseEnter(Button);
+      EXPECT_TRUE(Drop->Visible()) << Button->Tag_Str();
+      EXPECT_FALSE(Shot(p, "live_menu_" + Button->Tag_Str() + ".png").empty());
+      Dropped.push_back(Button->Tag_Str());
+      // The pointer leaves the panel sideways, below the menu bar: the menu
+      // closes. (Left of it: the offscreen screen is smaller than the window.)
+      const gui::Point Away = p.Main().Client_To_Screen({Drop->Left() - 8, Drop->Top() + 20});
+      gui::Pointer::Set_Position(Away.X, Away.Y);
+      auto* Drop_Panel = dynamic_cast<TNv_Panel_V1*>(Drop);
+      ASSERT_TRUE(Drop_Panel && Drop_Panel->OnMouseLeave) << Button->Tag_Str();
+      Drop_Panel->OnMouseLeave(Drop);
+      EXPECT_FALSE(Drop->Visible()) << Button->Tag_Str();
+      EXPECT_EQ(Q.Flg_Menu.NoMenu, 0);
+    }
+  };
+  p.Start();
+  p.Main().Set_Client_Size(1280, 800);
+  p.Run();
+  EXPECT_TRUE(p.Ended());
+  // File, Preferences, Parameters, Compute, Cursors, Filters, Tools, Channels
+  // and Help on the simulated instrument in 1D.
+  EXPECT_GE(Dropped.size(), 9u);
+}
+
+TEST_F(Live_Window, Parameter_Panels_Opened_By_Commands_Show_The_Current_Values) {
+  p.Quit_After = 0;
+  bool Assisted_Checked = false, Manual_Checked = false, Trigger_Checked = false;
+  p.On_Profile = [&](int32_t n) {
+    if (n == 8) {
+      // The program starts in the assisted mode: its panel opens.
+      Q.Assisted_Mode = true;
+      Open_By_Command(Cmd_Parameter_Panel, [&] {
+        ASSERT_TRUE(Named(p, "Pnl_Auto_Parameters")->Visible());
+        EXPECT_EQ(Value_Of(p, "Btn_Depth"), Q.User_Depth);
+        EXPECT_EQ(Value_Of(p, "Btn_Sound_Speed_2"), Q.Sound_Speed);
+        EXPECT_EQ(Value_Of(p, "Btn_Nb_Gates_2"), Q.Nb_Gates);
+        EXPECT_NEAR(Value_Of(p, "Btn_Premier_Canal_mm_2"), Q.Premier_Canal_mm, 0.01);
+        EXPECT_FALSE(Shot(p, "live_assisted_parameters.png").empty());
+        Assisted_Checked = true;
+      });
+    } else if (n == 16) {
+      // The preferences' handler turns the assisted mode off.
+      Q.Assisted_Mode = false;
+      Open_By_Command(Cmd_Parameter_Panel, [&] {
+        ASSERT_TRUE(Named(p, "Pnl_Manual_Parameters")->Visible());
+        EXPECT_EQ(Value_Of(p, "Btn_Nb_Gates"), Q.Nb_Gates);
+        EXPECT_EQ(Value_Of(p, "Btn_Prf"), Q.Prf_Periode_us);
+        EXPECT_EQ(Value_Of(p, "Btn_Sound_Speed_1"), Q.Sound_Speed);
+        EXPECT_EQ(Value_Of(p, "Btn_Freq_Emi_1"), Q.Freq_Emi);
+        EXPECT_NEAR(Value_Of(p, "Btn_Premier_Canal_mm_1"), Q.Premier_Canal_mm, 0.01);
+        EXPECT_FALSE(Shot(p, "live_manual_parameters.png").empty());
+        Manual_Checked = true;
+      });
+    } else if (n == 24) {
+      Open_By_Command(Cmd_Trigger_Panel, [&] {
+        ASSERT_TRUE(Named(p, "Pnl_Trigger")->Visible());
+        EXPECT_EQ(Value_Of(p, "Btn_Trigger_Nb_Profiles"), Q.Trigger_Nb_Profiles);
+        EXPECT_FALSE(Shot(p, "live_trigger.png").empty());
+        Trigger_Checked = true;
+      });
+    } else if (n == 32) {
+      Q.Execution_Code = Cmd_Quit;
+    }
+  };
+  p.Start();
+  p.Main().Set_Client_Size(1280, 800);
+  p.Run();
+  EXPECT_TRUE(p.Ended());
+  EXPECT_TRUE(Assisted_Checked);
+  EXPECT_TRUE(Manual_Checked);
+  EXPECT_TRUE(Trigger_Checked);
+}
+
+TEST_F(Live_Window, What_Handlers_Change_Shows_At_The_Next_Refresh) {
+  p.Quit_After = 0;
+  double Depth_Dragged = 0;
+  bool Checked = false;
+  p.On_Profile = [&](int32_t n) {
+    if (n == 8) {
+      // The filters panel's and the preferences' handlers write these and
+      // post the restart.
+      Q.Filter_Selected = 1;
+      Q.Moveaver_Used_Profiles = 10;
+      Q.Display_Info_Byte |= 1 << 2;  // the fast-access column
+      Q.Assisted_Mode = false;
+      Q.Execution_Code = Cmd_Restart;
+    } else if (n == 16) {
+      EXPECT_EQ(Value_Of(p, "Btn_Filter_Used_Profiles"), 10);
+      EXPECT_EQ(Named<TNv_Button_V1>(p, "Btn_MoveAver")->Status(), Btn_On);
+      auto* Column = Named(p, "Pnl_Fast_Access_Para");
+      EXPECT_TRUE(Column->Visible());
+      // The plots make room for it.
+      EXPECT_GE(Q.Profil_Plot[1]->Left(), Column->Left() + Column->Width());
+      EXPECT_EQ(Value_Of(p, "Btn_Nb_Gates_3"), Q.Nb_Gates);
+      EXPECT_FALSE(Shot(p, "live_fast_access.png").empty());
+      // The depth scale of the velocity plot dragged to start deeper.
+      Depth_Dragged = Q.Premier_Canal_mm + 10;
+      Q.Profil_Plot[1]->XY_Curves[1].Vmin_X = Depth_Dragged;
+      p.Main().Move_First_Gate(Q.Profil_Plot[1]);
+    } else if (n == 24) {
+      // The reprogramming after the drag refreshed the panels.
+      EXPECT_NEAR(Q.Premier_Canal_mm, Depth_Dragged, 1.0);
+      EXPECT_NEAR(Value_Of(p, "Btn_Premier_Canal_mm_1"), Q.Premier_Canal_mm, 0.01);
+      EXPECT_NEAR(Value_Of(p, "Btn_Premier_Canal_mm_2"), Q.Premier_Canal_mm, 0.01);
+      Checked = true;
+      Q.Execution_Code = Cmd_Quit;
+    }
+  };
+  p.Start();
+  p.Main().Set_Client_Size(1280, 800);
+  p.Run();
+  EXPECT_TRUE(p.Ended());
+  EXPECT_TRUE(Checked);
+}
+
+}  // namespace
