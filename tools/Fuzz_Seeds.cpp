@@ -1,6 +1,7 @@
 // Writes the seeds of the fuzz targets, each made by the program's own code:
 //   quor_fuzz_seeds DIR            every seed, in DIR/<target>/
 //   quor_fuzz_seeds DIR --small    all but the configuration files (315 KB
+//                                  each) and the comparison files (164 KB
 //                                  each), as committed in fuzz/corpus/
 // The fuzz build runs it into build-fuzz/seeds/.
 #include <algorithm>
@@ -19,8 +20,11 @@
 
 #include "Firmware_Inputs.h"
 #include "Fuzz_Support.h"
+#include "datafiles/Compare_Files.h"
 #include "datafiles/Disk.h"
+#include "datafiles/Disk_UFD.h"
 #include "engine/Instrument_Link.h"
+#include "engine/Main_Window_Services.h"
 #include "engine/Mode_Traits.h"
 #include "engine/Parameter.h"
 #include "engine/Quor_Data.h"
@@ -628,6 +632,108 @@ void Plen_Seeds() {
   }
 }
 
+// Ultrasonic-field files as the writer makes them from a slice memory of
+// slices of 0, 1 and 5 couples, with and without a comment, and under a
+// version text before 5.00.0; files of the older layout built from their
+// documented form (slices out of order, one couple, a count beyond its record).
+void Ufd_Seeds() {
+  const fs::path dir = fs::temp_directory_path() / "quor_ufd_seeds";
+  fs::create_directories(dir);
+  for (const bool Comment : {false, true}) {
+    quor_fuzz::Input input;
+    Parameter::Read_Default_Parameters_Fct();
+    Main_Window_Services().Get_Caption = [Comment](const std::string& c) {
+      return Comment && c == "Memo_Comments" ? std::string("field at 20 mm") : std::string();
+    };
+    if (Disk::Reserve_Usf_Memory() != 0) throw std::runtime_error("no memory for the field seeds");
+    std::int32_t* p = Q.Ptr_Usf_Base;
+    for (const std::int32_t n : {5, 0, 1}) {
+      for (int i = 0; i < 16; ++i) *p++ = i == 0 ? 10 * n : i == 1 ? n : i;
+      for (int k = 0; k < n; ++k) {
+        *p++ = 100 * k;
+        *p++ = 1000 - k;
+      }
+    }
+    *p = -1;
+    Q.Last_Used_Directory = dir.string();
+    Q.Last_Used_FileName = "field";
+    Disk::Record_UFD_File();
+    Disk::Release_Usf_Memory();
+    const Bytes file = File_Bytes((dir / "field.UFD").string());
+    Write("ufd_file", Comment ? "comment" : "no_comment", file);
+    if (!Comment) {
+      Bytes older_version = file;
+      std::memcpy(older_version.data() + 8, "4.03.4", 6);
+      Write("ufd_file", "version_4", older_version);
+    }
+  }
+  fs::remove_all(dir);
+  for (const char* Version : {"4.00.1", "3.02.1"}) {
+    Bytes b;
+    const std::string Id = std::string("UFD_RYNV") + Version + "\r\n";
+    b.insert(b.end(), Id.begin(), Id.end());
+    Put32(b, 3);
+    b.insert(b.end(), {'o', 'l', 'd'});
+    b.insert(b.end(), std::string(Version) == "3.02.1" ? 512 : 1024, 0);
+    struct Slice {
+      std::int32_t Key, Stated, Held;
+    };
+    for (const Slice s : {Slice{30, 3, 3}, Slice{10, 1, 1}, Slice{20, 9, 2}, Slice{10, 0, 0}}) {
+      Put32(b, 4 + 4 * (16 + 2 * s.Held));
+      for (int i = 0; i < 16; ++i) Put32(b, i == 0 ? s.Key : i == 1 ? s.Stated : 100 + i);
+      for (int k = 0; k < s.Held; ++k) {
+        Put32(b, 50 * k);
+        Put32(b, 2048 * k);
+      }
+    }
+    Write("ufd_file", std::string("older_") + Version, b);
+  }
+}
+
+// Comparison files as the writer makes them: two curves of 100 points and
+// eight free slots, and all slots free.
+void Cdp_Seeds() {
+  const fs::path dir = fs::temp_directory_path() / "quor_cdp_seeds";
+  fs::create_directories(dir);
+  for (const bool Curves : {true, false}) {
+    quor_fuzz::Input input;
+    Compare::Clear_CompPro();
+    Main_Window_Services().Get_Caption = [](const std::string& c) {
+      return c == "Memo_Comments" ? std::string("two flows") : std::string();
+    };
+    if (Curves)
+      for (const int k : {1, 3}) {
+        Compare::TCompPro& s = Compare::CompPro[k];
+        String_To_Short_String("/data", s.Directory);
+        String_To_Short_String("run" + std::to_string(k), s.File_Name);
+        String_To_Short_String("run" + std::to_string(k), s.Legende);
+        s.From_Block = s.To_Block = 1;
+        s.From_Gate = 1;
+        s.To_Gate = 100;
+        s.No_Channel = 1;
+        s.No_Curve = 1;
+        s.Data_Type = 1;
+        s.Nb_Points = 100;
+        s.From_Profile = 1;
+        s.To_Profile = 50;
+        s.Nb_Profiles_In_Block = 50;
+        s.Multiply = 1;
+        s.Color_Curve = 0x0000FF * k;
+        for (int i = 1; i <= 100; ++i) {
+          s.X[i] = 0.75 * i;
+          s.Y[i] = 10.0 * k - i;
+        }
+      }
+    Q.Record_Format = 1;
+    Q.Last_Used_Directory = dir.string();
+    Q.Last_Used_FileName = "set";
+    if (Compare::Record_CDP_File() != 0) throw std::runtime_error("cannot write the comparison seed");
+    Write("cdp_file", Curves ? "two_curves" : "free", File_Bytes((dir / "set.cdp").string()));
+    Compare::Clear_CompPro();
+  }
+  fs::remove_all(dir);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -652,6 +758,9 @@ int main(int argc, char** argv) {
     Device_Seeds();
     Measure_Seeds();
     Plen_Seeds();
+    Ufd_Seeds();
+    // Comparison files are 164 KB each: built, not committed.
+    if (!small) Cdp_Seeds();
   } catch (const std::exception& e) {
     std::fprintf(stderr, "quor_fuzz_seeds: %s\n", e.what());
     return 1;
