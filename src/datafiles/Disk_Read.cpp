@@ -7,6 +7,7 @@
 #include <numbers>
 
 #include "datafiles/Disk_RynB.h"
+#include "datafiles/Disk_UFD.h"
 #include "engine/Bit_Words.h"
 #include "engine/Compute.h"
 #include "engine/Error_Codes.h"
@@ -443,17 +444,6 @@ namespace {
 constexpr int32_t Slots = 256;
 constexpr int64_t Old_Header_Bytes = 22852;
 
-std::string Date_Text(int64_t t) {
-  if (t < 0) return {};
-  const auto tt = static_cast<std::time_t>(t);
-  std::tm tm{};
-  localtime_r(&tt, &tm);
-  char b[64];
-  std::snprintf(b, sizeof b, "%d, %d, %04d   %d:%02d:%02d", tm.tm_mon + 1, tm.tm_mday, tm.tm_year + 1900, tm.tm_hour,
-                tm.tm_min, tm.tm_sec);
-  return b;
-}
-
 std::string Text_Of(const uint8_t* p, int n) {
   std::string s;
   for (int i = 0; i < n && p[i] != 0; ++i) s.push_back(static_cast<char>(p[i]));
@@ -675,7 +665,7 @@ int32_t Read_Current(os::Buffered_Reader& F, int32_t Mode, int32_t Result, const
   File_Version_Text = Version;
   Val_Version = Number;
   File_Size_In_Bytes = Size;
-  File_Time_And_Date = Date_Text(os::File_Date(F.Path()));
+  File_Time_And_Date = File_Date_Text(F.Path());
   Show_Wait("Reading ...");
   Nb_Bytes_of_Data_In_File = D.Data_Bytes;
   Take_Over_Header(D);
