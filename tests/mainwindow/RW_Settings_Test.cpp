@@ -77,7 +77,8 @@ class Recorder_Pause : public ::testing::Test {
   // Block n opened after the block before it, with room for Slots records,
   // holding the records of the given stamps (0.1 ms) in slot order, as the
   // acquisition leaves it: the pointer on the last record written.
-  static void Record_Block(int32_t n, const std::vector<uint32_t>& Stamps, int32_t Slots = 0) {
+  static void Record_Block(int32_t n, const std::vector<uint32_t>& Stamps, int32_t Slots = 0,
+                           const std::vector<int32_t>& Channels = {}) {
     TBlock_Info& b = Q.Block_Info[n];
     if (n == 1) {
       b.Start_Address = Q.Ptr_Mem_Pro_Base;
@@ -91,7 +92,8 @@ class Recorder_Pause : public ::testing::Test {
     b.End_Address = b.Start_Address + std::max(Slots, count) * L - 1;
     b.Nb_Profiles = 0;
     uint8_t* p = b.Start_Address;
-    for (uint32_t t : Stamps) p = quor_test::Put_Record(p, L, t, n, 1);
+    for (size_t i = 0; i < Stamps.size(); ++i)
+      p = quor_test::Put_Record(p, L, Stamps[i], n, i < Channels.size() ? Channels[i] : 1);
     Q.Block_Info[n + 1].Start_Address = nullptr;
     Q.No_Block = n;
     Q.Ptr_Mem_Pro = Rec(n, count);
@@ -330,6 +332,41 @@ TEST_F(Recorder_Pause, PreTriggerProfilesAreMarkedInEachTriggeredBlock) {
   Data_File_Services().Leave_Pause(Resumed);
   EXPECT_EQ(Marks(1), "xxxxx.......");
   EXPECT_EQ(Marks(2), "xxxxx.......");
+}
+
+// ---- Multiplexer -----------------------------------------------------------------------------------------------
+
+TEST_F(Recorder_Pause, SequentialMultiplexingShowsTheFirstSequenceOnTheLastChannelRecorded) {
+  using namespace Bit_Words;
+  Q.Mpx_Mode = Set_Mpx_First_Channel(
+      Set_Mpx_Channel_Used(Set_Mpx_Channel_Used(Set_Bit(0, Mpx_On_Bit), 1, true), 2, true), 1);
+  Q.Mpx_Nb_Used_Channels = 2;
+  Q.Mpx_Nb_Sequences = 2;
+  const std::vector<int32_t> channels{1, 1, 1, 2, 2, 2};
+  Record_Block(1, Stamps(6, 3000), 0, channels);
+  Q.Block_Info[1].Nb_Profiles = 6;
+  Record_Block(2, Stamps(6, 4000), 0, channels);
+  Q.Block_Info[1].Time_Origin = 7.0;
+  Data_File_Services().Enter_In_Pause({"", "", "Do store", "Clear and restart", "Remove current sequence"});
+  EXPECT_EQ(Q.No_Block, 1);
+  EXPECT_EQ(Q.Last_Acquired_Block, 2);
+  EXPECT_EQ(Q.Current_Channel, 2);
+  // Both sequences count from the first record of the first.
+  EXPECT_EQ(Block_Stamps(1).front(), 0u);
+  EXPECT_EQ(Block_Stamps(2).front(), 1000u);
+  const auto* blocks = Win.Find<gui::Combo_Box>("Combo_Show_Block");
+  EXPECT_EQ(blocks->Count(), 2);
+  EXPECT_EQ(blocks->Item_Index(), 0);
+  const auto* shown = Win.Find<gui::Combo_Box>("Combo_Mpx_Show_Channel");
+  EXPECT_TRUE(shown->Visible());
+  ASSERT_EQ(shown->Count(), 2);
+  EXPECT_EQ(shown->Item(shown->Item_Index()), "2");
+  // The cursors run over channel 2's records of the first sequence.
+  EXPECT_EQ(On_Bar(), (Shown{0, 1000, "4", "6", "3"}));
+  EXPECT_EQ(RW_Settings::Cursors().Ptr_Mem_Pro_Cursor1, Rec(1, 4));
+  RW_Settings::Cursors().Ptr_Mem_Pro_Cursor2 = Rec(1, 5);
+  Data_File_Services().Leave_Pause(Resumed);
+  EXPECT_EQ(Marks(1), ".....x");  // channel 1's records untouched
 }
 
 // ---- The removal question -------------------------------------------------------------------------------------
