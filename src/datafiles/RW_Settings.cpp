@@ -171,7 +171,12 @@ void Set_Time_Origin(bool Wrapped) {
     return;
   }
   if (mpx && !Uti::Mpx_Simultaneous()) {
-    Rebase_All_Blocks(Uti::Point_Oldest_Time_Stamp_In_Block(1, Q.Mpx_Nb_Sequences));
+    uint8_t* oldest = nullptr;
+    {
+      Walk_State_Keeper keep;
+      oldest = Uti::Point_Oldest_Time_Stamp_In_Block(1, Q.Mpx_Nb_Sequences);
+    }
+    Rebase_All_Blocks(oldest);
     return;
   }
   double t = 0.0;
@@ -180,10 +185,8 @@ void Set_Time_Origin(bool Wrapped) {
     Walk_State_Keeper keep;
     Q.Ptr_Mem_Pro_Stamp_Origin = Uti::Point_Oldest_Time_Stamp_In_Block(n, n);
     t = Stamp(Q.Ptr_Mem_Pro_Stamp_Origin);
-    uint8_t* oldest = Q.Ptr_Mem_Pro_Stamp_Origin;
-    // The ring is rotated: its records move from the wrapped position.
-    Q.Block_Buffer_Profile_Full = true;
-    Uti::Fixe_Origin_Time_Stamp_In_Block(n, oldest, t);
+    // The ring is rotated (the keeper has the ring marked full, as it is).
+    Uti::Fixe_Origin_Time_Stamp_In_Block(n, Q.Ptr_Mem_Pro_Stamp_Origin, t);
     Q.Ptr_Mem_Pro_Stamp_Origin = b.Start_Address;
   } else {
     b.Available_Pre_Trig_Pro = Q.Pre_Trigger_Nb_Profiles;
@@ -239,6 +242,26 @@ void Set_Visible(std::initializer_list<const char*> Names, bool Visible) {
   for (const char* name : Names) W().Set_Visible(name, Visible);
 }
 
+// The block and channel choice with their labels, their combo boxes' top at Top.
+void Place_Choice_Row(int32_t Top) {
+  if (Main_Scr == nullptr) return;
+  for (const char* name : {"Lbl_Recorder_Block", "Combo_Show_Block", "Lbl_Recorder_Channel", "Combo_Mpx_Show_Channel"}) {
+    gui::Control* c = Main_Scr->Find(name);
+    if (c == nullptr) continue;
+    const bool label = name[0] == 'L';  // labels sit a little lower, on the combos' text line
+    c->Set_Bounds(c->Left(), Top + (label ? 3 : 0), c->Width(), c->Height());
+  }
+}
+
+// The bar grows downwards with the history view: it moves up as far as
+// needed to stay whole inside the window.
+void Keep_Recorder_Inside_Window() {
+  gui::Control* p = Main_Scr != nullptr ? Main_Scr->Find("Pnl_Recorder") : nullptr;
+  if (p == nullptr) return;
+  const int32_t h = W().Get_Scr_Geometry().Client_Height;
+  if (p->Top() + p->Height() > h) p->Set_Bounds(p->Left(), std::max(0, h - p->Height()), p->Width(), p->Height());
+}
+
 void Show_History(const TRecorder_Captions& Captions) {
   W().Init_Pnl_Recorder(Captions);
   const bool mpx = Bit_Words::Mpx_On(Q.Mpx_Mode);
@@ -255,9 +278,6 @@ void Show_History(const TRecorder_Captions& Captions) {
   }
   W().Fill_Combo_Show_Block(blocks, Q.No_Block);
   Set_Visible({"Lbl_Recorder_Block", "Combo_Show_Block"}, true);
-  W().Set_Height("Pnl_Recorder", W().Get_Bottom("Combo_Show_Block") + 10);
-  Set_Visible({"Lbl_Recorder_History_Unit", "Btn_Recorder_History_Unit_pro", "Btn_Recorder_History_Unit_sec"}, true);
-
   if (TNv_Sliding_Bar_V1* bar = Bar()) {
     bar->Show();
     bar->SetColor_Bar_Two_Colors(true);
@@ -265,9 +285,17 @@ void Show_History(const TRecorder_Captions& Captions) {
     bar->SetColor_Bar(Bar_Red);
     bar->SetCursor1_Visible(true);
     bar->SetCursor2_Visible(true);
+    bar->SetShow_Position_Txt(true);  // the cursors' profile numbers or times
     bar->SetBar_Length(W().Get_Width("Pnl_Recorder") - W().Get_Left("Lbl_Recorder_History_Unit") -
                        W().Get_Width("Lbl_Recorder_History_Unit") - 30);
+    // The bar sizes itself when laid out; the block and channel choice go
+    // under it.
+    bar->Repaint();
+    Place_Choice_Row(bar->Top() + bar->Height() + 4);
   }
+  W().Set_Height("Pnl_Recorder", W().Get_Bottom("Combo_Show_Block") + 10);
+  Keep_Recorder_Inside_Window();
+  Set_Visible({"Lbl_Recorder_History_Unit", "Btn_Recorder_History_Unit_pro", "Btn_Recorder_History_Unit_sec"}, true);
 
   if (!Valid_Block(Q.No_Block)) {
     // An empty recording (its only block was given up): nothing to walk or show.
@@ -353,6 +381,15 @@ void Update_Cursor_Recorder_Sliding_Bar() {
   TNv_Sliding_Bar_V1* bar = Bar();
   if (bar == nullptr) return;
   const TRecorder_Cursors& c = The_Cursors;
+  if (c.Ptr_Mem_Pro_Cursor1 == nullptr || c.Ptr_Mem_Pro_Cursor2 == nullptr) {
+    // No profile under the cursors (an empty recording): no numbers.
+    bar->SetCursor1_Value(0);
+    bar->SetCursor2_Value(0);
+    bar->SetCursor1_Txt("");
+    bar->SetCursor2_Txt("");
+    bar->SetDelta_Cursor_Txt("");
+    return;
+  }
   double a = 0.0;
   double b = 0.0;
   std::string ta, tb, td;

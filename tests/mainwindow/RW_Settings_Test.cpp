@@ -279,8 +279,7 @@ TEST_F(Recorder_Pause, AHalfWrittenFirstRecordOfTheFirstBlockLeavesAnEmptyRecord
   EXPECT_EQ(Q.No_Block, 0);
   EXPECT_EQ(Uti::Nb_Blocks(), 0);
   EXPECT_EQ(Q.Pause, -1);  // nothing to show
-  EXPECT_EQ(On_Bar().Cursor1, 0);
-  EXPECT_EQ(On_Bar().Cursor2, 1000);
+  EXPECT_EQ(On_Bar(), (Shown{0, 1000, "", "", ""}));
   EXPECT_EQ(Data_File_Services().Check_For_Remove_Profile(), 0);
   Data_File_Services().Leave_Pause(Resumed);
   // Recording goes on in a new first block.
