@@ -219,9 +219,9 @@ void Close_Block() {
   Uti::Close_Current_Block();
   // A block holding no complete record was given up: nothing to rebase or mark.
   const bool given_up = Q.No_Block != closed;
-  if (!given_up) Set_Time_Origin(wrapped);
-  Q.Last_Acquired_Block = Q.No_Block;
-  if (!given_up) Mark_Pre_Trigger_Profiles(closed);
+  if (given_up) return;
+  Set_Time_Origin(wrapped);
+  Mark_Pre_Trigger_Profiles(closed);
 }
 
 // The used channels in Combo_Mpx_Show_Channel, the given one chosen.
@@ -324,6 +324,8 @@ TRecorder_Cursors& Cursors() { return The_Cursors; }
 
 void Enter_In_Pause(const TRecorder_Captions& Captions) {
   if (!Q.Cine_Mode) Close_Block();
+  // A replay too comes back to the block it paused on.
+  Q.Last_Acquired_Block = Q.No_Block;
   if (USB_Recovering()) return;
   Show_History(Captions);
 }

@@ -30,7 +30,8 @@ TRecorder_Cursors& Cursors();
 // turned to start with its oldest record), the pre-trigger profiles of the
 // block are marked; then, unless a USB recovery runs, shows the history view
 // with the captions, the cursors on the unmarked run and the profile under
-// cursor 2 (Pause := its number, -1 for an empty recording).
+// cursor 2 (Pause := its number, -1 for an empty recording). A replay only
+// shows the history of the block it is on.
 void Enter_In_Pause(const TRecorder_Captions& Captions);
 // Applies the cursors to the block they were shown on, goes back to the last
 // block acquired, hides the history view and sets Pause := 0. During a USB

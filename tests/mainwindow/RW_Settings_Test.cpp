@@ -306,6 +306,25 @@ TEST_F(Recorder_Pause, AWrappedRingIsTurnedToStartWithItsOldestRecord) {
   EXPECT_EQ(On_Bar(), (Shown{0, 1000, "1", "5", "5"}));
 }
 
+TEST_F(Recorder_Pause, AReplayPausesOnItsBlockWithoutClosingOrRebasingIt) {
+  Record_Block(1, Stamps(4, 3000));
+  Q.Block_Info[1].Nb_Profiles = 4;
+  Q.Block_Buffer_Profile_Full = true;
+  Record_Block(2, Stamps(3, 5000));
+  Q.Block_Info[2].Nb_Profiles = 3;
+  Q.Block_Buffer_Profile_Full = true;
+  Q.No_Block = 1;
+  Q.Ptr_Mem_Pro = Rec(1, 2);
+  Q.Cine_Mode = true;
+  Data_File_Services().Enter_In_Pause(Paused);
+  EXPECT_EQ(Block_Stamps(1), Stamps(4, 3000));
+  EXPECT_EQ(Q.Block_Info[2].Start_Address, Rec(1, 4) + L);  // the block after it stays
+  EXPECT_EQ(Q.Last_Acquired_Block, 1);
+  EXPECT_EQ(On_Bar(), (Shown{0, 1000, "1", "4", "4"}));
+  Data_File_Services().Leave_Pause(Resumed);
+  EXPECT_EQ(Q.No_Block, 1);
+}
+
 // ---- Trigger mode --------------------------------------------------------------------------------------------
 
 TEST_F(Recorder_Pause, PreTriggerProfilesAreMarkedInEachTriggeredBlock) {
