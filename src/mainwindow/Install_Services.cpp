@@ -5,6 +5,7 @@
 
 #include "datafiles/Disk.h"
 #include "datafiles/Disk_Text.h"
+#include "datafiles/RW_Settings.h"
 #include "engine/Data_File_Services.h"
 #include "engine/Error_Codes.h"
 #include "engine/Info.h"
@@ -131,6 +132,8 @@ void Install_All_Services(TMain_Scr& Main, TMain_Packages_Scr& Packages, uint64_
   Data_File_Services().Record_Measure = Disk::Record_Measure_Service;
   // A failure is logged; the extract flow does not report it.
   Data_File_Services().Create_TBP_ASCI_File = [] { Disk::Create_TBP_ASCI_File(); };
+  // The recorder's pause with its history view and the removal question.
+  RW_Settings::Install();
   // The rest of the data files, the 2D/3D flow measurement and the tour keep
   // their defaults until their units are built.
 }

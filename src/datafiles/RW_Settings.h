@@ -1,0 +1,58 @@
+#pragma once
+// The recorder's pause: closing the block just recorded, its history view
+// (block and channel choice, a two-cursor bar over the block's profiles of
+// the channel), the marks of the profiles left out of the file, the question
+// before they are removed, and leaving the pause.
+//
+// A mark is bit 0 of a record's mark byte; the measurement-file writer skips
+// marked records. The marks are derived from the records under the two
+// cursors (Cursors()), never from the bar's per-mille positions, so a pause
+// and resume without a cursor move changes no mark.
+#include <cstdint>
+
+#include "engine/Main_Window_Services.h"
+
+namespace RW_Settings {
+
+// The records under the history bar's cursors and their numbers within the
+// block (1-based; 0 with no record). The bar's cursor handlers set a record
+// here before they call Update_Marking_Profiles.
+struct TRecorder_Cursors {
+  uint8_t* Ptr_Mem_Pro_Cursor1 = nullptr;
+  uint8_t* Ptr_Mem_Pro_Cursor2 = nullptr;
+  int32_t No_Profile_Cursor1 = 0;
+  int32_t No_Profile_Cursor2 = 0;
+};
+TRecorder_Cursors& Cursors();
+
+// Closes the current block (outside a replay): the block ends after its last
+// complete record, its stamps start at its time origin (a wrapped ring is
+// turned to start with its oldest record), the pre-trigger profiles of the
+// block are marked; then, unless a USB recovery runs, shows the history view
+// with the captions, the cursors on the unmarked run and the profile under
+// cursor 2 (Pause := its number, -1 for an empty recording). A replay only
+// shows the history of the block it is on.
+void Enter_In_Pause(const TRecorder_Captions& Captions);
+// Applies the cursors to the block they were shown on, goes back to the last
+// block acquired, hides the history view and sets Pause := 0. During a USB
+// recovery only the marks of the shown block and channel are cleared.
+void Leave_Pause(const TRecorder_Captions& Captions);
+
+// Both cursors on the first run of unmarked profiles of the channel in the
+// block (all marked: on the first and the last profile); Ptr_Mem_Pro on the
+// record under cursor 2.
+void Ini_Cursor_Sliding_Bar(int32_t Block, int32_t Channel);
+// The cursors' values and texts in profile numbers or seconds
+// (Profile_Previsu_Unit).
+void Update_Cursor_Recorder_Sliding_Bar();
+// Marks the profiles of Current_Channel in block No_Block before cursor 1 and
+// after cursor 2, and clears the marks between them (both included).
+void Update_Marking_Profiles();
+// 0 no marked profile (or the warning is off), 1 the user accepted the
+// removal, 2 cancelled.
+int32_t Check_For_Remove_Profile();
+
+// Installs the routines above in Data_File_Services and forgets the cursors.
+void Install();
+
+}  // namespace RW_Settings
