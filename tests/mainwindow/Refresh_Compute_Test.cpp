@@ -302,10 +302,8 @@ TEST_F(Refresh_Compute, The_Gate_Spectrum_Panel_Shows_Its_Points_And_Window) {
 }
 
 TEST_F(Refresh_Compute, The_Velocity_Scale_Steps_Coarser_In_The_Gate_Spectrum) {
-  // The manual parameters panel that holds the velocity scale is not on every
-  // branch yet; the step is checked where it exists.
   auto* Scale = W.Find<TNv_Value_Button_V1>("Btn_Scale_Angle");
-  if (Scale == nullptr) GTEST_SKIP() << "no Btn_Scale_Angle in the description";
+  ASSERT_NE(Scale, nullptr);
   for (const auto& [M, Increment] : {std::pair{32, 0.3}, std::pair{0, 0.1}, std::pair{33, 0.1}}) {
     Q.Measured_Data = M;
     Refresh();

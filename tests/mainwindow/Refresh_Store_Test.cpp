@@ -301,11 +301,13 @@ const char* const MD_Velocity_Choices[] = {"Btn_Compute_Md_Freq", "Btn_Compute_M
 
 class Replay_Locks : public Refresh_Store {
  protected:
-  // The lock of a control of the window; nothing for one whose panel this
-  // build does not have yet.
+  // The lock of a control of the window.
   std::optional<bool> Locked(const char* Name) {
     gui::Control* c = W.Find<gui::Control>(Name);
-    if (c == nullptr) return std::nullopt;
+    if (c == nullptr) {
+      ADD_FAILURE() << "no control " << Name;
+      return std::nullopt;
+    }
     if (auto* b = dynamic_cast<TNv_Button_V1*>(c)) return b->Disabled();
     if (auto* v = dynamic_cast<TNv_Value_Button_V1*>(c)) return v->Disabled();
     if (auto* s = dynamic_cast<TNv_Sliding_Bar_V1*>(c)) return s->Disabled();
