@@ -65,6 +65,14 @@ uint8_t* Next_In_Block(uint8_t* p, const TBlock_Info& b) {
   return q <= b.End_Address && Record_Length(q) != 0 && q + Rd16(q) - 1 <= b.End_Address ? q : nullptr;
 }
 
+// Length of the record at p when it lies whole inside block b and its
+// length copy matches (it was written to the end); 0 otherwise.
+int32_t Complete_Length(const uint8_t* p, const TBlock_Info& b) {
+  const int32_t L = Record_Length(p);
+  if (L == 0 || p + L - 1 > b.End_Address) return 0;
+  return Rd16(p + L - 2) == L ? L : 0;
+}
+
 // Trailer fields of a record of the profile memory (0 when p holds none).
 int32_t Channel_Of(const uint8_t* p) { return Record_Length(p) != 0 ? Get_Mpx_No_Channel_In_Profile(p) : 0; }
 int32_t Block_Of(const uint8_t* p) { return Record_Length(p) != 0 ? Get_No_Block_In_Profile(p) : 0; }
@@ -519,10 +527,43 @@ void Close_Current_Block() {
   TBlock_Info& b = Q.Block_Info[Q.No_Block];
   uint8_t* R = Q.Ptr_Mem_Pro;
   if (!Q.Block_Buffer_Profile_Full && b.Start_Address && R && R >= b.Start_Address && R <= b.End_Address) {
-    const int32_t L = Record_Bytes::Rd16(R);
-    if (L >= 16 && R + L - 1 <= Q.Ptr_Mem_Pro_Max) {
-      b.End_Address = R + L - 1;
+    if (Q.Profiles_Completed && Complete_Length(R, b) != 0) {
+      b.End_Address = R + Rd16(R) - 1;
       b.Nb_Profiles = Q.No_Profile_In_Block;
+    } else {
+      // A profile was being written: the block ends after the last complete
+      // record up to the pointer (records after it are an earlier run's).
+      int32_t n = 0;
+      uint8_t* last = nullptr;
+      for (uint8_t* p = b.Start_Address; p <= R;) {
+        const int32_t L = Complete_Length(p, b);
+        if (L == 0) break;
+        last = p;
+        ++n;
+        p += L;
+      }
+      if (last != nullptr) {
+        b.End_Address = last + Rd16(last) - 1;
+        b.Nb_Profiles = n;
+        Q.Ptr_Mem_Pro = last;
+        Q.No_Profile_In_Block = n;
+        Q.No_Profile = b.No_Start_Profile + n - 1;
+      } else {
+        // Not one complete record: the block is given up, and the block
+        // before it (none for the first) is the current one again.
+        b.Nb_Profiles = 0;
+        --Q.No_Block;
+        if (Valid_Block(Q.No_Block)) {
+          const TBlock_Info& a = Q.Block_Info[Q.No_Block];
+          Q.Ptr_Mem_Pro = Last_Record(a);
+          Q.No_Profile_In_Block = a.Nb_Profiles;
+          Q.No_Profile = a.No_Start_Profile + a.Nb_Profiles - 1;
+        } else {
+          Q.Ptr_Mem_Pro = Q.Ptr_Mem_Pro_Base;
+          Q.No_Profile = 0;
+          Q.No_Profile_In_Block = 0;
+        }
+      }
     }
   }
   if (Q.No_Block < Nb_Blocks_Max) Q.Block_Info[Q.No_Block + 1].Start_Address = nullptr;

@@ -61,7 +61,11 @@ int32_t Initialize_A_New_Block();
 // Ends the current block (No_Block) at the record at Ptr_Mem_Pro, unless
 // the block is already closed or the pointer lies outside it, and closes the
 // ring: the block after it is freed and Block_Buffer_Profile_Full is set, so
-// that no profile is written into the block any more.
+// that no profile is written into the block any more. While a profile is
+// being written (Profiles_Completed false, or the record at the pointer not
+// whole) the block ends after the last complete record up to the pointer;
+// with none, the block is given up: No_Block goes back one (to 0 for the
+// first block) and the pointer to that block's last record.
 void Close_Current_Block();
 // Removes a block: the new number of blocks.
 int32_t Remove_A_Block(int32_t Block);

@@ -294,12 +294,25 @@ TEST_F(Profile_Memory, ClosingTheCurrentBlockEndsItAtThePointerOnlyWhileItIsWrit
          Q.Ptr_Mem_Pro = Slot(1, 2);
        },
        6, 6},
-      {"a damaged record length changes nothing in it",
+      {"a record at the pointer without its length ends the block before it",
        [] {
          Q.Block_Buffer_Profile_Full = false;
          Q.Ptr_Mem_Pro[0] = Q.Ptr_Mem_Pro[1] = 0;
        },
-       6, 6},
+       3, 3},
+      {"a half-written record at the pointer ends the block before it, even when flagged complete",
+       [] {
+         Q.Block_Buffer_Profile_Full = false;
+         Q.Profiles_Completed = true;
+         Q.Ptr_Mem_Pro[Record_Length - 2] = 0;  // its length copy not written yet
+       },
+       3, 3},
+      {"a complete record: the stale records after it are left out",
+       [] {
+         Q.Block_Buffer_Profile_Full = false;
+         Q.Profiles_Completed = true;
+       },
+       4, 4},
   };
   const TBlock_Info block3 = Q.Block_Info[3];
   const std::vector<uint8_t> record4(Slot(3, 4), Slot(3, 4) + Record_Length);
@@ -307,6 +320,7 @@ TEST_F(Profile_Memory, ClosingTheCurrentBlockEndsItAtThePointerOnlyWhileItIsWrit
     Q.Block_Info[3] = block3;
     std::copy(record4.begin(), record4.end(), Slot(3, 4));
     Start_At(3, 4);
+    Q.Profiles_Completed = false;
     Q.Block_Info[4].Start_Address = Slot(3, 6) + Record_Length;  // a block opened after it
     c.Arrange();
     Uti::Close_Current_Block();
