@@ -5,6 +5,7 @@
 
 #include "datafiles/Disk.h"
 #include "datafiles/Disk_Text.h"
+#include "datafiles/Disk_uti.h"
 #include "engine/Data_File_Services.h"
 #include "engine/Error_Codes.h"
 #include "engine/Info.h"
@@ -131,6 +132,9 @@ void Install_All_Services(TMain_Scr& Main, TMain_Packages_Scr& Packages, uint64_
   Data_File_Services().Record_Measure = Disk::Record_Measure_Service;
   // A failure is logged; the extract flow does not report it.
   Data_File_Services().Create_TBP_ASCI_File = [] { Disk::Create_TBP_ASCI_File(); };
+  Data_File_Services().Filter_Data_Profiles = Disk::Filter_Data_Profiles;
+  Data_File_Services().Store_Data_After_Error = Disk_uti::Store_Data_After_Error;
+  Data_File_Services().Emergency_File_Name = Disk_uti::Emergency_File_Name;
   // The rest of the data files, the 2D/3D flow measurement and the tour keep
   // their defaults until their units are built.
 }

@@ -2,6 +2,7 @@
 // per sub-block type, profiles, blocks and channels chosen, the block table,
 // the channels' vectors and the multiplexer word rebuilt; refusals that
 // change nothing; cut IQ and spectrum recordings read back by the reader.
+// Also the memory-inspection table of the maintenance window.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -11,6 +12,7 @@
 
 #include "datafiles/Disk.h"
 #include "datafiles/Disk_Read.h"
+#include "datafiles/Disk_uti.h"
 #include "engine/Bit_Words.h"
 #include "engine/Error_Codes.h"
 #include "engine/Parameter.h"
@@ -440,6 +442,36 @@ TEST_F(Extract_Test, Cut_Recordings_Read_Back) {
     EXPECT_EQ(Para_Slot(1, Slot_Nb_Gates), 20);
     EXPECT_EQ(Subs_Of(Read.front().data()).front().Bytes.size(), c.Measured_Data == Meas_IQ_Acquisition ? 2u * 20 * 4 : 20u);
   }
+}
+
+// The memory-inspection table: a header from the first record's sub-blocks,
+// then the chosen records decoded by type, ending with the memory.
+TEST_F(Extract_Test, Memory_Inspection_Table) {
+  Sub Velocity{Data_Type_Velocity, {1, 0xFF, 7}};
+  Sub IQ = Values(Data_Type_IQ, 2);
+  Recording r;
+  r.Subs = {Velocity, IQ};
+  r.Blocks = {{1, 2}, {3}};
+  Load(r);
+  Q.Ptr_Mem_Pro_Base[Rd16(Q.Ptr_Mem_Pro_Base) * 3 - 6] = 1;  // the third record marked
+
+  const Disk_uti::TCell_Table T = Disk_uti::Show_MemPro(5, 2);
+  ASSERT_EQ(T.size(), 3u) << "the header and profiles 2 and 3: the memory ends";
+  EXPECT_EQ(T[0], (std::vector<std::string>{"Profil", "Size", "Ngate", "Type", "1", "2", "3", "Ngate", "Type", "1 I",
+                                            "1 Q", "2 I", "2 Q", "End", "Time", "Block", "Mark", "Trig", "Free",
+                                            "Channel", "size"}));
+  const std::string L = std::to_string(Rd16(Q.Ptr_Mem_Pro_Base));
+  EXPECT_EQ(T[1], (std::vector<std::string>{"2", L, "3", "0", "1", "-1", "7", "8", "29", "1", "-1", "2", "-2", "0",
+                                            "110", "1", "0", "0", "0", "2", L}));
+  EXPECT_EQ(T[2][0], "3");
+  EXPECT_EQ(T[2][14], "120");
+  EXPECT_EQ(T[2][15], "2");
+  EXPECT_EQ(T[2][16], "1") << "the mark byte";
+  EXPECT_EQ(T[2][19], "3");
+
+  EXPECT_EQ(Disk_uti::Show_MemPro(1, 1).size(), 2u) << "Rows rows at most";
+  Q.Ptr_Mem_Pro_Base[Rd16(Q.Ptr_Mem_Pro_Base)] = 200;  // profile 2's length runs past the memory
+  EXPECT_EQ(Disk_uti::Show_MemPro(5, 1).size(), 2u);
 }
 
 }  // namespace
