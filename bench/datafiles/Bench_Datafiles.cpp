@@ -21,7 +21,10 @@
 // write of the memory to a file of the same directory (TMPDIR or /tmp), one
 // read of that file into memory reserved the same way. The text export of
 // 10,000 such records is set beside the same cells formatted by
-// Compute::Calibre_Value into memory. The files are removed at the end.
+// Compute::Calibre_Value into memory. The extraction of gates 101 to 600 of
+// every record, in place, is set beside a plain move of the bytes it keeps
+// (frame and gates 101 to 600) to the same packed places; both figures count
+// the kept bytes. The files are removed at the end.
 namespace {
 
 constexpr int32_t Gates = 1000;
@@ -161,6 +164,60 @@ void BM_Calibre_Value_Cells(benchmark::State& state) {
                          benchmark::Counter::kIsRate);
 }
 
+constexpr int32_t Cut_First_Gate = 101, Cut_Last_Gate = 600;
+constexpr int32_t Cut_Gates = Cut_Last_Gate - Cut_First_Gate + 1;
+constexpr int32_t Cut_Record_Length = Record_Length - Gates + Cut_Gates;  // 519
+
+// A fresh recording (the cut works in place) and channel 1's 1000 gates.
+void Set_Up_Cut() {
+  Set_Up(Records());
+  static const auto Para = [] {
+    Q.Nb_Gates = Gates;
+    Parameter::Write_Para_Fct(Q.Channels_Para_Fct, 1);
+    return Q.Channels_Para_Fct;
+  }();
+  Q.Channels_Para_Fct = Para;
+  Q.Extract_Flt_Flag = 1;
+  Q.Flt_First_Gate = Cut_First_Gate;
+  Q.Flt_Last_Gate = Cut_Last_Gate;
+  Q.Flt_First_Profile = 1;
+  Q.Flt_Last_Profile = static_cast<int32_t>(Records());
+  Q.Flt_First_Block = 1;
+  Q.Flt_Last_Block = Nb_Blocks_Max;
+  Q.Flt_First_Channel = 1;
+  Q.Flt_Last_Channel = 10;
+}
+
+void BM_Extract_Gates(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    Set_Up_Cut();
+    state.ResumeTiming();
+    if (Disk::Filter_Data_Profiles() != 0) state.SkipWithError("Filter_Data_Profiles failed");
+  }
+  if (Q.Nb_Profiles_Max != Records() || Q.Nb_Gates != Cut_Gates) state.SkipWithError("wrong extraction");
+  Bytes_Rate(state, Records() * Cut_Record_Length);
+}
+
+void BM_Plain_Move_Kept(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    Set_Up_Cut();
+    state.ResumeTiming();
+    const uint8_t* r = Q.Ptr_Mem_Pro_Base;
+    uint8_t* w = Q.Ptr_Mem_Pro_Base;
+    const int64_t n = Records();
+    for (int64_t i = 0; i < n; ++i, r += Record_Length, w += Cut_Record_Length) {
+      std::memmove(w, r, 5);
+      std::memmove(w + 5, r + 5 + Cut_First_Gate - 1, Cut_Gates);
+      std::memmove(w + 5 + Cut_Gates, r + 5 + Gates, Record_Length - 5 - Gates);
+    }
+    benchmark::DoNotOptimize(Q.Ptr_Mem_Pro_Base);
+    benchmark::ClobberMemory();
+  }
+  Bytes_Rate(state, Records() * Cut_Record_Length);
+}
+
 struct Cleanup {
   ~Cleanup() {
     for (const char* e : {".BDD", ".ADD", "_plain.bin"}) ::unlink((Dir() + Stem() + e).c_str());
@@ -175,3 +232,5 @@ BENCHMARK(BM_Read_Measure)->Unit(benchmark::kMillisecond)->Iterations(3)->Repeti
 BENCHMARK(BM_Plain_Read)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3)->ReportAggregatesOnly(true);
 BENCHMARK(BM_Text_Export)->Unit(benchmark::kMillisecond)->Iterations(2)->Repetitions(3)->ReportAggregatesOnly(true);
 BENCHMARK(BM_Calibre_Value_Cells)->Unit(benchmark::kMillisecond)->Iterations(2)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(BM_Extract_Gates)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(BM_Plain_Move_Kept)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3)->ReportAggregatesOnly(true);

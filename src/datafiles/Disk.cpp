@@ -244,7 +244,7 @@ void For_Block_Records(int32_t b, const std::function<void(uint8_t*)>& f) {
   }
 }
 
-int32_t Record_Measure() {
+int32_t Record_Measure(bool Include_Marked) {
   // 1. What the memory holds.
   const int32_t n = Blocks_In_Memory();
   int64_t Total = 0;
@@ -342,7 +342,7 @@ int32_t Record_Measure() {
       }
       For_Block_Records(b, [&](uint8_t* p) {
         Q.Ptr_Mem_Pro = p;
-        if ((Uti::Get_Mark_Byte_In_Profile(p) & 1) != 0) return;
+        if (!Include_Marked && (Uti::Get_Mark_Byte_In_Profile(p) & 1) != 0) return;
         const int32_t c = Uti::Get_Mpx_No_Channel_In_Profile(p);
         if (Asc && c != Q.Current_Channel) {
           Q.Current_Channel = c;
@@ -375,7 +375,7 @@ int32_t Record_Measure() {
 
 int32_t Record_Measure_Service() {
   try {
-    return Record_Measure();
+    return Record_Measure(false);
   } catch (const EIn_Out_Error& e) {
     Info::Err_Log(0, std::string("Record_Measure: ") + e.what());
     Hide_Wait_Panel();

@@ -68,8 +68,9 @@ std::string Identifier(const std::string& File_Type);
 // created or the header and gate-depth blocks are written raises
 // EIn_Out_Error. Hides the wait panel when it returns. Leaves Current_Channel,
 // Ptr_Mem_Pro and the channel's parameters on the last channel and record
-// it visited.
-int32_t Record_Measure();
+// it visited. Marked records are left out unless Include_Marked (the
+// emergency save keeps everything).
+int32_t Record_Measure(bool Include_Marked = false);
 
 // Record_Measure as the engine calls it (store panel, trigger auto-store): a
 // failure of the file layer is shown to the user and logged, and gives -1,
@@ -86,6 +87,18 @@ int32_t Blocks_In_Memory();
 // included; a record that does not lie whole in the block ends the walk,
 // which never loops.
 void For_Block_Records(int32_t Block, const std::function<void(uint8_t*)>& f);
+
+// Keeps, in place, the part of the recording in memory that the extraction
+// ranges choose (Q.Flt_First_/Flt_Last_ Gate, Profile, Block, Channel; the
+// gate range only with bit 0 of Q.Extract_Flt_Flag): each kept record cut to
+// its channel's gate range (sub-blocks of one value per record and the
+// spectrum whole, IQ data per emission), packed from the memory's start,
+// blocks renumbered from 1, the block table, the counters, the channels'
+// gate slots, the multiplexer word and the replay's channel list rebuilt.
+// 0 done; 1 nothing would be kept; Err_Extract_ codes (-1 to -7) for a
+// refused range. Anything but 0 leaves the memory, the block table and the
+// channel vectors as they were.
+int32_t Filter_Data_Profiles();
 
 // The gate-depth block built from the source record (empty when the source
 // is no well-formed record): exposed for the tests and the import.

@@ -42,6 +42,8 @@ void Store_Data_After_Error() {
                        Uti::Make_Path_And_File_NameExt(Q.Last_Used_Directory, "Quor_data_After_error.BDD"));
 }
 
+std::string Emergency_File_Name() { return "Quor_data_After_error.BDD"; }
+
 }  // namespace Data_File_Defaults
 
 TData_File_Services& Data_File_Services() {

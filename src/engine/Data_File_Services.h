@@ -11,6 +11,7 @@
 // empty it; Reset_All_Services (Services.h) puts every default back.
 #include <cstdint>
 #include <functional>
+#include <string>
 
 #include "engine/Main_Window_Services.h"
 
@@ -27,6 +28,7 @@ void Leave_Pause(const TRecorder_Captions& Captions);
 // Nothing is written: an error-log line, and -1.
 int32_t Record_Measure();
 void Store_Data_After_Error();
+std::string Emergency_File_Name();
 }  // namespace Data_File_Defaults
 
 struct TData_File_Services {
@@ -57,10 +59,15 @@ struct TData_File_Services {
   // the Err_Extract_ code of the refused range (1 by default).
   std::function<int32_t()> Filter_Data_Profiles = [] { return 1; };
   std::function<void()> Create_TBP_ASCI_File = [] {};
-  // Emergency save: pauses the recorder and writes every profile in memory
-  // to "Quor_data_After_error.BDD" (Disk_uti::Store_Data_After_Error).
+  // Emergency save: pauses the recorder and writes every profile in memory,
+  // marked ones included, to a new "Quor_data_After_error" file
+  // (Disk_uti::Store_Data_After_Error).
   // Default: nothing is written; an error-log line names the blocks lost.
   std::function<void()> Store_Data_After_Error = Data_File_Defaults::Store_Data_After_Error;
+  // The file the next emergency save writes, as the messages that announce
+  // it name it (chosen once, so the save writes that very file). Default:
+  // "Quor_data_After_error.BDD".
+  std::function<std::string()> Emergency_File_Name = Data_File_Defaults::Emergency_File_Name;
 
   // ---- Comparison
   std::function<void()> Compare_Main = [] {};

@@ -284,8 +284,8 @@ bool Tour() { return Q.Current_Demo_Mode != 0; }
 // The message, every recorded profile into the emergency file, then quit.
 void Save_All_And_Quit(int32_t Code) {
   Info::Err_Log(Code, "In Run_Acquisition: unknown read error, all profiles saved before closing");
-  Info::Show_Info("Fatal error...", "All data will be saved in a file", "named Quor_data_After_error.bdd", "",
-                  "Continue");
+  Info::Show_Info("Fatal error...", "All data will be saved in a file",
+                  "named " + Data_File_Services().Emergency_File_Name(), "", "Continue");
   Data_File_Services().Store_Data_After_Error();
   Q.Execution_Code = Cmd_Quit;
 }

@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "engine/Data_File_Services.h"
 #include "engine/Error_Codes.h"
 #include "engine/Execute.h"
 #include "engine/Info.h"
@@ -158,7 +159,8 @@ void Acquisition_Recovery(TAcquisition_Recoveries& Recoveries) {
     }
   }
   Q.Execution_Code = Cmd_None;
-  Message("Lost of USB connection", "All data will be saved in a file", "named Quor_data_After_error.bdd");
+  Message("Lost of USB connection", "All data will be saved in a file",
+          "named " + Data_File_Services().Emergency_File_Name());
   Q.Execution_Code = Cmd_Emergency_Quit;
 }
 
@@ -176,12 +178,14 @@ void Acquisition_Guard(F&& Step, bool Guard_All, TAcquisition_Recoveries& Recove
     return;
   } catch (const EUSB_TimeOut_Error&) {
     Q.Inside_Run_Acquisition = false;
-    Message("USB Fatal time out error...", "All data will be saved in a file", "named Quor_data_After_error.bdd");
+    Message("USB Fatal time out error...", "All data will be saved in a file",
+            "named " + Data_File_Services().Emergency_File_Name());
     Info::Err_Log(0, "USB_Close_and_ReOpen failed in GoMesure line 1824");
   } catch (const std::exception& e) {
     if (!Guard_All) throw;
     Q.Inside_Run_Acquisition = false;
-    Message("Fatal error...", "All data will be saved in a file", "named Quor_data_After_error.bdd");
+    Message("Fatal error...", "All data will be saved in a file",
+            "named " + Data_File_Services().Emergency_File_Name());
     Info::Err_Log(0, std::string("USB_Close_and_ReOpen failed in GoMesure line 1830: ") + e.what());
   }
   Q.Execution_Code = Cmd_Emergency_Quit;

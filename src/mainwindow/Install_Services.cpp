@@ -5,6 +5,7 @@
 
 #include "datafiles/Disk.h"
 #include "datafiles/Disk_Text.h"
+#include "datafiles/Disk_uti.h"
 #include "datafiles/RW_Settings.h"
 #include "engine/Data_File_Services.h"
 #include "engine/Error_Codes.h"
@@ -134,6 +135,9 @@ void Install_All_Services(TMain_Scr& Main, TMain_Packages_Scr& Packages, uint64_
   Data_File_Services().Create_TBP_ASCI_File = [] { Disk::Create_TBP_ASCI_File(); };
   // The recorder's pause with its history view and the removal question.
   RW_Settings::Install();
+  Data_File_Services().Filter_Data_Profiles = Disk::Filter_Data_Profiles;
+  Data_File_Services().Store_Data_After_Error = Disk_uti::Store_Data_After_Error;
+  Data_File_Services().Emergency_File_Name = Disk_uti::Emergency_File_Name;
   // The rest of the data files, the 2D/3D flow measurement and the tour keep
   // their defaults until their units are built.
 }

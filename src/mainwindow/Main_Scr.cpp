@@ -496,6 +496,7 @@ void Install_Controls_By_Name(TMain_Window_Services& C) {
     if (auto* l = dynamic_cast<gui::Label*>(c)) l->Set_Caption(Text);
     else if (auto* b = dynamic_cast<TNv_Button_V1*>(c)) b->SetCaption(Text);
     else if (auto* p = dynamic_cast<TNv_Panel_V1*>(c)) p->SetCaption(Text);
+    else if (auto* m = dynamic_cast<gui::Memo*>(c)) m->Set_Text(Text);  // the comment the files carry
     else if (c != nullptr) Report_Control_Fault("Set_Caption", Name, Caption_Kind, true);
   };
   C.Get_Caption = [](const std::string& Name) -> std::string {
@@ -503,6 +504,7 @@ void Install_Controls_By_Name(TMain_Window_Services& C) {
     if (auto* l = dynamic_cast<gui::Label*>(c)) return l->Caption();
     if (auto* b = dynamic_cast<TNv_Button_V1*>(c)) return b->Caption();
     if (auto* p = dynamic_cast<TNv_Panel_V1*>(c)) return p->Caption();
+    if (auto* m = dynamic_cast<gui::Memo*>(c)) return m->Text();
     if (c != nullptr) Report_Control_Fault("Get_Caption", Name, Caption_Kind, true);
     return {};
   };

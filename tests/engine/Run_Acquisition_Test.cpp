@@ -169,7 +169,7 @@ TEST_F(Run_Acquisition_Test, ReadErrors) {
       {"DSP time-out, last good parameters", Err_DSP_TimeOut, 0, true, 2, 777, {incoherent}, 0},
       {"a command ended the read", Err_Interrupted, 12, true, 12, 999, {}, 0},
       {"unknown error: everything saved, then quit", -105, 0, true, 1, 999,
-       {{"Fatal error...", "All data will be saved in a file", "named Quor_data_After_error.bdd", "", "Continue"}},
+       {{"Fatal error...", "All data will be saved in a file", "named Quor_data_After_error.BDD", "", "Continue"}},
        1},
       {"DSP time-out, none kept: defaults", Err_DSP_TimeOut, 0, false, 2, 200, {incoherent}, 0},
   };

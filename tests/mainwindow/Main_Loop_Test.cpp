@@ -10,6 +10,9 @@
 #include <vector>
 
 #include "Program_Fixture.h"
+#include "datafiles/Disk.h"
+#include "datafiles/Disk_Read.h"
+#include "engine/Data_File_Services.h"
 #include "engine/Quor_Const.h"
 #include "engine/Quor_Data.h"
 #include "engine/Result_Block.h"
@@ -191,12 +194,98 @@ TEST(Main_Loop, Time_Out_During_Acquisition_Saves_Everything_And_The_Shutdown_St
   p.Run();
   EXPECT_TRUE(p.Ended());
   EXPECT_EQ(p.Messages, (std::vector<Shown_Message>{{"USB Fatal time out error...", "All data will be saved in a file",
-                                                     "named Quor_data_After_error.bdd", "", "Continue"}}));
+                                                     "named Quor_data_After_error.BDD", "", "Continue"}}));
   EXPECT_EQ(p.Commands, (std::vector<int32_t>{-1}));
   EXPECT_NE(p.Log().find("USB_Close_and_ReOpen failed in GoMesure line 1824"), std::string::npos);
   EXPECT_NE(p.Log().find("Quor_data_After_error"), std::string::npos);
   EXPECT_NE(p.Log().find("In End_And_Close"), std::string::npos);
   EXPECT_EQ(p.Link.Count("USB_Close_And_Reopen"), 0);
+}
+
+// The emergency save after a failure during acquisition: every recorded
+// profile, a marked one included, in a new file that the messages named and
+// the reader reads back, in the data directory or, when that takes no file,
+// in the home directory; the user's store settings stay as they were.
+TEST(Main_Loop, Failure_During_Acquisition_Saves_Every_Profile_In_A_New_File) {
+  struct Case {
+    const char* What;
+    bool Earlier_File;    // a file of an earlier failure in the data directory
+    bool Data_Dir_Works;  // else the data directory lies below a plain file
+    const char* Written;  // file name, in the data directory or the home
+  };
+  const Case Cases[] = {
+      {"first failure", false, true, "Quor_data_After_error.BDD"},
+      {"second failure", true, true, "Quor_data_After_error_2.BDD"},
+      {"data directory takes no file", false, false, "Quor_data_After_error.BDD"},
+  };
+  for (const Case& c : Cases) {
+    SCOPED_TRACE(c.What);
+    Instrument_Program p;
+    p.Quit_After = 0;
+    p.Fail_Read_After<EUSB_TimeOut_Error>(6);
+    p.Dir.Write("plain_file", std::string("x"));
+    const std::string Data = p.Dir.File(c.Data_Dir_Works ? "data/" : "plain_file/data/");
+    if (c.Data_Dir_Works) p.Dir.Write("data/keep", std::string());
+    if (c.Earlier_File) p.Dir.Write("data/Quor_data_After_error.BDD", std::string("earlier"));
+    p.On_Profile = [&](int32_t n) {
+      if (n != 1) return;
+      Q.Last_Used_Directory = Data;
+      Q.Last_Used_FileName = "mine";
+      Q.Record_Format = 6;
+      Main_Window_Services().Set_Caption("Memo_Comments", "run of the failure");
+    };
+    p.Start();
+    // What the memory holds once the save is done (its pause closed the
+    // block); a record marked for removal just before.
+    std::vector<std::vector<uint8_t>> Recorded;
+    const auto Save = Data_File_Services().Store_Data_After_Error;
+    Data_File_Services().Store_Data_After_Error = [&] {
+      uint8_t* First = Q.Block_Info[1].Start_Address;
+      ASSERT_NE(First, nullptr);
+      First[(First[0] | (First[1] << 8)) - Result_Block::Trailer_Mark] |= 1;
+      Save();
+      for (int32_t b = 1; b <= Disk::Blocks_In_Memory(); ++b)
+        Disk::For_Block_Records(b, [&](uint8_t* r) { Recorded.emplace_back(r, r + (r[0] | (r[1] << 8))); });
+    };
+    p.Run();
+    EXPECT_TRUE(p.Ended());
+    const std::string Where = c.Data_Dir_Works ? Data : p.Home();
+    const std::string Named = c.Data_Dir_Works ? std::string(c.Written) : Where + c.Written;
+    EXPECT_EQ(p.Messages.front(), (Shown_Message{"USB Fatal time out error...", "All data will be saved in a file",
+                                                 "named " + Named, "", "Continue"}));
+    EXPECT_EQ(Q.Record_Format, 6);
+    EXPECT_EQ(Q.Last_Used_FileName, "mine");
+    EXPECT_EQ(Q.Last_Used_Directory, Data);
+    EXPECT_NE(p.Log().find("Emergency save: every profile written to " + Where + c.Written), std::string::npos)
+        << p.Log();
+    if (c.Earlier_File) {
+      EXPECT_EQ(p.Dir.Read("data/Quor_data_After_error.BDD"), "earlier");
+    }
+    if (c.Data_Dir_Works) {
+      EXPECT_FALSE(p.Dir.Exists("data/mine.ADD")) << "binary file only";
+      EXPECT_FALSE(p.Dir.Exists("data/Quor_data_After_error.ADD"));
+    }
+
+    ASSERT_GE(Recorded.size(), 5u);
+    Q.Last_Used_Directory = Where;
+    Q.Last_Used_FileName = c.Written;
+    Main_Window_Services().Set_Caption("Memo_Comments", "");
+    ASSERT_EQ(Disk::Read_Measure(0), 0);
+    EXPECT_EQ(Main_Window_Services().Get_Caption("Memo_Comments"), "run of the failure");
+    std::vector<std::vector<uint8_t>> Read;
+    for (int32_t b = 1; b <= Disk::Blocks_In_Memory(); ++b)
+      Disk::For_Block_Records(b, [&](uint8_t* r) { Read.emplace_back(r, r + (r[0] | (r[1] << 8))); });
+    ASSERT_EQ(Read.size(), Recorded.size());
+    // Blocks are numbered again by the reader; the rest of each record is the
+    // recorded one.
+    for (size_t i = 0; i < Read.size(); ++i) {
+      const size_t L = Read[i].size();
+      ASSERT_EQ(L, Recorded[i].size());
+      for (size_t k : {L - 8, L - 7}) Read[i][k] = Recorded[i][k];
+      EXPECT_EQ(Read[i], Recorded[i]) << i;
+    }
+    EXPECT_EQ(Read.front()[Read.front().size() - 6] & 1, 1) << "the marked record is in the file";
+  }
 }
 
 TEST(Main_Loop, Memory_Error_While_Reprogramming_Ends_The_Program) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <thread>
 
@@ -19,6 +20,7 @@
 #include "platform/gui/Dialogs.h"
 #include "platform/gui/Input_Injector.h"
 #include "platform/gui/Pointer.h"
+#include "platform/os/Binary_File.h"
 #include "platform/os/Memory.h"
 #include "widgets/Nv_Button_V1.h"
 #include "widgets/Nv_Timer.h"
@@ -118,6 +120,13 @@ class Program::Watched_Link : public TRyn_Link {
 };
 
 Program::Program() {
+  // Files the program writes into the user's home stay in the test's directory.
+  if (const char* h = std::getenv("HOME")) {
+    had_home_ = true;
+    saved_home_ = h;
+  }
+  os::Create_Directory(Home());
+  setenv("HOME", Home().c_str(), 1);
   os::Set_Clock(&Clock);
   // Each reading of the counter moves 100 us: the waits pass at once.
   Clock.Set_Step_ns(100'000);
@@ -135,6 +144,11 @@ Program::~Program() {
   Info::Set_Time_Of_Day_Source({});
   os::Set_Memory_Limit_For_Tests(Program_Memory_Cap);
   os::Set_Clock(nullptr);
+  if (had_home_) {
+    setenv("HOME", saved_home_.c_str(), 1);
+  } else {
+    unsetenv("HOME");
+  }
 }
 
 void Program::Start() {

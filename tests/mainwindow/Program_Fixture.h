@@ -82,6 +82,10 @@ class Program : public gui::test::With_Application {
   bool Ended() const;
   bool Main_Loop_Installed() const { return main_loop_ran_; }
 
+  // The user's home directory while the program runs (HOME points to it):
+  // the default data directory and the emergency save's fallback.
+  std::string Home() const { return Dir.File("home/"); }
+
   TMain_Scr& Main() { return *main_; }
   std::string Log() const { return Dir.Read("Error_Log.txt"); }
   std::vector<uint8_t> Cfg(const std::string& Name = "REROZUD_6073.BIN") const { return Dir.Read_Bytes(Name); }
@@ -104,6 +108,8 @@ class Program : public gui::test::With_Application {
   std::unique_ptr<TInstrument_Link> link_;
   bool main_loop_ran_ = false;
   bool ended_ = false;
+  std::string saved_home_;
+  bool had_home_ = false;
 };
 
 }  // namespace startup_test
