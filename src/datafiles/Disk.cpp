@@ -43,10 +43,7 @@ void Put16_At(std::vector<uint8_t>& b, size_t at, uint16_t v) {
 // The length of the record at p when it is a whole record lying between p and
 // Last (its last byte), else 0.
 int32_t Record_Length_Within(const uint8_t* p, const uint8_t* Last) {
-  if (p == nullptr || Last == nullptr || p > Last || Last - p + 1 < Record_Frame) return 0;
-  const int32_t L = Get16(p);
-  if (L < Record_Frame || L > Last - p + 1) return 0;
-  return L;
+  return Result_Block::Whole_Record_Length(p, Last);
 }
 
 // The next record of a block's ring; the start again after the last record

@@ -78,12 +78,7 @@ struct TChannel_Cut {
 };
 
 // The length of a whole record at p that ends at or before Last, else 0.
-int32_t Record_Length(const uint8_t* p, const uint8_t* Last) {
-  if (p == nullptr || Last == nullptr || p > Last || Last - p + 1 < Record_Frame) return 0;
-  const int32_t L = Rd16(p);
-  if (L < Record_Frame || L > Last - p + 1) return 0;
-  return L;
-}
+int32_t Record_Length(const uint8_t* p, const uint8_t* Last) { return Result_Block::Whole_Record_Length(p, Last); }
 
 int32_t Channel_Of(const uint8_t* p, int32_t L) { return p[L - Trailer_Channel]; }
 int32_t Block_Of(const uint8_t* p, int32_t L) { return Rd16(p + L - Trailer_Block); }

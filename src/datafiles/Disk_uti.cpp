@@ -231,11 +231,8 @@ std::string Value_Text(uint8_t Type, const uint8_t* p) {
 
 // The whole record at p inside the memory: its length, else 0.
 int32_t Whole_Record(const uint8_t* p) {
-  if (p == nullptr || Q.Ptr_Mem_Pro_Base == nullptr || p < Q.Ptr_Mem_Pro_Base || p > Q.Ptr_Mem_Pro_Max) return 0;
-  const int64_t Room = Q.Ptr_Mem_Pro_Max - p + 1;
-  if (Room < Record_Frame) return 0;
-  const int32_t L = Rd16(p);
-  return L >= Record_Frame && L <= Room ? L : 0;
+  if (Q.Ptr_Mem_Pro_Base == nullptr || p < Q.Ptr_Mem_Pro_Base) return 0;
+  return Result_Block::Whole_Record_Length(p, Q.Ptr_Mem_Pro_Max);
 }
 
 // Calls f(count, type, values) for each sub-block of the record.

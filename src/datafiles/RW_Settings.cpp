@@ -9,6 +9,7 @@
 #include "engine/Info.h"
 #include "engine/Quor_Data.h"
 #include "engine/Record_Bytes.h"
+#include "engine/Result_Block.h"
 #include "engine/Run_Applic_Curves.h"
 #include "engine/Ryn_Init_Restart.h"
 #include "engine/Uti_Profile.h"
@@ -27,7 +28,6 @@ TRecorder_Cursors The_Cursors;
 
 constexpr gui::TColor Bar_Green = 32768;  // between the cursors: kept
 constexpr gui::TColor Bar_Red = 255;      // outside: left out of the file
-constexpr int32_t Smallest_Record = 16;
 
 TMain_Window_Services& W() { return Main_Window_Services(); }
 
@@ -42,9 +42,9 @@ bool Valid_Block(int32_t n) { return n >= 1 && n <= Nb_Blocks_Max && Q.Block_Inf
 // True when p starts a record that lies whole inside [Low, High] with its
 // length copy in place: only then may its trailer be read.
 bool Whole_Record(const uint8_t* p, const uint8_t* Low, const uint8_t* High) {
-  if (p == nullptr || Low == nullptr || p < Low || High - p + 1 < Smallest_Record) return false;
-  const int32_t L = Rd16(p);
-  return L >= Smallest_Record && L <= High - p + 1 && Rd16(p + L - 2) == L;
+  if (Low == nullptr || p < Low) return false;
+  const int32_t L = Result_Block::Whole_Record_Length(p, High);
+  return L > 0 && Rd16(p + L - 2) == L;
 }
 
 bool Whole_Record_In_Memory(const uint8_t* p) { return Whole_Record(p, Q.Ptr_Mem_Pro_Base, Q.Ptr_Mem_Pro_Max); }

@@ -13,6 +13,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/Record_Bytes.h"
+
 namespace Result_Block {
 
 // Sub-block data-type codes of a profile record.
@@ -59,6 +61,15 @@ constexpr int32_t Trailer_Mark = 6;
 constexpr int32_t Trailer_Sync_Status = 5;
 constexpr int32_t Trailer_Channel = 3;
 constexpr int32_t Trailer_Length_Copy = 2;
+
+// The length of the record at p when it lies whole between p and Last (its
+// last byte), else 0: a length field below the frame or reaching past Last
+// is no record (unused memory, a damaged or half-written one).
+inline int32_t Whole_Record_Length(const uint8_t* p, const uint8_t* Last) {
+  if (p == nullptr || Last == nullptr || p > Last || Last - p + 1 < Record_Frame) return 0;
+  const int32_t L = Record_Bytes::Rd16(p);
+  return L >= Record_Frame && L <= Last - p + 1 ? L : 0;
+}
 
 // Bytes after the data of one raw result.
 constexpr int32_t Nb_Add_bytes_In_ADSP21262 = 6;

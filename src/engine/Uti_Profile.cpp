@@ -35,11 +35,8 @@ bool Valid_Block(int32_t n) { return n >= 1 && n <= Nb_Blocks_Max && Q.Block_Inf
 // Length of the record at p when it is one that lies whole inside the profile
 // memory; 0 otherwise (unused memory, a damaged record).
 int32_t Record_Length(const uint8_t* p) {
-  if (p == nullptr || Q.Ptr_Mem_Pro_Base == nullptr || p < Q.Ptr_Mem_Pro_Base || p > Q.Ptr_Mem_Pro_Max) return 0;
-  const int64_t room = Q.Ptr_Mem_Pro_Max - p + 1;
-  if (room < Record_Frame) return 0;
-  const int32_t L = Rd16(p);
-  return L >= Record_Frame && L <= room ? L : 0;
+  if (Q.Ptr_Mem_Pro_Base == nullptr || p < Q.Ptr_Mem_Pro_Base) return 0;
+  return Result_Block::Whole_Record_Length(p, Q.Ptr_Mem_Pro_Max);
 }
 
 // The record before p, found through its length copy, when it lies at or
