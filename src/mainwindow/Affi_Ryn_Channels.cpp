@@ -24,21 +24,6 @@ constexpr double Thousand_Pi = 3141.5926535897932386;
 constexpr gui::TColor Channel_Red = 0x0000FF;    // $0000FF: a channel label one can click
 constexpr gui::TColor Channel_Green = 0x00FF00;  // the current channel
 
-// Panel.Width := Y.Left + Y.Width + Gap.
-void Width_To(const char* Panel_Name, const char* Y, int Gap) {
-  gui::Control* p = Control(Panel_Name);
-  const gui::Control* y = Control(Y);
-  if (p != nullptr && y != nullptr) p->Set_Width(y->Left() + y->Width() + Gap);
-}
-
-void Font_Color(const char* Name, gui::TColor Color) {
-  if (gui::Label* l = Label(Name)) {
-    gui::Font f = l->Font();
-    f.Color = Color;
-    l->Set_Font(f);
-  }
-}
-
 // The reference of catalogue probe Index. The catalogue is not read yet, so
 // no probe has a reference and the probe lists select nothing.
 std::string Catalogue_Probe_Ref(int32_t /*Index*/) { return {}; }
@@ -131,9 +116,9 @@ void Fill_Fast_Access() {
     Shown("Lbl_Fast_Channel", true);
     for (int k = 5; k <= 10; ++k) Shown(("Lbl_Use_CH" + std::to_string(k)).c_str(), true);
   }
-  for (int k = 1; k <= 10; ++k) Font_Color(("Lbl_Use_CH" + std::to_string(k)).c_str(), Channel_Red);
+  for (int k = 1; k <= 10; ++k) Label_Color(("Lbl_Use_CH" + std::to_string(k)).c_str(), Channel_Red);
   if (Q.Current_Channel >= 1 && Q.Current_Channel <= 10)
-    Font_Color(("Lbl_Use_CH" + std::to_string(Q.Current_Channel)).c_str(), Channel_Green);
+    Label_Color(("Lbl_Use_CH" + std::to_string(Q.Current_Channel)).c_str(), Channel_Green);
 }
 
 }  // namespace

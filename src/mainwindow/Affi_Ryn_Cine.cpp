@@ -4,46 +4,24 @@
 #include "engine/Bit_Words.h"
 #include "engine/Quor_Data.h"
 #include "mainwindow/Affi_Ryn.h"
-#include "mainwindow/Control_Lookup.h"
+#include "mainwindow/Affi_Ryn_Refresh.h"
 #include "mainwindow/Main_Scr.h"
 #include "platform/gui/Std_Controls.h"
-#include "widgets/Nv_Button_V1.h"
-#include "widgets/Nv_Sliding_Bar_V1.h"
-#include "widgets/Nv_Value_Button_V2.h"
 
 namespace Affi_Ryn {
 
 namespace {
 
-constexpr const char* Routine = "Affi_Ryn.Btn_Status_In_Cine_Mode";
-
 // The burst-length list's ground while it is locked.
 constexpr gui::TColor Locked_List_Color = 12566463;
 
-gui::Control* Named(const char* Name) {
-  gui::Control* c = Main_Scr != nullptr ? Main_Scr->Find(Name) : nullptr;
-  if (c == nullptr && Main_Scr != nullptr) Report_Control_Fault(Routine, Name, "control", false);
-  return c;
-}
-
-// Buttons and sliding bars carry their own disabled look; lists and panels
-// are disabled as plain controls.
-void Lock(const char* Name, bool Locked) {
-  gui::Control* c = Named(Name);
-  if (c == nullptr) return;
-  if (auto* b = dynamic_cast<TNv_Button_V1*>(c)) b->SetDisabled(Locked);
-  else if (auto* v = dynamic_cast<TNv_Value_Button_V1*>(c)) v->SetDisabled(Locked);
-  else if (auto* s = dynamic_cast<TNv_Sliding_Bar_V1*>(c)) s->SetDisabled(Locked);
-  else c->Set_Enabled(!Locked);
-}
+void Lock(const char* Name, bool Locked) { Refresh::Disabled(Name, Locked); }
 
 void Lock(std::initializer_list<const char*> Names, bool Locked) {
   for (const char* n : Names) Lock(n, Locked);
 }
 
-void Shown(const char* Name, bool Visible) {
-  if (gui::Control* c = Named(Name)) c->Set_Visible(Visible);
-}
+using Refresh::Shown;
 
 bool Is_One_Of(int32_t x, std::initializer_list<int32_t> Set) {
   for (int32_t v : Set)
@@ -117,7 +95,7 @@ void Btn_Status_In_Cine_Mode(bool Etat) {
         "Btn_Premier_Canal_mm_1", "Btn_Tgc_Opt_Off", "Combo_Channel_Manual_Para"},
        Etat);
   // The refresh that follows gives the list its own colours again.
-  if (gui::Control* c = Named("Combo_Burst_Length_1")) c->Set_Color(Etat ? Locked_List_Color : 0);
+  if (gui::Control* c = Refresh::Control("Combo_Burst_Length_1")) c->Set_Color(Etat ? Locked_List_Color : 0);
   Shown("Btn_Tgc_Define", !Etat);
   // Trigger panel.
   Lock({"Btn_External_Trigger_Enabled", "Btn_Trigger_BNC_High", "Btn_Trigger_BNC_Low", "Btn_Trigger_Keep_All_Profiles",
@@ -126,7 +104,7 @@ void Btn_Status_In_Cine_Mode(bool Etat) {
        Etat);
   // Settings panel.
   Lock("Btn_Pnl_Settings_From_File", Etat);
-  if (auto* c = dynamic_cast<gui::Combo_Box*>(Named("Combo_Settings_Startup"))) c->Set_Item_Index(Q.Start_Up_Setting - 1);
+  Refresh::Item_Index("Combo_Settings_Startup", Q.Start_Up_Setting - 1);
   // Spectrum.
   Lock({"Combo_Nbp_FFT", "Btn_FFT_Window"}, Etat);
   // Channels menu.

@@ -14,25 +14,6 @@ constexpr int Row_Pitch = 35;  // the Filters menu's rows
 // The averaging window of the time filter in seconds.
 double Average_Time_s(int32_t Profiles) { return Q.Approx_TBP_us / 1000000.0 * Profiles; }
 
-// A toggle button takes the size of its face and caption when it is first
-// painted, and the buttons of a panel never shown yet have not been: they
-// still have the size they were created with. The layout here therefore
-// measures the faces, which are the whole button for a caption inside and
-// its height for a caption beside it.
-int Face_Width(const char* Name) {
-  const TNv_Button_V1* b = Button(Name);
-  return b != nullptr ? b->Width_Button() : 0;
-}
-int Face_Height(const char* Name) {
-  const TNv_Button_V1* b = Button(Name);
-  return b != nullptr ? b->Height_Button() : 0;
-}
-int Face_Bottom(const char* Name) { return Top_Of(Name) + Face_Height(Name); }
-
-void Width(const char* Name, int W) {
-  if (gui::Control* c = Control(Name)) c->Set_Width(W);
-}
-
 }  // namespace
 
 void Step_13_Filters_Menu() {
@@ -79,12 +60,11 @@ void Step_13_Filters_Menu() {
 
   // The menu ends under its last entry, so that no empty row hangs below it.
   const char* Last = Is_Shown("Btn_Filters_Settings") ? "Btn_Filters_Settings" : "Btn_Mediane";
-  Height("Pnl_Filters", Face_Bottom(Last) + 10);
+  Height_To("Pnl_Filters", Last, 10);
 }
 
 void Step_14_Aliasing_Panel() {
-  if (const gui::Control* Accept = Control("Btn_Aliasing_Define_Accept"))
-    Width("Pnl_Aliasing_Define", Accept->Left() + Face_Width("Btn_Aliasing_Define_Accept") + 10);
+  Width_To("Pnl_Aliasing_Define", "Btn_Aliasing_Define_Accept", 10);
 
   const int32_t A1 = Q.Aliasing_Ctrl_1;
   const int32_t A2 = Q.Aliasing_Ctrl_2;
@@ -111,7 +91,7 @@ void Step_14_Aliasing_Panel() {
       Shown(Name, false);
     Top("Btn_Aliasing_Define_Cancel", Top_Of("Pnl_Alia_Prf"));
     Top("Btn_Aliasing_Define_Accept", Top_Of("Btn_Aliasing_Define_Cancel"));
-    Height("Pnl_Aliasing_Define", Face_Bottom("Btn_Aliasing_Define_Accept") + 10);
+    Height_To("Pnl_Aliasing_Define", "Btn_Aliasing_Define_Accept", 10);
     On("Btn_Aliasing_Auto_Correct", false);
     Caption("Btn_Aliasing_Auto_Correct", "Enable");
     Caption("Lbl_Alia_Correction", "OFF");
@@ -121,9 +101,9 @@ void Step_14_Aliasing_Panel() {
   On("Btn_Aliasing_Auto_Correct", true);
   Caption("Btn_Aliasing_Auto_Correct", "Disable");
   Caption("Lbl_Alia_Correction", "ON");
-  Top("Btn_Aliasing_Define_Cancel", Face_Bottom("Btn_Alia_Show_Corrected") + 20);
+  Below("Btn_Aliasing_Define_Cancel", "Btn_Alia_Show_Corrected", 20);
   Top("Btn_Aliasing_Define_Accept", Top_Of("Btn_Aliasing_Define_Cancel"));
-  Height("Pnl_Aliasing_Define", Face_Bottom("Btn_Aliasing_Define_Cancel") + 10);
+  Height_To("Pnl_Aliasing_Define", "Btn_Aliasing_Define_Cancel", 10);
   Shown("Btn_Alia_Show_Uncorrected", true);
   Shown("Btn_Alia_Show_Corrected", true);
   On("Btn_Alia_Show_Uncorrected", Bit(A2, 0));

@@ -138,8 +138,8 @@ void Disabled(const char* Name, bool D) {
   if (c == nullptr) return;
   if (auto* b = dynamic_cast<TNv_Button_V1*>(c)) b->SetDisabled(D);
   else if (auto* v = dynamic_cast<TNv_Value_Button_V1*>(c)) v->SetDisabled(D);
-  else if (auto* k = dynamic_cast<gui::Combo_Box*>(c)) k->Set_Enabled(!D);
-  else Report_Control_Fault(Routine, Name, "toggle button, value button or combo box", true);
+  else if (auto* s = dynamic_cast<TNv_Sliding_Bar_V1*>(c)) s->SetDisabled(D);
+  else c->Set_Enabled(!D);
 }
 
 void Value(const char* Name, double V) {
@@ -185,6 +185,15 @@ void Left(const char* Name, int L) {
   if (gui::Control* c = Control(Name)) c->Set_Left(L);
 }
 
+void Width(const char* Name, int W) {
+  if (gui::Control* c = Control(Name)) c->Set_Width(W);
+}
+
+int Height_Of(const char* Name) {
+  const gui::Control* c = Control(Name);
+  return c != nullptr ? c->Height() : 0;
+}
+
 int Top_Of(const char* Name) {
   const gui::Control* c = Control(Name);
   return c != nullptr ? c->Top() : 0;
@@ -201,6 +210,19 @@ void Height_To(const char* Panel_Name, const char* Y, int Gap) { Height(Panel_Na
 
 void Height(const char* Name, int H) {
   if (gui::Control* c = Control(Name)) c->Set_Height(H);
+}
+
+void Width_To(const char* Panel_Name, const char* Y, int Gap) {
+  const gui::Control* y = Control(Y);
+  if (y != nullptr) Width(Panel_Name, y->Left() + y->Width() + Gap);
+}
+
+void Label_Color(const char* Name, gui::TColor Color) {
+  if (gui::Label* l = Label(Name)) {
+    gui::Font f = l->Font();
+    f.Color = Color;
+    l->Set_Font(f);
+  }
 }
 
 void Front(const char* Name) {

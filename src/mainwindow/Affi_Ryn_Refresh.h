@@ -82,7 +82,9 @@ gui::Combo_Box* Combo(const char* Name);
 void On(const char* Name, bool Is_On);        // toggle Status Btn_On / Btn_Off
 void Shown(const char* Name, bool Visible);   // Visible
 bool Is_Shown(const char* Name);              // the control's own Visible flag
-void Disabled(const char* Name, bool D);      // toggle or value button; a combo box: Enabled = !D
+// Toggle and value buttons and sliding bars show their own disabled look;
+// any other control (a list, a panel) is disabled as a plain control.
+void Disabled(const char* Name, bool D);
 void Value(const char* Name, double V);       // value button Value (clamped by the button)
 void Step(const char* Name, double Increment);
 void Max(const char* Name, double Maximum);
@@ -92,13 +94,18 @@ void Caption_Color(const char* Name, gui::TColor Color);
 void Item_Index(const char* Name, int Index);  // combo box, no change event
 void Top(const char* Name, int Top);
 void Left(const char* Name, int Left);
+void Width(const char* Name, int Width);
 int Top_Of(const char* Name);
+int Height_Of(const char* Name);
 int Bottom_Of(const char* Name);  // Top + Height
 // X below Y + Gap: X.Top := Y.Top + Y.Height + Gap.
 void Below(const char* X, const char* Y, int Gap);
 // Height to Y + Gap: Panel.Height := Y.Top + Y.Height + Gap.
 void Height_To(const char* Panel_Name, const char* Y, int Gap);
 void Height(const char* Name, int Height);
+// Width to Y + Gap: Panel.Width := Y.Left + Y.Width + Gap.
+void Width_To(const char* Panel_Name, const char* Y, int Gap);
+void Label_Color(const char* Name, gui::TColor Color);  // a label's font colour
 void Front(const char* Name);  // bring to front
 
 inline constexpr gui::TColor Menu_Green = 0x00FF00;

@@ -94,20 +94,15 @@ void Step_22_Artefact_Search() {
   Choose(Range, Q.Prf_Periode_us_Sweep_Range);
   Choose(Time, Q.Prf_Periode_us_Sweep_Time);
 
-  gui::Control* Pnl = Control("Pnl_Artefact_Search");
   if (Mode_2D3D()) {
     Shown("Pnl_Artefact_Show", true);
-    if (gui::Control* Show = Control("Pnl_Artefact_Show"); Pnl != nullptr && Show != nullptr)
-      Pnl->Set_Width(Show->Left() + Show->Width() + 10);
+    Width_To("Pnl_Artefact_Search", "Pnl_Artefact_Show", 10);
     const int32_t M = Q.Measured_Data;
     On("Btn_Artefact_Show_Frequencies", M == Meas_ZUZ_2D_Frequency || M == Meas_ZUZ_3D_Frequency);
     On("Btn_Artefact_Show_Echoes", M == Meas_ZUZ_2D_Echo || M == Meas_ZUZ_3D_Echo);
   } else {
     Shown("Pnl_Artefact_Show", false);
-    // The button's own width: its control takes that size only when it is
-    // first drawn, which may come after this refresh.
-    if (TNv_Button_V1* Start = Button("Btn_Artefact_Search_Start"); Pnl != nullptr && Start != nullptr)
-      Pnl->Set_Width(Start->Left() + Start->Width_Button() + 10);
+    Width_To("Pnl_Artefact_Search", "Btn_Artefact_Search_Start", 10);
   }
 }
 

@@ -42,11 +42,6 @@ void Set_Edit_Text(const char* Name, const std::string& Text) {
     Report_Control_Fault("Update_Button_Value", Name, "edit", true);
 }
 
-int Height_Of(const char* Name) {
-  const gui::Control* c = Control(Name);
-  return c != nullptr ? c->Height() : 0;
-}
-
 // Which sync input the RynE takes the trigger on; the other models have one input.
 void Trigger_Input_Choice() {
   const bool E = RynE();
