@@ -453,6 +453,10 @@ void Install() {
   s.Ini_Cursor_Sliding_Bar = Ini_Cursor_Sliding_Bar;
   s.Update_Cursor_Recorder_Sliding_Bar = Update_Cursor_Recorder_Sliding_Bar;
   s.Check_For_Remove_Profile = Check_For_Remove_Profile;
+  s.Store_Measure_Settings = Store_Measure_Settings;
+  s.Store_All_Blocks = Store_All_Blocks;
+  s.Select_File_To_Read = Select_File_To_Read;
+  s.Select_Files_To_Update_And_Update = Select_Files_To_Update_And_Update;
 }
 
 }  // namespace RW_Settings

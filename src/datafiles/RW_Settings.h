@@ -52,6 +52,19 @@ void Update_Marking_Profiles();
 // removal, 2 cancelled.
 int32_t Check_For_Remove_Profile();
 
+// ---- The modal flows of the File menu and the recorder
+// The store panel until it is left: Do store writes the file (the panel's
+// accept handler). True when a file was written.
+bool Store_Measure_Settings();
+// The recorder's store of every block in memory (Do store, a full memory):
+// the recorder bar hidden, then the store panel. True when a file was written.
+bool Store_All_Blocks();
+// The get-file panel and the reading of the chosen file: 1 accepted, 2
+// cancelled, 0 when a quit or a tour step ended the loop.
+int32_t Select_File_To_Read();
+// The batch conversion of a folder of measurement files.
+void Select_Files_To_Update_And_Update();
+
 // Installs the routines above in Data_File_Services and forgets the cursors.
 void Install();
 

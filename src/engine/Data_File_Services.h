@@ -42,15 +42,18 @@ struct TData_File_Services {
   std::function<void()> Update_Cursor_Recorder_Sliding_Bar = [] {};
 
   // ---- Store and read (RW_Settings)
-  // The store panel, which writes the file itself.
-  std::function<void()> Store_Measure_Settings = [] {};
-  // A full memory: hides the recorder bar (Pnl_Recorder) and runs the store
-  // panel.
-  std::function<void()> Store_All_Blocks = [] {};
+  // The store panel, which writes the file itself: true when a file was
+  // written (false by default).
+  std::function<bool()> Store_Measure_Settings = [] { return false; };
+  // A full memory or the recorder's Do store: hides the recorder bar
+  // (Pnl_Recorder) and runs the store panel; true when a file was written.
+  std::function<bool()> Store_All_Blocks = [] { return false; };
   // The get-file panel and the reading of the chosen file: its result
   // (2, Cancel, by default).
   std::function<int32_t()> Select_File_To_Read = [] { return 2; };
   std::function<void()> Select_Files_To_Update_And_Update = [] {};
+  // Shutdown: the file chooser of the get-file panel is freed.
+  std::function<void()> Close_GetFile_Browse = [] {};
 
   // ---- Files and exports (Disk, Disk_uti)
   // Writes the profiles in memory to Last_Used_FileName: 0, -1 on error.

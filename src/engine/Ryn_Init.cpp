@@ -1,5 +1,7 @@
 #include "engine/Ryn_Init.h"
 
+#include "engine/Data_File_Services.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cstring>
@@ -671,6 +673,7 @@ void Release_Buffers_And_Timers() {
     Q.Ptr_Mem_Pro = nullptr;
   }
   W().Release_Trace_Buffers();
+  Data_File_Services().Close_GetFile_Browse();
   for (TNv_Timer_V2** t : {&Q.Waiting_Timer, &Q.USB_Timer, &Q.Profile_Timer, &Q.Demo_Timer}) {
     delete *t;
     *t = nullptr;

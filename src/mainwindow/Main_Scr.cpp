@@ -118,6 +118,11 @@ TMain_Scr::TMain_Scr() : gui::Form(nullptr) {
   Register_Handler("Btn_Ryn5Change_State", &TMain_Scr::Btn_Ryn5Change_State);
   Register_Handler("Nv_Button_V11Change_State", &TMain_Scr::Nv_Button_V11Change_State);
   Register_Menu_Handlers();
+  Register_Recorder_Handlers();
+  Register_Cinema_Handlers();
+  Register_GetFile_Handlers();
+  Register_Store_Handlers();
+  Register_Update_Extract_Handlers();
   Widgets::Register_Classes();
   Main_Scr = this;
   try {

@@ -97,6 +97,89 @@ class TMain_Scr : public gui::Form {
   void Velocity_Offset_Changed(gui::Control* Sender);
   void Velocity_Offset_Clear(gui::Control* Sender);
 
+  // ---- Recorder bar: the five buttons post the recorder commands 27-31;
+  // the history view (unit, cursors, block and channel) edits the pause.
+  void Btn_Recorder_PauseChange_State(gui::Control* Sender);
+  void Btn_Recorder_RecordChange_State(gui::Control* Sender);
+  void Btn_Recorder_StoreChange_State(gui::Control* Sender);
+  void Btn_Recorder_ClearAllChange_State(gui::Control* Sender);
+  void Btn_Recorder_RemoveBlockChange_State(gui::Control* Sender);
+  void Btn_Recorder_History_Unit_proChange_State(gui::Control* Sender);
+  void Btn_Recorder_History_Unit_secChange_State(gui::Control* Sender);
+  void Slide_Bar_Pnl_Recorder_Cursor1_Movement(gui::Control* Sender);
+  void Slide_Bar_Pnl_Recorder_Cursor2_Movement(gui::Control* Sender);
+  void Combo_Mpx_Show_ChannelChange(gui::Control* Sender);
+  void Combo_Show_BlockChange(gui::Control* Sender);
+  // ---- File menu: the file entries post their commands.
+  void Btn_Get_FileChange_State(gui::Control* Sender);
+  void Btn_Store_AsChange_State(gui::Control* Sender);
+  void Btn_Update_FilesChange_State(gui::Control* Sender);
+  void Btn_Extract_From_File_DataChange_State(gui::Control* Sender);
+  void Btn_Extract_From_File_TBPChange_State(gui::Control* Sender);
+
+  // ---- Replay panel: the replay globals, the read position and the profile
+  // shown; the engine's replay steps and draws.
+  void Btn_Cimena_ExitChange_State(gui::Control* Sender);
+  void Btn_Cinema_ModeChange_State(gui::Control* Sender);
+  void Btn_Cinema_RealTimeChange_State(gui::Control* Sender);
+  void Btn_Cinema_UserTimeChange_State(gui::Control* Sender);
+  void Btn_Cinema_UserTime_ValueNewValue(gui::Control* Sender);
+  void Btn_Cinema_All_Blocks_SelectedChange_State(gui::Control* Sender);
+  void Btn_Cinema_Block_SelectedChange_State(gui::Control* Sender);
+  void Btn_Cinema_No_BlockNewValue(gui::Control* Sender);
+  void Btn_Cinema_All_Channels_SelectedChange_State(gui::Control* Sender);
+  void Btn_Cinema_Channel_SelectedChange_State(gui::Control* Sender);
+  void Combo_Cine_ChannelChange(gui::Control* Sender);
+  void Sliding_Bar_Cinema_Step_Cursor1_Movement(gui::Control* Sender);
+  void Sliding_Bar_Cinema_StepNew_Cursor1_Position(gui::Control* Sender);
+  void Btn_Cinema_Step_Unit_ProfileChange_State(gui::Control* Sender);
+  void Btn_Cinema_Step_Unit_TimeChange_State(gui::Control* Sender);
+  void Btn_Cinema_Step_MinusChange_State(gui::Control* Sender);
+  void Btn_Cinema_Step_PlusChange_State(gui::Control* Sender);
+  void Btn_Cinema_RewindChange_State(gui::Control* Sender);
+  void Btn_Cinema_To_EndChange_State(gui::Control* Sender);
+
+  // ---- Get-file panel (its chooser is File_Browse's).
+  void Btn_Pnl_GetFile_AcceptChange_State(gui::Control* Sender);
+  void Btn_Pnl_GetFile_CancelChange_State(gui::Control* Sender);
+  void Btn_GetFile_previewChange_State(gui::Control* Sender);
+  void Pnl_GetFileResize(gui::Control* Sender);
+
+  // ---- Store panel: its Do store writes the file.
+  void Btn_Pnl_Store_AcceptChange_State(gui::Control* Sender);
+  void Btn_Pnl_Store_CancelChange_State(gui::Control* Sender);
+  void Btn_Ascii_Record_AllChange_State(gui::Control* Sender);
+  void Btn_Ascii_Record_StatisticChange_State(gui::Control* Sender);
+  void Btn_Browse_RecordFileCLick(gui::Control* Sender);
+
+  // ---- Update-files panel and its progress panel.
+  void Btn_Ascii_Add_Update_FilesChange_State(gui::Control* Sender);
+  void Btn_Ascii_Stat_Update_FilesChange_State(gui::Control* Sender);
+  void Btn_Execute_Update_FilesChange_State(gui::Control* Sender);
+  void Btn_Cancel_Update_FilesChange_State(gui::Control* Sender);
+  void Btn_Update_Files_Proc_CancelChange_State(gui::Control* Sender);
+  void Browse_Src_Update_FilesCLick(gui::Control* Sender);
+  void Browse_Dest_Update_FilesCLick(gui::Control* Sender);
+  // ---- Extract panels: the ranges the extraction reads, kept consistent.
+  void Btn_Extract_All_GatesChange_State(gui::Control* Sender);
+  void Btn_Extract_GatesChange_State(gui::Control* Sender);
+  void Btn_Extract_Gate_FromNewValue(gui::Control* Sender);
+  void Btn_Extract_Gate_ToNewValue(gui::Control* Sender);
+  void Btn_Extract_All_profilesChange_State(gui::Control* Sender);
+  void Btn_Extract_ProfilesChange_State(gui::Control* Sender);
+  void Btn_Extract_Profile_FromNewValue(gui::Control* Sender);
+  void Btn_Extract_Profile_ToNewValue(gui::Control* Sender);
+  void Btn_Extract_All_blocksChange_State(gui::Control* Sender);
+  void Btn_Extract_BlocksChange_State(gui::Control* Sender);
+  void Btn_Extract_Block_FromNewValue(gui::Control* Sender);
+  void Btn_Extract_Block_ToNewValue(gui::Control* Sender);
+  void Btn_Extract_All_ChannelsChange_State(gui::Control* Sender);
+  void Btn_Extract_ChannelsChange_State(gui::Control* Sender);
+  void Btn_Extract_Channel_FromNewValue(gui::Control* Sender);
+  void Btn_Extract_Channel_ToNewValue(gui::Control* Sender);
+  void Btn_Extract_File_AcceptChange_State(gui::Control* Sender);
+  void Btn_Extract_File_CancelChange_State(gui::Control* Sender);
+
   // Makes what the engine asks of the main window (Main_Window_Services:
   // controls by name, message processing, recorder bar, the window at
   // start-up and shutdown) act on this window.
@@ -130,6 +213,11 @@ class TMain_Scr : public gui::Form {
   // event of a control created at run time.
   void Bind_Registered(gui::Control& Control, const std::string& Event, const std::string& Handler);
   void Register_Menu_Handlers();
+  void Register_Recorder_Handlers();
+  void Register_Cinema_Handlers();
+  void Register_GetFile_Handlers();
+  void Register_Store_Handlers();
+  void Register_Update_Extract_Handlers();
   void Create_Cursor_Buttons();
   void Create_CompPro_Legend_Buttons();
 };

@@ -83,6 +83,12 @@ void Leave_Current_Menu();
 // Hides every drop panel; NoMenu := 0 (the buttons keep their status).
 void Close_All_Menu_Panels();
 
+// ---- The get-file panel
+// Lays Pnl_GetFile out from its current size around the file chooser (title,
+// chooser, information and preview, comparison selection, buttons), then the
+// chooser's inside.
+void Size_Panel_GetFile();
+
 // ---- Set-up
 // Processes the window messages once per pass of the modal loop (default:
 // the application's); tests plug in a scripted pump. nullptr: the default.

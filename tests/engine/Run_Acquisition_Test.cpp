@@ -465,7 +465,10 @@ TEST_F(Sequential_Mpx_Test, ANewSequenceInTriggerModeShowsTheWait) {
 
 TEST_F(Sequential_Mpx_Test, AFullMemoryAtANewSequenceStopsWithTheStoreCommand) {
   int32_t stores = 0;
-  Data_File_Services().Store_All_Blocks = [&] { ++stores; };
+  Data_File_Services().Store_All_Blocks = [&] {
+    ++stores;
+    return true;
+  };
   // Block 1 fills the memory but for less than one block.
   Q.Block_Info[1].End_Address = Q.Ptr_Mem_Pro_Max - 2 * L;
   Run_Until_Command();

@@ -61,7 +61,10 @@ class Run_Acquisition_Sim_Test : public ::testing::Test {
     Q.Approx_TBP_us = Approx_TBP_us;
 
     Display.Install();
-    Data_File_Services().Store_All_Blocks = [this] { ++Stores; };
+    Data_File_Services().Store_All_Blocks = [this] {
+    ++Stores;
+    return true;
+  };
     // The multiplexer update of a channel change: the request is answered and
     // the simulated instrument gives the new channel its profiles.
     run_applic_uti::Set_Mpx_Quor_Update_Hook([this](int32_t mode) {

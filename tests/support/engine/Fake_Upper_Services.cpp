@@ -60,7 +60,10 @@ void Fake_Upper_Services::Install() {
     log("Ini_Cursor_Sliding_Bar(" + std::to_string(b) + "," + std::to_string(c) + ")");
   };
   f.Update_Cursor_Recorder_Sliding_Bar = [log] { log("Update_Cursor_Recorder_Sliding_Bar"); };
-  f.Store_Measure_Settings = [log] { log("Store_Measure_Settings"); };
+  f.Store_Measure_Settings = [log] {
+    log("Store_Measure_Settings");
+    return true;
+  };
   f.Record_Measure = [log] {
     log("Record_Measure(" + Q.Last_Used_FileName + ")");
     return 0;

@@ -65,7 +65,10 @@ void Profile_Memory_Fixture::SetUp() {
   Q.No_Profile_In_Block = 1;
 
   Env.Answer = [this](const Asked_Question&) { return Answer; };
-  Data_File_Services().Store_All_Blocks = [this] { ++Stores; };
+  Data_File_Services().Store_All_Blocks = [this] {
+    ++Stores;
+    return true;
+  };
   run_applic_uti::Set_Mpx_Quor_Update_Hook([this](int32_t mode) {
     Mpx_Updates.push_back(mode);
     return 0;
