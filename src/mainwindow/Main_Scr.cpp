@@ -20,6 +20,7 @@
 #include "widgets/Nv_Button_V1.h"
 #include "widgets/Nv_Panel_V1.h"
 #include "widgets/Nv_Previsu_Plot.h"
+#include "widgets/Nv_Sliding_Bar_V1.h"
 #include "widgets/Nv_Value_Button_V2.h"
 #include "widgets/Ryn_Plot.h"
 #include "widgets/Widget_Classes.h"
@@ -500,6 +501,7 @@ void Install_Controls_By_Name(TMain_Window_Services& C) {
     gui::Control* c = Control_Named(Name, "Set_Caption", Caption_Kind);
     if (auto* l = dynamic_cast<gui::Label*>(c)) l->Set_Caption(Text);
     else if (auto* b = dynamic_cast<TNv_Button_V1*>(c)) b->SetCaption(Text);
+    else if (auto* s = dynamic_cast<TNv_Sliding_Bar_V1*>(c)) s->SetCursor1_Txt(Text);  // the cursor's text
     else if (auto* p = dynamic_cast<TNv_Panel_V1*>(c)) p->SetCaption(Text);
     else if (auto* m = dynamic_cast<gui::Memo*>(c)) m->Set_Text(Text);  // the comment the files carry
     else if (c != nullptr) Report_Control_Fault("Set_Caption", Name, Caption_Kind, true);
@@ -508,6 +510,7 @@ void Install_Controls_By_Name(TMain_Window_Services& C) {
     gui::Control* c = Control_Named(Name, "Get_Caption", Caption_Kind);
     if (auto* l = dynamic_cast<gui::Label*>(c)) return l->Caption();
     if (auto* b = dynamic_cast<TNv_Button_V1*>(c)) return b->Caption();
+    if (auto* s = dynamic_cast<TNv_Sliding_Bar_V1*>(c)) return s->Cursor1_Txt();
     if (auto* p = dynamic_cast<TNv_Panel_V1*>(c)) return p->Caption();
     if (auto* m = dynamic_cast<gui::Memo*>(c)) return m->Text();
     if (c != nullptr) Report_Control_Fault("Get_Caption", Name, Caption_Kind, true);
