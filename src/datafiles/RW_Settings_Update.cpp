@@ -175,6 +175,9 @@ bool Update_One_File(const std::string& Src, const std::string& Dest, const std:
   Q.Last_Used_Directory = Src;
   Q.Last_Used_FileName = Name;
   if (Disk::Read_Measure(0) < 0) return false;
+  // A file read only up to a damaged record would be written back without
+  // its end: it is left as it is.
+  if (Disk::Damaged_After_Record >= 0) return false;
   Q.Ptr_Mem_Pro = Q.Ptr_Mem_Pro_Base;
   const int32_t Channel = Uti::Get_Mpx_No_Channel_In_Profile(Q.Ptr_Mem_Pro);
   if (Channel >= 1 && Channel <= Nb_Channels) Q.Current_Channel = Channel;

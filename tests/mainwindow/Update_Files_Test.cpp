@@ -262,6 +262,23 @@ TEST_F(Update_Files, A_Write_That_Fails_Keeps_The_Original) {
   Expect_Flow_Ended();
 }
 
+TEST_F(Update_Files, A_File_Damaged_Inside_Is_Left_As_It_Is) {
+  Write_Measure_File(Src, "cut", 1);
+  std::vector<uint8_t> Cut = Src.Read_Bytes("cut.BDD");
+  Cut.resize(Cut.size() - 5);  // the last record loses its end
+  Src.Write("cut.BDD", Cut);
+  Execute_Then_Close(Src.Path(), Src.Path());
+
+  Run();
+
+  EXPECT_EQ(Log(), (std::vector<std::string>{"Processing: cut", "     Failed"}));
+  EXPECT_EQ(Src.Read_Bytes("cut.BDD"), Cut);
+  EXPECT_EQ(Src.Entries(), std::vector<std::string>{"cut.BDD"});
+  ASSERT_EQ(Questions.size(), 1u);
+  EXPECT_EQ(Questions[0].Line1, "The file is damaged after record 7");
+  Expect_Flow_Ended();
+}
+
 TEST_F(Update_Files, Missing_Directories_Are_Refused_And_The_Panel_Stays) {
   const std::string Missing = Src.Path() + "nowhere";
   int32_t Step = 0;
