@@ -99,7 +99,8 @@ std::string Existing_Or_Home(const std::string& Dir) {
 enum class TChoice { Cancel, Execute, Quit };
 
 // The update panel until Execute with two existing directories, Cancel or a
-// quit; a missing directory is refused with its message and the panel stays.
+// quit (watched here too: closing the program must not wait on this panel);
+// a missing directory is refused with its message and the panel stays.
 TChoice Wait_For_Directories(std::string& Src, std::string& Dest) {
   for (;;) {
     Pump_And_Wait();

@@ -366,6 +366,20 @@ TEST_F(Update_Files, A_Quit_Stops_Between_Files) {
   EXPECT_FALSE(Q.Batch_Process_In_Progress);
 }
 
+TEST_F(Update_Files, A_Quit_While_The_Panel_Waits_Ends_The_Flow) {
+  Fill_Source();
+  User = [&] {
+    if (Shown("Pnl_Update_Files")) Q.Execution_Code = Cmd_Quit;
+    return true;
+  };
+
+  Run();
+
+  EXPECT_EQ(Q.Execution_Code, Cmd_Quit);
+  EXPECT_EQ(Dest.Entries(), std::vector<std::string>{});
+  Expect_Flow_Ended();
+}
+
 TEST_F(Update_Files, Browsing_Keeps_The_Chosen_Directory_Cut_For_The_Configuration) {
   // A folder whose path is longer than the configuration keeps.
   std::string Deep = Src.Path();
