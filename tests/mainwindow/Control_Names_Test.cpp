@@ -34,7 +34,8 @@ constexpr const char* Control_Prefixes[] = {"Bar_", "Btn_",  "Lbl_",  "Pnl_",  "
 // Handler names are bound by name, and carry a control's name in front.
 constexpr const char* Handler_Suffixes[] = {"Change_State", "Click",   "NewValue", "Change",
                                             "MouseDown",    "MouseUp", "MouseMove", "KeyPress",
-                                            "MouseEnter",   "MouseLeave"};
+                                            "MouseEnter",   "MouseLeave", "Cursor1_Movement", "Cursor2_Movement",
+                                            "New_Cursor1_Position", "New_Cursor2_Position"};
 
 bool Is_Word_Char(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
 
