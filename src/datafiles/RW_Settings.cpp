@@ -15,6 +15,7 @@
 #include "engine/Uti_Profile.h"
 #include "mainwindow/Main_Scr.h"
 #include "platform/gui/Std_Controls.h"
+#include "platform/os/Numeric.h"
 #include "widgets/Nv_Format.h"
 #include "widgets/Nv_Sliding_Bar_V1.h"
 
@@ -443,6 +444,60 @@ int32_t Check_For_Remove_Profile() {
     }
   }
   return 0;
+}
+
+std::vector<int32_t> Channels_In_Block(int32_t Block) {
+  std::vector<int32_t> v;
+  for (const TChannel_Record& r : Block_Records(Block, -1)) {
+    const int32_t c = Uti::Get_Mpx_No_Channel_In_Profile(r.Record);
+    if (c >= 1 && c <= Nb_Channels) v.push_back(c);
+  }
+  std::sort(v.begin(), v.end());
+  v.erase(std::unique(v.begin(), v.end()), v.end());
+  return v;
+}
+
+uint8_t* Point_Cursor(int32_t Cursor) {
+  TNv_Sliding_Bar_V1* bar = Bar();
+  if (bar == nullptr || (Cursor != 1 && Cursor != 2)) return nullptr;
+  const std::vector<TChannel_Record> v = Block_Records(Q.No_Block, Q.Current_Channel);
+  if (v.empty()) return nullptr;
+  const int64_t n = static_cast<int64_t>(v.size());
+  auto at = [&](int32_t Position) -> const TChannel_Record& {
+    const double share = std::clamp(Position, 0, 1000) * static_cast<double>(n - 1) / 1000.0;
+    return v[static_cast<size_t>(std::clamp<int64_t>(os::Round<int64_t>(share), 0, n - 1))];
+  };
+  const bool first = Cursor == 1;
+  const TChannel_Record& moved = at(first ? bar->Cursor1_Position() : bar->Cursor2_Position());
+  uint8_t* other = first ? The_Cursors.Ptr_Mem_Pro_Cursor2 : The_Cursors.Ptr_Mem_Pro_Cursor1;
+  const int64_t k = Index_Of(v, other);
+  const TChannel_Record& kept = k >= 0 ? v[static_cast<size_t>(k)]
+                                       : at(first ? bar->Cursor2_Position() : bar->Cursor1_Position());
+  if (first)
+    Set_Cursors(&moved, &kept);
+  else
+    Set_Cursors(&kept, &moved);
+  Q.Ptr_Mem_Pro = moved.Record;
+  Q.No_Profile_In_Block = moved.No_In_Block;
+  Q.No_Profile = Q.Block_Info[Q.No_Block].No_Start_Profile + moved.No_In_Block - 1;
+  return moved.Record;
+}
+
+std::vector<uint8_t*> Records_Of_Instant(int32_t Block, uint8_t* First, int32_t Limit) {
+  std::vector<uint8_t*> v;
+  if (!Valid_Block(Block)) return v;
+  const TBlock_Info& b = Q.Block_Info[Block];
+  if (!Whole_Record(First, b.Start_Address, b.End_Address)) return v;
+  const double t = Uti::Read_Time_Stamp(First);
+  // Address order is the block's order once it is closed; the walk stops at
+  // its end rather than wrap to its first record.
+  uint8_t* p = First;
+  while (static_cast<int32_t>(v.size()) < Limit && Whole_Record(p, b.Start_Address, b.End_Address) &&
+         Uti::Read_Time_Stamp(p) == t) {
+    v.push_back(p);
+    p += Rd16(p);
+  }
+  return v;
 }
 
 void Install() {

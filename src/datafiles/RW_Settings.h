@@ -9,6 +9,7 @@
 // cursors (Cursors()), never from the bar's per-mille positions, so a pause
 // and resume without a cursor move changes no mark.
 #include <cstdint>
+#include <vector>
 
 #include "engine/Main_Window_Services.h"
 
@@ -51,6 +52,21 @@ void Update_Marking_Profiles();
 // 0 no marked profile (or the warning is off), 1 the user accepted the
 // removal, 2 cancelled.
 int32_t Check_For_Remove_Profile();
+
+// ---- For the history bar's handlers
+// The channels recorded in the block, each once, in increasing order.
+std::vector<int32_t> Channels_In_Block(int32_t Block);
+// Puts cursor 1 or 2 on the record of Current_Channel in block No_Block at
+// the cursor's position on the bar (the position's share of the channel's
+// records, rounded), and the other cursor on its own position when its record
+// is not one of that channel's (the channel changed since it was set).
+// Ptr_Mem_Pro and its numbers go to the moved cursor's record, which is
+// returned; nullptr when the channel has no record in the block.
+uint8_t* Point_Cursor(int32_t Cursor);
+// The records from First on, in the order of the block, that share First's
+// time stamp: one per channel of a simultaneous acquisition. At most Limit,
+// never past the block's last record.
+std::vector<uint8_t*> Records_Of_Instant(int32_t Block, uint8_t* First, int32_t Limit);
 
 // ---- The modal flows of the File menu and the recorder
 // The store panel until it is left: Do store writes the file (the panel's
