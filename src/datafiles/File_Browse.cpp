@@ -103,8 +103,17 @@ void Run_Handler(const std::string& Name) {
 
 // Ends the description: the message in the no-selection label, Accept and the
 // information hidden, so that nothing unreadable can be accepted.
+// The no-selection label, centred again on its new text.
+void No_Selection_Caption(const std::string& Text) {
+  auto* l = Named<gui::Label>("Lbl_Pnl_Get_File_No_Selection");
+  gui::Control* p = Named_Control("Pnl_GetFile");
+  if (l == nullptr || p == nullptr) return;
+  l->Set_Caption(Text);
+  l->Set_Left((p->Width() - l->Width()) / 2);
+}
+
 void Refuse(const std::string& Message) {
-  Caption("Lbl_Pnl_Get_File_No_Selection", Message);
+  No_Selection_Caption(Message);
   Show("Btn_Pnl_GetFile_Accept", false);
   Show("Pnl_GetFile_Info", false);
   if (gui::Control* p = Named_Control("Pnl_GetFile")) p->Repaint();
@@ -451,6 +460,8 @@ bool Open_GetFile_Browse() {
       Nv_New_Folder::Without_Trailing_Separator(os::To_Slashes(Q.Last_Used_Directory));
   const std::string Existing = Wanted.empty() ? std::string() : os::Resolve_Case_Insensitive(Wanted);
   if (Existing.starts_with('/') && os::Directory_Exists(Existing)) {
+    // A directory given in another case than it has is taken as it is.
+    if (Existing != Wanted) Q.Last_Used_Directory = Existing;
     Drive->Set_Drive("/");
     Dir->Set_Directory(Existing);
     Files->Set_Item_Index(-1);
@@ -483,7 +494,7 @@ void Init_Preview_Display() {
     return;
   }
   Show("Btn_Pnl_GetFile_Accept", true);
-  Caption("Lbl_Pnl_Get_File_No_Selection", "");
+  No_Selection_Caption("");
   const int32_t m = Q.CompPro_Mode;
   const bool Screen = (m & CompPro_Screen) != 0;
   const bool IQ_Comparison = Screen && (m & CompPro_IQ) != 0;
