@@ -19,6 +19,7 @@
 #include "platform/os/Locale.h"
 #include "platform/os/Memory.h"
 #include "platform/os/Paths.h"
+#include "Program_Fixture.h"
 #include "support/datafiles/Measure_File_Builder.h"
 #include "support/gui/Gui_Test_Support.h"
 #include "support/os/Temp_Dir.h"
@@ -418,6 +419,31 @@ TEST_F(File_Browse_Test, Preview_Of_A_Release_4_File_Names_Its_Version) {
   EXPECT_TRUE(Visible("Btn_Pnl_GetFile_Accept"));
 }
 
+TEST_F(File_Browse_Test, A_File_Without_Records_Previews_No_Earlier_Profile) {
+  Q.Nb_Gates = 5;
+  Write_Measure("full.bdd", "6.07.3", "", {quor_test::Profile_Record(0, {1, 2, 3, 4, 5}, 10, 1, 1)});
+  Write_Measure("empty.bdd", "6.07.3", "", {});
+  ASSERT_TRUE(Open_On("full"));
+  ASSERT_EQ(Q.Ryn_Previsu->XY_Curves[1].Nb_Points, 5);
+  ASSERT_TRUE(Open_On("empty"));
+  EXPECT_EQ(Caption("Lbl_Pnl_GetFile_Nb_Prof"), "Nb profiles = 0");
+  EXPECT_EQ(Caption("Lbl_Pnl_GetFile_Channel"), "Channel : ");
+  for (int i = 0; i < 5; ++i)
+    EXPECT_EQ(Q.Ryn_Previsu->XY_Curves[1].XY_Pixels[i].Y, Q.Ryn_Previsu->XY_Curves[1].XY_Pixels[0].Y)
+        << "a flat line of zeros, not the other file's profile";
+}
+
+TEST_F(File_Browse_Test, An_IQ_Comparison_Refuses_Other_Files_With_A_Message) {
+  Write_Measure("run.bdd", "6.07.3", "", {quor_test::Profile_Record(0, {1, 2, 3}, 10, 1, 1)});
+  Q.CompPro_Mode = 1 | 2 | 16;
+  Open_On("run");
+  EXPECT_EQ(Messages, std::vector<std::string>{"Error: The selected file is not an IQ file"});
+  EXPECT_EQ(Q.Exit_Panel, 0);
+  EXPECT_TRUE(Visible("Btn_Pnl_GetFile_Accept")) << "a message only";
+  EXPECT_TRUE(Visible("Pnl_CompPro_SelIQ"));
+  Q.CompPro_Mode = 0;
+}
+
 TEST_F(File_Browse_Test, Without_Preview_Only_The_Settings_Are_Read) {
   Q.Nb_Gates = 5;
   Write_Measure("run.bdd", "6.07.3", "", {quor_test::Profile_Record(0, {1, 2, 3, 4, 5}, 10, 1, 1)});
@@ -487,6 +513,28 @@ TEST_F(File_Browse_Test, Closing_Frees_The_Chooser_And_A_Folder_Being_Named) {
   // A chooser the start-up did not make is made when the panel opens.
   EXPECT_FALSE(Open_On(""));
   EXPECT_NE(M(), nullptr);
+}
+
+TEST(File_Browse_Program, The_Start_Up_Makes_The_Chooser_Once_And_The_Shutdown_Frees_It) {
+  startup_test::Program p;
+  p.Quit_After = 2;
+  TBrowse_Method* While_Running = nullptr;
+  int32_t Choosers = 0;
+  bool Inside_The_Panel = false;
+  p.On_Profile = [&](int32_t) {
+    While_Running = File_Browse::Browse_Method();
+    Inside_The_Panel = p.Main().Find("Pnl_GetFile_Browse")->Find("Files_List") != nullptr;
+    Choosers = 0;
+    for (gui::Control* c : p.Main().Children()) Choosers += dynamic_cast<TBrowse_Method*>(c) != nullptr ? 1 : 0;
+  };
+  p.Start();
+  p.Run();
+  EXPECT_TRUE(p.Ended());
+  EXPECT_NE(While_Running, nullptr);
+  EXPECT_EQ(Choosers, 1);
+  EXPECT_TRUE(Inside_The_Panel);
+  EXPECT_EQ(File_Browse::Browse_Method(), nullptr) << "freed at the shutdown";
+  EXPECT_EQ(p.Main().Find("Files_List"), nullptr);
 }
 
 // ---- Shots
