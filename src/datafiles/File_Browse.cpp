@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "datafiles/Compare_Files.h"
-#include "datafiles/Disk.h"
 #include "datafiles/Disk_Read.h"
 #include "datafiles/Disk_UFD.h"
 #include "datafiles/Disk_uti.h"
@@ -25,7 +24,6 @@
 #include "platform/os/Paths.h"
 #include "widgets/Nv_Button_V1.h"
 #include "widgets/Nv_Format.h"
-#include "widgets/Nv_Panel_V1.h"
 #include "widgets/Nv_Previsu_Plot.h"
 #include "widgets/Nv_Value_Button_V2.h"
 

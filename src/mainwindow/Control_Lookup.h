@@ -18,7 +18,8 @@
 // is right, only its panel is missing, and the commands that write these
 // names would add the same lines at every use. The list shrinks as panels land; the
 // control-names test fails while a name on it exists in a window description.
-// (None at present; names go back in as {"Name", ...} with the size.)
+// Empty now; a name to come goes in with the count:
+// std::array<std::string_view, 1> Controls_To_Come{"Btn_Name"}.
 inline constexpr std::array<std::string_view, 0> Controls_To_Come{};
 
 bool Control_To_Come(std::string_view Name);
