@@ -6,6 +6,7 @@
 // one error-log line by default, a failed test under the test fixtures.
 //   Set_Control_Fault_Handler([](const std::string& m) { ADD_FAILURE() << m; });
 //   Set_Control_Fault_Handler(nullptr);  // the error log again
+#include <array>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -17,10 +18,9 @@
 // is right, only its panel is missing, and the commands that write these
 // names would add the same lines at every use. The list shrinks as panels land; the
 // control-names test fails while a name on it exists in a window description.
-inline constexpr std::string_view Controls_To_Come[] = {
-    "Btn_Pnl_GetFile_Accept",
-    "Pnl_GetFile_Comments",
-};
+// Empty now; a name to come goes in with the count:
+// std::array<std::string_view, 1> Controls_To_Come{"Btn_Name"}.
+inline constexpr std::array<std::string_view, 0> Controls_To_Come{};
 
 bool Control_To_Come(std::string_view Name);
 

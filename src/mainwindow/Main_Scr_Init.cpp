@@ -4,6 +4,7 @@
 #include <string>
 #include <variant>
 
+#include "datafiles/File_Browse.h"
 #include "engine/Bit_Words.h"
 #include "engine/Main_Window_Services.h"
 #include "engine/Filters.h"
@@ -92,6 +93,8 @@ void TMain_Scr::GoInitialize(bool& /*Done*/) {
   App().Set_Idle_Handler({});
   Run_Applic::TRun_End end = Run_Applic::TRun_End::Close;
   try {
+    // The file chooser of the get-file panel, once for the program's life.
+    File_Browse::Create_GetFile_Browse();
     end = Run_Applic::GoInitialize();
   } catch (...) {
     App().Handle_Exception();

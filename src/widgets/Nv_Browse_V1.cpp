@@ -1,8 +1,6 @@
 #include "widgets/Nv_Browse_V1.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <system_error>
 
 #include "platform/gui/Canvas.h"
 #include "platform/gui/Window_Loader.h"
@@ -16,60 +14,18 @@ const bool Registered = [] {
   return true;
 }();
 
-constexpr std::uint16_t Vk_Return = 13;
-constexpr std::uint16_t Vk_Escape = 27;
 constexpr gui::TColor Button_Face = 0x906560;
 constexpr gui::TColor Fiche_Color = 0x704840;
-constexpr const char* New_Folder = "New Folder";
-// "New Folder (2)" and on, while the plain name is taken.
-constexpr int Max_New_Folder_Number = 999;
 
 // Chooser geometry, in client pixels: the labels' row, the gap between a
-// label and its list, the room below the lists (filter and buttons) and the
-// width of a list's frame.
+// label and its list and the room below the lists (filter and buttons).
 constexpr int Label_Top = 30;
 constexpr int Gap = 10;
 constexpr int Below_Lists = 75;
-constexpr int List_Frame = 2;
 
-// A directory as the lists show it: no trailing '/', except the root.
-std::string Without_Trailing_Separator(std::string Dir) {
-  while (Dir.size() > 1 && Dir.back() == '/') Dir.pop_back();
-  return Dir;
-}
-
-// Where the system would fall back to the root of its drive.
-std::string Home_Directory() {
-  const std::string Home = Without_Trailing_Separator(os::Home_Dir());
-  return os::Directory_Exists(Home) ? Home : "/";
-}
-
-std::string Join(const std::string& Dir, const std::string& Name) {
-  return Dir.ends_with('/') ? Dir + Name : Dir + "/" + Name;
-}
-
-bool Taken(const std::string& Path) { return os::Directory_Exists(Path) || os::File_Exists(Path); }
-
-// A name for a new folder that is not in use, compared without regard to
-// case as the program finds names; empty when none is left.
-std::string Unique_New_Folder(const std::string& Parent) {
-  for (int n = 1; n <= Max_New_Folder_Number; ++n) {
-    const std::string Name = n == 1 ? std::string(New_Folder) : std::string(New_Folder) + " (" + std::to_string(n) + ")";
-    if (!Taken(Join(Parent, Name))) return Join(Parent, Name);
-  }
-  return {};
-}
-
-std::string Trimmed(const std::string& s) {
-  const auto First = s.find_first_not_of(" \t");
-  if (First == std::string::npos) return {};
-  return s.substr(First, s.find_last_not_of(" \t") - First + 1);
-}
-
-// A typed folder name that names one entry of the parent.
-bool Usable_Name(const std::string& Name) {
-  return !Name.empty() && Name != "." && Name != ".." && Name.find_first_of("/\\") == std::string::npos;
-}
+using Nv_New_Folder::Home_Directory;
+using Nv_New_Folder::Join;
+using Nv_New_Folder::Without_Trailing_Separator;
 
 }  // namespace
 
@@ -108,13 +64,7 @@ void TNv_Browse_V1::Click() {
   if (!FDisabled && OnCLick) OnCLick(this);
 }
 
-std::string TNv_Browse_V1::GoBackDir(const std::string& Path) {
-  const std::string P = os::To_Slashes(Path);
-  if (P.size() < 2) return Home_Directory();
-  const std::size_t i = P.rfind('/', P.size() - 2);
-  if (i == std::string::npos) return Home_Directory();
-  return i == 0 ? "/" : P.substr(0, i);
-}
+std::string TNv_Browse_V1::GoBackDir(const std::string& Path) { return Nv_New_Folder::GoBackDir(Path); }
 
 // ------------------------------------------------------------ the chooser
 
@@ -205,6 +155,7 @@ void TNv_Browse_V1::Build_Fiche() {
   FNewDirBitmap->Set_Bounds(0, 0, FNewDirBitmap->Picture().Width(), FNewDirBitmap->Picture().Height());
   FNewDirBitmap->Hide();
 
+  FNew_Folder.Attach(FDirectoryList, FNewDirValue, FNewDirBitmap, [this] { Layout_Fiche(); });
   FFilterList->Set_File_List(FFilesList);
   FFilterList->Set_Filter(FFilterType);
   FDirectoryList->Set_File_List(FFilesList);
@@ -243,10 +194,11 @@ void TNv_Browse_V1::Open_Fiche_Browse() {
   // Whatever closes the window other than Accept (Cancel, the window
   // manager's close keystroke) is a cancel.
   if (FFiche_Browse->Show_Modal() != gui::mrOk) Close_Fiche(false);
-  if (!FNew_Dir.empty()) Abandon_New_Dir();
+  FNew_Folder.Abandon();
   // The edit's events must not run while the controls are destroyed.
   FNewDirValue->OnExit = nullptr;
   FNewDirValue->OnKeyDown = nullptr;
+  FNew_Folder.Detach();
   FFiche_Browse.reset();
   FBtn_Cancel = FBtn_Accept = FBtn_New_Dir = nullptr;
   FLabelDirectory = FLabelFiles = FLabelFilter = nullptr;
@@ -310,81 +262,9 @@ void TNv_Browse_V1::DoCancel(gui::Control*) { Close_Fiche(false); }
 
 void TNv_Browse_V1::NewDir(gui::Control*) {
   FBtn_New_Dir->SetStatus(Btn_Off);
-  if (!FNew_Dir.empty()) return;
-  FDirectoryList->Open_Current();
-  const std::string Path = Unique_New_Folder(FDirectoryList->Directory());
-  // A folder that cannot be made is not named; the chooser goes on.
-  if (Path.empty() || !os::Create_Directory(Path)) {
-    Layout_Fiche();
-    return;
-  }
-  FNew_Dir = Path;
-  FDirectoryList->Set_Directory(Path);
-  const int Index = FDirectoryList->Item_Index();
-  FDirectoryList->Set_Item_Index(-1);
-  Layout_Fiche();
-
-  // The folder picture and the edit cover the new folder's row, after its
-  // indentation (two blanks a level, as the list shows it).
-  gui::Canvas Probe(1, 1);
-  Probe.Font = FDirectoryList->Font();
-  const int Row_Height = Probe.Text_Height("Ag") + 2;
-  const int Row_Top = List_Frame + Index * Row_Height;
-  const int Indent = List_Frame + 2 + Probe.Text_Width(std::string(static_cast<std::size_t>(Index) * 2, ' '));
-  FNewDirBitmap->Set_Bounds(Indent, Row_Top + (Row_Height - FNewDirBitmap->Height()) / 2, FNewDirBitmap->Width(),
-                            FNewDirBitmap->Height());
-  const int Edit_Left = Indent + FNewDirBitmap->Width();
-  FNewDirValue->Set_Bounds(Edit_Left, Row_Top - 2, std::max(FDirectoryList->Width() - List_Frame - Edit_Left, 20),
-                           Row_Height + 4);
-  FNewDirValue->Set_Text(os::Extract_File_Name(Path));
-  FNewDirBitmap->Show();
-  FNewDirValue->Show();
-  FNewDirValue->Set_Focus();
-  FNewDirValue->Select_All();
+  FNew_Folder.Start();
 }
 
-void TNv_Browse_V1::NewDirValueKeyPress(gui::Control*, std::uint16_t& Key) {
-  if (Key == Vk_Return) {
-    Key = 0;
-    if (!Rename_New_Dir()) FNewDirValue->Select_All();
-  } else if (Key == Vk_Escape) {
-    Key = 0;
-    Abandon_New_Dir();
-  }
-}
+void TNv_Browse_V1::NewDirValueKeyPress(gui::Control*, std::uint16_t& Key) { FNew_Folder.Key_Down(Key); }
 
-void TNv_Browse_V1::NewDirValueExit(gui::Control*) {
-  if (!FNew_Dir.empty()) Abandon_New_Dir();
-}
-
-bool TNv_Browse_V1::Rename_New_Dir() {
-  if (FNew_Dir.empty()) return false;
-  const std::string Name = Trimmed(FNewDirValue->Text());
-  if (!Usable_Name(Name)) return false;
-  const std::string Target = Join(GoBackDir(FNew_Dir), Name);
-  if (Target != FNew_Dir) {
-    // A name that differs from the new folder's only by case is its own.
-    if (Taken(Target) && os::Resolve_Case_Insensitive(Target) != FNew_Dir) return false;
-    std::error_code Error;
-    std::filesystem::rename(FNew_Dir, Target, Error);
-    if (Error) return false;
-  }
-  End_Naming(Target);
-  return true;
-}
-
-void TNv_Browse_V1::Abandon_New_Dir() {
-  const std::string Dir = FNew_Dir;
-  std::error_code Error;
-  std::filesystem::remove(Dir, Error);  // only while it is still empty
-  End_Naming(GoBackDir(Dir));
-}
-
-void TNv_Browse_V1::End_Naming(const std::string& Directory) {
-  // Cleared first: hiding the focused edit fires its exit event.
-  FNew_Dir.clear();
-  FNewDirValue->Hide();
-  FNewDirBitmap->Hide();
-  FDirectoryList->Set_Directory(Directory);
-  Layout_Fiche();
-}
+void TNv_Browse_V1::NewDirValueExit(gui::Control*) { FNew_Folder.Leave(); }

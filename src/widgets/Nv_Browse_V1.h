@@ -19,6 +19,7 @@
 #include "platform/gui/Form.h"
 #include "platform/gui/Std_Controls.h"
 #include "widgets/Nv_Button_V1.h"
+#include "widgets/Nv_New_Folder.h"
 
 class TNv_Browse_V1 : public TNv_Button_V1 {
  public:
@@ -81,12 +82,6 @@ class TNv_Browse_V1 : public TNv_Button_V1 {
   // Enter names the new folder, Escape abandons it (virtual-key codes).
   void NewDirValueKeyPress(gui::Control* Sender, std::uint16_t& Key);
   void NewDirValueExit(gui::Control* Sender);
-  // Enter: the new folder takes the typed name; false when it cannot (the
-  // name is empty or unusable, or taken), and naming goes on.
-  bool Rename_New_Dir();
-  // The folder made by NewDir is removed and the list returns to its parent.
-  void Abandon_New_Dir();
-  void End_Naming(const std::string& Directory);
   TNv_Button_V1* Make_Button(int32_t Width, int32_t Height, gui::TColor Face);
   TNv_Button_V1* Make_Command_Button(const std::string& Name, const std::string& Caption);
   gui::Label* Make_Label(const std::string& Caption);
@@ -114,7 +109,7 @@ class TNv_Browse_V1 : public TNv_Button_V1 {
   gui::Filter_Combo_Box* FFilterList = nullptr;
   gui::Edit* FNewDirValue = nullptr;
   gui::Image* FNewDirBitmap = nullptr;
-  // The folder NewDir made and is being named (empty otherwise); only this
-  // folder is ever removed.
-  std::string FNew_Dir;
+  // The folder NewDir made and is being named; only this folder is ever
+  // removed.
+  TNv_New_Folder FNew_Folder;
 };
