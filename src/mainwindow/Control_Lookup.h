@@ -19,6 +19,7 @@
 // control-names test fails while a name on it exists in a window description.
 inline constexpr std::string_view Controls_To_Come[] = {
     "Btn_Pnl_GetFile_Accept",
+    "Lbl_Pnl_GetFile",
     "Pnl_GetFile_Comments",
 };
 

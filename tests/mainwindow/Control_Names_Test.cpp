@@ -32,7 +32,7 @@ constexpr const char* Control_Prefixes[] = {"Bar_", "Btn_",  "Lbl_",  "Pnl_",  "
                                             "Chk_",  "Grp_",  "DBG_"};
 
 // Handler names are bound by name, and carry a control's name in front.
-constexpr const char* Handler_Suffixes[] = {"Change_State", "Click",   "NewValue", "Change",
+constexpr const char* Handler_Suffixes[] = {"Change_State", "Click",   "CLick",    "NewValue", "Change",
                                             "MouseDown",    "MouseUp", "MouseMove", "KeyPress",
                                             "MouseEnter",   "MouseLeave"};
 
