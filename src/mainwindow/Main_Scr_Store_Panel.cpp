@@ -121,7 +121,8 @@ void TMain_Scr::Btn_Browse_RecordFileCLick(gui::Control* Sender) {
   browse->SetStatus(Btn_Off);
   gui::Control* held = Panels::Release_For_Chooser();
   browse->SetSelected_Directory(Q.Last_Used_Directory);
-  browse->SetSelected_File(Q.Last_Used_FileName);
+  // The name is kept without its extension: the chooser looks for the file.
+  browse->SetSelected_File(Q.Last_Used_FileName.empty() ? "" : Q.Last_Used_FileName + Store_Extension());
   browse->SetFilterType(Comparison_Open() ? "(*.CDP)|*.CDP|"
                         : Field_Mode()    ? "(*.UFD)|*.UFD|  (*.*)|*.*"
                                           : "(*.BDD)|*.BDD|  (*.*)|*.*");

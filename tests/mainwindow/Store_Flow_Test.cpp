@@ -15,7 +15,10 @@
 #include "engine/Execute.h"
 #include "engine/Quor_Const.h"
 #include "mainwindow/Affi_Ryn.h"
+#include "platform/gui/Application.h"
+#include "platform/gui/Form.h"
 #include "platform/os/Paths.h"
+#include "widgets/Nv_Browse_V1.h"
 #include "File_Flow_Fixture.h"
 
 namespace flow_test {
@@ -181,6 +184,41 @@ TEST_F(Store_Flow, Text_Export_Options_Follow_The_Trigger_Panel_Twins) {
   Press("Btn_Pnl_Store_Cancel");
   RW_Settings::Store_Measure_Settings();
   EXPECT_TRUE(Scripted_Pump::Done());
+}
+
+// The chooser of the Browse button, accepted or cancelled: the chosen
+// directory and file are the selection, with their case.
+TEST_F(Store_Flow, Browse_Takes_The_Chosen_Directory_And_File) {
+  Dir.Write("Data/Sub Dir/MyRun.bdd", "x");
+  auto* browse = Find<TNv_Browse_V1>("Btn_Browse_RecordFile");
+  ASSERT_NE(browse, nullptr);
+  gui::Application& app = gui::Application::Instance();
+  for (const char* button : {"Btn_Cancel", "Btn_Accept"}) {
+    SCOPED_TRACE(button);
+    Q.Last_Used_Directory = Dir.File("Data/Sub Dir");
+    Q.Last_Used_FileName = "MyRun";
+    Find<gui::Edit>("Edit_Working_Dir_2")->Set_Text("typed");
+    int idle = 0;
+    app.Set_Idle_Handler([&](bool& done) {
+      done = false;
+      gui::Form* fiche = browse->Fiche_Browse();
+      if (fiche == nullptr) return;
+      if (auto* b = fiche->Find_As<TNv_Button_V1>(button); b != nullptr && ++idle == 3) b->Change_State();
+      if (idle > 500) fiche->Close();
+    });
+    browse->SetStatus(Btn_On);
+    Win.Window().Btn_Browse_RecordFileCLick(browse);
+    app.Set_Idle_Handler({});
+    EXPECT_EQ(browse->Status(), Btn_Off);
+    EXPECT_EQ(Q.Last_Used_FileName, "MyRun");
+    if (std::string(button) == "Btn_Accept") {
+      EXPECT_EQ(Q.Last_Used_Directory, Dir.File("Data/Sub Dir"));
+      EXPECT_EQ(Find<gui::Edit>("Edit_Working_Dir_2")->Text(), Dir.File("Data/Sub Dir"));
+      EXPECT_EQ(Find<gui::Edit>("Edit_Filename_Save")->Text(), "MyRun");
+    } else {
+      EXPECT_EQ(Find<gui::Edit>("Edit_Working_Dir_2")->Text(), "typed");
+    }
+  }
 }
 
 // ---- Cancel, failures, quit ----------------------------------------------------------------
