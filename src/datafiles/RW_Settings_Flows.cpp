@@ -51,6 +51,11 @@ void Set_Edit_Text(const std::string& Name, const std::string& Text) {
   if (gui::Edit* e = Edit(Name)) e->Set_Text(Text);
 }
 
+// The main loop reprograms from the new state, unless the program is quitting.
+void Post_Restart() {
+  if (!Is_Quit_Command(Q.Execution_Code)) Q.Execution_Code = Cmd_Restart;
+}
+
 bool Field_Mode() { return Q.Measured_Data == Meas_Us_Field; }
 bool IQ_Acquisition() { return Q.Measured_Data == Meas_IQ_Acquisition; }
 bool Comparison_Open() { return Bit_Words::Test_Bit(Q.CompPro_Mode, 0); }
@@ -139,7 +144,7 @@ void Read_Path() {
     W().Set_Visible("Pnl_Usf_Main", true);
     // Stands in for the field mode's visualisation set-up until it lands.
     W().Show_Us_Field();
-    Q.Execution_Code = Cmd_Restart;
+    Post_Restart();
     return;
   }
   switch (Read_Measure(0)) {
@@ -150,7 +155,7 @@ void Read_Path() {
       break;
     default: break;  // the reader said what there was to say
   }
-  Q.Execution_Code = Cmd_Restart;
+  Post_Restart();
   Close_GetFile();
 }
 
@@ -168,7 +173,7 @@ int32_t Read_Settings_Only() {
     Too_Old();
   }
   // The caller pops the state it pushed when nothing was taken.
-  Q.Execution_Code = Cmd_Restart;
+  Post_Restart();
   Close_GetFile();
   return r == 0 ? 1 : 2;
 }
@@ -307,10 +312,10 @@ int32_t Select_File_To_Read() {
   } else if (Field_Mode()) {
     Close_GetFile();
     W().Usf_Init();
-    Q.Execution_Code = Cmd_Restart;
+    Post_Restart();
   } else if (Q.Read_Only_Settings) {
     // The caller gives back the state it kept.
-    Q.Execution_Code = Cmd_Restart;
+    Post_Restart();
     Close_GetFile();
   } else if (Q.Cine_Mode) {
     // The file being replayed is read again and the replay goes on.
@@ -318,7 +323,7 @@ int32_t Select_File_To_Read() {
     Read_Path();
   } else {
     Reallocate_Profile_Memory();
-    Q.Execution_Code = Cmd_Restart;
+    Post_Restart();
     Close_GetFile();
   }
   return 2;
