@@ -242,8 +242,9 @@ int64_t Usf_List_Bytes() {
   return 4 * At;
 }
 
-void Record_UFD_File() {
+int32_t Record_UFD_File() {
   const std::string Name = Uti::Make_Path_And_File_Name(Q.Last_Used_Directory, Q.Last_Used_FileName) + ".UFD";
+  int32_t Result = 0;
   try {
     os::Buffered_Writer F;
     F.Rewrite_Atomic(Name);
@@ -261,8 +262,10 @@ void Record_UFD_File() {
   } catch (const EIn_Out_Error& e) {
     Info::Err_Log(0, std::string("Record_UFD_File: ") + e.what());
     Info::Show_Info("ERROR", "The data was not saved", "Incorrect file name", "", "Continue");
+    Result = -1;
   }
   Main_Window_Services().Set_Visible("Pnl_Wait_Info", false);
+  return Result;
 }
 
 int32_t Read_UFD_File() {

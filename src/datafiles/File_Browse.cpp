@@ -27,10 +27,6 @@
 #include "widgets/Nv_Previsu_Plot.h"
 #include "widgets/Nv_Value_Button_V2.h"
 
-namespace File_Browse {
-std::string Filters_Type;
-}
-
 namespace {
 
 constexpr gui::TColor House_Ground = 7358528;
@@ -450,7 +446,7 @@ bool Open_GetFile_Browse() {
   gui::Filter_Combo_Box* Filter = M->Filters_List;
   M->New_Folder().Abandon();
   Resize_Pnl_GetFile_Browse();
-  Filter->Set_Filter(Filters_Type.empty() ? std::string(All_Files_Filter) : Filters_Type);
+  Filter->Set_Filter(Q.Filters_Type.empty() ? std::string(All_Files_Filter) : Q.Filters_Type);
   Drive->Refresh();
 
   bool Found = false;

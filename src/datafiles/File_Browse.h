@@ -4,7 +4,7 @@
 // lets the user name it in place, and the preview of the selected file
 // (version, size, date, comment, first profile).
 //   File_Browse::Create_GetFile_Browse();       // start-up, once
-//   File_Browse::Filters_Type = "(*.BDD)|*.BDD|  (*.*)|*.*";
+//   Q.Filters_Type = "(*.BDD)|*.BDD|  (*.*)|*.*";
 //   bool found = File_Browse::Open_GetFile_Browse();  // each time the panel opens
 //   File_Browse::Close_GetFile_Browse();        // shutdown
 // Directories and names keep their case; existing ones are found without
@@ -57,10 +57,6 @@ class TBrowse_Method : public gui::Control {
 };
 
 namespace File_Browse {
-
-// The chooser's filter: pairs of description and mask separated by '|'
-// (the get-file flow sets it before Open_GetFile_Browse); empty: all files.
-extern std::string Filters_Type;
 
 // Creates Browse_Method and the controls inside Pnl_GetFile_Browse of the
 // main window (Main_Scr); nothing when they exist already or there is no

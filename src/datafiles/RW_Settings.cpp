@@ -325,6 +325,10 @@ TRecorder_Cursors& Cursors() { return The_Cursors; }
 
 void Enter_In_Pause(const TRecorder_Captions& Captions) {
   if (!Q.Cine_Mode) Close_Block();
+  Show_Pause(Captions);
+}
+
+void Show_Pause(const TRecorder_Captions& Captions) {
   // A replay too comes back to the block it paused on.
   Q.Last_Acquired_Block = Q.No_Block;
   if (USB_Recovering()) return;
@@ -505,6 +509,7 @@ void Install() {
   TData_File_Services& s = Data_File_Services();
   s.Enter_In_Pause = Enter_In_Pause;
   s.Leave_Pause = Leave_Pause;
+  s.Show_Pause = Show_Pause;
   s.Ini_Cursor_Sliding_Bar = Ini_Cursor_Sliding_Bar;
   s.Update_Cursor_Recorder_Sliding_Bar = Update_Cursor_Recorder_Sliding_Bar;
   s.Check_For_Remove_Profile = Check_For_Remove_Profile;

@@ -34,6 +34,9 @@ TRecorder_Cursors& Cursors();
 // cursor 2 (Pause := its number, -1 for an empty recording). A replay only
 // shows the history of the block it is on.
 void Enter_In_Pause(const TRecorder_Captions& Captions);
+// Enter_In_Pause over a recording that is closed already (a store that wrote
+// nothing): the history view again, without closing the block a second time.
+void Show_Pause(const TRecorder_Captions& Captions);
 // Applies the cursors to the block they were shown on, goes back to the last
 // block acquired, hides the history view and sets Pause := 0. During a USB
 // recovery only the marks of the shown block and channel are cleared.
@@ -75,6 +78,11 @@ bool Store_Measure_Settings();
 // The recorder's store of every block in memory (Do store, a full memory):
 // the recorder bar hidden, then the store panel. True when a file was written.
 bool Store_All_Blocks();
+// The store panel's Do store once its checks passed: the comparison file
+// with the comparison screen open, else the field file in the
+// ultrasonic-field mode, else the measurement file; the outcome is what the
+// store flow reports. True when a file was written.
+bool Write_Store_File();
 // The get-file panel and the reading of the chosen file: 1 accepted, 2
 // cancelled, 0 when a quit or a tour step ended the loop.
 int32_t Select_File_To_Read();

@@ -17,6 +17,10 @@ bool USB_Recovering() { return Bit_Words::Test_Bit(Q.USB_Recovery_Flag, 0); }
 
 void Enter_In_Pause(const TRecorder_Captions& Captions) {
   if (!Q.Cine_Mode) Uti::Close_Current_Block();
+  Show_Pause(Captions);
+}
+
+void Show_Pause(const TRecorder_Captions& Captions) {
   Q.Last_Acquired_Block = Q.No_Block;
   if (USB_Recovering()) return;
   Main_Window_Services().Init_Pnl_Recorder(Captions);

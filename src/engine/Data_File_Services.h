@@ -24,6 +24,9 @@ namespace Data_File_Defaults {
 // profile once and holds. Leave_Pause, unless a USB recovery runs, goes back
 // to the last block acquired, sets the captions and Pause := 0.
 void Enter_In_Pause(const TRecorder_Captions& Captions);
+// Enter_In_Pause without closing the block: the pause shown again over a
+// recording already closed.
+void Show_Pause(const TRecorder_Captions& Captions);
 void Leave_Pause(const TRecorder_Captions& Captions);
 // Nothing is written: an error-log line, and -1.
 int32_t Record_Measure();
@@ -35,6 +38,10 @@ struct TData_File_Services {
   // ---- Recorder pause (RW_Settings)
   std::function<void(const TRecorder_Captions&)> Enter_In_Pause = Data_File_Defaults::Enter_In_Pause;
   std::function<void(const TRecorder_Captions&)> Leave_Pause = Data_File_Defaults::Leave_Pause;
+  // The pause entered again over blocks that are closed already (a store
+  // that wrote nothing): Enter_In_Pause without closing the block a second
+  // time.
+  std::function<void(const TRecorder_Captions&)> Show_Pause = Data_File_Defaults::Show_Pause;
   // 1 remove the marked profiles, 2 cancel, 0 nothing to ask.
   std::function<int32_t()> Check_For_Remove_Profile = [] { return 0; };
   // The history bar's two cursors on the block and channel, and their values.

@@ -111,11 +111,23 @@ TOutcome Leave_Tour() {
 // ---- File menu --------------------------------------------------------------------------------
 
 TOutcome Get_File() {
-  if (!Q.Cine_Mode && Q.Current_Demo_Mode == 0) Parameter::Save_Current_Ryn_State();
+  // The state in force is kept for the end of a replay that the file may
+  // start (command 6 gives it back); a replay or the tour has its own.
+  const bool saved = !Q.Cine_Mode && Q.Current_Demo_Mode == 0;
+  if (saved) Parameter::Save_Current_Ryn_State();
   W().Set_Visible("Btn_Pnl_GetFile_Accept", false);
   Q.Read_Only_Settings = false;
   Data_File_Services().Select_File_To_Read();
+  // No replay started (Cancel, a file that could not be read, a quit): the
+  // state kept here is given back at once.
+  if (saved && !Q.Cine_Mode) Parameter::Recall_Saved_Ryn_State();
   return Next(Cmd_Restart);
+}
+
+// Command 15: the File menu's store. Nothing written: the profile loop goes
+// on as it was, the recording kept.
+TOutcome Store_Settings() {
+  return Next(Data_File_Services().Store_Measure_Settings() ? Cmd_Restart : Cmd_Resume);
 }
 
 TOutcome Update_Files() {
@@ -459,8 +471,7 @@ std::optional<TOutcome> Pause_Acquisition() {
       Ryn_Init::Mpx_Quor_Update(4);
       return Next(next);
     }
-    const bool sequences = !Uti::Mpx_Simultaneous() && Q.Mpx_Nb_Sequences >= 2;
-    Data_File_Services().Enter_In_Pause({"", "", "Do store", "Clear and restart", sequences ? "Remove current sequence" : ""});
+    Data_File_Services().Enter_In_Pause(Uti::Pause_Captions(Q.No_Block));
     return std::nullopt;
   }
   if (trigger) {
@@ -470,12 +481,12 @@ std::optional<TOutcome> Pause_Acquisition() {
         Store_Trigger_Record();
         return Next(Cmd_Restart);
       }
-      Data_File_Services().Enter_In_Pause({"", "", "Do store", "Clear and restart", ""});
+      Data_File_Services().Enter_In_Pause(Uti::Pause_Captions(Q.No_Block));
     } else if (Test_Bit(Q.Trigger_Mode, Trig_Keep_All_Bit)) {
       Close_Block_And_Go_On(Waiting_Trigger_Captions);
       return Next(Uti::Initialize_A_New_Block());
     } else {
-      Data_File_Services().Enter_In_Pause({"", "Next sequence", "", "Clear all and restart", ""});
+      Data_File_Services().Enter_In_Pause(Uti::Pause_Captions(Q.No_Block));
     }
     return std::nullopt;
   }
@@ -483,10 +494,8 @@ std::optional<TOutcome> Pause_Acquisition() {
     Info::Show_Info("WARNING", "The internal memory is full", "Can not continue to acquire profiles", "", "Continue");
     Uti::Point_To_Previous_Profile_In_Block(Q.Ptr_Mem_Pro, 1);
     Q.Block_Buffer_Profile_Full = false;
-    Data_File_Services().Enter_In_Pause({"", "", "Do store", "Clear and restart", Remove_Block_Caption()});
-  } else {
-    Data_File_Services().Enter_In_Pause({"Resume", "", "Do store", "Clear and restart", Remove_Block_Caption()});
   }
+  Data_File_Services().Enter_In_Pause(Uti::Pause_Captions(Uti::Get_No_Block_In_Profile(Q.Ptr_Mem_Pro)));
   return std::nullopt;
 }
 
@@ -576,8 +585,12 @@ TOutcome Store() {
     }
     Data_File_Services().Leave_Pause(No_Captions);
   }
-  // Hides the recorder bar and runs the store panel.
-  Data_File_Services().Store_All_Blocks();
+  // Hides the recorder bar and runs the store panel. Only a written
+  // recording may be let go; otherwise the recorder is paused again over it.
+  if (!Data_File_Services().Store_All_Blocks()) {
+    Uti::Pause_Again();
+    return Next(Cmd_Resume);
+  }
   Q.Mpx_Mode = Clear_Bit(Clear_Bit(Q.Mpx_Mode, Mpx_On_Bit), Mpx_Simultaneous_Bit);
   return Next(Cmd_Restart);
 }
@@ -758,10 +771,7 @@ int32_t Execute_Function() {
       case Cmd_Get_File: o = Get_File(); break;
       case Cmd_Update_Files: o = Update_Files(); break;
       case Cmd_Extract: o = Extract(); break;
-      case Cmd_Store_Settings:
-        Data_File_Services().Store_Measure_Settings();
-        o = Next(Cmd_Restart);
-        break;
+      case Cmd_Store_Settings: o = Store_Settings(); break;
       case Cmd_Parameter_Panel: o = Parameter_Panel(reopen, reopen_parameters); break;
       case Cmd_Default_Parameters: o = Default_Parameters(); break;
       case Cmd_Save_Settings: o = Settings_Panel(true); break;

@@ -4,6 +4,7 @@
 // ZUZ 2D/3D, the settings panel's copies, the extraction's channel range and
 // the automatic store's file counter.
 #include <cstdint>
+#include <string>
 
 #include "engine/Quor_Cfg.h"
 #include "engine/Quor_Const.h"
@@ -39,6 +40,9 @@ struct TQuor_Data_Execute {
 
   // Get-file flow: the file's settings only, no profiles.
   bool Read_Only_Settings;
+  // The get-file chooser's filter: description and mask pairs separated by
+  // '|', set by the flow before the chooser opens; empty: all files.
+  std::string Filters_Type;
 
   // Profile extraction: blocks of the file read, and the channel range.
   int32_t Nb_Blocks_On_File;

@@ -120,9 +120,12 @@ void For_Records_Between(uint8_t* p, const uint8_t* q, F f) {
   }
 }
 
+// The store of a full memory: the restart when the recording was written,
+// else the recorder paused again and resumed in the pause.
 int32_t Store_All_Blocks() {
-  Data_File_Services().Store_All_Blocks();
-  return Cmd_Restart;
+  if (Data_File_Services().Store_All_Blocks()) return Cmd_Restart;
+  Pause_Again();
+  return Cmd_Resume;
 }
 
 int32_t Ask_Erase_All_Or_Store_All() {
@@ -602,18 +605,21 @@ int32_t Initialize_A_New_Block() {
 
   if (answer) {
     if (*answer == 1) return Store_All_Blocks();
-    if (*answer != 2) return Cmd_Resume;  // no answer: keep everything and resume
+    if (*answer != 2) {
+      // No answer: everything is kept, and the recorder must not go on
+      // writing over the last block.
+      Pause_Again();
+      return Cmd_Resume;
+    }
     // Erase: the current block is opened again in place of itself.
     const int32_t previous = Q.No_Block - 1;
-    if (Bit_Words::Mpx_On(Q.Mpx_Mode)) {
-      S = Block_Size(previous >= 1 ? previous : Q.No_Block);
-    } else {
-      if (trigger) Q.Trigger_Mode = Bit_Words::Set_Bit(Q.Trigger_Mode, Bit_Words::Trig_Waiting_Bit);
-      S = Whole_Records(Free_After(previous));
-    }
-    Q.No_Block = previous;
+    S = Bit_Words::Mpx_On(Q.Mpx_Mode) ? Block_Size(previous >= 1 ? previous : Q.No_Block)
+                                       : Whole_Records(Free_After(previous));
     S = std::min(S, Whole_Records(Free_After(previous)));
     if (S < one_record) return Store_All_Blocks();  // the memory cannot hold one record
+    if (!Bit_Words::Mpx_On(Q.Mpx_Mode) && trigger)
+      Q.Trigger_Mode = Bit_Words::Set_Bit(Q.Trigger_Mode, Bit_Words::Trig_Waiting_Bit);
+    Q.No_Block = previous;
   }
 
   const int32_t k = Q.No_Block + 1;
@@ -636,6 +642,35 @@ int32_t Initialize_A_New_Block() {
   Q.Record_future = false;
   if (k < Nb_Blocks_Max) Q.Block_Info[k + 1].Start_Address = nullptr;
   return Cmd_Resume_After_Pause;
+}
+
+TRecorder_Captions Pause_Captions(int32_t Block) {
+  const std::string remove = Block >= 2 ? "Remove current block" : "";
+  if (Bit_Words::Mpx_On(Q.Mpx_Mode)) {
+    const bool sequences = !Mpx_Simultaneous() && Q.Mpx_Nb_Sequences >= 2;
+    return {"", "", "Do store", "Clear and restart", sequences ? "Remove current sequence" : ""};
+  }
+  if (Bit_Words::Trigger_On(Q.Trigger_Mode)) {
+    if (Q.No_Block == Q.Trigger_Nb_Sequences) return {"", "", "Do store", "Clear and restart", ""};
+    return {"", "Next sequence", "", "Clear all and restart", ""};
+  }
+  if (Q.Record_future) return {"", "", "Do store", "Clear and restart", remove};
+  return {"Resume", "", "Do store", "Clear and restart", remove};
+}
+
+void Pause_Again() {
+  if (Q.Measured_Data == Meas_IQ_Acquisition) {
+    // No pause there: the bar the store panel hid comes back as it was.
+    Main_Window_Services().Set_Visible("Pnl_Recorder", true);
+    return;
+  }
+  const TRecorder_Captions captions = Pause_Captions(Q.No_Block);
+  // The acquisition loop asks for a new block of a run while the block it
+  // wrote is still open; every other caller closed it through the pause.
+  if (!Q.Block_Buffer_Profile_Full && !Q.Cine_Mode)
+    Data_File_Services().Enter_In_Pause(captions);
+  else
+    Data_File_Services().Show_Pause(captions);
 }
 
 int32_t Remove_A_Block(int32_t Block) {

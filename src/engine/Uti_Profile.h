@@ -9,6 +9,8 @@
 // the used memory, and every loop is bounded, so no walk fails or loops.
 #include <cstdint>
 
+#include "engine/Main_Window_Services.h"
+
 namespace Uti {
 
 // ---- Profile record ---------------------------------------------------------------------------
@@ -55,9 +57,21 @@ void Move_Profiles_Inside_Block(int32_t Block, uint8_t*& p, int32_t Count);
 
 // ---- Blocks -----------------------------------------------------------------------------------------------------
 // Opens the block after No_Block; the command to perform next:
-// Cmd_Resume_After_Pause done, Cmd_Restart the store panel was run instead,
-// Cmd_Resume nothing opened (the question got no answer).
+// Cmd_Resume_After_Pause done; Cmd_Restart the store panel wrote the
+// recording instead; Cmd_Resume nothing was opened (the store wrote nothing,
+// or the question got no answer because a quit or a tour step is pending)
+// and the recorder is paused again (Pause_Again), since resuming would write
+// over the last block.
 int32_t Initialize_A_New_Block();
+// The recorder's captions when its Pause button pauses the recording in
+// the present situation (multiplexer, trigger, recording the future, plain);
+// "Remove current block" when Block is 2 or more.
+TRecorder_Captions Pause_Captions(int32_t Block);
+// The recorder paused again after a store that wrote nothing, with
+// Pause_Captions: a block still being written is closed (Enter_In_Pause);
+// one closed already is only shown again (Show_Pause), never closed twice.
+// An IQ acquisition has no pause: only its recorder bar is shown again.
+void Pause_Again();
 // Ends the current block (No_Block) at the record at Ptr_Mem_Pro, unless
 // the block is already closed or the pointer lies outside it, and closes the
 // ring: the block after it is freed and Block_Buffer_Profile_Full is set, so

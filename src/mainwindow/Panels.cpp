@@ -145,6 +145,15 @@ void Show_Panel(gui::Control* P) {
   }
 }
 
+bool Loop_Pass() {
+  gui::Application& app = gui::Application::Instance();
+  if (gui::Control* t = Top()) t->Bring_To_Front();
+  Pump();
+  const bool quit = Is_Quit_Command(Q.Execution_Code) || app.Terminated();
+  if (!quit && Q.Exit_Panel == 0 && !Tour_Step_Running()) app.Wait_Message(Wake_Up_ms);
+  return quit;
+}
+
 void Hide_Panel(gui::Control* /*P*/) {
   if (S.Refused_Shows > 0) {
     --S.Refused_Shows;

@@ -34,6 +34,12 @@ void Show_Panel(gui::Control* P);
 // again in front with the pointer confined and Exit_Panel := 0. Nothing on
 // an empty stack.
 void Hide_Panel(gui::Control* P = nullptr);
+// One pass of a loop that a flow runs itself around a panel it showed with
+// Show_Panel: the top panel in front, the messages processed once (through
+// the pump); then, while nothing ended the wait (Exit_Panel 0, no quit), a
+// wait for the next message with a short wake-up. True when the program
+// is quitting (the quit command pending, or the application terminated).
+bool Loop_Pass();
 // Puts New_Top into the top entry in place of the top panel (the depth stays
 // the same): the old one hidden, the new one shown in front, the pointer
 // confined to it. Without open panels it only shows New_Top.

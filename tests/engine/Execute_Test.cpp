@@ -43,6 +43,7 @@ class Execute_Test : public quor_test::Profile_Memory_Fixture {
   using Profile_Memory_Fixture::Questions;
   using Profile_Memory_Fixture::Record_Length;
   using Profile_Memory_Fixture::Slot;
+  using Profile_Memory_Fixture::Stores;
   quor_test::Temp_Program_Dir Dir;  // the error log goes there
   quor_test::Display_Recorder Display;
   quor_test::Fake_Upper_Services Upper;
@@ -220,6 +221,61 @@ const std::vector<TCase> Cases = {
        EXPECT_EQ(t.Questions[0].Line1, "The internal memory is full");
        EXPECT_EQ(Q.Block_Info[3].Nb_Profiles, 5);  // the last record is given up
      }},
+    {"29 written lets the recording go",
+     [](Execute_Test&) {
+       Execute_Test::Multiplexer_On();
+       Q.Mpx_Mode = Bit_Words::Set_Bit(Q.Mpx_Mode, Bit_Words::Mpx_Simultaneous_Bit);
+     },
+     29, {29, 2}, 2, std::nullopt, 0, std::nullopt,
+     [](Execute_Test& t) {
+       EXPECT_EQ(t.Stores, 1);
+       EXPECT_FALSE(Bit_Words::Mpx_On(Q.Mpx_Mode));
+       EXPECT_FALSE(Bit_Words::Mpx_Simultaneous(Q.Mpx_Mode));
+     }},
+    {"29 with nothing written pauses again on the same block",
+     [](Execute_Test&) { Data_File_Services().Store_All_Blocks = [] { return false; }; }, 29, {29, 7}, 1,
+     Paused_Captions, 10, 3,
+     [](Execute_Test& t) {
+       // Closed once, by the pause before the store; shown again after it.
+       EXPECT_EQ(t.Upper.Calls_Starting("Enter_In_Pause").size(), 1u);
+       EXPECT_EQ(t.Upper.Calls_Starting("Leave_Pause").size(), 1u);
+       EXPECT_EQ(Q.Block_Info[3].Nb_Profiles, 6);
+       EXPECT_EQ(Q.Block_Info[3].End_Address, t.Slot(3, 6) + t.Record_Length - 1);
+       EXPECT_EQ(Q.Last_Acquired_Block, 3);
+     }},
+    {"29 with nothing written keeps the multiplexer run paused",
+     [](Execute_Test&) {
+       Execute_Test::Multiplexer_On();
+       Q.Mpx_Nb_Sequences = 3;
+       Data_File_Services().Store_All_Blocks = [] { return false; };
+     },
+     29, {29, 7}, 1, Captions5{"", "", "Do store", "Clear and restart", "Remove current sequence"}, std::nullopt,
+     std::nullopt, [](Execute_Test&) { EXPECT_TRUE(Bit_Words::Mpx_On(Q.Mpx_Mode)); }},
+    {"29 recording the future, nothing written",
+     [](Execute_Test& t) {
+       Q.Record_future = true;
+       Q.Pause = -1;
+       Q.Block_Buffer_Profile_Full = true;  // as the pause closed it
+       t.Set_Captions({"New acquisition", "", "Do store", "Clear and restart", "Remove current block"});
+       Data_File_Services().Store_All_Blocks = [] { return false; };
+     },
+     29, {29, 7}, 1, Captions5{"", "", "Do store", "Clear and restart", "Remove current block"}, std::nullopt, 3,
+     [](Execute_Test& t) { EXPECT_TRUE(t.Upper.Calls_Starting("Enter_In_Pause").empty()); }},
+    {"29 in IQ acquisition with nothing written shows its bar again",
+     [](Execute_Test&) {
+       Q.Measured_Data = Meas_IQ_Acquisition;
+       Data_File_Services().Store_All_Blocks = [] { return false; };
+     },
+     29, {29, 7}, 1, Acquiring_Captions, 0, 3,
+     [](Execute_Test& t) {
+       EXPECT_TRUE(t.Upper.Calls_Starting("Enter_In_Pause").empty());
+       EXPECT_TRUE(t.Upper.Called("Set_Visible(Pnl_Recorder,1)"));
+     }},
+    {"15 written restarts", Nothing, 15, {15, 2}, 2, Acquiring_Captions, 0, 3,
+     [](Execute_Test& t) { EXPECT_TRUE(t.Upper.Called("Store_Measure_Settings")); }},
+    {"15 with nothing written resumes with the recording",
+     [](Execute_Test&) { Data_File_Services().Store_Measure_Settings = [] { return false; }; }, 15, {15, 7}, 1,
+     Acquiring_Captions, 0, 3, nullptr},
     {"30 with one block restarts", [](Execute_Test& t) { Q.Ptr_Mem_Pro = t.Slot(1, 5); }, 30, {30, 2}, 2,
      Acquiring_Captions, 0, 3, [](Execute_Test& t) { EXPECT_TRUE(t.Questions.empty()); }},
     {"30 confirmed restarts", Nothing, 30, {30, 2}, 2, Acquiring_Captions, 0, 3,
@@ -459,6 +515,58 @@ TEST_F(Execute_Test, Update_Files_During_The_Tour_Keeps_The_Tour_State) {
   EXPECT_EQ(Run(13), 2);
   EXPECT_EQ(Q.Save_Ryn_State_Counter, 1);
   EXPECT_TRUE(Upper.Called("Select_Files_To_Update_And_Update"));
+}
+
+// Command 12 gives back the state it kept unless the file started a replay,
+// whose end (command 6) gives it back; in a replay or the tour it keeps none.
+TEST_F(Execute_Test, Get_File_Pops_What_It_Pushed_Unless_A_Replay_Started) {
+  Default_Parameters();
+  const int32_t gates = Q.Nb_Gates;
+  struct Case {
+    const char* Name;
+    bool In_Replay;
+    int32_t Demo_Mode;
+    bool Starts_Replay;
+    int32_t Depth_After;  // saved states left on the stack
+  };
+  const Case cases[] = {
+      {"cancelled", false, 0, false, 0},
+      {"a replay started", false, 0, true, 1},
+      {"during a replay", true, 0, true, 0},
+      {"during the tour", false, 2, false, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Q.Save_Ryn_State_Counter = 0;
+    Q.Nb_Gates = gates;
+    Q.Cine_Mode = c.In_Replay;
+    Q.Current_Demo_Mode = c.Demo_Mode;
+    if (c.Demo_Mode != 0) Parameter::Save_Current_Ryn_State();  // the tour's own
+    Data_File_Services().Select_File_To_Read = [&c, gates] {
+      Q.Nb_Gates = gates + 5;  // the file's set-up
+      if (c.Starts_Replay) Q.Cine_Mode = true;
+      return c.Starts_Replay ? 1 : 2;
+    };
+    EXPECT_EQ(Run(12), 2);
+    EXPECT_EQ(Chain, (std::vector<int32_t>{12, 2}));
+    EXPECT_EQ(Q.Save_Ryn_State_Counter, c.Depth_After);
+    // Only the state this command kept is given back.
+    EXPECT_EQ(Q.Nb_Gates, !c.In_Replay && c.Demo_Mode == 0 && !c.Starts_Replay ? gates : gates + 5);
+  }
+  // The replay's end gives back the state kept when it started.
+  Q.Current_Demo_Mode = 0;
+  Q.Save_Ryn_State_Counter = 0;
+  Q.Cine_Mode = false;
+  Run(12);
+  ASSERT_EQ(Q.Save_Ryn_State_Counter, 0);
+  Data_File_Services().Select_File_To_Read = [] {
+    Q.Cine_Mode = true;
+    return 1;
+  };
+  Run(12);
+  EXPECT_EQ(Q.Save_Ryn_State_Counter, 1);
+  Run(6);
+  EXPECT_EQ(Q.Save_Ryn_State_Counter, 0);
 }
 
 TEST_F(Execute_Test, Control_Refresh_Frame) {

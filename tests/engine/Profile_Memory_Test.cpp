@@ -10,6 +10,7 @@
 
 #include "engine/Bit_Words.h"
 #include "engine/Cine.h"
+#include "engine/Data_File_Services.h"
 #include "engine/Error_Codes.h"
 #include "engine/Main_Window_Services.h"
 #include "engine/Quor_Data.h"
@@ -446,6 +447,70 @@ TEST_F(Profile_Memory, LastBlockNumberAsksAndEraseReopensItInPlace) {
   EXPECT_EQ(Uti::Initialize_A_New_Block(), 2);
   EXPECT_EQ(Stores, 1);
   EXPECT_EQ(Q.No_Block, Nb_Blocks_Opened_Max);
+}
+
+// A full memory that the store did not empty (Cancel, a failed write) or
+// whose question got no answer (a quit pending): no block is opened and the
+// recorder is paused again, so that it writes over nothing. A block the
+// pause closed already is only shown again; the block a multiplexer run was
+// writing is closed once.
+TEST_F(Profile_Memory, AFullMemoryNotStoredPausesTheRecorderAgain) {
+  std::vector<std::string> pauses;
+  Data_File_Services().Enter_In_Pause = [&](const TRecorder_Captions& c) {
+    pauses.push_back("Enter:" + c.Pause + "|" + c.Store + "|" + c.Remove);
+    Data_File_Defaults::Enter_In_Pause(c);
+  };
+  Data_File_Services().Show_Pause = [&](const TRecorder_Captions& c) {
+    pauses.push_back("Show:" + c.Pause + "|" + c.Store + "|" + c.Remove);
+    Data_File_Defaults::Show_Pause(c);
+  };
+  struct Case {
+    const char* Name;
+    bool Multiplexer;
+    int32_t Answer;  // to the memory question; 1 runs the store, which writes nothing
+    const char* Pause;
+  };
+  const Case cases[] = {
+      {"store wrote nothing", false, 1, "Show:Resume|Do store|Remove current block"},
+      {"no answer", false, 0, "Show:Resume|Do store|Remove current block"},
+      {"multiplexer run, store wrote nothing", true, 1, "Enter:|Do store|"},
+  };
+  const TBlock_Info block3 = Q.Block_Info[3];
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    pauses.clear();
+    Stores = 0;
+    Data_File_Services().Store_All_Blocks = [this] {
+      ++Stores;
+      return false;
+    };
+    Q.Block_Info[3] = block3;
+    Q.Block_Info[4] = TBlock_Info{};
+    Q.No_Block = 3;
+    Q.Pause = 0;
+    Q.Ptr_Mem_Pro = Slot(3, 6);
+    Q.No_Profile_In_Block = 6;
+    Answer = c.Answer;
+    if (c.Multiplexer) {
+      // The run's block is still being written when the next one is asked for.
+      Q.Mpx_Mode = 0x2 | (1 << 4) | (1 << 5);
+      Q.Block_Buffer_Profile_Full = false;
+      Q.Profiles_Completed = true;
+      Q.Block_Info[3].End_Address = Q.Ptr_Mem_Pro_Max - 100;
+    } else {
+      // Closed by the pause before the resume asked for the block.
+      Q.Mpx_Mode = 0;
+      Q.Nb_Profiles_Max_In_Block = 1000;
+      Q.Block_Info[3].End_Address = Q.Ptr_Mem_Pro_Max - 10;
+      Q.Block_Buffer_Profile_Full = true;
+    }
+    EXPECT_EQ(Uti::Initialize_A_New_Block(), 7);
+    EXPECT_EQ(Stores, c.Answer == 1 ? 1 : 0);
+    EXPECT_EQ(pauses, std::vector<std::string>{c.Pause});
+    EXPECT_EQ(Q.No_Block, c.Multiplexer ? 1 : 3);  // a run's pause shows its first sequence
+    EXPECT_EQ(Q.Block_Info[4].Start_Address, nullptr);
+    EXPECT_NE(Q.Pause, 0);
+  }
 }
 
 TEST_F(Profile_Memory, EraseWithOneBlockReopensBlockOne) {

@@ -32,7 +32,7 @@ constexpr const char* Control_Prefixes[] = {"Bar_", "Btn_",  "Lbl_",  "Pnl_",  "
                                             "Chk_",  "Grp_",  "DBG_"};
 
 // Handler names are bound by name, and carry a control's name in front.
-constexpr const char* Handler_Suffixes[] = {"Change_State", "Click",   "NewValue", "Change", "Resize",
+constexpr const char* Handler_Suffixes[] = {"Change_State", "Click",   "CLick",    "NewValue", "Change", "Resize",
                                             "MouseDown",    "MouseUp", "MouseMove", "KeyPress",
                                             "MouseEnter",   "MouseLeave", "Cursor1_Movement", "Cursor2_Movement",
                                             "New_Cursor1_Position", "New_Cursor2_Position"};

@@ -62,7 +62,7 @@ class File_Browse_Test : public ::testing::Test {
     ASSERT_NE(M(), nullptr);
   }
   void TearDown() override {
-    File_Browse::Filters_Type.clear();
+    Q.Filters_Type.clear();
     os::Use_Locale_Decimal_Separator();
     if (Q.Ptr_Mem_Pro_Base != nullptr) os::Release_Memory(Q.Ptr_Mem_Pro_Base, Q.Ptr_Mem_Pro_Max - Q.Ptr_Mem_Pro_Base + 1);
     Q.Ptr_Mem_Pro_Base = Q.Ptr_Mem_Pro_Max = nullptr;
@@ -245,7 +245,7 @@ TEST_F(File_Browse_Test, Names_Are_Found_Without_Regard_To_Case_And_Keep_Theirs)
   Dir.Write("Data/Notes.txt", std::string("x"));
   Write_Measure("Data/Run1.txt", "6.07.3", "", {});
   Write_Measure("Data/Run1.BDD", "6.07.3", "", {quor_test::Profile_Record(0, {1, 2, 3, 4, 5, 6}, 10, 1, 1)});
-  File_Browse::Filters_Type = "(*.*)|*.*";
+  Q.Filters_Type = "(*.*)|*.*";
   EXPECT_TRUE(Open_On("RUN1", Dir.Path() + "data"));
   EXPECT_EQ(M()->Files_List->Item(M()->Files_List->Item_Index()), "Run1.BDD") << "the measurement file first";
   EXPECT_EQ(Q.Last_Used_Directory, Dir.Path() + "Data");
@@ -267,10 +267,10 @@ TEST_F(File_Browse_Test, The_Filter_Lists_Its_Files_Only) {
   Dir.Write("a.bdd", std::string("x"));
   Dir.Write("b.BDD", std::string("x"));
   Dir.Write("c.txt", std::string("x"));
-  File_Browse::Filters_Type = "(*.BDD)|*.BDD|  (*.*)|*.*";
+  Q.Filters_Type = "(*.BDD)|*.BDD|  (*.*)|*.*";
   Open_On("");
   EXPECT_EQ(M()->Files_List->Count(), 2);
-  File_Browse::Filters_Type.clear();
+  Q.Filters_Type.clear();
   Open_On("");
   EXPECT_EQ(M()->Files_List->Count(), 3);
 }
@@ -395,7 +395,7 @@ TEST_F(File_Browse_Test, Preview_Of_Files_That_Cannot_Be_Taken) {
   Dir.Write("fake.bdd", std::string("not a recording either, but long enough to look\r\n"));
   Write_Measure("twin.bdd", "6.07.3", "", {quor_test::Profile_Record(0, {1, 2, 3}, 10, 1, 1)});
   Dir.Write("twin.txt", std::string("text beside a recording"));
-  File_Browse::Filters_Type.clear();
+  Q.Filters_Type.clear();
   for (const char* File : {"notes.txt", "fake.bdd", "twin.txt"}) {
     SCOPED_TRACE(File);
     Open_On("");
@@ -547,7 +547,7 @@ TEST_F(File_Browse_Test, Shots_Of_The_Panel_With_And_Without_Preview) {
   Write_Measure("profile.bdd", "6.07.3", "Pipe flow, 20 degrees", {quor_test::Profile_Record(0, v, 10, 1, 1)});
   fs::create_directory(Dir.Path() + "Older");
   Dir.Write("notes.txt", std::string("x"));
-  File_Browse::Filters_Type = "(*.BDD)|*.BDD|  (*.*)|*.*";
+  Q.Filters_Type = "(*.BDD)|*.BDD|  (*.*)|*.*";
   gui::Control* P = C("Pnl_GetFile");
   for (const bool Preview : {true, false}) {
     Q.GetFile_Preview = Preview;
@@ -565,7 +565,7 @@ TEST_F(File_Browse_Test, Shots_Of_The_Panel_With_And_Without_Preview) {
     }
   }
   // A file that cannot be taken, then the comparison's curve and IQ selections.
-  File_Browse::Filters_Type.clear();
+  Q.Filters_Type.clear();
   Q.GetFile_Preview = true;
   Open_On("notes");
   Win.Shot("get_file_not_compatible.png");

@@ -1,0 +1,277 @@
+// The get-file flow: the file read into replay, the replayed file read
+// again on Cancel, the settings-only reading, the saved state each caller
+// is left with, and a quit or a tour step ending the loop. The chooser's
+// selection is Last_Used_Directory / Last_Used_FileName, set here as the
+// chooser sets it; the panel's Accept and Cancel write Exit_Panel.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "File_Flow_Fixture.h"
+#include "datafiles/Compare_Files.h"
+#include "datafiles/Disk.h"
+#include "datafiles/Disk_Read.h"
+#include "datafiles/Disk_UFD.h"
+#include "datafiles/RW_Settings.h"
+#include "engine/Commands.h"
+#include "engine/Execute.h"
+#include "engine/Parameter.h"
+#include "engine/Quor_Const.h"
+#include "platform/os/Paths.h"
+
+namespace flow_test {
+namespace {
+
+constexpr int32_t File_Channel = 3;
+
+class Get_File_Flow : public File_Flow_Test {
+ protected:
+  std::vector<uint8_t> Replayed_Records, Other_Records;
+
+  void SetUp() override {
+    File_Flow_Test::SetUp();
+    // Two measurement files of channel 3 with other values, and a text file
+    // that only looks like one by its name.
+    Replayed_Records = Write_Measure_File("Replayed", 7);
+    Other_Records = Write_Measure_File("Other", 9);
+    Dir.Write("Data/notes.bdd", "not a measurement");
+    Q.Last_Used_FileName = "Run1";
+    Q.Current_Channel = 1;
+    Q.Cine_Mode = false;
+    Q.Execution_Code = Cmd_Get_File;
+  }
+
+  std::vector<uint8_t> Write_Measure_File(const std::string& Name, uint8_t Fill) {
+    uint8_t* p = Q.Ptr_Mem_Pro_Base;
+    for (int32_t i = 1; i <= Records; ++i) p = quor_test::Put_Record(p, L, 100 + 10 * i, 1, File_Channel, Fill);
+    Q.Last_Used_FileName = Name;
+    EXPECT_EQ(Disk::Record_Measure(), 0);
+    EXPECT_TRUE(Dir.Exists("Data/" + Name + ".BDD"));
+    return Recording();
+  }
+
+  // The memory as another recording left it.
+  static void Scramble_Memory() { std::memset(Q.Ptr_Mem_Pro_Base, 0x5A, static_cast<size_t>(Records * L)); }
+
+  // The chooser's selection, then a press on the panel's Accept (1) or
+  // Cancel (2).
+  void Choose_And_Answer(const std::string& File, int32_t Exit) {
+    Step([File] { Q.Last_Used_FileName = File; });
+    Step([Exit] { Q.Exit_Panel = Exit; });
+  }
+
+  void Expect_Closed() {
+    EXPECT_TRUE(Scripted_Pump::Done());
+    EXPECT_FALSE(Visible("Pnl_GetFile"));
+    EXPECT_EQ(Panels::Open_Panel_Count(), 0);
+  }
+  std::string Replay_Caption() { return Find<gui::Label>("Lbl_Cine_FileName")->Caption(); }
+};
+
+// ---- Reading into replay -------------------------------------------------------------------
+
+TEST_F(Get_File_Flow, Accept_Reads_The_File_Into_Replay) {
+  Q.Cine_Run_Mode = 0x31;
+  Scramble_Memory();
+  Choose_And_Answer("Other", 1);
+  EXPECT_EQ(RW_Settings::Select_File_To_Read(), 1);
+  Expect_Closed();
+  EXPECT_TRUE(Q.Cine_Mode);
+  EXPECT_EQ(Q.Cine_Run_Mode, 0x3C);  // the low four bits 12, the others kept
+  EXPECT_EQ(Recording(), Other_Records);
+  EXPECT_EQ(Q.Ptr_Mem_Pro, Q.Ptr_Mem_Pro_Base);
+  EXPECT_EQ(Q.Current_Channel, File_Channel);
+  EXPECT_EQ(Replay_Caption(), "Playing : Other");
+  EXPECT_EQ(Q.Execution_Code, Cmd_Restart);
+}
+
+TEST_F(Get_File_Flow, Get_File_During_A_Replay_Then_Cancel_Reads_The_Replayed_File_Again) {
+  Q.Cine_Mode = true;
+  Q.Last_Used_FileName = "Replayed";
+  Scramble_Memory();
+  Choose_And_Answer("Other", 2);  // browsed elsewhere, then gave up
+  EXPECT_EQ(RW_Settings::Select_File_To_Read(), 2);
+  Expect_Closed();
+  EXPECT_EQ(Q.Last_Used_FileName, "Replayed");
+  EXPECT_TRUE(Q.Cine_Mode);
+  EXPECT_EQ(Recording(), Replayed_Records);
+  EXPECT_EQ(Replay_Caption(), "Playing : Replayed");
+  EXPECT_EQ(Q.Execution_Code, Cmd_Restart);
+}
+
+TEST_F(Get_File_Flow, A_File_That_Is_No_Measurement_Starts_No_Replay) {
+  Choose_And_Answer("notes", 1);
+  EXPECT_EQ(RW_Settings::Select_File_To_Read(), 1);
+  Expect_Closed();
+  EXPECT_FALSE(Q.Cine_Mode);
+  EXPECT_EQ(Q.Execution_Code, Cmd_Restart);
+}
+
+TEST_F(Get_File_Flow, Cancel_Outside_A_Replay_Sizes_The_Memory_For_The_Set_Up) {
+  Choose_And_Answer("Other", 2);
+  EXPECT_EQ(RW_Settings::Select_File_To_Read(), 2);
+  Expect_Closed();
+  EXPECT_FALSE(Q.Cine_Mode);
+  EXPECT_NE(Q.Nbytes_By_Profile, L);
+  EXPECT_EQ(Q.Ptr_Mem_Pro_Max - Q.Ptr_Mem_Pro_Base + 1, static_cast<int64_t>(Q.Nbytes_By_Profile) * Q.Nb_Profiles_Max);
+  EXPECT_EQ(Q.Execution_Code, Cmd_Restart);
+}
+
+// ---- Settings only -------------------------------------------------------------------------
+
+// The settings panel's "Recall from file" keeps the state itself: the flow
+// pops nothing, and answers 1 only when the file's settings were taken.
+TEST_F(Get_File_Flow, Settings_Only_Answers_Whether_The_File_Was_Taken) {
+  struct Case {
+    const char* Name;
+    const char* File;
+    int32_t Exit;
+    int32_t Result;
+  };
+  const Case cases[] = {
+      {"accepted", "Other", 1, 1},
+      {"not a measurement file", "notes", 1, 2},
+      {"cancelled", "Other", 2, 2},
+  };
+  Q.Read_Only_Settings = true;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Q.Save_Ryn_State_Counter = 0;
+    Parameter::Save_Current_Ryn_State();  // the caller's
+    Q.Execution_Code = 0;
+    Choose_And_Answer(c.File, c.Exit);
+    EXPECT_EQ(RW_Settings::Select_File_To_Read(), c.Result);
+    Expect_Closed();
+    EXPECT_EQ(Q.Save_Ryn_State_Counter, 1);
+    EXPECT_FALSE(Q.Cine_Mode);
+    EXPECT_EQ(Q.Execution_Code, Cmd_Restart);
+  }
+}
+
+// ---- The File menu's get file through the dispatcher ---------------------------------------
+
+TEST_F(Get_File_Flow, Command_12_Keeps_The_State_Only_For_A_Replay) {
+  const int32_t gates = Q.Nb_Gates;
+  // Cancel: the state kept is given back at once.
+  Step([gates] { Q.Nb_Gates = gates + 3; });  // changed meanwhile
+  Choose_And_Answer("Other", 2);
+  Q.Execution_Code = Cmd_Get_File;
+  EXPECT_EQ(Execute::Execute_Function(), Exec_Reprogram);
+  Expect_Closed();
+  EXPECT_EQ(Q.Save_Ryn_State_Counter, 0);
+  EXPECT_EQ(Q.Nb_Gates, gates);
+
+  // A replay: kept until the replay ends.
+  Choose_And_Answer("Other", 1);
+  Q.Execution_Code = Cmd_Get_File;
+  Execute::Execute_Function();
+  EXPECT_TRUE(Q.Cine_Mode);
+  EXPECT_EQ(Q.Save_Ryn_State_Counter, 1);
+  // Another file during the replay: nothing more kept.
+  Choose_And_Answer("Replayed", 1);
+  Q.Execution_Code = Cmd_Get_File;
+  Execute::Execute_Function();
+  EXPECT_EQ(Recording(), Replayed_Records);
+  EXPECT_EQ(Q.Save_Ryn_State_Counter, 1);
+  Q.Execution_Code = Cmd_Leave_Replay;
+  Execute::Execute_Function();
+  EXPECT_FALSE(Q.Cine_Mode);
+  EXPECT_EQ(Q.Save_Ryn_State_Counter, 0);
+}
+
+// ---- Modes ---------------------------------------------------------------------------------
+
+TEST_F(Get_File_Flow, Filter_By_Mode_And_A_Missing_Directory_Falls_Back_Home) {
+  struct Case {
+    const char* Name;
+    int32_t Measured_Data;
+    int32_t CompPro_Mode;
+    const char* Filter;
+  };
+  const Case cases[] = {
+      {"measurement", Meas_Velocity, 0, "(*.BDD)|*.BDD|  (*.*)|*.*"},
+      {"field", Meas_Us_Field, 0, "(*.UFD)|*.UFD|"},
+      {"comparison file", Meas_Velocity, 1, "(*.CDP)|*.CDP|  (*.*)|*.*"},
+      {"comparison's source file", Meas_Velocity, 3, "(*.BDD)|*.BDD|  (*.*)|*.*"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Panels::Reset();
+    Q.Measured_Data = c.Measured_Data;
+    Q.CompPro_Mode = c.CompPro_Mode;
+    Q.Last_Used_Directory = Dir.File("Gone");
+    Q.Execution_Code = 0;
+    std::string filter, directory;
+    Step([&] {
+      filter = Q.Filters_Type;
+      directory = Q.Last_Used_Directory;
+      Q.Execution_Code = Cmd_Quit;
+    });
+    EXPECT_EQ(RW_Settings::Select_File_To_Read(), 0);
+    EXPECT_EQ(filter, c.Filter);
+    EXPECT_EQ(directory, os::Home_Dir());
+  }
+}
+
+TEST_F(Get_File_Flow, Comparison_Reads_A_Comparison_File_But_Not_A_Source_File) {
+  Compare::Clear_CompPro();
+  Q.Last_Used_FileName = "Curves";
+  ASSERT_EQ(Compare::Record_CDP_File(), 0);
+  for (const int32_t mode : {3, 1}) {
+    SCOPED_TRACE(mode);
+    Disk::File_Type_Text.clear();
+    Q.CompPro_Mode = mode;
+    Choose_And_Answer("Curves", 1);
+    EXPECT_EQ(RW_Settings::Select_File_To_Read(), 1);
+    Expect_Closed();
+    EXPECT_EQ(Disk::File_Type_Text, mode == 1 ? "CDPFILE" : "");
+  }
+  // Cancel gives the selection back.
+  Choose_And_Answer("Elsewhere", 2);
+  EXPECT_EQ(RW_Settings::Select_File_To_Read(), 2);
+  EXPECT_EQ(Q.Last_Used_FileName, "Curves");
+  EXPECT_FALSE(Q.Cine_Mode);
+}
+
+TEST_F(Get_File_Flow, Field_File_Goes_To_The_Field_Panel) {
+  ASSERT_EQ(Disk::Reserve_Usf_Memory(), 0);
+  // A field file keeps the field mode in its settings, which the chooser's
+  // description of the file loads.
+  Q.Measured_Data = Meas_Us_Field;
+  Q.Last_Used_FileName = "Field";
+  ASSERT_EQ(Disk::Record_UFD_File(), 0);
+  Choose_And_Answer("Field", 1);
+  EXPECT_EQ(RW_Settings::Select_File_To_Read(), 1);
+  Expect_Closed();
+  EXPECT_EQ(Disk::File_Type_Text, "UFDQUOR");
+  EXPECT_TRUE(Visible("Pnl_Usf_Main"));
+  EXPECT_FALSE(Q.Cine_Mode);
+  EXPECT_EQ(Q.Execution_Code, Cmd_Restart);
+  Disk::Release_Usf_Memory();
+}
+
+// ---- Quit and tour ---------------------------------------------------------------------------
+
+TEST_F(Get_File_Flow, A_Quit_Or_A_Tour_Step_Ends_The_Loop_With_The_Panel_Shown) {
+  Step([] { Q.Execution_Code = Cmd_Quit; });
+  EXPECT_EQ(RW_Settings::Select_File_To_Read(), 0);
+  EXPECT_TRUE(Visible("Pnl_GetFile"));
+  EXPECT_EQ(Panels::Open_Panel_Count(), 1);  // as the quit found it
+  EXPECT_EQ(Q.Execution_Code, Cmd_Quit);
+
+  Panels::Reset();
+  Find<gui::Control>("Pnl_GetFile")->Set_Visible(false);
+  Q.Execution_Code = Cmd_Tour_Step;
+  Q.Current_Demo_Mode = 2;
+  Q.Selected_Demo = 91;
+  EXPECT_EQ(RW_Settings::Select_File_To_Read(), 0);
+  EXPECT_TRUE(Visible("Pnl_GetFile"));      // the tour's script works it
+  EXPECT_EQ(Panels::Open_Panel_Count(), 0);  // and no loop waits on it
+  EXPECT_EQ(Q.Execution_Code, Cmd_Tour_Step);
+}
+
+}  // namespace
+}  // namespace flow_test
