@@ -1,0 +1,166 @@
+// The user's everyday loop in the running program on the simulated
+// instrument: record, pause, leave the first profiles out with the history
+// cursor, store through the recorder bar's Do store, get the file back from
+// the File menu with its preview, replay it, step, and measure again.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "Program_Fixture.h"
+#include "datafiles/RW_Settings.h"
+#include "engine/Commands.h"
+#include "engine/Quor_Data.h"
+#include "engine/Record_Bytes.h"
+#include "engine/Uti_Profile.h"
+#include "mainwindow/Panels.h"
+#include "platform/gui/Std_Controls.h"
+#include "platform/os/Binary_File.h"
+#include "platform/os/Paths.h"
+#include "support/gui/Gui_Test_Support.h"
+#include "widgets/Nv_Button_V1.h"
+#include "widgets/Nv_Sliding_Bar_V1.h"
+
+namespace {
+
+using gui::test::Scripted_Pump;
+using startup_test::Program;
+
+using Records = std::vector<std::vector<uint8_t>>;
+
+// The records of block 1 in memory order, with or without the marked ones.
+Records Block_Records(bool Marked_Too) {
+  Records r;
+  const TBlock_Info& b = Q.Block_Info[1];
+  uint8_t* p = b.Start_Address;
+  for (int32_t i = 0; p != nullptr && i < b.Nb_Profiles; ++i) {
+    const int32_t L = Record_Bytes::Rd16(p);
+    if (L <= 0 || p + L - 1 > b.End_Address) break;
+    if (Marked_Too || (Uti::Get_Mark_Byte_In_Profile(p) & 1) == 0) r.emplace_back(p, p + L);
+    p += L;
+  }
+  return r;
+}
+
+class Round_Trip_Live : public ::testing::Test {
+ protected:
+  Program P;
+
+  template <class T>
+  T& Find(const std::string& Name) {
+    T* c = P.Main().Find_As<T>(Name);
+    EXPECT_NE(c, nullptr) << Name;
+    return *c;
+  }
+  // A press of the user: the button flips, then its handler runs.
+  void Press(const std::string& Name) {
+    auto& b = Find<TNv_Button_V1>(Name);
+    b.SetStatus(b.Status() == Btn_Off ? Btn_On : Btn_Off);
+    b.Change_State();
+  }
+  void Later(std::function<void()> Step) { Scripted_Pump::Add_Step(std::move(Step)); }
+  bool Visible(const std::string& Name) { return Find<gui::Control>(Name).Visible(); }
+};
+
+TEST_F(Round_Trip_Live, Record_Pause_Store_Get_Replay_And_Measure_Again) {
+  enum { Live, Paused, Stored, Replaying, Measuring } state = Live;
+  Records kept, replayed;
+  int32_t marked = 0;
+  int32_t replay_profiles = 0;
+  bool store_panel_seen = false, get_panel_seen = false, preview_seen = false, accept_shown = false;
+  std::string data_dir;
+  bool step_mode = false, stepped = false;
+
+  P.Quit_After = 0;
+  P.Start();
+  Scripted_Pump::Clear();
+  Panels::Set_Message_Pump(&Scripted_Pump::Pump);
+  data_dir = P.Dir.File("data");
+  ASSERT_TRUE(os::Create_Directory(data_dir));
+
+  P.On_Profile = [&](int32_t n) {
+    switch (state) {
+      case Live:
+        if (n == 8) Press("Btn_Recorder_Pause");
+        if (Q.Pause != 0) state = Paused;
+        if (state != Paused) break;
+        [[fallthrough]];
+      case Paused: {
+        if (Q.Pause == 0 || !Visible("Slide_Bar_Pnl_Recorder")) break;
+        // The first profiles are left out of the file: cursor 1 dragged in.
+        auto& bar = Find<TNv_Sliding_Bar_V1>("Slide_Bar_Pnl_Recorder");
+        bar.SetCursor1_Position(300);
+        P.Main().Slide_Bar_Pnl_Recorder_Cursor1_Movement(&bar);
+        const Records all = Block_Records(true);
+        // Marks are applied when the pause is left; here the cursors say
+        // which records go into the file.
+        const RW_Settings::TRecorder_Cursors c = RW_Settings::Cursors();
+        uint8_t* p = c.Ptr_Mem_Pro_Cursor1;
+        for (; p != nullptr && p <= c.Ptr_Mem_Pro_Cursor2; p += Record_Bytes::Rd16(p))
+          kept.emplace_back(p, p + Record_Bytes::Rd16(p));
+        marked = static_cast<int32_t>(all.size() - kept.size());
+        // The store panel, as the user fills it in.
+        Later([&] {
+          store_panel_seen = Visible("Pnl_Store");
+          Find<gui::Edit>("Edit_Working_Dir_2").Set_Text(data_dir);
+          Find<gui::Edit>("Edit_Filename_Save").Set_Text("Pipe_run.bdd");
+        });
+        Later([&] { Press("Btn_Pnl_Store_Accept"); });
+        Press("Btn_Recorder_Store");
+        state = Stored;
+        break;
+      }
+      case Stored:
+        if (Q.Cine_Mode) break;
+        // Measuring again after the store: the file is taken back from the
+        // File menu, described with its preview, and accepted.
+        Later([&] { get_panel_seen = Visible("Pnl_GetFile"); });
+        Later([&] { Press("Btn_GetFile_preview"); });
+        Later([&] {
+          preview_seen = Visible("Pnl_GetFile_Info");
+          accept_shown = Visible("Btn_Pnl_GetFile_Accept");
+          Press("Btn_Pnl_GetFile_Accept");
+        });
+        Press("Btn_Get_File");
+        state = Replaying;
+        break;
+      case Replaying:
+        if (!Q.Cine_Mode) break;
+        if (replayed.empty()) replayed = Block_Records(true);
+        if (++replay_profiles == 3) {
+          // Step mode, then a step forward with the step button; then
+          // Measure.
+          Press("Btn_Cinema_Mode");
+          step_mode = (Q.Cine_Run_Mode & 1) != 0;
+          const uint8_t* before = Q.Ptr_Mem_Pro;
+          Press("Btn_Cinema_Step_Plus");
+          stepped = Q.Ptr_Mem_Pro != before;
+          Press("Btn_Cimena_Exit");
+          state = Measuring;
+        }
+        break;
+      case Measuring:
+        if (!Q.Cine_Mode && n > 0) Q.Execution_Code = Cmd_Quit;
+        break;
+    }
+  };
+  P.Run();
+  Panels::Set_Message_Pump(nullptr);
+
+  EXPECT_TRUE(P.Ended());
+  EXPECT_EQ(state, Measuring);
+  EXPECT_TRUE(store_panel_seen);
+  EXPECT_TRUE(get_panel_seen);
+  EXPECT_TRUE(preview_seen);
+  EXPECT_TRUE(accept_shown);
+  EXPECT_TRUE(os::File_Exists(data_dir + "/Pipe_run.BDD") || os::File_Exists(data_dir + "/Pipe_run.bdd"));
+  ASSERT_FALSE(kept.empty());
+  EXPECT_GT(marked, 0);  // cursor 1 left some profiles out
+  EXPECT_EQ(replayed, kept);
+  EXPECT_TRUE(step_mode);
+  EXPECT_TRUE(stepped);
+  EXPECT_FALSE(Q.Cine_Mode);
+}
+
+}  // namespace
