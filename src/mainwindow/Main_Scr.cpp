@@ -11,6 +11,7 @@
 #include "engine/Info.h"
 #include "engine/Quor_Data.h"
 #include "mainwindow/Affi_Ryn.h"
+#include "mainwindow/Handler_Words.h"
 #include "mainwindow/Control_Lookup.h"
 #include "mainwindow/Panels.h"
 #include "platform/gui/Application.h"
@@ -355,12 +356,7 @@ void TMain_Scr::FormKeyPress(gui::Control* /*Sender*/, char32_t& Key) {
 
 // ---- Small handlers ------------------------------------------------------------------
 
-namespace {
-// A command button goes back to Off once its press is taken.
-void Button_Off(gui::Control* Sender) {
-  if (auto* b = dynamic_cast<TNv_Button_V1*>(Sender)) b->SetStatus(Btn_Off);
-}
-}  // namespace
+using Handler_Words::Button_Off;
 
 void TMain_Scr::Btn_ExitChange_State(gui::Control* Sender) {
   Button_Off(Sender);

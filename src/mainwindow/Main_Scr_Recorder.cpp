@@ -11,6 +11,7 @@
 #include "engine/Run_Applic_Curves.h"
 #include "engine/Ryn_Init_Restart.h"
 #include "engine/Uti_Profile.h"
+#include "mainwindow/Handler_Words.h"
 #include "mainwindow/Main_Scr.h"
 #include "platform/gui/Std_Controls.h"
 #include "widgets/Nv_Button_V1.h"
@@ -49,7 +50,7 @@ constexpr int32_t Cursor_Gap = 20;
 // A command button goes back to Off and posts its command; a pending quit is
 // never replaced.
 void Post_Command(gui::Control* Sender, int32_t Code) {
-  if (auto* b = dynamic_cast<TNv_Button_V1*>(Sender)) b->SetStatus(Btn_Off);
+  Handler_Words::Button_Off(Sender);
   if (!Is_Quit_Command(Q.Execution_Code)) Q.Execution_Code = Code;
 }
 

@@ -10,6 +10,7 @@
 #include "engine/Quor_Const.h"
 #include "engine/Quor_Data.h"
 #include "engine/Uti.h"
+#include "mainwindow/Handler_Words.h"
 #include "mainwindow/Main_Scr.h"
 #include "mainwindow/Panels.h"
 #include "platform/gui/Std_Controls.h"
@@ -22,14 +23,8 @@ namespace {
 
 TMain_Window_Services& W() { return Main_Window_Services(); }
 
-void Button_Off(gui::Control* Sender) {
-  if (auto* b = dynamic_cast<TNv_Button_V1*>(Sender)) b->SetStatus(Btn_Off);
-}
-
-bool Button_On(gui::Control* Sender) {
-  const auto* b = dynamic_cast<TNv_Button_V1*>(Sender);
-  return b != nullptr && b->Status() == Btn_On;
-}
+using Handler_Words::Button_Off;
+using Handler_Words::Button_On;
 
 bool Comparison_Open() { return Bit_Words::Test_Bit(Q.CompPro_Mode, 0); }
 bool Field_Mode() { return Q.Measured_Data == Meas_Us_Field; }

@@ -15,6 +15,7 @@
 #include "engine/Quor_Const.h"
 #include "engine/Quor_Data.h"
 #include "mainwindow/Affi_Ryn.h"
+#include "mainwindow/Handler_Words.h"
 #include "mainwindow/Main_Scr.h"
 #include "mainwindow/Panels.h"
 #include "platform/gui/Std_Controls.h"
@@ -71,14 +72,8 @@ std::string Cut_Directory(const std::string& Dir) {
 
 void Refresh() { Affi_Ryn::Update_Button_Value(); }
 
-void Button_Off(gui::Control* Sender) {
-  if (auto* b = dynamic_cast<TNv_Button_V1*>(Sender)) b->SetStatus(Btn_Off);
-}
-
-bool Button_On(gui::Control* Sender) {
-  auto* b = dynamic_cast<TNv_Button_V1*>(Sender);
-  return b != nullptr && b->Status() == Btn_On;
-}
+using Handler_Words::Button_Off;
+using Handler_Words::Button_On;
 
 using Bit_Words::Test_Bit;
 
