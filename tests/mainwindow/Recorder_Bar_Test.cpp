@@ -105,28 +105,7 @@ class Recorder_Bar : public ::testing::Test {
   // Block n after the block before it, holding records of the given stamps
   // (0.1 ms) and channels (1 when not given), as the acquisition leaves it.
   static void Record_Block(int32_t n, const std::vector<uint32_t>& Stamps, const std::vector<int32_t>& Channels = {}) {
-    TBlock_Info& b = Q.Block_Info[n];
-    if (n == 1) {
-      b.Start_Address = Q.Ptr_Mem_Pro_Base;
-      b.No_Start_Profile = 1;
-    } else {
-      const TBlock_Info& a = Q.Block_Info[n - 1];
-      b.Start_Address = a.End_Address + 1;
-      b.No_Start_Profile = a.No_Start_Profile + a.Nb_Profiles;
-    }
-    const int32_t count = static_cast<int32_t>(Stamps.size());
-    b.End_Address = b.Start_Address + count * L - 1;
-    b.Nb_Profiles = count;
-    uint8_t* p = b.Start_Address;
-    for (size_t i = 0; i < Stamps.size(); ++i)
-      p = quor_test::Put_Record(p, L, Stamps[i], n, i < Channels.size() ? Channels[i] : 1);
-    Q.Block_Info[n + 1].Start_Address = nullptr;
-    Q.No_Block = n;
-    Q.Ptr_Mem_Pro = Rec(n, count);
-    Q.No_Profile_In_Block = count;
-    Q.No_Profile = b.No_Start_Profile + count - 1;
-    Q.Block_Buffer_Profile_Full = false;
-    Q.Profiles_Completed = true;
+    quor_test::Put_Block(n, L, Stamps, Channels, 0, true);
   }
   static std::vector<uint32_t> Stamps(int32_t Count, uint32_t First = 0, uint32_t Step = 10) {
     std::vector<uint32_t> v;

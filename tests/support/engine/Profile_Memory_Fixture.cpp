@@ -1,5 +1,6 @@
 #include "support/engine/Profile_Memory_Fixture.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "engine/Data_File_Services.h"
@@ -33,6 +34,32 @@ uint8_t* Put_Record(uint8_t* p, int32_t L, uint32_t Stamp, int32_t Block, int32_
   p[L - 3] = static_cast<uint8_t>(Channel);
   Put16(p + L - 2, static_cast<uint16_t>(L));
   return p + L;
+}
+
+void Put_Block(int32_t n, int32_t L, const std::vector<uint32_t>& Stamps, const std::vector<int32_t>& Channels,
+               int32_t Slots, bool Counted) {
+  TBlock_Info& b = Q.Block_Info[n];
+  if (n == 1) {
+    b.Start_Address = Q.Ptr_Mem_Pro_Base;
+    b.No_Start_Profile = 1;
+  } else {
+    const TBlock_Info& a = Q.Block_Info[n - 1];
+    b.Start_Address = a.End_Address + 1;
+    b.No_Start_Profile = a.No_Start_Profile + a.Nb_Profiles;
+  }
+  const int32_t count = static_cast<int32_t>(Stamps.size());
+  b.End_Address = b.Start_Address + std::max(Slots, count) * L - 1;
+  b.Nb_Profiles = Counted ? count : 0;
+  uint8_t* p = b.Start_Address;
+  for (size_t i = 0; i < Stamps.size(); ++i)
+    p = Put_Record(p, L, Stamps[i], n, i < Channels.size() ? Channels[i] : 1);
+  Q.Block_Info[n + 1].Start_Address = nullptr;
+  Q.No_Block = n;
+  Q.Ptr_Mem_Pro = b.Start_Address + (count - 1) * L;
+  Q.No_Profile_In_Block = count;
+  Q.No_Profile = b.No_Start_Profile + count - 1;
+  Q.Block_Buffer_Profile_Full = false;
+  Q.Profiles_Completed = true;
 }
 
 void Profile_Memory_Fixture::SetUp() {

@@ -26,6 +26,15 @@ namespace quor_test {
 // mark, trailer. Returns the byte after it.
 uint8_t* Put_Record(uint8_t* p, int32_t L, uint32_t Stamp, int32_t Block, int32_t Channel, uint8_t Fill = 0);
 
+// Block n of records of length L opened after the block before it (block 1
+// at Q.Ptr_Mem_Pro_Base), with room for Slots records (at least one per
+// stamp), holding records of the given stamps (0.1 ms) and channels (1 when
+// not given), as the acquisition leaves it: the current block, Ptr_Mem_Pro on
+// its last record. Its profile count is the records' when Counted (a block
+// closed by the pause), else 0 (still being written).
+void Put_Block(int32_t n, int32_t L, const std::vector<uint32_t>& Stamps, const std::vector<int32_t>& Channels,
+               int32_t Slots, bool Counted);
+
 // A result reader that answers with a count set by the test (which fills
 // Q.Tmp_Profile_Data itself) and records its arguments.
 class Scripted_Result_Reader : public Result_Block::TResult_Reader {
