@@ -78,6 +78,37 @@ TEST_F(Panel_State_Test, Replay_Panel_For_The_File_And_The_Mode) {
   }
 }
 
+TEST_F(Panel_State_Test, The_Replay_Panel_Is_Kept_Inside_The_Window) {
+  // A stored position near the right or bottom edge would leave the block
+  // and channel groups of the widened panel out of sight.
+  Q.Nb_Blocks_On_File = 2;
+  Q.Nb_Channels_On_File = 2;
+  Q.Cine_Run_Mode = 8;
+  gui::Control* Setup = Find("Pnl_Cinema_Setup");
+  const int Cw = Setup->Parent()->Client_Width();
+  const int Ch = Setup->Parent()->Client_Height();
+  struct Case {
+    int Left, Top;
+    bool Moved_Left, Moved_Up;
+  };
+  const Case Cases[] = {
+      {220, 300, false, false},
+      {Cw / 2, 300, true, false},
+      {Cw - 60, Ch - 60, true, true},
+  };
+  for (const Case& c : Cases) {
+    SCOPED_TRACE(c.Left);
+    Setup->Set_Left(c.Left);
+    Setup->Set_Top(c.Top);
+    Affi_Ryn::Init_Pnl_Cinema(0);
+    ASSERT_LT(Setup->Width(), Cw);
+    EXPECT_LE(Setup->Left() + Setup->Width(), Cw);
+    EXPECT_LE(Setup->Top() + Setup->Height(), Ch);
+    EXPECT_EQ(Setup->Left() != c.Left, c.Moved_Left);
+    EXPECT_EQ(Setup->Top() != c.Top, c.Moved_Up);
+  }
+}
+
 TEST_F(Panel_State_Test, Re_Showing_The_Replay_Panel_Keeps_The_Choices) {
   Q.Nb_Blocks_On_File = 3;
   Q.Nb_Channels_On_File = 3;
