@@ -64,6 +64,11 @@ TEST_F(Panel_State_Test, Replay_Panel_For_The_File_And_The_Mode) {
       EXPECT_EQ(Find<TNv_Sliding_Bar_V1>("Sliding_Bar_Cinema_Step")->Cursor1_Txt(), "17");
       EXPECT_EQ(Find<TNv_Sliding_Bar_V1>("Sliding_Bar_Cinema_Step")->Cursor1_Position(), 500);
       EXPECT_TRUE(On("Btn_Cinema_Step_Unit_Profile"));
+      // The speed slider sizes itself for its text when it is painted: its
+      // frame stays inside the group.
+      gui::test::Pump_For(20);
+      gui::Control* Bar = Find("Sliding_Bar_Cinema_Step");
+      EXPECT_LE(Bar->Top() + Bar->Height(), Find("Pnl_Cinema_Step_Setup")->Height());
     } else {
       EXPECT_EQ(On("Btn_Cinema_RealTime"), c.Run_Mode == 8);
       EXPECT_EQ(Find<TNv_Value_Button_V1>("Btn_Cinema_UserTime_Value")->Value(), 250);
