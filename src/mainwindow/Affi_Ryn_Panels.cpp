@@ -113,7 +113,15 @@ void Init_Pnl_Cinema(int32_t Ini_Mode) {
       g->Set_Left(X);
       X = g->Left() + g->Width() + 10;
     }
-  Setup->Set_Bounds(Setup->Left(), Setup->Top(), X, Setup->Height());
+  // Widened for its groups, the panel would leave them out of sight beyond
+  // the window's edge: it is brought back inside when it fits.
+  int32_t Left = Setup->Left();
+  int32_t Top = Setup->Top();
+  if (const gui::Control* Window = Setup->Parent()) {
+    if (Left + X > Window->Client_Width()) Left = std::max(Window->Client_Width() - X, 0);
+    if (Top + Setup->Height() > Window->Client_Height()) Top = std::max(Window->Client_Height() - Setup->Height(), 0);
+  }
+  Setup->Set_Bounds(Left, Top, X, Setup->Height());
 }
 
 void Init_Affi_SaveRecall_Settings() {

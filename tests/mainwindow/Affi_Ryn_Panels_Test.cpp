@@ -64,6 +64,11 @@ TEST_F(Panel_State_Test, Replay_Panel_For_The_File_And_The_Mode) {
       EXPECT_EQ(Find<TNv_Sliding_Bar_V1>("Sliding_Bar_Cinema_Step")->Cursor1_Txt(), "17");
       EXPECT_EQ(Find<TNv_Sliding_Bar_V1>("Sliding_Bar_Cinema_Step")->Cursor1_Position(), 500);
       EXPECT_TRUE(On("Btn_Cinema_Step_Unit_Profile"));
+      // The speed slider sizes itself for its text when it is painted: its
+      // frame stays inside the group.
+      gui::test::Pump_For(20);
+      gui::Control* Bar = Find("Sliding_Bar_Cinema_Step");
+      EXPECT_LE(Bar->Top() + Bar->Height(), Find("Pnl_Cinema_Step_Setup")->Height());
     } else {
       EXPECT_EQ(On("Btn_Cinema_RealTime"), c.Run_Mode == 8);
       EXPECT_EQ(Find<TNv_Value_Button_V1>("Btn_Cinema_UserTime_Value")->Value(), 250);
@@ -75,6 +80,37 @@ TEST_F(Panel_State_Test, Replay_Panel_For_The_File_And_The_Mode) {
     EXPECT_EQ(Blocks->Left(), S->Left() + S->Width() + 10);
     EXPECT_EQ(Channels->Left(), Blocks->Left() + Blocks->Width() + 10);
     EXPECT_EQ(Find("Pnl_Cinema_Setup")->Width(), Channels->Left() + Channels->Width() + 10);
+  }
+}
+
+TEST_F(Panel_State_Test, The_Replay_Panel_Is_Kept_Inside_The_Window) {
+  // A stored position near the right or bottom edge would leave the block
+  // and channel groups of the widened panel out of sight.
+  Q.Nb_Blocks_On_File = 2;
+  Q.Nb_Channels_On_File = 2;
+  Q.Cine_Run_Mode = 8;
+  gui::Control* Setup = Find("Pnl_Cinema_Setup");
+  const int Cw = Setup->Parent()->Client_Width();
+  const int Ch = Setup->Parent()->Client_Height();
+  struct Case {
+    int Left, Top;
+    bool Moved_Left, Moved_Up;
+  };
+  const Case Cases[] = {
+      {220, 300, false, false},
+      {Cw / 2, 300, true, false},
+      {Cw - 60, Ch - 60, true, true},
+  };
+  for (const Case& c : Cases) {
+    SCOPED_TRACE(c.Left);
+    Setup->Set_Left(c.Left);
+    Setup->Set_Top(c.Top);
+    Affi_Ryn::Init_Pnl_Cinema(0);
+    ASSERT_LT(Setup->Width(), Cw);
+    EXPECT_LE(Setup->Left() + Setup->Width(), Cw);
+    EXPECT_LE(Setup->Top() + Setup->Height(), Ch);
+    EXPECT_EQ(Setup->Left() != c.Left, c.Moved_Left);
+    EXPECT_EQ(Setup->Top() != c.Top, c.Moved_Up);
   }
 }
 
