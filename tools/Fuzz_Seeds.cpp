@@ -589,6 +589,77 @@ void Measure_Seeds() {
   fs::remove_all(dir);
 }
 
+// The get-file preview's files, as the writer makes them from a small
+// profile memory of three records per kind of recording: one sub-block per
+// curve, a reference sub-block before each receiver's under de-aliasing,
+// IQ samples of four bytes. The first byte picks the same kind again for the
+// target's second decoding, bit 7 the de-aliasing.
+void Preview_Seeds() {
+  struct Seed {
+    const char* name;
+    std::int32_t measured_data;
+    bool dealiased;
+    std::vector<std::pair<uint8_t, uint16_t>> blocks;  // type, data bytes
+  };
+  constexpr uint16_t Gates = 20;
+  const Seed seeds[] = {
+      {"velocity", Meas_Velocity, false, {{0, Gates}}},
+      {"echo", Meas_Echo, false, {{1, Gates}}},
+      {"iq", Meas_IQ_Acquisition, false, {{29, 4 * Gates}}},
+      {"velocity_dealiased", Meas_Velocity, true, {{20, Gates}, {0, Gates}}},
+      {"velocity_echo", Meas_Velocity_Echo, false, {{0, Gates}, {1, Gates}}},
+      {"zuz3d_echo", Meas_ZUZ_3D_Echo, false, {{1, Gates}, {1, Gates}, {1, Gates}}},
+      {"zuz3d_velocity_dealiased", Meas_ZUZ_3D_Velocity, true,
+       {{20, Gates}, {0, Gates}, {20, Gates}, {0, Gates}, {20, Gates}, {0, Gates}}},
+  };
+  // The preview target's own list of kinds, for the first byte.
+  constexpr std::int32_t Kinds[] = {0, 1, 2, 29, 30, 31, 32, 33, 36, 40, 41, 42, 43, 50, 60, 61, 62, 63, 7};
+  const fs::path dir = fs::temp_directory_path() / "quor_preview_seeds";
+  fs::create_directories(dir);
+  for (const Seed& s : seeds) {
+    Bytes rec(2);
+    for (const auto& [type, n] : s.blocks) {
+      rec.push_back(static_cast<uint8_t>(n & 0xFF));
+      rec.push_back(static_cast<uint8_t>(n >> 8));
+      rec.push_back(type);
+      for (int i = 0; i < n; ++i) rec.push_back(static_cast<uint8_t>(type + i * 7));
+    }
+    rec.insert(rec.end(), 2 + Result_Block::Trailer_Bytes, 0);
+    const auto L = static_cast<uint16_t>(rec.size());
+    rec[0] = rec[L - 2] = static_cast<uint8_t>(L & 0xFF);
+    rec[1] = rec[L - 1] = static_cast<uint8_t>(L >> 8);
+    rec[L - Result_Block::Trailer_Channel] = 1;
+
+    quor_fuzz::Input input;
+    Parameter::Read_Default_Parameters_Fct();
+    Q.Measured_Data = s.measured_data;
+    Q.Nb_Gates = Gates;
+    Q.Aliasing_Ctrl_1 = (Q.Aliasing_Ctrl_1 & ~1) | (s.dealiased ? 1 : 0);
+    for (int c = 1; c <= Nb_Channels; ++c) Parameter::Write_Para_Fct(Q.Channels_Para_Fct, c);
+    constexpr int Records = 3;
+    if (Uti::Allocate_memory(Records * L) != 0) throw std::runtime_error("no memory for the preview seeds");
+    uint8_t* p = Q.Ptr_Mem_Pro_Base;
+    TBlock_Info& info = Q.Block_Info[1];
+    info.Start_Address = p;
+    info.No_Start_Profile = 1;
+    info.Nb_Profiles = Records;
+    for (int i = 0; i < Records; ++i, p += L) std::memcpy(p, rec.data(), L);
+    info.End_Address = p - 1;
+    Q.Record_Format = 1;
+    Q.Last_Used_Directory = dir.string();
+    Q.Last_Used_FileName = s.name;
+    Disk::Record_Measure();
+    const std::size_t kind =
+        static_cast<std::size_t>(std::find(std::begin(Kinds), std::end(Kinds), s.measured_data) - std::begin(Kinds));
+    Bytes b{static_cast<uint8_t>(kind | (s.dealiased ? 0x80 : 0))};
+    const Bytes file = File_Bytes((dir / (std::string(s.name) + ".BDD")).string());
+    if (file.empty()) throw std::runtime_error(std::string("no preview seed ") + s.name);
+    b.insert(b.end(), file.begin(), file.end());
+    Write("file_preview", s.name, b);
+  }
+  fs::remove_all(dir);
+}
+
 // Previous-generation files as the converter reads them: the old header
 // (identifier, abstract, comment, signature, old vector, multiplexer arrays,
 // TGC) and a few velocity records; single-channel and multiplexed.
@@ -757,6 +828,7 @@ int main(int argc, char** argv) {
     Picture_Seeds();
     Device_Seeds();
     Measure_Seeds();
+    Preview_Seeds();
     Plen_Seeds();
     Ufd_Seeds();
     // Comparison files are 164 KB each: built, not committed.

@@ -144,7 +144,7 @@ std::vector<TSub_Block> Sub_Blocks(const uint8_t* p, int32_t L) {
   return r;
 }
 
-enum class TValues { Coded, Bytes, IQ, Zero };
+using TValues = File_Browse::TPreview_Values;
 
 struct TCurve_Kind {
   const char* Label;
@@ -177,37 +177,52 @@ TCurve_Kind Curve_Kind_Of(int32_t Measured_Data) {
 
 bool Is_One_Of(int32_t v, std::initializer_list<int32_t> Set) { return std::find(Set.begin(), Set.end(), v) != Set.end(); }
 
-// Draws preview curve No from a sub-block's data over gates 1 .. Nb_Gates.
-void Plot_Curve(TPrevisu_Plot& Plot, int32_t No, int32_t Color, int32_t Nb_Gates, const uint8_t* Record,
-                const TSub_Block* Block, TValues Values, int32_t Offset) {
-  const int32_t n = std::clamp(Nb_Gates, 1, Nv_Previsu_Plot::Nb_Points_Max);
-  std::vector<double> X(static_cast<std::size_t>(n)), Y(static_cast<std::size_t>(n), 0.0);
-  for (int32_t i = 0; i < n; ++i) X[static_cast<std::size_t>(i)] = i + 1;
-  int32_t Points = n;
-  double Ymin = -128, Ymax = 255;
-  if (Values == TValues::Bytes) Ymin = 0;
-  if (Values == TValues::IQ) Ymin = 0, Ymax = 2048;
+// Preview curve No from a sub-block's data (none: zeros) over gates
+// 1 .. Nb_Gates; the block lies inside the record (Sub_Blocks).
+File_Browse::TPreview_Curve Decode_Curve(int32_t No, int32_t Color, int32_t Nb_Gates, const uint8_t* Record,
+                                         const TSub_Block* Block, TValues Values, int32_t Offset) {
+  File_Browse::TPreview_Curve c;
+  const int32_t n = std::clamp(Nb_Gates, 1, File_Browse::Preview_Points_Max);
+  c.No = No;
+  c.Color = Color;
+  c.Values = Values;
+  c.Nb_X = n;
+  c.Y.assign(static_cast<std::size_t>(n), 0.0);
+  c.Points = n;
+  c.Ymin = -128, c.Ymax = 255;
+  if (Values == TValues::Bytes) c.Ymin = 0;
+  if (Values == TValues::IQ) c.Ymin = 0, c.Ymax = 2048;
   if (Block != nullptr && Values != TValues::Zero) {
     const uint8_t* d = Record + Block->Offset;
     const int32_t Available = Values == TValues::IQ ? Block->Count / 4 : Block->Count;
-    Points = std::min(n, Available);
-    for (int32_t i = 0; i < Points; ++i) {
+    c.Points = std::min(n, Available);
+    for (int32_t i = 0; i < c.Points; ++i) {
       double v = 0;
       switch (Values) {
-        case TValues::Coded: v = static_cast<int8_t>(static_cast<uint8_t>(d[i] + Offset)); break;
+        // The offset wraps within the byte as the code does; any offset a
+        // file holds adds without overflow.
+        case TValues::Coded: v = static_cast<int8_t>(static_cast<uint8_t>(d[i] + static_cast<uint8_t>(Offset))); break;
         case TValues::Bytes: v = d[i]; break;
         case TValues::IQ: v = static_cast<int16_t>(Record_Bytes::Rd16(d + 4 * i)); break;
         case TValues::Zero: break;
       }
-      Y[static_cast<std::size_t>(i)] = v;
+      c.Y[static_cast<std::size_t>(i)] = v;
     }
   }
-  auto& c = Plot.XY_Curves[No];
-  c.Vmin_X = 1;
-  c.Vmax_X = n;
-  c.Vmin_Y = Ymin;
-  c.Vmax_Y = Ymax;
-  Plot.Plot(X, Y, Points, No, Color);
+  return c;
+}
+
+static_assert(File_Browse::Preview_Points_Max == Nv_Previsu_Plot::Nb_Points_Max);
+
+void Draw_Curve(TPrevisu_Plot& Plot, const File_Browse::TPreview_Curve& c) {
+  std::vector<double> X(static_cast<std::size_t>(c.Nb_X));
+  for (int32_t i = 0; i < c.Nb_X; ++i) X[static_cast<std::size_t>(i)] = i + 1;
+  auto& xy = Plot.XY_Curves[c.No];
+  xy.Vmin_X = 1;
+  xy.Vmax_X = c.Nb_X;
+  xy.Vmin_Y = c.Ymin;
+  xy.Vmax_Y = c.Ymax;
+  Plot.Plot(X, c.Y, c.Points, c.No, c.Color);
 }
 
 void Set_Value_Button(const std::string& Name, double Value, double Max) {
@@ -567,10 +582,8 @@ void Update_Preview_Display() {
   const double d = Q.Freq_Emi * 512.0 * std::numbers::pi * Q.Prf_Periode_us * c;
   if (std::fabs(d) > 1e-9) Q.Coded_Value_To_Velocity = Q.Scale_Angle * 1000.0 * Q.Sound_Speed / d;
 
-  const uint8_t* Record = Q.Ptr_Mem_Pro_Base;
-  const int32_t L = Result_Block::Whole_Record_Length(Record, Q.Ptr_Mem_Pro_Max);
-  Caption("Lbl_Pnl_GetFile_Nb_Prof",
-          "Nb profiles = " + std::to_string(L > 0 ? Disk::Nb_Bytes_of_Data_In_File / L : 0));
+  const TPreview Preview = Decode_Preview(Q.Ptr_Mem_Pro_Base, Q.Ptr_Mem_Pro_Max, TPreview_Settings::Of_Q());
+  Caption("Lbl_Pnl_GetFile_Nb_Prof", "Nb profiles = " + std::to_string(Preview.Nb_Profiles));
   Caption("Lbl_Pnl_GetFile_Femi",
           "Emitting frequency = " + Nv_Format::Float_To_Str(Q.Freq_Emi / 1000.0, Nv_Format::TFloat_Format::ffFixed, 3, 1) + " MHz");
   Caption("Lbl_Pnl_GetFile_Velocity",
@@ -578,11 +591,10 @@ void Update_Preview_Display() {
   Caption("Lbl_Pnl_GetFile_Depth", "Depth range = " + std::to_string(Q.User_Depth) + " mm");
   Caption("Lbl_Pnl_GetFile_Mpx", (Q.Mpx_Mode & 2) != 0 ? "Multiplexer enabled" : "Multiplexer disabled");
   Caption("Lbl_Pnl_GetFile_Channel",
-          "Channel : " + (L > 0 ? std::to_string(Uti::Get_Mpx_No_Channel_In_Profile(Record)) : std::string()));
+          "Channel : " + (Preview.Record_Length > 0 ? std::to_string(Preview.Channel) : std::string()));
   Show("Lbl_Pnl_GetFile_Mpx", true);
   Show("Lbl_Pnl_GetFile_Channel", true);
-  const bool Dealiased = (Q.Aliasing_Ctrl_1 & 1) != 0;
-  Show("Lbl_Pnl_GetFile_Cor_Alia", Dealiased);
+  Show("Lbl_Pnl_GetFile_Cor_Alia", Preview.Dealiased);
 
   TPrevisu_Plot* Plot = Q.Ryn_Previsu;
   gui::Control* Area = Named_Control("Pnl_GetFile_Profiles_Previsu");
@@ -591,33 +603,61 @@ void Update_Preview_Display() {
   if (Area != nullptr)
     Plot->Set_Bounds(2, 2, std::max(Area->Client_Width() - 4, 0), std::max(Area->Client_Height() - 4, 0));
   Plot->Resize();
+  Caption("Lbl_Pnl_GetFile_Curves", Preview.Kind_Label);
+  for (const TPreview_Curve& c : Preview.Curves) Draw_Curve(*Plot, c);
+}
 
-  const int32_t md = Q.Measured_Data;
+TPreview_Settings TPreview_Settings::Of_Q() {
+  TPreview_Settings S;
+  S.Measured_Data = Q.Measured_Data;
+  S.Aliasing_Ctrl_1 = Q.Aliasing_Ctrl_1;
+  S.Nb_Gates = Q.Nb_Gates;
+  S.Velocity_Offset = Q.Velocity_Offset;
+  S.Tr1_Frequency_Offset = Q.Tr1_Frequency_Offset;
+  S.Tr2_Frequency_Offset = Q.Tr2_Frequency_Offset;
+  S.Tr3_Frequency_Offset = Q.Tr3_Frequency_Offset;
+  S.Nb_Bytes_Of_Data = Disk::Nb_Bytes_of_Data_In_File;
+  return S;
+}
+
+TPreview Decode_Preview(const uint8_t* Record, const uint8_t* Last, const TPreview_Settings& S) {
+  TPreview P;
+  // A length field below the smallest record or past the memory is no
+  // record: no profile count, no channel, no data.
+  const int32_t L = Result_Block::Whole_Record_Length(Record, Last);
+  P.Record_Length = L;
+  P.Nb_Profiles = L > 0 ? S.Nb_Bytes_Of_Data / L : 0;
+  P.Channel = L > 0 ? Uti::Get_Mpx_No_Channel_In_Profile(Record) : 0;
+  P.Dealiased = (S.Aliasing_Ctrl_1 & 1) != 0;
+
+  const int32_t md = S.Measured_Data;
   const TCurve_Kind Kind = Curve_Kind_Of(md);
-  Caption("Lbl_Pnl_GetFile_Curves", Kind.Label);
+  P.Kind_Label = Kind.Label;
   const std::vector<TSub_Block> Blocks = L > 0 ? Sub_Blocks(Record, L) : std::vector<TSub_Block>{};
   const auto Block_At = [&](std::size_t i) { return i < Blocks.size() ? &Blocks[i] : nullptr; };
   const bool Receivers = Mode_Traits::Traits_Of(md).Receivers > 0;
   // Under de-aliasing a reference sub-block comes before the first curve's
   // and, with several receivers, before each receiver's.
-  std::size_t i = Dealiased ? 1 : 0;
-  const int32_t Offset_1 = Receivers ? Q.Tr1_Frequency_Offset : Q.Velocity_Offset;
-  Plot_Curve(*Plot, 1, Curve_1_Color, Q.Nb_Gates, Record, Block_At(i), Kind.Values, Offset_1);
+  const std::size_t Step = P.Dealiased && Receivers ? 2 : 1;
+  std::size_t i = P.Dealiased ? 1 : 0;
+  const int32_t Offset_1 = Receivers ? S.Tr1_Frequency_Offset : S.Velocity_Offset;
+  P.Curves.push_back(Decode_Curve(1, Curve_1_Color, S.Nb_Gates, Record, Block_At(i), Kind.Values, Offset_1));
 
-  i += Dealiased && Receivers ? 2 : 1;
+  i += Step;
   if (const TSub_Block* b = Block_At(i)) {
     if (Is_One_Of(md, {30, 31, 41, 61}))
-      Plot_Curve(*Plot, 2, Curve_2_Color, Q.Nb_Gates, Record, b, TValues::Bytes, 0);
+      P.Curves.push_back(Decode_Curve(2, Curve_2_Color, S.Nb_Gates, Record, b, TValues::Bytes, 0));
     else if (Is_One_Of(md, {40, 42, 43, 60, 62, 63}))
-      Plot_Curve(*Plot, 2, Curve_2_Color, Q.Nb_Gates, Record, b, TValues::Coded, Q.Tr2_Frequency_Offset);
+      P.Curves.push_back(Decode_Curve(2, Curve_2_Color, S.Nb_Gates, Record, b, TValues::Coded, S.Tr2_Frequency_Offset));
   }
-  i += Dealiased && Receivers ? 2 : 1;
+  i += Step;
   if (const TSub_Block* b = Block_At(i)) {
     if (md == 61)
-      Plot_Curve(*Plot, 3, Curve_3_Color, Q.Nb_Gates, Record, b, TValues::Bytes, 0);
+      P.Curves.push_back(Decode_Curve(3, Curve_3_Color, S.Nb_Gates, Record, b, TValues::Bytes, 0));
     else if (Is_One_Of(md, {60, 62, 63}))
-      Plot_Curve(*Plot, 3, Curve_3_Color, Q.Nb_Gates, Record, b, TValues::Coded, Q.Tr3_Frequency_Offset);
+      P.Curves.push_back(Decode_Curve(3, Curve_3_Color, S.Nb_Gates, Record, b, TValues::Coded, S.Tr3_Frequency_Offset));
   }
+  return P;
 }
 
 }  // namespace File_Browse
