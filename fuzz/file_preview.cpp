@@ -11,7 +11,7 @@
 
 #include "Fuzz_Support.h"
 #include "datafiles/Disk_Read.h"
-#include "datafiles/File_Browse.h"
+#include "datafiles/File_Preview.h"
 #include "engine/Quor_Data.h"
 #include "engine/Result_Block.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "datafiles/File_Browse.h"
+#include "datafiles/File_Preview.h"
 #include "engine/Result_Block.h"
 
 namespace {
