@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "History_Bar_View.h"
 #include "datafiles/RW_Settings.h"
 #include "engine/Bit_Words.h"
 #include "engine/Data_File_Services.h"
@@ -33,16 +34,7 @@ struct Question {
   bool operator==(const Question&) const = default;
 };
 
-// What the history bar shows: cursor positions and texts.
-struct Shown {
-  int32_t Cursor1, Cursor2;
-  std::string Txt1, Txt2, Delta;
-  bool operator==(const Shown&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& o, const Shown& s) {
-  return o << s.Cursor1 << "/" << s.Cursor2 << " '" << s.Txt1 << "' '" << s.Txt2 << "' '" << s.Delta << "'";
-}
+using history_test::Shown;
 
 class Recorder_Pause : public ::testing::Test {
  protected:
@@ -106,10 +98,7 @@ class Recorder_Pause : public ::testing::Test {
     return v;
   }
 
-  Shown On_Bar() {
-    TNv_Sliding_Bar_V1& b = Bar();
-    return {b.Cursor1_Position(), b.Cursor2_Position(), b.Cursor1_Txt(), b.Cursor2_Txt(), b.Delta_Cursor_Txt()};
-  }
+  Shown On_Bar() { return history_test::On_Bar(Bar()); }
 };
 
 // ---- Entering the pause -------------------------------------------------------------------------------

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "History_Bar_View.h"
 #include "datafiles/RW_Settings.h"
 #include "engine/Bit_Words.h"
 #include "engine/Commands.h"
@@ -29,16 +30,7 @@ constexpr uint8_t Mark_Bit = 1;
 
 const TRecorder_Captions Paused{"Resume", "", "Do store", "Clear all", "Remove current block"};
 
-// What the history bar shows: cursor positions and texts.
-struct Shown {
-  int32_t Cursor1, Cursor2;
-  std::string Txt1, Txt2, Delta;
-  bool operator==(const Shown&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& o, const Shown& s) {
-  return o << s.Cursor1 << "/" << s.Cursor2 << " '" << s.Txt1 << "' '" << s.Txt2 << "' '" << s.Delta << "'";
-}
+using history_test::Shown;
 
 class Recorder_Bar : public ::testing::Test {
  protected:
@@ -119,10 +111,7 @@ class Recorder_Bar : public ::testing::Test {
     return s;
   }
 
-  Shown On_Bar() {
-    TNv_Sliding_Bar_V1& b = Bar();
-    return {b.Cursor1_Position(), b.Cursor2_Position(), b.Cursor1_Txt(), b.Cursor2_Txt(), b.Delta_Cursor_Txt()};
-  }
+  Shown On_Bar() { return history_test::On_Bar(Bar()); }
 
   static void Multiplexer(std::initializer_list<int32_t> Channels, bool Simultaneous) {
     using namespace Bit_Words;
