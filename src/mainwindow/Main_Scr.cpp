@@ -125,6 +125,9 @@ TMain_Scr::TMain_Scr() : gui::Form(nullptr) {
   Register_GetFile_Handlers();
   Register_Store_Handlers();
   Register_Update_Extract_Handlers();
+  Register_File_Pref_Handlers();
+  Register_Parameters_Handlers();
+  Register_Manual_Handlers();
   Widgets::Register_Classes();
   Main_Scr = this;
   try {

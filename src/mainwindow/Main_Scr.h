@@ -116,6 +116,8 @@ class TMain_Scr : public gui::Form {
   void Btn_Update_FilesChange_State(gui::Control* Sender);
   void Btn_Extract_From_File_DataChange_State(gui::Control* Sender);
   void Btn_Extract_From_File_TBPChange_State(gui::Control* Sender);
+  // ---- File menu's other entries, Preferences menu, options and record-options panels.
+  // (handlers of Main_Scr_File_Pref.cpp)
 
   // ---- Replay panel: the replay globals, the read position and the profile
   // shown; the engine's replay steps and draws.
@@ -139,6 +141,9 @@ class TMain_Scr : public gui::Form {
   void Btn_Cinema_RewindChange_State(gui::Control* Sender);
   void Btn_Cinema_To_EndChange_State(gui::Control* Sender);
 
+  // ---- Parameters menu, default-parameters panel, assisted panel, channel change.
+  // (handlers of Main_Scr_Parameters.cpp)
+
   // ---- Get-file panel (its chooser is File_Browse's).
   void Btn_Pnl_GetFile_AcceptChange_State(gui::Control* Sender);
   void Btn_Pnl_GetFile_CancelChange_State(gui::Control* Sender);
@@ -151,6 +156,9 @@ class TMain_Scr : public gui::Form {
   void Btn_Ascii_Record_AllChange_State(gui::Control* Sender);
   void Btn_Ascii_Record_StatisticChange_State(gui::Control* Sender);
   void Btn_Browse_RecordFileCLick(gui::Control* Sender);
+
+  // ---- Manual parameters panel, fast-access column, dynamic extender.
+  // (handlers of Main_Scr_Manual.cpp)
 
   // ---- Update-files panel and its progress panel.
   void Btn_Ascii_Add_Update_FilesChange_State(gui::Control* Sender);
@@ -218,6 +226,9 @@ class TMain_Scr : public gui::Form {
   void Register_GetFile_Handlers();
   void Register_Store_Handlers();
   void Register_Update_Extract_Handlers();
+  void Register_File_Pref_Handlers();
+  void Register_Parameters_Handlers();
+  void Register_Manual_Handlers();
   void Create_Cursor_Buttons();
   void Create_CompPro_Legend_Buttons();
 };
