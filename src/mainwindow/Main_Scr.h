@@ -118,6 +118,33 @@ class TMain_Scr : public gui::Form {
   void Btn_Extract_From_File_TBPChange_State(gui::Control* Sender);
   // ---- File menu's other entries, Preferences menu, options and record-options panels.
   // (handlers of Main_Scr_File_Pref.cpp)
+  // The comparison entry posts Cmd_Compare; Options and Record options run
+  // their panel and then post Cmd_Restart.
+  void Btn_CompProChange_State(gui::Control* Sender);
+  void Btn_OptionsChange_State(gui::Control* Sender);
+  void Btn_Record_OptionsChange_State(gui::Control* Sender);
+  // Options panel: colours, display bits, steps and the USB period.
+  void Btn_BackgroundColorChange_State(gui::Control* Sender);
+  void Btn_AxeColorChange_State(gui::Control* Sender);
+  void Btn_TextColorChange_State(gui::Control* Sender);
+  void Combo_CurveColorChange(gui::Control* Sender);
+  void Btn_CurveColorChange_State(gui::Control* Sender);
+  void Btn_Never_Warn_RemoveChange_State(gui::Control* Sender);
+  void Btn_Show_Flt_PRF_PnlChange_State(gui::Control* Sender);
+  void Btn_Show_Fast_Access_Para_PnlChange_State(gui::Control* Sender);
+  void Btn_RynE_Interog_PeriodeNewValue(gui::Control* Sender);
+  void Btn_Adapt_PRF_StepNewValue(gui::Control* Sender);
+  void Btn_Freq_Emi_IncrNewValue(gui::Control* Sender);
+  void Btn_Pnl_Options_Pref_AcceptChange_State(gui::Control* Sender);
+  // Record-options panel: directories (kept as given; longer than their
+  // 128-byte field refused), pre-recorded profiles, block size, and Close,
+  // which offers to create a missing data directory.
+  void Btn_Browse_Working_DirCLick(gui::Control* Sender);
+  void Btn_Browse_Usf_DirCLick(gui::Control* Sender);
+  void Btn_Record_Pref_PreRecordNewValue(gui::Control* Sender);
+  void Btn_Memory_SizeNewValue(gui::Control* Sender);
+  void Btn_Same_Default_DirChange_State(gui::Control* Sender);
+  void Btn_Pnl_Options_Rec_AcceptChange_State(gui::Control* Sender);
 
   // ---- Replay panel: the replay globals, the read position and the profile
   // shown; the engine's replay steps and draws.
