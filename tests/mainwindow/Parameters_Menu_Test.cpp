@@ -10,14 +10,18 @@
 
 #include "engine/Bit_Words.h"
 #include "engine/Commands.h"
+#include "engine/Execute.h"
 #include "engine/Info.h"
 #include "engine/Parameter.h"
 #include "engine/Quor_Const.h"
 #include "engine/Quor_Data.h"
+#include "mainwindow/Affi_Ryn.h"
 #include "mainwindow/Channel_Change.h"
 #include "mainwindow/Panels.h"
 #include "platform/gui/Pointer.h"
 #include "platform/gui/Std_Controls.h"
+#include "platform/os/Locale.h"
+#include "support/engine/Fake_Instrument.h"
 #include "support/gui/Gui_Test_Support.h"
 #include "support/upper/Main_Window_Fixture.h"
 #include "widgets/Nv_Button_V1.h"
@@ -439,6 +443,80 @@ TEST_F(Parameters_Test, Accept_Marks_The_Programmable_Filter_For_Reloading) {
     Press("Btn_Pnl_Auto_Parameters_Accept");
     EXPECT_EQ(Q.New_IspPAC_Filter, c.New_Filter);
     EXPECT_EQ(Q.New_IspPAC_Gain, c.New_Gain);
+  }
+}
+
+// The parameter command around the panel: edits kept at a channel change
+// while data is recorded ("Accept", the memory will be erased) reprogram the
+// instrument even after Cancel; a change and back without edits resumes.
+TEST_F(Parameters_Test, Command_16_Restarts_After_Edits_Kept_At_A_Channel_Change) {
+  struct Case {
+    const char* Name;
+    bool Edit;
+    std::vector<int32_t> Chain;
+  };
+  const Case Cases[] = {{"edits kept", true, {Cmd_Parameter_Panel, Cmd_Restart}},
+                        {"nothing edited", false, {Cmd_Parameter_Panel, Cmd_Resume_After_Pause}}};
+  quor_test::Fake_Instrument Link;  // the resumed or restarted acquisition
+  std::vector<int32_t> Chain;
+  Execute::Set_Command_Observer([&Chain](int32_t Code) { Chain.push_back(Code); });
+  for (const Case& c : Cases) {
+    SCOPED_TRACE(c.Name);
+    Scripted_Pump::Clear();
+    Questions.clear();
+    Q.No_Block = 3;
+    Q.Current_Channel = 1;
+    Parameter::Read_Para_Fct_And_Tgc(1);
+    const int32_t stored = Q.Sound_Speed;
+    if (c.Edit) Step([&] { Enter("Btn_Sound_Speed_2", 1400); });
+    Step([&] {
+      Answers = {1};
+      Choose_Channel(2);
+    });
+    Step([&] { Press("Btn_Pnl_Auto_Parameters_Cancel"); });
+    Chain.clear();
+    Q.Execution_Code = Cmd_Parameter_Panel;
+    Execute::Execute_Function();
+    EXPECT_TRUE(Scripted_Pump::Done());
+    EXPECT_EQ(Chain, c.Chain);
+    EXPECT_EQ(Q.Current_Channel, 1);
+    EXPECT_EQ(Q.Sound_Speed, c.Edit ? 1400 : stored);
+    EXPECT_EQ(Questions, c.Edit ? std::vector<Question>{Erase_Memory} : std::vector<Question>{});
+  }
+  Execute::Set_Command_Observer(nullptr);
+}
+
+// ---- Screenshot ----------------------------------------------------------------------------
+
+// The assisted panel with the PRF fixed by the artefact search and a custom
+// TGC (both offer their way back); look at it after a change of the panel.
+TEST_F(Parameters_Test, Shot_Of_The_Assisted_Panel) {
+  os::Set_Decimal_Separator('.');
+  Q.Main_Initialize = false;
+  Q.Ryn_Model = 5300;
+  Affi_Ryn::Attach_Cursor_Controls();
+  Q.Force_Prf = true;
+  Q.Tgc_Mode = 3;
+  Q.Resolution_Auto = true;
+  Q.Nb_Gates_Auto = false;
+  Parameter::Compute_Para();
+  Affi_Ryn::Update_Button_Value();
+  gui::Control& P = Get("Pnl_Auto_Parameters");
+  P.Show();
+  P.Bring_To_Front();
+  Win.Window().Set_Focus();
+  const std::string Path = Win.Shot("assisted_parameters.png");
+  os::Use_Locale_Decimal_Separator();
+  ASSERT_FALSE(Path.empty());
+  const gui::test::Picture Shot = gui::test::Picture::Load(Path);
+  ASSERT_TRUE(P.Showing());
+  EXPECT_GT(Shot.Count_Other(gui::test::Area_In(P, Win.Window()), 7358528), 300);
+  for (const gui::Control* c : P.Children()) {
+    if (!c->Visible()) continue;
+    EXPECT_GE(c->Left(), 0) << c->Name();
+    EXPECT_GE(c->Top(), 0) << c->Name();
+    EXPECT_LE(c->Left() + c->Width(), P.Width()) << c->Name();
+    EXPECT_LE(c->Top() + c->Height(), P.Height()) << c->Name();
   }
 }
 
