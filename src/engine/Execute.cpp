@@ -1,5 +1,7 @@
 #include "engine/Execute.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <optional>
 #include <span>
@@ -201,6 +203,23 @@ TOutcome Extract() {
 
 // ---- Parameters menu --------------------------------------------------------------------------
 
+// The vector of the channel the parameter panel was opened on, as the
+// acquisition runs with it. A channel change inside the panel may store that
+// channel's edits into its vector; the globals reloaded from it then equal
+// the vector, so only this copy tells that the instrument must be reprogrammed.
+std::array<int32_t, Parameter::Nb_Para_Slots> g_panel_vector{};
+
+std::span<const int32_t> Channel_Vector(int32_t Channel) {
+  if (!Valid_Channel(Channel)) return {};
+  return {Q.Channels_Para_Fct.data() + (Channel - 1) * Parameter::Nb_Para_Slots,
+          static_cast<size_t>(Parameter::Nb_Para_Slots)};
+}
+
+bool Panel_Vector_Changed() {
+  const std::span<const int32_t> v = Channel_Vector(Q.Current_Channel_Saved);
+  return !v.empty() && !std::equal(v.begin(), v.end(), g_panel_vector.begin());
+}
+
 // Cmd_Parameter_Panel. Reopen: the panel comes back after a Cancel, so the channel's
 // stored vector still holds the parameters the acquisition runs with and
 // must not take the panel's changes.
@@ -209,6 +228,9 @@ TOutcome Parameter_Panel(bool Reopen, bool& Reopen_Next) {
   if (!Reopen) {
     Q.Current_Channel_Saved = Q.Current_Channel;
     Store_Parameters();
+    const std::span<const int32_t> v = Channel_Vector(Q.Current_Channel);
+    g_panel_vector.fill(0);
+    std::copy(v.begin(), v.end(), g_panel_vector.begin());
     Q.No_Flt_ispPAC_Saved = Q.No_Flt_ispPAC;
     Q.Gain_ispPAC_Saved = Q.Gain_ispPAC;
   }
@@ -227,10 +249,10 @@ TOutcome Parameter_Panel(bool Reopen, bool& Reopen_Next) {
     case 4:
       Reopen_Next = true;
       return Next(Cmd_Parameter_Panel);
-    default:  // no change, or No: back to the parameters the memory was recorded with
+    default:  // no change, or No: back to the channel's stored parameters
       Load_Parameters();
       Parameter::Compute_Para();
-      return Next(Cmd_Resume_After_Pause);
+      return Next(Panel_Vector_Changed() ? Cmd_Restart : Cmd_Resume_After_Pause);
   }
 }
 

@@ -169,7 +169,34 @@ class TMain_Scr : public gui::Form {
   void Btn_Cinema_To_EndChange_State(gui::Control* Sender);
 
   // ---- Parameters menu, default-parameters panel, assisted panel, channel change.
-  // (handlers of Main_Scr_Parameters.cpp)
+  // (handlers of Main_Scr_Parameters.cpp; the channel change and the panels'
+  // Accept and Cancel are Channel_Change's, shared with the manual panel)
+  void Btn_General_ParametersChange_State(gui::Control* Sender);
+  void Btn_Force_Default_ParaChange_State(gui::Control* Sender);
+  void Btn_Save_ParaChange_State(gui::Control* Sender);
+  void Btn_Recall_ParaChange_State(gui::Control* Sender);
+  void Btn_Trigger_ParametersChange_State(gui::Control* Sender);
+  void Btn_RynE_SYnc_DefChange_State(gui::Control* Sender);
+  void Btn_Default_Para_allChange_State(gui::Control* Sender);
+  void Btn_Default_Para_chChange_State(gui::Control* Sender);
+  void Btn_Default_Para_AcceptChange_State(gui::Control* Sender);
+  void Btn_Default_Para_CancelChange_State(gui::Control* Sender);
+  // Refused in the ZUZ 2D/3D and gate-spectrum modes; switching it on offers
+  // the automatic TGC back.
+  void Btn_Assisted_ModeChange_State(gui::Control* Sender);
+  void Btn_DepthNewValue(gui::Control* Sender);
+  void Btn_Velocity_2NewValue(gui::Control* Sender);
+  void Bar_Range_Time_QualityCursor1_Movement(gui::Control* Sender);
+  void Btn_Sound_Speed_2NewValue(gui::Control* Sender);
+  void Btn_Doppler_Angle_2NewValue(gui::Control* Sender);
+  // At least one of the two stays automatic.
+  void Btn_Resolution_AutoChange_State(gui::Control* Sender);
+  void Btn_Nb_Gates_AutoChange_State(gui::Control* Sender);
+  void Btn_Prf_UnlockedChange_State(gui::Control* Sender);
+  void Btn_Tgc_Fixe_AutoChange_State(gui::Control* Sender);
+  void Combo_Channel_Auto_ParaChange(gui::Control* Sender);
+  void Btn_Pnl_Auto_Parameters_CancelChange_State(gui::Control* Sender);
+  void Btn_Pnl_Auto_Parameters_AcceptChange_State(gui::Control* Sender);
 
   // ---- Get-file panel (its chooser is File_Browse's).
   void Btn_Pnl_GetFile_AcceptChange_State(gui::Control* Sender);

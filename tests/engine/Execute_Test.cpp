@@ -139,6 +139,8 @@ void PrintTo(const TCase& c, std::ostream* os) { *os << c.Name; }
 
 void Nothing(Execute_Test&) {}
 
+int32_t Edited_Gates = 0;
+
 // A parameter the panel changes.
 void Panel_Changes_Gates(Execute_Test& t) {
   Execute_Test::Default_Parameters();
@@ -343,6 +345,27 @@ const std::vector<TCase> Cases = {
      }},
     {"16 without change resumes in the same memory", [](Execute_Test&) { Execute_Test::Default_Parameters(); }, 16,
      {16, 4}, 1, std::nullopt, 0, 3, [](Execute_Test& t) { EXPECT_TRUE(t.Questions.empty()); }},
+    {"16 reprograms after a channel change that stored the edits of the opening channel",
+     [](Execute_Test& t) {
+       Execute_Test::Multiplexer_On();
+       Q.Mpx_Mode = 0;
+       t.Upper.On_Panel = [](const std::string&) {
+         // Edits kept at the change to channel 2, then Cancel back to channel 1.
+         Q.Nb_Gates += 1;
+         Edited_Gates = Q.Nb_Gates;
+         Parameter::Write_Para_Fct_And_Tgc(1);
+         Q.Current_Channel = 2;
+         Parameter::Read_Para_Fct_And_Tgc(2);
+         Q.Current_Channel = Q.Current_Channel_Saved;
+         Parameter::Read_Para_Fct_And_Tgc(Q.Current_Channel);
+       };
+     },
+     16, {16, 2}, 2, std::nullopt, 0, 3,
+     [](Execute_Test& t) {
+       EXPECT_TRUE(t.Questions.empty());
+       Parameter::Read_Para_Fct_And_Tgc(1);
+       EXPECT_EQ(Q.Nb_Gates, Edited_Gates);
+     }},
     {"16 with one block reprograms without a question",
      [](Execute_Test& t) {
        Panel_Changes_Gates(t);
