@@ -377,6 +377,48 @@ TEST_F(Manual_Panel, A_Pending_Quit_Is_Kept) {
   EXPECT_EQ(Q.Execution_Code, Cmd_Quit);
 }
 
+// ---- Plain values ------------------------------------------------------------------------------
+
+TEST_F(Manual_Panel, Values_Reach_Their_Globals) {
+  const struct {
+    const char* Button;
+    double Value;
+    int32_t* Global;
+    int32_t Expected, Code;
+  } Values[] = {
+      {"Btn_Sound_Speed_1", 1480, &Q.Sound_Speed, 1480, Cmd_None},
+      {"Btn_Doppler_Angle_1", 70, &Q.Doppler_Angle, 70, Cmd_None},
+      {"Btn_Nprf", 64, &Q.Nprf, 64, Cmd_Restart},
+      {"Btn_Sound_Speed_Wall", 5900, &Q.Sound_Speed_wall, 5900, Cmd_None},
+      {"Btn_Length_Couplant", 1.5, &Q.Length_Couplant, 15, Cmd_None},
+      {"Btn_Doppler_Angle_3", 45, &Q.Doppler_Angle, 45, Cmd_Restart},
+  };
+  Q.Assisted_Mode = false;
+  for (const auto& v : Values) {
+    Q.Execution_Code = Cmd_None;
+    Enter(v.Button, v.Value);
+    EXPECT_EQ(*v.Global, v.Expected) << v.Button;
+    EXPECT_EQ(Q.Execution_Code, v.Code) << v.Button;
+  }
+  const struct {
+    const char* Combo;
+    int Index;
+    int32_t* Global;
+    int32_t Expected, Code;
+  } Choices[] = {
+      {"Combo_Sensitivity", 3, &Q.Sig_Min, 12, Cmd_Restart},
+      {"Combo_Sensitivity_2", 0, &Q.Sig_Min, 2, Cmd_Restart},
+      {"Combo_Sensitivity_2", 4, &Q.Sig_Min, 20, Cmd_Restart},
+      {"Combo_Burst_Length_1", 6, &Q.Burst_Length, 16, Cmd_None},
+  };
+  for (const auto& c : Choices) {
+    Q.Execution_Code = Cmd_None;
+    Choose(c.Combo, c.Index);
+    EXPECT_EQ(*c.Global, c.Expected) << c.Combo << " " << c.Index;
+    EXPECT_EQ(Q.Execution_Code, c.Code) << c.Combo;
+  }
+}
+
 // ---- Panel Accept and Cancel -----------------------------------------------------------------
 
 TEST_F(Manual_Panel, Accept_Stores_The_Channel_While_Nothing_Is_Recorded) {
