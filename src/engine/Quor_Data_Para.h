@@ -231,6 +231,17 @@ struct TQuor_Data_Para {
   os::Arr<uint8_t, 0, 20479> Channels_Tgc_Saved;
   os::Arr<uint8_t, 0, 2047> Tgc_Values;  // cell c is entry c - 1
 
+  // The TGC state when the TGC panel opened, given back by its Cancel; the
+  // flag is set while the panel is open so that a second opening keeps the
+  // first snapshot (the panel's Accept and Cancel clear it).
+  bool Assisted_Mode_Saved;
+  int32_t Tgc_Start_Saved;
+  int32_t Tgc_End_Saved;
+  int32_t Tgc_Mode_Saved;
+  int32_t Measured_Data_Saved;
+  os::Arr<uint8_t, 0, 2047> Tgc_Values_Saved;  // the current channel's cell c is entry c - 1
+  bool Tgc_Panel_Open;
+
   // Working copy of the ten saved settings, and the stack of saved states
   // (entry Save_Ryn_State_Counter is the top; 0 when empty).
   os::Arr<TPara_Setting, 1, 10> Para_Setting;

@@ -213,6 +213,51 @@ class TMain_Scr : public gui::Form {
 
   // ---- Manual parameters panel, fast-access column, dynamic extender.
   // (handlers of Main_Scr_Manual.cpp)
+  void Btn_Freq_Emi_1NewValue(gui::Control* Sender);
+  void Btn_PrfNewValue(gui::Control* Sender);
+  void Btn_Nb_GatesNewValue(gui::Control* Sender);
+  void Btn_Resolution_mm_2NewValue(gui::Control* Sender);
+  void Btn_Scale_AngleNewValue(gui::Control* Sender);
+  void Btn_NprfNewValue(gui::Control* Sender);
+  void Btn_Sound_Speed_1NewValue(gui::Control* Sender);
+  void Btn_Doppler_Angle_1NewValue(gui::Control* Sender);
+  void Combo_SensitivityChange(gui::Control* Sender);
+  void Combo_Emitting_Power_1Change(gui::Control* Sender);  // also the fast-access columns' power
+  void Combo_Burst_Length_1Change(gui::Control* Sender);
+  void Btn_Premier_Canal_mm_1NewValue(gui::Control* Sender);
+  void Btn_Tgc_Opt_OffNewValue(gui::Control* Sender);
+  void Combo_Spatial_FilterChange(gui::Control* Sender);
+  void Btn_EmiRecChange_State(gui::Control* Sender);
+  void Btn_Use_Coupling_ParaChange_State(gui::Control* Sender);
+  void Btn_Sound_Speed_WallNewValue(gui::Control* Sender);
+  void Btn_Sound_Speed_CouplantNewValue(gui::Control* Sender);
+  void Btn_Length_WallNewValue(gui::Control* Sender);
+  void Btn_Length_CouplantNewValue(gui::Control* Sender);
+  void Btn_Skip_ProfilesNewValue(gui::Control* Sender);
+  void Btn_Skip_ApplyChange_State(gui::Control* Sender);
+  void Btn_Dynamic_Extender_3Change_State(gui::Control* Sender);
+  void Btn_Pnl_Manual_Parameters_CancelChange_State(gui::Control* Sender);
+  void Btn_Pnl_Manual_Parameters_AcceptChange_State(gui::Control* Sender);
+  // Fast-access column: the value and a restart, derived by the restart.
+  void Btn_Freq_Emi_3NewValue(gui::Control* Sender);
+  void Btn_Prf_2NewValue(gui::Control* Sender);
+  void Btn_Nprf_2NewValue(gui::Control* Sender);
+  void Btn_Nb_Gates_3NewValue(gui::Control* Sender);
+  void Btn_Resolution_mm_3NewValue(gui::Control* Sender);
+  void Btn_Scale_Angle_2NewValue(gui::Control* Sender);
+  void Combo_Sensitivity_2Change(gui::Control* Sender);
+  void Btn_Doppler_Angle_3NewValue(gui::Control* Sender);
+  void Btn_Tgc_UniformNewValue(gui::Control* Sender);
+  // Dynamic extender (both fast-access columns and the Tools menu).
+  void Btn_Dynamic_ExtenderChange_State(gui::Control* Sender);
+  void Btn_Tgc_Dynamic_ExtenderChange_State(gui::Control* Sender);
+  void Sliding_CalageClick(gui::Control* Sender);
+  void Sliding_CalageNew_Cursor1_Position(gui::Control* Sender);
+  void Btn_Calage_Dynam_MoinsChange_State(gui::Control* Sender);
+  void Btn_Calage_Dynam_PlusChange_State(gui::Control* Sender);
+  // The calage bar fires OnClick after the release of a drag too: the click
+  // that follows a drag keeps the dragged level.
+  bool Calage_Dragged = false;
 
   // ---- Update-files panel and its progress panel.
   void Btn_Ascii_Add_Update_FilesChange_State(gui::Control* Sender);
