@@ -238,6 +238,8 @@ class TMain_Scr : public gui::Form {
   void Btn_Dynamic_Extender_3Change_State(gui::Control* Sender);
   void Btn_Pnl_Manual_Parameters_CancelChange_State(gui::Control* Sender);
   void Btn_Pnl_Manual_Parameters_AcceptChange_State(gui::Control* Sender);
+  // The channel choice: the channel change shared with the assisted panel.
+  void Combo_Channel_Manual_ParaChange(gui::Control* Sender);
   // Fast-access column: the value and a restart, derived by the restart.
   void Btn_Freq_Emi_3NewValue(gui::Control* Sender);
   void Btn_Prf_2NewValue(gui::Control* Sender);

@@ -13,6 +13,7 @@
 #include "engine/Uti_Profile.h"
 #include "mainwindow/Affi_Ryn.h"
 #include "mainwindow/Handler_Words.h"
+#include "mainwindow/Channel_Change.h"
 #include "mainwindow/Main_Scr.h"
 #include "mainwindow/Main_Scr_Manual_Rules.h"
 #include "mainwindow/Panels.h"
@@ -49,6 +50,7 @@ void TMain_Scr::Register_Manual_Handlers() {
   QUOR_REGISTER(Btn_Dynamic_Extender_3Change_State);
   QUOR_REGISTER(Btn_Pnl_Manual_Parameters_CancelChange_State);
   QUOR_REGISTER(Btn_Pnl_Manual_Parameters_AcceptChange_State);
+  QUOR_REGISTER(Combo_Channel_Manual_ParaChange);
   QUOR_REGISTER(Btn_Freq_Emi_3NewValue);
   QUOR_REGISTER(Btn_Prf_2NewValue);
   QUOR_REGISTER(Btn_Nprf_2NewValue);
@@ -338,24 +340,18 @@ void TMain_Scr::Btn_Dynamic_Extender_3Change_State(gui::Control* Sender) {
 
 void TMain_Scr::Btn_Pnl_Manual_Parameters_CancelChange_State(gui::Control* Sender) {
   Handler_Words::Button_Off(Sender);
-  Q.Current_Channel = Q.Current_Channel_Saved;
-  Parameter::Read_Para_Fct_And_Tgc(Q.Current_Channel);
-  Q.Exit_Panel = 2;
+  Channel_Change::Cancel();
 }
 
-// While nothing is recorded the edits are stored into the channel's vector
-// (the analog filter and gain flagged for reprogramming when they changed);
-// with recorded blocks only a channel change in the panel stores them.
 void TMain_Scr::Btn_Pnl_Manual_Parameters_AcceptChange_State(gui::Control* Sender) {
   Handler_Words::Button_Off(Sender);
-  if (Q.No_Block < 2) {
-    if (Q.No_Flt_ispPAC != Q.No_Flt_ispPAC_Saved) Q.New_IspPAC_Filter = true;
-    if (Q.Gain_ispPAC != Q.Gain_ispPAC_Saved) Q.New_IspPAC_Gain = true;
-    Parameter::Write_Para_Fct_And_Tgc(Q.Current_Channel);
-  } else if (Q.Current_Channel != Q.Current_Channel_Saved) {
-    Parameter::Write_Para_Fct_And_Tgc(Q.Current_Channel);
-  }
-  Q.Exit_Panel = 1;
+  Channel_Change::Accept();
+}
+
+void TMain_Scr::Combo_Channel_Manual_ParaChange(gui::Control* Sender) {
+  const auto* combo = dynamic_cast<const gui::Combo_Box*>(Sender);
+  if (combo == nullptr) return;
+  Channel_Change::Change_Channel(combo->Item_Index() + 1, Channel_Change::TFrom::Manual_Panel);
 }
 
 // ---- Fast-access column ----------------------------------------------------------------------

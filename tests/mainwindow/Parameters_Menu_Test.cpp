@@ -420,6 +420,49 @@ INSTANTIATE_TEST_SUITE_P(Cases, Accept_Table, ::testing::ValuesIn(Accept_Cases),
 
 // A channel whose analog filter or gain differs from the one the panel
 // opened with marks it for reloading, unless data is recorded.
+// The manual panel's channel choice is the same change, the other way: an
+// assisted channel brings the assisted panel in place, in the same loop.
+TEST_F(Parameters_Test, From_The_Manual_Panel_An_Assisted_Channel_Brings_The_Assisted_Panel) {
+  Q.Current_Channel = 1;
+  Parameter::Read_Para_Fct_And_Tgc(1);
+  Q.Assisted_Mode = false;
+  Parameter::Write_Para_Fct_And_Tgc(1);
+  Q.Current_Channel_Saved = 1;
+
+  gui::Control& Auto = Get("Pnl_Auto_Parameters");
+  gui::Control& Manual = Get("Pnl_Manual_Parameters");
+  Step([&] {
+    auto& c = Get<gui::Combo_Box>("Combo_Channel_Manual_Para");
+    c.Set_Item_Index(1);
+    ASSERT_TRUE(c.OnChange);
+    c.OnChange(&c);
+  });
+  Step([&] {
+    EXPECT_EQ(Panels::Open_Panel_Count(), 1);
+    EXPECT_EQ(Panels::Open_Panel_At(1), &Auto);
+    EXPECT_FALSE(Manual.Visible());
+    EXPECT_EQ(Q.Current_Channel, 2);
+    EXPECT_TRUE(Q.Assisted_Mode);
+  });
+  Step([&] { Press("Btn_Pnl_Auto_Parameters_Accept"); });
+  EXPECT_EQ(Panels::Open_Panel(&Manual), 1);
+  EXPECT_TRUE(Scripted_Pump::Done());
+  EXPECT_EQ(Panels::Open_Panel_Count(), 0);
+  EXPECT_EQ(Q.Current_Channel, 2);
+}
+
+// The manual panel's own Accept and Cancel close it as the assisted panel's do.
+TEST_F(Parameters_Test, The_Manual_Panel_Closes_With_Its_Own_Buttons) {
+  Q.Assisted_Mode = false;
+  gui::Control& Manual = Get("Pnl_Manual_Parameters");
+  for (const auto& [Button, Result] : {std::pair{"Btn_Pnl_Manual_Parameters_Accept", 1},
+                                       std::pair{"Btn_Pnl_Manual_Parameters_Cancel", 2}}) {
+    Step([&, B = std::string(Button)] { EXPECT_EQ(Press(B).Status(), Btn_Off); });
+    EXPECT_EQ(Panels::Open_Panel(&Manual), Result) << Button;
+    EXPECT_TRUE(Scripted_Pump::Done());
+  }
+}
+
 TEST_F(Parameters_Test, Accept_Marks_The_Programmable_Filter_For_Reloading) {
   struct Case {
     int32_t No_Block;
