@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "support/upper/Scripted_Questions.h"
 #include "engine/Info.h"
 #include "engine/Parameter.h"
 #include "engine/Quor_Data.h"
@@ -30,14 +31,7 @@ namespace flow_test {
 
 using gui::test::Scripted_Pump;
 
-struct Question {
-  std::string Title, Line1, Line2, Cancel, Accept;
-  bool operator==(const Question&) const = default;
-};
-
-inline std::ostream& operator<<(std::ostream& o, const Question& q) {
-  return o << "{" << q.Title << " | " << q.Line1 << " | " << q.Line2 << " | " << q.Cancel << " | " << q.Accept << "}";
-}
+using upper_test::Question;
 
 class File_Flow_Test : public ::testing::Test {
  protected:
@@ -46,20 +40,13 @@ class File_Flow_Test : public ::testing::Test {
 
   quor_test::Temp_Program_Dir Dir;
   upper_test::Main_Window Win;
-  std::vector<Question> Questions;
-  std::deque<int32_t> Answers;
+  upper_test::Scripted_Questions Asked;
+  std::vector<Question>& Questions = Asked.Questions;
+  std::deque<int32_t>& Answers = Asked.Answers;
 
   void SetUp() override {
     Scripted_Pump::Clear();
     Panels::Set_Message_Pump(&Scripted_Pump::Pump);
-    Info::Set_Show_Info_Handler([this](const std::string& t, const std::string& l1, const std::string& l2,
-                                       const std::string& c, const std::string& a) {
-      Questions.push_back({t, l1, l2, c, a});
-      if (Answers.empty()) return 1;
-      const int32_t r = Answers.front();
-      Answers.pop_front();
-      return r;
-    });
     Parameter::Install_Parameter_Limits();
     Parameter::Read_Default_Parameters_Fct();
     Parameter::Compute_Para();
@@ -78,7 +65,6 @@ class File_Flow_Test : public ::testing::Test {
     Scripted_Pump::Clear();
     Panels::Set_Message_Pump(nullptr);
     Panels::Reset();
-    Info::Set_Show_Info_Handler(nullptr);
     if (Q.Ptr_Mem_Pro_Base != nullptr) os::Release_Memory(Q.Ptr_Mem_Pro_Base, Q.Ptr_Mem_Pro_Max - Q.Ptr_Mem_Pro_Base + 1);
     Q.Ptr_Mem_Pro_Base = Q.Ptr_Mem_Pro_Max = nullptr;
   }

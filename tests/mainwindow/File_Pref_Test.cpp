@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "support/upper/Scripted_Questions.h"
 #include "engine/Commands.h"
 #include "engine/Info.h"
 #include "engine/Quor_Cfg.h"
@@ -37,14 +38,7 @@ using gui::test::Scripted_Pump;
 
 constexpr int32_t Panel_Colour = 7358528;
 
-struct Question {
-  std::string Title, Line1, Line2, Cancel, Accept;
-  bool operator==(const Question&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& o, const Question& q) {
-  return o << "{" << q.Title << " | " << q.Line1 << " | " << q.Line2 << " | " << q.Cancel << " | " << q.Accept << "}";
-}
+using upper_test::Question;
 
 const Question Create_Dir{"Warning", "The selected directory does not exists", "Do you want to create it?", "No",
                           "Yes"};
@@ -68,8 +62,9 @@ class File_Pref : public ::testing::Test {
  protected:
   upper_test::Main_Window Win;
   quor_test::Temp_Dir Dir;
-  std::vector<Question> Questions;
-  std::deque<int32_t> Answers;
+  upper_test::Scripted_Questions Asked;
+  std::vector<Question>& Questions = Asked.Questions;
+  std::deque<int32_t>& Answers = Asked.Answers;
 
   void SetUp() override {
     os::Set_Decimal_Separator('.');
@@ -79,14 +74,6 @@ class File_Pref : public ::testing::Test {
     Scripted_Pump::Clear();
     Idle_Passes = 0;
     Panels::Set_Message_Pump(&Guarded_Pump);
-    Info::Set_Show_Info_Handler([this](const std::string& t, const std::string& l1, const std::string& l2,
-                                       const std::string& c, const std::string& a) {
-      Questions.push_back({t, l1, l2, c, a});
-      if (Answers.empty()) return 1;
-      const int32_t r = Answers.front();
-      Answers.pop_front();
-      return r;
-    });
     for (TPara_Setting& s : Q.Quor_Cfg.All_Para_Fct) String_To_Short_String("/old/setting", s.Last_Used_Directory);
     Q.Last_Used_Directory = Root() + "/Old";
     Q.Usf_Directory = Root() + "/Usf";
@@ -96,7 +83,6 @@ class File_Pref : public ::testing::Test {
     Scripted_Pump::Clear();
     Panels::Set_Message_Pump(nullptr);
     Panels::Reset();
-    Info::Set_Show_Info_Handler(nullptr);
     gui::Set_Color_Dialog_Handler(nullptr);
     gui::Application::Instance().Set_Idle_Handler({});
     os::Use_Locale_Decimal_Separator();

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "support/upper/Scripted_Questions.h"
 #include "engine/Commands.h"
 #include "engine/Info.h"
 #include "engine/Main_Window_Services.h"
@@ -30,10 +31,7 @@
 
 namespace {
 
-struct Question {
-  std::string Title, Line1, Line2, Cancel, Accept;
-  bool operator==(const Question&) const = default;
-};
+using upper_test::Question;
 
 const Question Power_Question{"Warning", "The TGC is in auto mode. Changing the emitting power",
                               "will modify the TGC mode and amplification ", "Cancel", "Continue"};
@@ -46,18 +44,11 @@ constexpr int32_t Calage_Field = 0x01F00000;
 class Manual_Panel : public ::testing::Test {
  protected:
   upper_test::Main_Window Win;
-  std::vector<Question> Questions;
-  std::deque<int32_t> Answers;
+  upper_test::Scripted_Questions Asked;
+  std::vector<Question>& Questions = Asked.Questions;
+  std::deque<int32_t>& Answers = Asked.Answers;
 
   void SetUp() override {
-    Info::Set_Show_Info_Handler([this](const std::string& t, const std::string& l1, const std::string& l2,
-                                       const std::string& c, const std::string& a) {
-      Questions.push_back({t, l1, l2, c, a});
-      if (Answers.empty()) return 1;
-      const int32_t r = Answers.front();
-      Answers.pop_front();
-      return r;
-    });
     Parameter::Install_Parameter_Limits();
     Parameter::Read_Default_Parameters_Fct();
     Parameter::Compute_Para();
@@ -68,7 +59,6 @@ class Manual_Panel : public ::testing::Test {
   }
   void TearDown() override {
     Panels::Reset();
-    Info::Set_Show_Info_Handler(nullptr);
   }
 
   // The user commits a value: the button takes it, then fires its event.

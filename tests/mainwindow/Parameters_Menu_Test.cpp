@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "support/upper/Scripted_Questions.h"
 #include "engine/Bit_Words.h"
 #include "engine/Commands.h"
 #include "engine/Execute.h"
@@ -32,14 +33,7 @@ namespace {
 
 using gui::test::Scripted_Pump;
 
-struct Question {
-  std::string Title, Line1, Line2, Cancel, Accept;
-  bool operator==(const Question&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& o, const Question& q) {
-  return o << "{" << q.Title << " | " << q.Line1 << " | " << q.Line2 << " | " << q.Cancel << " | " << q.Accept << "}";
-}
+using upper_test::Question;
 
 const Question Keep_Changes{"WARNING", "Some parameters have been changes", "Would you like to keep these changes?",
                             "No", "Yes"};
@@ -54,20 +48,13 @@ constexpr int32_t Channel_2_Sound_Speed = 1234;
 class Parameters_Test : public ::testing::Test {
  protected:
   upper_test::Main_Window Win;
-  std::vector<Question> Questions;
-  std::deque<int32_t> Answers;
+  upper_test::Scripted_Questions Asked;
+  std::vector<Question>& Questions = Asked.Questions;
+  std::deque<int32_t>& Answers = Asked.Answers;
 
   void SetUp() override {
     Scripted_Pump::Clear();
     Panels::Set_Message_Pump(&Scripted_Pump::Pump);
-    Info::Set_Show_Info_Handler([this](const std::string& t, const std::string& l1, const std::string& l2,
-                                       const std::string& c, const std::string& a) {
-      Questions.push_back({t, l1, l2, c, a});
-      if (Answers.empty()) return 1;
-      const int32_t r = Answers.front();
-      Answers.pop_front();
-      return r;
-    });
     // Channel 1 assisted, channel 2 assisted too with its own sound speed.
     Parameter::Install_Parameter_Limits();
     Parameter::Read_Default_Parameters_Fct();
@@ -92,7 +79,6 @@ class Parameters_Test : public ::testing::Test {
     Scripted_Pump::Clear();
     Panels::Set_Message_Pump(nullptr);
     Panels::Reset();
-    Info::Set_Show_Info_Handler(nullptr);
   }
 
   template <class T = gui::Control>
