@@ -18,6 +18,7 @@
 #include "engine/Result_Block.h"
 #include "engine/Uti.h"
 #include "engine/Uti_Profile.h"
+#include "mainwindow/Affi_Ryn_Refresh.h"
 #include "mainwindow/Main_Scr.h"
 #include "platform/gui/Std_Controls.h"
 #include "platform/os/Binary_File.h"
@@ -136,9 +137,7 @@ void Set_Value_Button(const std::string& Name, double Value, double Max) {
   b->SetBtn_Value(Value);
 }
 
-void Set_Toggle(const std::string& Name, bool On) {
-  if (auto* b = Named<TNv_Button_V1>(Name)) b->SetStatus(On ? Btn_On : Btn_Off);
-}
+void Set_Toggle(const std::string& Name, bool On) { Affi_Ryn::Refresh::On(Name.c_str(), On); }
 
 void Comparison_Selection() {
   const int32_t m = Q.CompPro_Mode;

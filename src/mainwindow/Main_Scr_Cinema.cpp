@@ -13,6 +13,7 @@
 #include "engine/Commands.h"
 #include "engine/Error_Codes.h"
 #include "engine/Info.h"
+#include "engine/Main_Window_Services.h"
 #include "engine/Quor_Data.h"
 #include "engine/Record_Bytes.h"
 #include "engine/Result_Block.h"
@@ -20,6 +21,7 @@
 #include "engine/Uti_Profile.h"
 #include "engine/run_applic_uti.h"
 #include "mainwindow/Affi_Ryn.h"
+#include "mainwindow/Affi_Ryn_Refresh.h"
 #include "mainwindow/Main_Scr.h"
 #include "platform/gui/Std_Controls.h"
 #include "platform/os/Numeric.h"
@@ -70,22 +72,9 @@ T* Named(const char* Name) {
   return Main_Scr != nullptr ? Main_Scr->Find_As<T>(Name) : nullptr;
 }
 
-void Set_Toggle(const char* Name, bool On) {
-  if (auto* b = Named<TNv_Button_V1>(Name)) b->SetStatus(On ? Btn_On : Btn_Off);
-}
-
-bool Is_On(const char* Name) {
-  auto* b = Named<TNv_Button_V1>(Name);
-  return b != nullptr && b->Status() == Btn_On;
-}
-
-void Set_Disabled(const char* Name, bool Disabled) {
-  if (gui::Control* c = Named(Name)) {
-    if (auto* b = dynamic_cast<TNv_Button_V1*>(c)) b->SetDisabled(Disabled);
-    else if (auto* v = dynamic_cast<TNv_Value_Button_V1*>(c)) v->SetDisabled(Disabled);
-    else c->Set_Enabled(!Disabled);
-  }
-}
+void Set_Toggle(const char* Name, bool On) { Affi_Ryn::Refresh::On(Name, On); }
+bool Is_On(const char* Name) { return Main_Window_Services().Is_On(Name); }
+void Set_Disabled(const char* Name, bool Disabled) { Affi_Ryn::Refresh::Disabled(Name, Disabled); }
 
 bool Step_Mode() { return Bit_Words::Test_Bit(Q.Cine_Run_Mode, Step_Mode_Bit); }
 

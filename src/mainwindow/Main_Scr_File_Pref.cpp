@@ -139,8 +139,7 @@ void Choose_Directory(TMain_Scr& W, gui::Control* Sender, std::string& Directory
 // ---- File menu -----------------------------------------------------------------------------
 
 void TMain_Scr::Btn_CompProChange_State(gui::Control* Sender) {
-  Button_Off(Sender);
-  if (!Is_Quit_Command(Q.Execution_Code)) Q.Execution_Code = Cmd_Compare;
+  Handler_Words::Post_Command(Sender, Cmd_Compare);
 }
 
 // ---- Preferences menu ----------------------------------------------------------------------

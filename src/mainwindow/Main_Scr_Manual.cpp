@@ -86,9 +86,7 @@ constexpr int32_t Slot_Prf_Periode_us = 5;
 constexpr int32_t Slot_Nprf = 14;
 
 // A pending quit is never replaced.
-void Post(int32_t Code) {
-  if (!Is_Quit_Command(Q.Execution_Code)) Q.Execution_Code = Code;
-}
+using Handler_Words::Post;
 
 TNv_Value_Button_V1* Value_Button(gui::Control* Sender) { return dynamic_cast<TNv_Value_Button_V1*>(Sender); }
 int32_t Int_Value(gui::Control* Sender) {

@@ -10,6 +10,7 @@
 #include "mainwindow/Affi_Ryn.h"
 #include "mainwindow/Channel_Change.h"
 #include "mainwindow/Handler_Words.h"
+#include "mainwindow/Affi_Ryn_Refresh.h"
 #include "mainwindow/Main_Scr.h"
 #include "mainwindow/Panels.h"
 #include "platform/gui/Std_Controls.h"
@@ -52,15 +53,9 @@ constexpr int32_t Tgc_Auto = 2;
 
 // A command button goes back to Off and posts its command; a pending quit is
 // never replaced.
-void Post_Command(gui::Control* Sender, int32_t Code) {
-  Handler_Words::Button_Off(Sender);
-  if (!Is_Quit_Command(Q.Execution_Code)) Q.Execution_Code = Code;
-}
+using Handler_Words::Post_Command;
 
-void Set_Toggle(const char* Name, bool On) {
-  if (Main_Scr == nullptr) return;
-  if (auto* b = Main_Scr->Find_As<TNv_Button_V1>(Name)) b->SetStatus(On ? Btn_On : Btn_Off);
-}
+void Set_Toggle(const char* Name, bool On) { Affi_Ryn::Refresh::On(Name, On); }
 
 // The value the user committed on a value button (0 from another sender).
 double Value_Of(gui::Control* Sender) {
@@ -135,7 +130,7 @@ void TMain_Scr::Btn_Assisted_ModeChange_State(gui::Control* Sender) {
     Q.Assisted_Mode = true;
   }
   Panels::Leave_Current_Menu();
-  if (!Is_Quit_Command(Q.Execution_Code)) Q.Execution_Code = Cmd_Restart;
+  Handler_Words::Post(Cmd_Restart);
 }
 
 // ---- Assisted parameters panel

@@ -47,12 +47,7 @@ constexpr int Extract_Time_Stamps_Bit = 4;
 // Per mille of the bar kept between the two cursors.
 constexpr int32_t Cursor_Gap = 20;
 
-// A command button goes back to Off and posts its command; a pending quit is
-// never replaced.
-void Post_Command(gui::Control* Sender, int32_t Code) {
-  Handler_Words::Button_Off(Sender);
-  if (!Is_Quit_Command(Q.Execution_Code)) Q.Execution_Code = Code;
-}
+using Handler_Words::Post_Command;
 
 TNv_Sliding_Bar_V1* Recorder_Bar(TMain_Scr& W) { return W.Find_As<TNv_Sliding_Bar_V1>("Slide_Bar_Pnl_Recorder"); }
 

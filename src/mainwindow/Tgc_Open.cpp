@@ -6,6 +6,7 @@
 #include "engine/Parameter.h"
 #include "engine/Quor_Const.h"
 #include "engine/Quor_Data.h"
+#include "mainwindow/Handler_Words.h"
 #include "mainwindow/Main_Scr.h"
 #include "mainwindow/Panels.h"
 #include "platform/gui/Control.h"
@@ -41,7 +42,7 @@ void Open_Tgc_Panel(TMain_Scr& W) {
   }
   if ((Q.RynE_Mod_Fct1 & Extender_On_Bit) != 0) Q.RynE_Mod_Fct1 |= Extender_Tgc_Bit;
   Q.Measured_Data = Meas_Echo_Tgc;
-  if (!Is_Quit_Command(Q.Execution_Code)) Q.Execution_Code = Cmd_Restart;
+  Handler_Words::Post(Cmd_Restart);
 }
 
 void Tgc_Panel_Closed() { Q.Tgc_Panel_Open = false; }
