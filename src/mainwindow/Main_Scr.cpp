@@ -128,6 +128,15 @@ TMain_Scr::TMain_Scr() : gui::Form(nullptr) {
   Register_File_Pref_Handlers();
   Register_Parameters_Handlers();
   Register_Manual_Handlers();
+  Register_Trigger_Handlers();
+  Register_Tgc_Handlers();
+  Register_Sync_Handlers();
+  Register_Compute_Handlers();
+  Register_Tools_Handlers();
+  Register_Sound_Speed_Handlers();
+  Register_Mpx_Handlers();
+  Register_Settings_Handlers();
+  Register_Display_Handlers();
   Widgets::Register_Classes();
   Main_Scr = this;
   try {

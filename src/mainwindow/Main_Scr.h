@@ -289,6 +289,33 @@ class TMain_Scr : public gui::Form {
   void Btn_Extract_File_AcceptChange_State(gui::Control* Sender);
   void Btn_Extract_File_CancelChange_State(gui::Control* Sender);
 
+  // ---- Trigger panel and its text-export twins.
+  // (handlers of Main_Scr_Trigger.cpp)
+
+  // ---- TGC panel and its help panel (the Tools menu's Define TGC).
+  // (handlers of Main_Scr_Tgc.cpp)
+
+  // ---- Synchronisation panel.
+  // (handlers of Main_Scr_Sync.cpp)
+
+  // ---- Compute menu and its parameter panels.
+  // (handlers of Main_Scr_Compute.cpp)
+
+  // ---- Cursors and Tools menus, raw IQ acquisition panel.
+  // (handlers of Main_Scr_Tools.cpp)
+
+  // ---- Artefact search and sound-speed panels, floating PRF panel.
+  // (handlers of Main_Scr_Sound_Speed.cpp)
+
+  // ---- Multiplexer menu.
+  // (handlers of Main_Scr_Mpx.cpp)
+
+  // ---- Settings panel: save, recall, start-up choice.
+  // (handlers of Main_Scr_Settings.cpp)
+
+  // ---- Display, Help and Filters menus, aliasing panel.
+  // (handlers of Main_Scr_Display.cpp)
+
   // Makes what the engine asks of the main window (Main_Window_Services:
   // controls by name, message processing, recorder bar, the window at
   // start-up and shutdown) act on this window.
@@ -330,6 +357,15 @@ class TMain_Scr : public gui::Form {
   void Register_File_Pref_Handlers();
   void Register_Parameters_Handlers();
   void Register_Manual_Handlers();
+  void Register_Trigger_Handlers();
+  void Register_Tgc_Handlers();
+  void Register_Sync_Handlers();
+  void Register_Compute_Handlers();
+  void Register_Tools_Handlers();
+  void Register_Sound_Speed_Handlers();
+  void Register_Mpx_Handlers();
+  void Register_Settings_Handlers();
+  void Register_Display_Handlers();
   void Create_Cursor_Buttons();
   void Create_CompPro_Legend_Buttons();
 };
