@@ -297,6 +297,21 @@ class TMain_Scr : public gui::Form {
 
   // ---- Synchronisation panel.
   // (handlers of Main_Scr_Sync.cpp)
+  // The RynE's two sync connectors in RynE_IO_definition: one byte per
+  // connector (0 input; 3, 5, 9 an output pulsing at each emission, gate or
+  // profile), bit 16 set when this instrument is not the master. A connector
+  // the running trigger listens on is changed only after the user agrees to
+  // switch the trigger off.
+  void Btn_RynE_MasterChange_State(gui::Control* Sender);
+  void Btn_RynE_Sync1Change_State(gui::Control* Sender);
+  void Btn_RynE_Sync1_Pulse_PRFChange_State(gui::Control* Sender);
+  void Btn_RynE_Sync1_Pulse_gatesChange_State(gui::Control* Sender);
+  void Btn_RynE_Sync1_Pulse_ProChange_State(gui::Control* Sender);
+  void Btn_RynE_Sync2Change_State(gui::Control* Sender);
+  void Btn_RynE_Sync2_Pulse_PRFChange_State(gui::Control* Sender);
+  void Btn_RynE_Sync2_Pulse_gatesChange_State(gui::Control* Sender);
+  void Btn_RynE_Sync2_Pulse_ProChange_State(gui::Control* Sender);
+  void Btn_Pnl_Sync_CloseChange_State(gui::Control* Sender);
 
   // ---- Compute menu and its parameter panels.
   // (handlers of Main_Scr_Compute.cpp)
