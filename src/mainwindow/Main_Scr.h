@@ -294,6 +294,18 @@ class TMain_Scr : public gui::Form {
 
   // ---- TGC panel and its help panel (the Tools menu's Define TGC).
   // (handlers of Main_Scr_Tgc.cpp)
+  void Btn_Tgc_DefineChange_State(gui::Control* Sender);
+  void Btn_Tgc_StartNewValue(gui::Control* Sender);
+  void Btn_Tgc_EndNewValue(gui::Control* Sender);
+  void Btn_Tgc_Force_AllNewValue(gui::Control* Sender);
+  void Combo_Tgc_ModeChange(gui::Control* Sender);
+  void Btn_Tgc_Auto_RecomputeChange_State(gui::Control* Sender);
+  void Btn_Tgc_Display_Profile_TgcChange_State(gui::Control* Sender);
+  void Btn_Tgc_Display_Echo_TgcChange_State(gui::Control* Sender);
+  void Btn_Tgc_Custom_HelpChange_State(gui::Control* Sender);
+  void Btn_Tgc_Custom_Help_CloseChange_State(gui::Control* Sender);
+  void Btn_Pnl_Tgc_AcceptChange_State(gui::Control* Sender);
+  void Btn_Pnl_Tgc_CancelChange_State(gui::Control* Sender);
 
   // ---- Synchronisation panel.
   // (handlers of Main_Scr_Sync.cpp)

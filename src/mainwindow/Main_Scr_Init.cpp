@@ -146,6 +146,8 @@ void TMain_Scr::Install_Start_Up_Window(TMain_Window_Services& S) {
   S.Set_Window_Caption = [this](const std::string& Text) { Set_Caption(Text); };
   S.Finish_Start_Up = [this] { Finish_Start_Up(); };
   S.Tgc_Panel_Cancel = [this] {
+    // Only a panel opened in this run has a snapshot to give back.
+    if (!Q.Tgc_Panel_Open) return;
     if (const gui::Event_Handler* h = Find_Handler("Btn_Pnl_Tgc_CancelChange_State"))
       if (const auto* f = std::get_if<gui::TNotify_Event>(h)) (*f)(this);
   };
