@@ -734,6 +734,8 @@ TOutcome Tour_Step() {
     W().Remove_All_Cursors();
     Hide_Cursors_Display();
     W().Set_Visible("Pnl_Tgc", false);
+    // Hidden without Accept or Cancel: the next opening takes a new snapshot.
+    Q.Tgc_Panel_Open = false;
     Tour_Services().Read_Demo_Data_File("Demo1.bdd");
     Tour_Services().Demo_Start();
   } else if (Has_Step_Routine(step)) {

@@ -428,6 +428,17 @@ const std::vector<TCase> Cases = {
        EXPECT_TRUE(t.Upper.Called("Demo_Start"));
        EXPECT_EQ(Q.Current_Demo_Mode, 0);
      }},
+    {"200 at the TGC step hides the TGC panel and forgets its snapshot",
+     [](Execute_Test&) {
+       Q.Current_Demo_Mode = 2;
+       Q.Selected_Demo = 118;
+       Q.Tgc_Panel_Open = true;
+     },
+     200, {200, 8, 2}, 2, Acquiring_Captions, 0, 3,
+     [](Execute_Test& t) {
+       EXPECT_TRUE(t.Upper.Called("Set_Visible(Pnl_Tgc,0)"));
+       EXPECT_FALSE(Q.Tgc_Panel_Open);
+     }},
     {"200 with a step that moves nothing stops",
      [](Execute_Test& t) {
        Q.Current_Demo_Mode = 2;
