@@ -327,6 +327,34 @@ class TMain_Scr : public gui::Form {
 
   // ---- Compute menu and its parameter panels.
   // (handlers of Main_Scr_Compute.cpp)
+  // Each choice sets Measured_Data and posts Cmd_Restart; the V(t), flow-rate
+  // and time-space choices keep the cursors, every other one removes them.
+  void Btn_Compute_ProfileChange_State(gui::Control* Sender);
+  void Btn_Compute_EchoChange_State(gui::Control* Sender);
+  void Btn_Compute_EnergyChange_State(gui::Control* Sender);
+  void Btn_Compute_Profile_And_EchoChange_State(gui::Control* Sender);
+  void Btn_Compute_Profile_And_EnergyChange_State(gui::Control* Sender);
+  void Btn_Compute_Profile_And_Gate_FFTChange_State(gui::Control* Sender);
+  void Btn_Compute_Profile_And_VtChange_State(gui::Control* Sender);
+  void Btn_Compute_Profile_And_FlowChange_State(gui::Control* Sender);
+  void Btn_Compute_Profile_HistoChange_State(gui::Control* Sender);
+  void Btn_Compute_Echo_HistoChange_State(gui::Control* Sender);
+  void Btn_Compute_Energy_HistoChange_State(gui::Control* Sender);
+  void Btn_Compute_Profile_And_Time_SpaceChange_State(gui::Control* Sender);
+  void Btn_Compute_Md_FreqChange_State(gui::Control* Sender);
+  void Btn_Compute_Md_EchoChange_State(gui::Control* Sender);
+  void Btn_Compute_Md_Velocity_CompChange_State(gui::Control* Sender);
+  void Btn_Compute_Md_Velocity_ModChange_State(gui::Control* Sender);
+  // The spectrum, histogram, time-trace and flow-rate parameters.
+  void Combo_Nbp_FFTChange(gui::Control* Sender);
+  void Btn_FFT_WindowChange_State(gui::Control* Sender);
+  void Btn_Histo_Nb_ClassesNewValue(gui::Control* Sender);
+  void Btn_Ft_Time_ScaleNewValue(gui::Control* Sender);
+  void Btn_Flow_ScaleNewValue(gui::Control* Sender);
+  void Btn_Flow_Unit_ml_minChange_State(gui::Control* Sender);
+  void Btn_Flow_Unit_l_minChange_State(gui::Control* Sender);
+  void Btn_Flow_Unit_dl_sChange_State(gui::Control* Sender);
+  void Btn_Flow_Rate_MirrorChange_State(gui::Control* Sender);
 
   // ---- Cursors and Tools menus, raw IQ acquisition panel.
   // (handlers of Main_Scr_Tools.cpp)
