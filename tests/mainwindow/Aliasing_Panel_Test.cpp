@@ -128,7 +128,7 @@ TEST_F(Aliasing_Panel, Each_Value_At_Its_Limit_Fills_Its_Field_And_Leaves_Its_Ne
     const char* Button;
     int Word;
     uint32_t Before;  // every bit set but the field's
-    double Entered;   // NaN: the button's maximum
+    double Entered;   // Max: the button's maximum
     uint32_t After;
   };
   const double Max = -1;
@@ -320,7 +320,6 @@ TEST_F(Aliasing_Panel, Accept_Checks_What_The_Method_Needs) {
 TEST_F(Aliasing_Panel, A_Refused_Accept_Keeps_The_Panel_Open_Until_The_Set_Up_Is_Fixed) {
   Q.Aliasing_Ctrl_1 = 0x6;  // asked, jump filter
   Q.Aliasing_Ctrl_2 = 0x1;  // only the uncorrected curve
-  Parameter::Write_Para_Fct_And_Tgc(1);
   Affi_Ryn::Update_Button_Value();
   Press("Btn_Aliasing_Define_Accept");
   Step([this] {
