@@ -5,6 +5,7 @@
 namespace Tour_Defaults {
 
 void Demo_Start() { Q.Execution_Code = Cmd_Leave_Tour; }
+void Demo_Show_General_Info() { Q.Exit_Panel = 2; }
 void Demo_Step(int32_t) { Q.Execution_Code = Cmd_None; }
 
 }  // namespace Tour_Defaults

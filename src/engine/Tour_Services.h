@@ -15,6 +15,8 @@
 namespace Tour_Defaults {
 // The tour is left at once: command 8.
 void Demo_Start();
+// No welcome panel: left as cancelled (Exit_Panel := 2).
+void Demo_Show_General_Info();
 // No step routine: command 0.
 void Demo_Step(int32_t Selected_Demo);
 }  // namespace Tour_Defaults
@@ -22,6 +24,9 @@ void Demo_Step(int32_t Selected_Demo);
 struct TTour_Services {
   // The chapter choice; posts 8 when the tour is left (at once by default).
   std::function<void()> Demo_Start = Tour_Defaults::Demo_Start;
+  // The welcome panel before the chapter choice: Exit_Panel := 1 when the
+  // user goes on, 2 when he leaves (2 by default).
+  std::function<void()> Demo_Show_General_Info = Tour_Defaults::Demo_Show_General_Info;
   // Runs the step routine of a tour position that has one; the routine
   // moves Selected_Demo on and leaves the next command in Execution_Code
   // (0 by default).

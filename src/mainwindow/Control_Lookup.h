@@ -18,9 +18,10 @@
 // is right, only its panel is missing, and the commands that write these
 // names would add the same lines at every use. The list shrinks as panels land; the
 // control-names test fails while a name on it exists in a window description.
-// Empty now; a name to come goes in with the count:
+// A name to come goes in with the count:
 // std::array<std::string_view, 1> Controls_To_Come{"Btn_Name"}.
-inline constexpr std::array<std::string_view, 0> Controls_To_Come{};
+// The tour's chapter choice: its title and exit button.
+inline constexpr std::array<std::string_view, 2> Controls_To_Come{"Pnl_Demo_Title", "Btn_Demo_Cancel"};
 
 bool Control_To_Come(std::string_view Name);
 

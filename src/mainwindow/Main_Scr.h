@@ -369,7 +369,56 @@ class TMain_Scr : public gui::Form {
   // (handlers of Main_Scr_Settings.cpp)
 
   // ---- Display, Help and Filters menus, aliasing panel.
-  // (handlers of Main_Scr_Display.cpp)
+  // (handlers of Main_Scr_Display.cpp and Main_Scr_Aliasing.cpp)
+  // Display menu: the display word, then the menu closes and the run restarts.
+  // A second press on the vector view shown hides the vectors, keeping the view.
+  void Btn_Two_HgridsChange_State(gui::Control* Sender);
+  void Btn_Vert_gridsChange_State(gui::Control* Sender);
+  void Btn_PersistenceChange_State(gui::Control* Sender);
+  void Btn_Show_Vectors_Vy_VzChange_State(gui::Control* Sender);
+  void Btn_Show_Vectors_Vx_VzChange_State(gui::Control* Sender);
+  void Btn_Show_Vectors_Vx_VyChange_State(gui::Control* Sender);
+  // Help menu: the about panel, the manual (the help file of the model) and
+  // the guided tour, refused during a replay.
+  void Btn_Quor_InfoChange_State(gui::Control* Sender);
+  void Btn_Quor_Info_CloseChange_State(gui::Control* Sender);
+  void Btn_Open_user_ManualChange_State(gui::Control* Sender);
+  void Btn_DemoTutorialChange_State(gui::Control* Sender);
+  // Filters menu and the filter settings panel; the settings and aliasing
+  // panels' Cancel returns to the channel's vector stored when they opened.
+  void Btn_MoveAverChange_State(gui::Control* Sender);
+  void Btn_MedianeChange_State(gui::Control* Sender);
+  void Btn_Filters_SettingsChange_State(gui::Control* Sender);
+  void Btn_Filter_Used_ProfilesNewValue(gui::Control* Sender);
+  // Also the get-file panel's "Reject zero values": the pressed button decides.
+  void Btn_MoveAver_Zero_RejectChange_State(gui::Control* Sender);
+  void Btn_Filters_Define_AcceptChange_State(gui::Control* Sender);
+  void Btn_Filters_Define_CancelChange_State(gui::Control* Sender);
+  // Refused in assisted mode.
+  void Btn_Alia_DefineChange_State(gui::Control* Sender);
+  // Aliasing panel: each button writes its field of Aliasing_Ctrl_1/2 (a
+  // value kept within its field) and refreshes the panel.
+  void Btn_Aliasing_Auto_CorrectChange_State(gui::Control* Sender);
+  void Btn_Alia_Method_PrfChange_State(gui::Control* Sender);
+  void Btn_Alia_Method_JumpChange_State(gui::Control* Sender);
+  void Btn_Alia_Show_UncorrectedChange_State(gui::Control* Sender);
+  void Btn_Alia_Show_CorrectedChange_State(gui::Control* Sender);
+  void Btn_Alia_Show_ReferenceChange_State(gui::Control* Sender);
+  void Btn_Ala_Refer_FilterChange_State(gui::Control* Sender);
+  void Btn_Alia_MA_FilteringChange_State(gui::Control* Sender);
+  void Btn_Alia_Med_FilteringChange_State(gui::Control* Sender);
+  void Btn_Alia_Refer_Filter_LengthNewValue(gui::Control* Sender);
+  void Btn_Alia_Delta_PRFNewValue(gui::Control* Sender);
+  void Btn_Alia_Multi_Jump_FilterChange_State(gui::Control* Sender);
+  void Btn_alia_Jump_Filter_LengthNewValue(gui::Control* Sender);
+  void Btn_alia_Refer_GateNewValue(gui::Control* Sender);
+  void Btn_alia_Hyster_JumpNewValue(gui::Control* Sender);
+  void Btn_alia_Jump_ScaleNewValue(gui::Control* Sender);
+  // Accept keeps the panel open when nothing useful would be drawn, and
+  // closes it as cancelled, the correction off, when the velocity scale
+  // factor is not 1.
+  void Btn_Aliasing_Define_AcceptChange_State(gui::Control* Sender);
+  void Btn_Aliasing_Define_CancelChange_State(gui::Control* Sender);
 
   // Makes what the engine asks of the main window (Main_Window_Services:
   // controls by name, message processing, recorder bar, the window at
