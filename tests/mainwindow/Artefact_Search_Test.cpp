@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "Program_Fixture.h"
 #include "engine/Commands.h"
 #include "engine/Parameter.h"
 #include "engine/Quor_Const.h"
@@ -16,6 +17,7 @@
 #include "mainwindow/Main_Scr.h"
 #include "mainwindow/Panels.h"
 #include "platform/gui/Pointer.h"
+#include "platform/gui/Std_Controls.h"
 #include "support/upper/Main_Window_Fixture.h"
 #include "support/upper/Scripted_Questions.h"
 #include "widgets/Nv_Button_V1.h"
@@ -290,6 +292,82 @@ TEST_F(Artefact_Search, Floating_PRF_Arrows_Stay_Within_The_Limits) {
     EXPECT_EQ(Q.Execution_Code, Cmd_Restart);
     EXPECT_EQ(Get<TNv_Button_V1>(c.Arrow).Status(), Btn_Off);
   }
+}
+
+// The program on its simulated instrument: the search opens on the echo, the
+// sweep moves the period and its label, and Stop keeps the last period.
+TEST(Artefact_Search_Live, Sweep_Runs_And_Stop_Keeps_The_Last_Period) {
+  startup_test::Program P;
+  auto Press = [&P](const char* Name) {
+    auto* b = P.Main().Find_As<TNv_Button_V1>(Name);
+    ASSERT_NE(b, nullptr) << Name;
+    b->SetStatus(b->Status() == Btn_Off ? Btn_On : Btn_Off);
+    b->Change_State();
+  };
+  auto Label = [&P] {
+    const auto* l = P.Main().Find_As<gui::Label>("Lbl_Prf_Sweep_Value");
+    return l != nullptr ? l->Caption() : std::string("?");
+  };
+  enum { Live, Opened, Sweeping, Stopped, Done } state = Live;
+  int32_t opened_at = 0, swept = 0, stopped_period = 0, after_stop = 0, centre = 0;
+  bool period_held = true;
+  std::vector<std::string> labels;
+  std::vector<int32_t> periods;
+
+  P.Quit_After = 0;
+  P.Start();
+  P.On_Profile = [&](int32_t n) {
+    switch (state) {
+      case Live:
+        if (n < 3) break;
+        Press("Btn_Artefact_Search");
+        centre = Q.Prf_Periode_us;
+        opened_at = n;
+        state = Opened;
+        break;
+      case Opened:
+        // The restart to the echo display has run.
+        if (n < opened_at + 2 || Q.Measured_Data != Meas_Echo) break;
+        Press("Btn_Artefact_Search_Start");
+        state = Sweeping;
+        break;
+      case Sweeping:
+        labels.push_back(Label());
+        periods.push_back(Q.Prf_Periode_us);
+        if (++swept < 12) break;
+        Press("Btn_Artefact_Search_Start");
+        stopped_period = Q.Prf_Periode_us;
+        state = Stopped;
+        break;
+      case Stopped:
+        period_held = period_held && Q.Prf_Periode_us == stopped_period;
+        if (++after_stop < 5) break;
+        state = Done;
+        Q.Execution_Code = Cmd_Quit;
+        break;
+      case Done:
+        break;
+    }
+  };
+  P.Run();
+
+  EXPECT_TRUE(P.Ended());
+  ASSERT_EQ(state, Done);
+  EXPECT_FALSE(Q.Prf_Periode_us_Sweep_Mode);
+  EXPECT_TRUE(period_held) << stopped_period;
+  // The period moved within the sweep's limits around the opening period,
+  // and the label followed it.
+  std::vector<int32_t> distinct = periods;
+  std::sort(distinct.begin(), distinct.end());
+  distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
+  EXPECT_GE(distinct.size(), 3u);
+  for (const int32_t p : periods) {
+    EXPECT_GE(p, std::max(64, centre - Q.Prf_Periode_us_Sweep_Range * centre / 100 - 1));
+    EXPECT_LE(p, centre + Q.Prf_Periode_us_Sweep_Range * centre / 100 + 1);
+  }
+  ASSERT_FALSE(labels.empty());
+  EXPECT_EQ(labels.back(), std::to_string(periods.back()) + " us");
+  EXPECT_NE(labels.front(), labels.back());
 }
 
 }  // namespace
