@@ -294,6 +294,17 @@ TEST_F(Artefact_Search, Floating_PRF_Arrows_Stay_Within_The_Limits) {
   }
 }
 
+TEST_F(Artefact_Search, Shot_Of_The_Panel_While_Sweeping) {
+  Open();
+  Press("Btn_Artefact_Search_Start");
+  // What the profile loop writes at each new period.
+  Get<gui::Label>("Lbl_Prf_Sweep_Value").Set_Caption("1934 us");
+  Affi_Ryn::Update_Button_Value();
+  const std::string Path = Win.Shot("artefact_search_sweeping.png");
+  EXPECT_FALSE(Path.empty());
+  EXPECT_TRUE(Get("Pnl_Artefact_Search").Showing());
+}
+
 // The program on its simulated instrument: the search opens on the echo, the
 // sweep moves the period and its label, and Stop keeps the last period.
 TEST(Artefact_Search_Live, Sweep_Runs_And_Stop_Keeps_The_Last_Period) {

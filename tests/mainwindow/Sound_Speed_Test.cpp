@@ -377,6 +377,24 @@ TEST_F(Sound_Speed, Show_Buttons_Choose_The_Display) {
   }
 }
 
+TEST_F(Sound_Speed, Shots_Of_The_Set_Up_And_Measurement_Panels) {
+  bool Set_Up_Shown = false;
+  Scripted_Pump::Add_Step([this, &Set_Up_Shown] {
+    Set_Up_Shown = Get("Pnl_Sound_Speed_1").Showing();
+    EXPECT_FALSE(Win.Shot("sound_speed_set_up.png").empty());
+  });
+  Measure(45.0, 1480, "Btn_Sound_Speed_Continue_Current_Para");
+  EXPECT_TRUE(Set_Up_Shown);
+  Affi_Ryn::Update_Button_Value();
+  EXPECT_TRUE(Get("Pnl_Sound_Speed_2").Showing());
+  EXPECT_FALSE(Win.Shot("sound_speed_echo.png").empty());
+  // The engine's measured values.
+  Q.Sound_Speed_Mode_Fct = 3;
+  Affi_Ryn::Update_Button_Value();
+  EXPECT_TRUE(Shown("Btn_Sound_Speed_Keep"));
+  EXPECT_FALSE(Win.Shot("sound_speed_measured.png").empty());
+}
+
 // Keep, Exit (the user's or the engine's when no echo is found) and a failed
 // search give back the channel's values; the distance keeps what was typed.
 TEST_F(Sound_Speed, Leaving_Gives_Back_The_Channel_And_Keeps_The_Distance) {
