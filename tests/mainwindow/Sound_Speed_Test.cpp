@@ -10,8 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "Program_Fixture.h"
 #include "engine/Bit_Words.h"
 #include "engine/Commands.h"
+#include "engine/Compute.h"
+#include "engine/Result_Block.h"
+#include "engine/Uti.h"
 #include "engine/Main_Window_Services.h"
 #include "engine/Parameter.h"
 #include "engine/Quor_Const.h"
@@ -21,6 +25,9 @@
 #include "mainwindow/Panels.h"
 #include "mainwindow/Ryn_Init_Graph.h"
 #include "mainwindow/Sound_Speed_Search.h"
+#include "platform/gui/Std_Controls.h"
+#include "support/engine/Fake_Instrument.h"
+#include "support/engine/Loop_Fakes.h"
 #include "support/gui/Gui_Test_Support.h"
 #include "support/upper/Main_Window_Fixture.h"
 #include "support/upper/Scripted_Questions.h"
@@ -455,6 +462,161 @@ TEST_F(Sound_Speed, Leaving_Gives_Back_The_Channel_And_Keeps_The_Distance) {
     EXPECT_EQ(Shown("Pnl_Sound_Speed_2"), c.Panel_2_Shown) << c.What;
     Scripted_Pump::Clear();
   }
+}
+
+// ---- With an instrument -------------------------------------------------------------------
+
+// The instrument's answers: while the sound speed is calibrated, echo bytes
+// with the reflector's echo at the gate of the reference distance; while it
+// is measured, the measured speed; an automatic TGC's search finds its gain
+// at once; every other read is a profile of Loop.
+struct Reflector_Reader : Result_Block::TResult_Reader {
+  explicit Reflector_Reader(Result_Block::TResult_Reader& Loop) : Loop_(Loop) {}
+  int32_t Measured = 1496;
+  int32_t Calibration_Reads = 0, Measure_Reads = 0;
+  double Echo_Gate_Depth_mm = 0;
+  std::function<void(int32_t)> On_Measure;  // after each measured value, with its count
+
+  int32_t Read_Result_ADSP21262(int32_t Bytes, int32_t SX_Timer_ms, bool& Clear_FiFo_Flg) override {
+    if (const int32_t r = Answer(); r != 0) return r;
+    return Loop_.Read_Result_ADSP21262(Bytes, SX_Timer_ms, Clear_FiFo_Flg);
+  }
+  int32_t Read_Result_ADSP21488() override {
+    if (const int32_t r = Answer(); r != 0) return r;
+    return Loop_.Read_Result_ADSP21488();
+  }
+
+ private:
+  int32_t Answer() {
+    auto& d = Q.Tmp_Profile_Data;
+    if (Q.Measured_Data == Meas_Echo_Tgc) {
+      std::fill(d.begin(), d.end(), uint8_t{50});
+      return 1;
+    }
+    if (Q.Measured_Data != Meas_Sound_Speed) return 0;
+    if (Q.Sound_Speed_Mode_Fct == 0) {
+      ++Calibration_Reads;
+      if (d.size() < 1024) d.resize(1024);
+      std::fill(d.begin(), d.end(), uint8_t{40});
+      // The gate nearest the reflector, with its two neighbours.
+      int32_t best = 1;
+      for (int32_t g = 1; g <= Q.Nb_Gates; ++g)
+        if (std::abs(Compute::No_Gate_To_Depth_mm(g, Q.Skip_Gate) - Q.Sound_Speed_Dist * 0.01) <
+            std::abs(Compute::No_Gate_To_Depth_mm(best, Q.Skip_Gate) - Q.Sound_Speed_Dist * 0.01))
+          best = g;
+      Echo_Gate_Depth_mm = Compute::No_Gate_To_Depth_mm(best, Q.Skip_Gate);
+      for (int32_t g = std::max(best - 1, 1); g <= best + 1; ++g) d[g - 1] = 150;
+      return 1;
+    }
+    if (Q.Sound_Speed_Mode_Fct == 3) {
+      if (d.size() < 8) d.resize(8);
+      d[0] = static_cast<uint8_t>(Measured & 0xFF);
+      d[1] = static_cast<uint8_t>(Measured >> 8);
+      d[2] = d[0];
+      d[3] = d[1];
+      if (On_Measure) On_Measure(++Measure_Reads);
+      return 1;
+    }
+    return 0;
+  }
+  Result_Block::TResult_Reader& Loop_;
+};
+
+struct Reflector_Program : startup_test::Program {
+  quor_test::Fake_Instrument Link;
+  quor_test::Loop_Fake_Reader Loop_Reader;
+  Reflector_Reader Reader{Loop_Reader};
+  Reflector_Program() {
+    Link.Identity.Model = Model_RynD;
+    Uti::String_To_ByteArray("12ABA1C", Link.Signature.Pld_Version);
+    Link.Reader = &Reader;
+    Write_Bin_File(true);
+  }
+  void Press(const char* Name) {
+    auto* b = Main().Find_As<TNv_Button_V1>(Name);
+    ASSERT_NE(b, nullptr) << Name;
+    b->SetStatus(b->Status() == Btn_Off ? Btn_On : Btn_Off);
+    b->Change_State();
+  }
+  std::string Caption(const char* Name) {
+    const auto* l = Main().Find_As<gui::Label>(Name);
+    return l != nullptr ? l->Caption() : std::string("?");
+  }
+};
+
+TEST(Sound_Speed_Live, Calibrates_On_The_Reflector_Measures_And_Keep_Takes_The_Speed) {
+  Reflector_Program P;
+  enum { Live, Set_Up, Echo, Measuring, Kept, Done } state = Live;
+  int32_t channel_speed = 0, kept_at = 0, before_data = 0, mode_after_calibration = -1;
+  double echo_depth = 0;
+  std::string value, mean;
+  bool floating_shown = false;
+
+  P.Quit_After = 0;
+  P.Start();
+  Scripted_Pump::Clear();
+  Panels::Set_Message_Pump(&Scripted_Pump::Pump);
+  P.Reader.On_Measure = [&](int32_t n) {
+    if (n < 3) return;
+    value = P.Caption("Lbl_Sound_Speed_Value");
+    mean = P.Caption("Lbl_Sound_Speed_Value_Mean");
+    P.Press("Btn_Sound_Speed_Keep");
+    state = Kept;
+  };
+  P.On_Profile = [&](int32_t n) {
+    switch (state) {
+      case Live:
+        if (n < 3 || Q.Simul) break;
+        channel_speed = Q.Sound_Speed;
+        before_data = Q.Measured_Data;
+        Scripted_Pump::Add_Step([&P] {
+          auto* d = P.Main().Find_As<TNv_Value_Button_V1>("Btn_Sound_Speed_Dist");
+          d->SetBtn_Value(60.0);
+          d->OnNewValue(d);
+          auto* e = P.Main().Find_As<TNv_Value_Button_V1>("Btn_Sound_Speed_ExpectValue");
+          e->SetBtn_Value(1480);
+          e->OnNewValue(e);
+          P.Press("Btn_Sound_Speed_Pnl_1_Continue");
+        });
+        P.Press("Btn_Mes_Sound_Speed");
+        state = Set_Up;
+        break;
+      case Set_Up:
+        // The calibration ran in the restart; the echo is shown.
+        if (Q.Measured_Data != Meas_Sound_Speed || Q.Sound_Speed_Mode_Fct == 0) break;
+        mode_after_calibration = Q.Sound_Speed_Mode_Fct;
+        echo_depth = Q.Sound_Speed_Depth_Echo_Max;
+        floating_shown = P.Main().Find("Pnl_Sound_Speed_2")->Visible();
+        P.Press("Btn_Sound_Speed_Show_Measures");
+        state = Measuring;
+        break;
+      case Kept:
+        if (++kept_at < 3) break;
+        state = Done;
+        Q.Execution_Code = Cmd_Quit;
+        break;
+      default:
+        break;
+    }
+  };
+  P.Run();
+  Panels::Set_Message_Pump(nullptr);
+
+  EXPECT_TRUE(P.Ended());
+  ASSERT_EQ(state, Done) << P.Log() << " shown " << P.Profiles_Shown << " simul " << Q.Simul << " start window " << P.Start_Window_Shows << " messages " << P.Messages.size() << " " << (P.Messages.empty() ? "" : P.Messages[0].Title + "/" + P.Messages[0].Line1);
+  EXPECT_TRUE(P.Messages.empty());
+  EXPECT_GT(P.Reader.Calibration_Reads, 0);
+  EXPECT_EQ(mode_after_calibration, 1);
+  EXPECT_TRUE(floating_shown);
+  // The echo found where the reflector stands.
+  EXPECT_NEAR(echo_depth, 60.0, 1.0);
+  EXPECT_NE(channel_speed, 1496);
+  EXPECT_EQ(value, "1496 m/s");
+  EXPECT_EQ(mean, "Mean = 1496 m/s");
+  EXPECT_EQ(Q.Sound_Speed, 1496);
+  EXPECT_EQ(Q.Sound_Speed_Dist, 6000);
+  EXPECT_EQ(Q.Measured_Data, before_data);
+  EXPECT_FALSE(P.Main().Find("Pnl_Sound_Speed_2")->Visible());
 }
 
 }  // namespace
