@@ -5,7 +5,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
@@ -222,14 +221,6 @@ class Sound_Speed : public ::testing::Test {
     });
     Press("Btn_Mes_Sound_Speed");
   }
-  // What channel 1's stored vector holds for a value, read through the globals.
-  static int32_t Stored(int32_t TQuor_Data::*Field) {
-    const TQuor_Data Now = Q;
-    Parameter::Read_Para_Fct_And_Tgc(1);
-    const int32_t v = Q.*Field;
-    Q = Now;
-    return v;
-  }
 };
 
 TEST_F(Sound_Speed, Guards_Leave_The_Channel_As_It_Was) {
@@ -419,6 +410,11 @@ TEST_F(Sound_Speed, Leaving_Gives_Back_The_Channel_And_Keeps_The_Distance) {
     Q.Computed_Sound_Speed = 1503;
     t.Press("Btn_Sound_Speed_Keep");
   };
+  // Nothing measured yet: no speed of 0 for the channel.
+  const auto Keep_Unmeasured = [](Sound_Speed& t) {
+    Q.Computed_Sound_Speed = 0;
+    t.Press("Btn_Sound_Speed_Keep");
+  };
   const auto Exit = [](Sound_Speed& t) {
     Q.Computed_Sound_Speed = 1503;
     t.Press("Btn_Sound_Speed_Exit");
@@ -434,6 +430,7 @@ TEST_F(Sound_Speed, Leaving_Gives_Back_The_Channel_And_Keeps_The_Distance) {
   };
   const Case Cases[] = {
       {"keep", 45.0, 1500, Nothing, Keep, {}, 1503, false},
+      {"keep with nothing measured", 45.0, 1500, Nothing, Keep_Unmeasured, {}, Channel_Speed, false},
       {"exit", 45.0, 1500, Nothing, Exit, {}, Channel_Speed, false},
       {"engine finds no echo", 45.0, 1500, Nothing, Engine_Exit, {}, Channel_Speed, false},
       // 1 MHz: even 5 cycles last longer than the echo's way.
