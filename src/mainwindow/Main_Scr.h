@@ -361,6 +361,42 @@ class TMain_Scr : public gui::Form {
 
   // ---- Artefact search and sound-speed panels, floating PRF panel.
   // (handlers of Main_Scr_Sound_Speed.cpp)
+  // Artefact search: the channel's vector is stored when it opens; Keep
+  // forces the period in use, Exit gives the stored vector back.
+  void Btn_Artefact_SearchChange_State(gui::Control* Sender);
+  void Btn_Artefact_Search_StartChange_State(gui::Control* Sender);
+  void Btn_SweepPRF_Range_FineChange_State(gui::Control* Sender);
+  void Btn_SweepPRF_Range_MediumChange_State(gui::Control* Sender);
+  void Btn_SweepPR_Range_LargeChange_State(gui::Control* Sender);
+  void Btn_SweepPRF_Time_FastChange_State(gui::Control* Sender);
+  void Btn_SweepPRF_Time_MediumChange_State(gui::Control* Sender);
+  void Btn_SweepPRF_Time_SlowChange_State(gui::Control* Sender);
+  void Btn_Artefact_Show_EchoesChange_State(gui::Control* Sender);
+  void Btn_Artefact_Show_FrequenciesChange_State(gui::Control* Sender);
+  void Btn_Artefact_Search_KeepChange_State(gui::Control* Sender);
+  void Btn_Artefact_Search_ExitChange_State(gui::Control* Sender);
+  // Floating PRF panel: one step of Adapt_PRF_Step us, within 64 us and
+  // Prf_Periode_Max_us.
+  void Btn_Prf_Flt_UPChange_State(gui::Control* Sender);
+  void Btn_PRF_Flt_DownChange_State(gui::Control* Sender);
+  // Sound speed: the set-up panel, the search of a burst and gates for the
+  // reference distance, then the floating measurement panel. The channel's
+  // vector and TGC are saved before the set-up panel opens; Keep and Exit
+  // (the engine's too, when no echo is found) recall them and keep the
+  // reference distance.
+  void Btn_Mes_Sound_SpeedChange_State(gui::Control* Sender);
+  void Btn_Sound_Speed_DistNewValue(gui::Control* Sender);
+  void Btn_Sound_Speed_ExpectValueNewValue(gui::Control* Sender);
+  void Btn_Sound_Speed_Echo_ModeChange_State(gui::Control* Sender);
+  void Btn_Sound_Speed_Transmission_ModeChange_State(gui::Control* Sender);
+  void Btn_Sound_Speed_Pnl_1_ContinueChange_State(gui::Control* Sender);
+  void Btn_Sound_Speed_Continue_Current_ParaChange_State(gui::Control* Sender);
+  void Btn_Sound_Speed_Pnl_1_CancelChange_State(gui::Control* Sender);
+  void Btn_Sound_Speed_Show_EchoChange_State(gui::Control* Sender);
+  void Btn_Sound_Speed_Show_PhaseChange_State(gui::Control* Sender);
+  void Btn_Sound_Speed_Show_MeasuresChange_State(gui::Control* Sender);
+  void Btn_Sound_Speed_KeepChange_State(gui::Control* Sender);
+  void Btn_Sound_Speed_ExitChange_State(gui::Control* Sender);
 
   // ---- Multiplexer menu.
   // (handlers of Main_Scr_Mpx.cpp)
