@@ -74,7 +74,23 @@ constexpr int IO_Sync2_Output_Bit = 8;
 constexpr int Record_Ascii_All_Bit = 1;
 constexpr int Record_Ascii_Statistic_Bit = 2;
 
-void Refresh() { Affi_Ryn::Update_Button_Value(); }
+std::string Root_Name_Typed(TMain_Scr& W) {
+  const auto* e = W.Find_As<gui::Edit>("Edit_Trigger_Root_File_Name");
+  return e != nullptr ? Uti::RemoveFileExtension(e->Text()) : Q.Trigger_Root_FileName;
+}
+
+// A usable root name typed so far becomes the global.
+void Take_Root_Name(TMain_Scr& W) {
+  const std::string Name = Root_Name_Typed(W);
+  if (Trigger_Rules::Root_Name_Valid(Name)) Q.Trigger_Root_FileName = Name;
+}
+
+// The panel's buttons take no focus, so the edit's OnExit has not run when
+// one is pressed: the name typed is taken before the refresh rewrites the edit.
+void Refresh() {
+  if (Main_Scr != nullptr) Take_Root_Name(*Main_Scr);
+  Affi_Ryn::Update_Button_Value();
+}
 
 int32_t Value_Of(gui::Control* Sender) {
   const auto* b = dynamic_cast<const TNv_Value_Button_V1*>(Sender);
@@ -128,11 +144,6 @@ void Text_Export_Option(TMain_Scr& W, gui::Control* Sender, int Bit, const char*
   Q.Record_Format = Put_Bit(Q.Record_Format, Bit, On);
   if (auto* b = W.Find_As<TNv_Button_V1>(Twin)) b->SetStatus(On ? Btn_On : Btn_Off);
   Refresh();
-}
-
-std::string Root_Name_Typed(TMain_Scr& W) {
-  const auto* e = W.Find_As<gui::Edit>("Edit_Trigger_Root_File_Name");
-  return e != nullptr ? Uti::RemoveFileExtension(e->Text()) : Q.Trigger_Root_FileName;
 }
 
 }  // namespace
@@ -280,8 +291,7 @@ void TMain_Scr::Btn_Browse_TrigCLick(gui::Control* Sender) {
 
 void TMain_Scr::Edit_Trigger_Root_File_NameExit(gui::Control* /*Sender*/) {
   // An unusable name is left in the edit for a correction; Accept refuses it.
-  const std::string Name = Root_Name_Typed(*this);
-  if (Trigger_Rules::Root_Name_Valid(Name)) Q.Trigger_Root_FileName = Name;
+  Take_Root_Name(*this);
 }
 
 void TMain_Scr::Btn_Pnl_Trigger_CancelChange_State(gui::Control* Sender) {

@@ -512,6 +512,12 @@ TEST_F(Trigger_Panel, The_Root_Name_Is_Taken_Without_Extension_And_Never_Empty_O
     Type_Root(c.Typed);
     EXPECT_EQ(Q.Trigger_Root_FileName, c.Kept) << c.Typed;
   }
+  // Typed, then a button of the panel pressed: the buttons take no focus, and
+  // the name survives the refresh that rewrites the edit.
+  Get<gui::Edit>("Edit_Trigger_Root_File_Name").Set_Text("Run_C.bdd");
+  Press("Btn_Trigger_Keep_All_Profiles");
+  EXPECT_EQ(Q.Trigger_Root_FileName, "Run_C");
+  EXPECT_EQ(Get<gui::Edit>("Edit_Trigger_Root_File_Name").Text(), "Run_C");
 }
 
 // ---- Accept and Cancel through the Parameters menu's command ---------------------------------
