@@ -941,7 +941,7 @@ constexpr TSlot_Range Ranges[] = {
     {46, "Retard_analog_ns", 0, 1000000, 0},
     {48, "Trigger_Nb_Profiles", 1, Big, 10},
     {49, "Trigger_Nb_Sequences", 1, 65535, 1},
-    {50, "Trigger_Record_Counter_Start", 0, Big, 1},
+    {50, "Trigger_Record_Counter_Start", -1, Big, 1},  // -1: no numbering
     {51, "Mpx_Nb_Profiles", 1, Big, 100},
     {54, "Mediane_Used_Profiles", 1, 32, 4},
     {56, "Prf_Periode_us_Sweep_Range", 0, 100000, 10},

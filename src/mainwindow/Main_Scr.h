@@ -290,7 +290,40 @@ class TMain_Scr : public gui::Form {
   void Btn_Extract_File_CancelChange_State(gui::Control* Sender);
 
   // ---- Trigger panel and its text-export twins.
-  // (handlers of Main_Scr_Trigger.cpp)
+  // (handlers of Main_Scr_Trigger.cpp; the limits are Trigger_Rules')
+  // Enabling sets roll-over off and frees the RynE's trigger sync line; with
+  // the simultaneous multiplexer the counts become whole rounds of channels.
+  void Btn_External_Trigger_EnabledChange_State(gui::Control* Sender);
+  void Btn_Trigger_BNC_HighChange_State(gui::Control* Sender);
+  void Btn_Trigger_BNC_LowChange_State(gui::Control* Sender);
+  void Btn_Trigger_Keep_All_ProfilesChange_State(gui::Control* Sender);
+  void Btn_Trigger_Auto_RecordChange_State(gui::Control* Sender);
+  void Btn_RynE_Trig_Sync1Change_State(gui::Control* Sender);
+  void Btn_RynE_Trig_Sync2Change_State(gui::Control* Sender);
+  void Btn_Trig_mpx_offChange_State(gui::Control* Sender);
+  void Btn_Trig_mpx_simultaneousChange_State(gui::Control* Sender);
+  void Btn_Trig_mpx_sequentialChange_State(gui::Control* Sender);
+  // The waits of the sequential multiplexer: at most one of bits 11, 14, 15.
+  void Btn_Trig_Only_FirstChange_State(gui::Control* Sender);
+  void Btn_Trig_between_ProfileChange_State(gui::Control* Sender);
+  void Btn_Trig_between_ChannelChange_State(gui::Control* Sender);
+  void Btn_Trig_between_SequenceChange_State(gui::Control* Sender);
+  // The counts, each cut to what the profile memory holds.
+  void Btn_Trigger_PreTrigNewValue(gui::Control* Sender);
+  void Btn_Trigger_WaitNewValue(gui::Control* Sender);
+  void Btn_Trigger_Nb_ProfilesNewValue(gui::Control* Sender);
+  void Btn_Trigger_Nb_SequencesNewValue(gui::Control* Sender);
+  void Btn_Trigger_Extension_CounterNewValue(gui::Control* Sender);
+  // The automatic stores' directory (a longer one than its 128-byte field
+  // refused) and root name (an empty one or one naming a directory refused).
+  void Btn_Browse_TrigCLick(gui::Control* Sender);
+  void Edit_Trigger_Root_File_NameExit(gui::Control* Sender);
+  // Cancel reloads the stored channel vector; the trigger words keep their edits.
+  void Btn_Pnl_Trigger_CancelChange_State(gui::Control* Sender);
+  void Btn_Pnl_Trigger_AcceptChange_State(gui::Control* Sender);
+  // The text exports of the automatic stores, in step with the store panel's.
+  void Btn_Trig_Ascii_Record_AllChange_State(gui::Control* Sender);
+  void Btn_Trig_Ascii_Record_StatisticChange_State(gui::Control* Sender);
 
   // ---- TGC panel and its help panel (the Tools menu's Define TGC).
   // (handlers of Main_Scr_Tgc.cpp)

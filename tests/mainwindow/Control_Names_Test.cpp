@@ -42,6 +42,7 @@ bool Is_Word_Char(char c) { return std::isalnum(static_cast<unsigned char>(c)) |
 bool Looks_Like_Control_Name(const std::string& s) {
   if (s.empty() || !std::ranges::all_of(s, Is_Word_Char)) return false;  // a caption, a path, a format
   if (std::ranges::none_of(Control_Prefixes, [&](const char* p) { return s.starts_with(p); })) return false;
+  if (s.starts_with("Edit_") && s.ends_with("Exit")) return false;  // an edit's OnExit handler; Btn_Exit is a name
   return std::ranges::none_of(Handler_Suffixes, [&](const char* x) { return s.ends_with(x); });
 }
 
@@ -137,6 +138,7 @@ TEST(Control_Names, The_Scan_Finds_Literal_Names_Only) {
       {"/* \"Pnl_Old\"\n */ f(\"Lbl_New\");", {"Lbl_New"}},
       {R"(f("Lbl_Channel_" + std::to_string(k)); g("Btn_Recorder_Pause") + 10;)", {"Btn_Recorder_Pause"}},
       {R"(Register_Handler("Btn_ExitChange_State", h); Find_Handler("Lbl_Usf_AddDblClick");)", {}},
+      {R"(Register_Handler("Edit_Trigger_Root_File_NameExit", h); f("Btn_Exit");)", {"Btn_Exit"}},
       {R"(Set_Caption("Btn_EmiRec", "No emission"); f("Btn_X \"quoted\"", '"', "Lbl_After");)",
        {"Btn_EmiRec", "Lbl_After"}},
       {R"(f("Profil_Plot"); f("Button_Off"); f("Btn_Menu_File");)", {"Btn_Menu_File"}},
