@@ -12,6 +12,7 @@
 #include "engine/Quor_Cfg.h"
 #include "engine/Quor_Data.h"
 #include "mainwindow/Affi_Ryn.h"
+#include "mainwindow/Directory_Field.h"
 #include "mainwindow/Handler_Words.h"
 #include "mainwindow/Main_Scr.h"
 #include "mainwindow/Panels.h"
@@ -58,17 +59,7 @@ constexpr int No_Remove_Warning_Bit = 0;
 constexpr int Flt_PRF_Panel_Bit = 1;
 constexpr int Fast_Access_Bit = 2;
 
-// The settings and the configuration keep a directory in a 128-byte field; a
-// longer one would be stored cut, naming another directory.
-constexpr std::size_t Max_Directory_Bytes = 128;
-
 void Refresh() { Affi_Ryn::Update_Button_Value(); }
-
-bool Directory_Too_Long(const std::string& Dir) {
-  if (Dir.size() <= Max_Directory_Bytes) return false;
-  Info::Show_Info("Warning", "The directory name is too long", "Please choose a shorter path", "", "Continue");
-  return true;
-}
 
 int32_t Value_Of(gui::Control* Sender) {
   const auto* b = dynamic_cast<const TNv_Value_Button_V1*>(Sender);
@@ -127,7 +118,7 @@ void Choose_Directory(TMain_Scr& W, gui::Control* Sender, std::string& Directory
   b->SetShowFilesList(false);
   b->Open_Fiche_Browse();
   Panels::Confine_After_Chooser(Held);
-  if (!b->Canceled() && !Directory_Too_Long(b->Selected_Directory())) {
+  if (!b->Canceled() && Directory_Field::Fits_Or_Warn(b->Selected_Directory())) {
     Directory = b->Selected_Directory();
     if (auto* e = W.Find_As<gui::Edit>(Edit_Name)) e->Set_Text(Directory);
   }
@@ -252,7 +243,7 @@ void TMain_Scr::Btn_Pnl_Options_Rec_AcceptChange_State(gui::Control* Sender) {
   const auto* Edit = Find_As<gui::Edit>("Edit_Working_Dir");
   const std::string Typed = Edit != nullptr ? Edit->Text() : Q.Last_Used_Directory;
   // Refused before it is taken: the stored directory stays the old one.
-  if (Directory_Too_Long(Typed)) {
+  if (!Directory_Field::Fits_Or_Warn(Typed)) {
     Q.Exit_Panel = 0;
     return;
   }

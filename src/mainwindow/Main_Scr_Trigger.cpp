@@ -14,6 +14,7 @@
 #include "engine/Uti.h"
 #include "engine/Uti_Profile.h"
 #include "mainwindow/Affi_Ryn.h"
+#include "mainwindow/Directory_Field.h"
 #include "mainwindow/Handler_Words.h"
 #include "mainwindow/Main_Scr.h"
 #include "mainwindow/Main_Scr_Trigger_Rules.h"
@@ -278,12 +279,9 @@ void TMain_Scr::Btn_Browse_TrigCLick(gui::Control* Sender) {
   b->SetShowFilesList(false);
   b->Open_Fiche_Browse();
   if (!b->Canceled()) {
-    if (Trigger_Rules::Directory_Fits(b->Selected_Directory())) {
+    if (Directory_Field::Fits_Or_Warn(b->Selected_Directory())) {
       Q.Last_Used_Directory = b->Selected_Directory();
       if (auto* l = Find_As<gui::Label>("Lbl_Trigger_Root_Dir")) l->Set_Caption(Q.Last_Used_Directory);
-    } else {
-      // Cut to its field it would name another directory.
-      Info::Show_Info("Warning", "The directory name is too long", "Please choose a shorter path", "", "Continue");
     }
   }
   Panels::Confine_After_Chooser(Held);

@@ -8,8 +8,6 @@ namespace Trigger_Rules {
 
 namespace {
 
-constexpr std::size_t Directory_Field_Bytes = 128;
-
 int32_t Per_Sequence(int32_t Nb_Profiles_Max, int32_t Sequences) {
   return Nb_Profiles_Max / std::max<int32_t>(1, Sequences);
 }
@@ -41,7 +39,5 @@ int32_t Multiple_Of_Channels(int32_t Count, int32_t Channels) {
 bool Root_Name_Valid(const std::string& Name) {
   return !Name.empty() && Name.find_first_of("/\\") == std::string::npos;
 }
-
-bool Directory_Fits(const std::string& Directory) { return Directory.size() <= Directory_Field_Bytes; }
 
 }  // namespace Trigger_Rules

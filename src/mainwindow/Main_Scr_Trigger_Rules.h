@@ -28,8 +28,4 @@ int32_t Multiple_Of_Channels(int32_t Count, int32_t Channels);
 // directory: not empty and without a directory separator.
 bool Root_Name_Valid(const std::string& Name);
 
-// A directory the 128-byte fields of the settings and configuration hold
-// whole.
-bool Directory_Fits(const std::string& Directory);
-
 }  // namespace Trigger_Rules

@@ -19,6 +19,7 @@
 #include "engine/Quor_Const.h"
 #include "engine/Quor_Data.h"
 #include "mainwindow/Affi_Ryn.h"
+#include "mainwindow/Directory_Field.h"
 #include "mainwindow/Main_Scr_Trigger_Rules.h"
 #include "mainwindow/Panels.h"
 #include "platform/gui/Application.h"
@@ -215,8 +216,8 @@ TEST(Trigger_Rules, Sequences_Are_Cut_To_What_The_Memory_Holds_Unless_A_Sequence
 TEST(Trigger_Rules, Root_Names_And_Directories) {
   for (const char* Good : {"Ryn_Data", "a", "run 2.5MHz"}) EXPECT_TRUE(Trigger_Rules::Root_Name_Valid(Good)) << Good;
   for (const char* Bad : {"", "sub/run", "sub\\run", "/abs"}) EXPECT_FALSE(Trigger_Rules::Root_Name_Valid(Bad)) << Bad;
-  EXPECT_TRUE(Trigger_Rules::Directory_Fits(std::string(128, 'd')));
-  EXPECT_FALSE(Trigger_Rules::Directory_Fits(std::string(129, 'd')));
+  EXPECT_TRUE(Directory_Field::Fits(std::string(128, 'd')));
+  EXPECT_FALSE(Directory_Field::Fits(std::string(129, 'd')));
 }
 
 // ---- Counts on the panel ---------------------------------------------------------------------
