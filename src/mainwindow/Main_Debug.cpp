@@ -1,8 +1,9 @@
 #include "mainwindow/Main_Debug.h"
 
 TMain_Debug::TMain_Debug() : gui::Form(nullptr) {
-  Set_Caption("Maintenance");
-  Set_Client_Size(800, 600);
+  Register_PLD_Handlers();
+  Register_Test_Handlers();
+  Load_Description("Main_Debug");
 }
 
 TMain_Debug_Mirror& Main_Debug_Mirror() {

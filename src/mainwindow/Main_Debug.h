@@ -12,6 +12,16 @@
 class TMain_Debug : public gui::Form {
  public:
   TMain_Debug();
+
+  // ---- Window events, PLD page, firmware images, Exec page's RynC/RynD panel.
+  // (handlers of Main_Debug_PLD.cpp)
+
+  // ---- RynC and RynE test pages, Exec page's RynE panel.
+  // (handlers of Main_Debug_Tests.cpp)
+
+ private:
+  void Register_PLD_Handlers();
+  void Register_Test_Handlers();
 };
 
 // What the maintenance window shows of the state. A choice is an item index,

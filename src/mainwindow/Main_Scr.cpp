@@ -137,6 +137,7 @@ TMain_Scr::TMain_Scr() : gui::Form(nullptr) {
   Register_Mpx_Handlers();
   Register_Settings_Handlers();
   Register_Display_Handlers();
+  Register_Debug_Handlers();
   Widgets::Register_Classes();
   Main_Scr = this;
   try {

@@ -489,6 +489,14 @@ class TMain_Scr : public gui::Form {
   void Btn_Aliasing_Define_AcceptChange_State(gui::Control* Sender);
   void Btn_Aliasing_Define_CancelChange_State(gui::Control* Sender);
 
+  // ---- Maintenance panels of the main window: memory inspection, DSP verification data.
+  // (handlers of Main_Scr_Debug.cpp)
+
+  // Arms the main loop as the idle handler; while the loop runs it does
+  // nothing (a second loop armed behind it would restart acquisition after a
+  // later stop).
+  void Install_GoMesure();
+
   // Makes what the engine asks of the main window (Main_Window_Services:
   // controls by name, message processing, recorder bar, the window at
   // start-up and shutdown) act on this window.
@@ -517,6 +525,7 @@ class TMain_Scr : public gui::Form {
   // start-up, the TGC panel's Cancel at shutdown).
   void Install_Start_Up_Window(TMain_Window_Services& S);
   std::string FHelp_File;
+  bool Main_Loop_Running = false;
 
   // Binds a handler of the table, when a later unit registered it, to an
   // event of a control created at run time.
@@ -539,6 +548,7 @@ class TMain_Scr : public gui::Form {
   void Register_Mpx_Handlers();
   void Register_Settings_Handlers();
   void Register_Display_Handlers();
+  void Register_Debug_Handlers();
   void Create_Cursor_Buttons();
   void Create_CompPro_Legend_Buttons();
 };

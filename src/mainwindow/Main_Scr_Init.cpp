@@ -100,18 +100,26 @@ void TMain_Scr::GoInitialize(bool& /*Done*/) {
     App().Handle_Exception();
   }
   if (end == Run_Applic::TRun_End::Measure) {
-    App().Set_Idle_Handler([this](bool& Done) { GoMesure(Done); });
+    Install_GoMesure();
   } else {
     App().Terminate();
   }
+}
+
+void TMain_Scr::Install_GoMesure() {
+  if (Main_Loop_Running) return;
+  App().Set_Idle_Handler([this](bool& Done) { GoMesure(Done); });
 }
 
 void TMain_Scr::GoMesure(bool& /*Done*/) {
   App().Set_Idle_Handler({});
   Run_Applic::TRun_End end = Run_Applic::TRun_End::Close;
   try {
+    Main_Loop_Running = true;
     end = Run_Applic::GoMesure();
+    Main_Loop_Running = false;
   } catch (...) {
+    Main_Loop_Running = false;
     // Nothing more can be measured: the failure is reported and the
     // program ends without storing a state it cannot vouch for.
     App().Handle_Exception();
