@@ -975,7 +975,7 @@ constexpr TSlot_Range Ranges[] = {
     {87, "Simul_IQ_Gate", 1, Nb_Gates_max, 50},
     {88, "Interog_Periode_ms", 1, 100000, 20},
     {89, "MD_Nb_Skipped_Vectors", 0, Nb_Gates_max, 4},
-    {90, "Acqui_IQ_Nprf", 1, 1024, 8},
+    {90, "Acqui_IQ_Nprf", 1, Nb_IQ_Acqui_Max, 8},
     {91, "Acqui_IQ_Nb_Gates", 1, Nb_Gates_max, 10},
     {92, "Acqui_IQ_First_Gate", 1, Nb_Gates_max, 20},
     {94, "Cursor_On_Gate[1]", 1, Nb_Gates_max, 20},
@@ -1005,6 +1005,14 @@ constexpr TSlot_Range Ranges[] = {
     {123, "Histo_Nb_Classes", 4, Histo_Nb_Classes_Max, 32},
 };
 
+// The emissions of an IQ record go past the profile modes' range: its
+// samples, gates x emissions, are held to Nb_IQ_Acqui_Max by the raw-data panel.
+constexpr int32_t Slot_Nprf = 14;
+constexpr int32_t Slot_Measured_Data = 31;
+bool IQ_Emissions(const TSlot_Range& Range, int32_t Value, int32_t Measured_Data) {
+  return Range.Slot == Slot_Nprf && Measured_Data == Meas_IQ_Acquisition && Value >= 1 && Value <= Nb_IQ_Acqui_Max;
+}
+
 void Guard_Globals_In_Range(std::initializer_list<int32_t> Slot_Numbers) {
   for (int32_t slot : Slot_Numbers) {
     const auto range =
@@ -1012,7 +1020,8 @@ void Guard_Globals_In_Range(std::initializer_list<int32_t> Slot_Numbers) {
     const auto global = std::find_if(std::begin(Slots), std::end(Slots), [&](const TSlot& t) { return t.Slot == slot; });
     if (range == std::end(Ranges) || global == std::end(Slots) || global->Int == nullptr) continue;
     int32_t& value = Q.*(global->Int);
-    if (!In_Range(*range, value)) Replace_By_Default(value, range->Safe, range->Name);
+    if (!In_Range(*range, value) && !IQ_Emissions(*range, value, Q.Measured_Data))
+      Replace_By_Default(value, range->Safe, range->Name);
   }
 }
 
@@ -1078,7 +1087,7 @@ bool Guard_Para_Vector(std::span<int32_t> v, const std::string& Where, int32_t C
   bool any = false;
   for (const TSlot_Range& r : Ranges) {
     int32_t& value = v[static_cast<std::size_t>(r.Slot)];
-    if (In_Range(r, value)) continue;
+    if (In_Range(r, value) || IQ_Emissions(r, value, v[Slot_Measured_Data])) continue;
     Info::Err_Log(Err_Para_Unusable_Value, "In " + Where + ": channel " + std::to_string(Channel) + " slot " +
                                                std::to_string(r.Slot) + " " + r.Name + " = " + std::to_string(value) +
                                                " outside " + std::to_string(r.Min) + ".." + std::to_string(r.Max) +

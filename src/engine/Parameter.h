@@ -43,6 +43,9 @@ void Check_Forced_Nb_Gates_In_Assisted_Mode();
 
 constexpr int32_t Nb_Para_Slots = 256;
 constexpr int32_t Nb_Tgc_Bytes_By_Channel = 2048;
+// Samples (gates x emissions) of one raw IQ record: four bytes each keep it
+// within a record's 16-bit length. In the IQ mode the emissions may reach it.
+constexpr int32_t Nb_IQ_Acqui_Max = 15000;
 
 // The valid range of each slot of a vector and the safe value a slot
 // outside it takes. A slot without an entry (bit words, Booleans, the

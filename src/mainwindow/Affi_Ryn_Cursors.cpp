@@ -324,8 +324,10 @@ int32_t Update_Affi_Cursors() {
     if (g > 0) {
       Q.Acqui_IQ_First_Gate = g;
       if (auto* b = Main_Scr->Find_As<TNv_Value_Button_V1>("Btn_Acqui_IQ_Nb_Gates"))
-        b->SetBtn_Max(Compute::Nb_Possible_Gates(Q.Tir_Periode_us, (g - 1) * (Q.Skip_Gate + 1) + Q.Indice_First_Gate,
-                                                 Q.Skip_Gate));
+        // No room left past the cursor still leaves one gate to ask for.
+        b->SetBtn_Max(std::max(Compute::Nb_Possible_Gates(
+                                   Q.Tir_Periode_us, (g - 1) * (Q.Skip_Gate + 1) + Q.Indice_First_Gate, Q.Skip_Gate),
+                               1));
     }
   }
   return 0;

@@ -390,7 +390,15 @@ class TMain_Scr : public gui::Form {
   void Btn_Flow_Rate_MirrorChange_State(gui::Control* Sender);
 
   // ---- Cursors and Tools menus, raw IQ acquisition panel.
-  // (handlers of Main_Scr_Tools.cpp)
+  // (handlers of Main_Scr_Tools.cpp; the Cursors menu's are above)
+  // "Acquire raw data" keeps the set-up, puts cursor 1 on the first gate and
+  // shows Pnl_Acqui_IQ; Execute switches to the IQ mode, Cancel gives the
+  // kept set-up back.
+  void Btn_Acquire_IQChange_State(gui::Control* Sender);
+  void Btn_Acqui_IQ_Nb_GatesNewValue(gui::Control* Sender);
+  void Btn_Acqui_IQ_NprfNewValue(gui::Control* Sender);
+  void Btn_Acqui_IQ_ExecuteChange_State(gui::Control* Sender);
+  void Btn_Acqui_IQ_CancelChange_State(gui::Control* Sender);
 
   // ---- Artefact search and sound-speed panels, floating PRF panel.
   // (handlers of Main_Scr_Sound_Speed.cpp)

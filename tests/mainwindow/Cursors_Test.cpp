@@ -269,6 +269,7 @@ TEST_F(Cursors_Test, Depths_Of_1D_And_2D3D_And_The_IQ_Panel) {
 
   Find("Pnl_Acqui_IQ")->Show();
   Q.Tir_Periode_us = 1000;
+  Q.Freq_AD = 6000;  // room for gates past the cursor
   Affi_Ryn::Update_Affi_Cursors();
   EXPECT_EQ(Q.Acqui_IQ_First_Gate, 21);
   EXPECT_EQ(Find<TNv_Value_Button_V1>("Btn_Acqui_IQ_Nb_Gates")->Max(),
