@@ -138,6 +138,7 @@ TMain_Scr::TMain_Scr() : gui::Form(nullptr) {
   Register_Settings_Handlers();
   Register_Display_Handlers();
   Register_Debug_Handlers();
+  Register_Compare_Handlers();
   Widgets::Register_Classes();
   Main_Scr = this;
   try {

@@ -497,6 +497,9 @@ class TMain_Scr : public gui::Form {
   void Btn_Aliasing_Define_AcceptChange_State(gui::Control* Sender);
   void Btn_Aliasing_Define_CancelChange_State(gui::Control* Sender);
 
+  // ---- Comparison screen and the get-file panel's comparison selection.
+  // (handlers of Main_Scr_Compare.cpp)
+
   // ---- Maintenance panels of the main window: memory inspection, DSP verification data.
   // (handlers of Main_Scr_Debug.cpp)
 
@@ -557,6 +560,7 @@ class TMain_Scr : public gui::Form {
   void Register_Settings_Handlers();
   void Register_Display_Handlers();
   void Register_Debug_Handlers();
+  void Register_Compare_Handlers();
   void Create_Cursor_Buttons();
   void Create_CompPro_Legend_Buttons();
 };
