@@ -540,4 +540,87 @@ void Usf_Compute_Attenuation() {
   }
 }
 
+// ---- Field files -----------------------------------------------------------------------------
+
+namespace {
+
+// The parameters a field file brings, kept to be given back.
+struct TKept_Parameters {
+  TQuor_Data_Para Para = Q;
+  TQuor_Data_Cfg Cfg = Q;
+  void Restore() const {
+    static_cast<TQuor_Data_Para&>(Q) = Para;
+    static_cast<TQuor_Data_Cfg&>(Q) = Cfg;
+  }
+};
+
+// Reads the chosen file into a memory of its own: the live list is put aside
+// and comes back as it was. The result of the reader and the memory read
+// (nil when none could be had).
+int32_t Read_Aside(int32_t*& Read) {
+  int32_t* live = Q.Ptr_Usf_Base;
+  Q.Ptr_Usf_Base = nullptr;
+  int32_t r = -2;
+  try {
+    r = Disk::Read_UFD_File();
+  } catch (...) {
+    Read = Q.Ptr_Usf_Base;
+    Q.Ptr_Usf_Base = live;
+    throw;
+  }
+  Read = Q.Ptr_Usf_Base;
+  Q.Ptr_Usf_Base = live;
+  return r;
+}
+
+void Release(int32_t* Block) {
+  int32_t* live = Q.Ptr_Usf_Base;
+  Q.Ptr_Usf_Base = Block;
+  Disk::Release_Usf_Memory();
+  Q.Ptr_Usf_Base = live;
+}
+
+}  // namespace
+
+int32_t Peek_Field_File() {
+  const TKept_Parameters kept;
+  int32_t* read = nullptr;
+  int32_t r = -2;
+  try {
+    r = Read_Aside(read);
+  } catch (...) {
+    Release(read);
+    kept.Restore();
+    throw;
+  }
+  Release(read);
+  kept.Restore();
+  return r;
+}
+
+void Read_Field_File() {
+  const TKept_Parameters kept;
+  int32_t* read = nullptr;
+  int32_t r = -2;
+  try {
+    r = Read_Aside(read);
+  } catch (...) {
+    r = -2;
+  }
+  if (r < 0 || read == nullptr) {
+    Release(read);
+    kept.Restore();
+    Info::Show_Info("ERROR", "Can't read the data file", "", "", "Continue");
+    Rebuild_List(-1);
+    Panels::Show_Panel(Named("Pnl_Usf_Main"));
+    return;
+  }
+  Disk::Release_Usf_Memory();
+  Q.Ptr_Usf_Base = read;
+  S().Slice = 0;
+  Q.Usf_Saved_Done = true;
+  Panels::Show_Panel(Named("Pnl_Usf_Main"));
+  Usf_Ini_Visualisation();
+}
+
 }  // namespace Us_Field

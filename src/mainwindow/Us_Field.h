@@ -144,6 +144,18 @@ std::vector<int32_t> Slice_Depths();
 // List_Usf_Slices filled with the depths, Select its item (-1 none).
 void Rebuild_List(int32_t Select);
 
+// ---- Field files -----------------------------------------------------------------------------
+
+// The get-file flow's Accept in the field mode: the chosen file
+// (Last_Used_Directory / Last_Used_FileName) read into a fresh slice memory
+// that replaces the list only when it was read; else "Can't read the data
+// file" and the list and parameters stay. Pnl_Usf_Main is shown again and a
+// read file is shown (Usf_Ini_Visualisation).
+void Read_Field_File();
+// The chooser's look at a field file: read into a scratch memory, the list
+// and the parameters untouched. 0 read, else the reader's result.
+int32_t Peek_Field_File();
+
 // The profile loop's field step for Usf_Mode.
 void Show_Us_Field();
 

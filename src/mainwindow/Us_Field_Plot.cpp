@@ -140,8 +140,11 @@ void Show_Us_Field() {
         const int32_t mid = p1->Xorg() + p1->Lg_Axe_X() / 2;
         const std::string t1 = "Half angle (-6dB)";
         const std::string t2 = s.Div_Demi_Angle + "\u00BA";
-        cv.Text_Out(mid - cv.Text_Width(t1) / 2, top - 5 * h, t1);
-        cv.Text_Out(mid - cv.Text_Width(t2) / 2, top - 3 * h, t2);
+        // Above the axis box when the plot leaves room there, else just
+        // inside its top.
+        const int32_t row = top - 5 * h >= 0 ? top - 5 * h : top + h / 2;
+        cv.Text_Out(mid - cv.Text_Width(t1) / 2, row, t1);
+        cv.Text_Out(mid - cv.Text_Width(t2) / 2, row + 2 * h, t2);
       }
       break;
     case 4:
