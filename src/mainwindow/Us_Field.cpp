@@ -184,6 +184,7 @@ int32_t Usf_Init() {
   TState& s = S();
   s.Slice = 0;
   s.Current = 0;
+  s.Cnt_Points = 0;
   Rebuild_List(-1);
 
   if (auto* b = Main_Scr != nullptr ? Main_Scr->Find_As<TNv_Button_V1>("Btn_Show_Cursors") : nullptr)
@@ -615,6 +616,8 @@ void Read_Field_File() {
     Panels::Show_Panel(Named("Pnl_Usf_Main"));
     return;
   }
+  // A file without slices has nothing to show the parameters of.
+  if (Slice_Starts(read, Memory_Words).empty()) kept.Restore();
   Disk::Release_Usf_Memory();
   Q.Ptr_Usf_Base = read;
   S().Slice = 0;

@@ -14,6 +14,7 @@
 #include "engine/Execute.h"
 #include "engine/Quor_Const.h"
 #include "engine/Quor_Data.h"
+#include "engine/Ryn_Init.h"
 #include "File_Flow_Fixture.h"
 #include "mainwindow/Panels.h"
 #include "mainwindow/Ryn_Init_Graph.h"
@@ -318,7 +319,14 @@ TEST_F(Field_Panel, Save_Then_Recall_Gives_The_Slices_Back) {
 
   // Yes, and the file chosen.
   Q.GetFile_Preview = true;
-  Step([] { Q.Last_Used_FileName = "Beam"; });
+  Q.Last_Used_FileName = "Beam";  // the chooser describes it at once
+  const int32_t depth = Q.USF_Slice_Depth;
+  Step([&] {
+    // Described, not taken: the slices being measured are still there.
+    EXPECT_EQ(Words(), three);
+    EXPECT_EQ(Q.USF_Slice_Depth, depth);
+    EXPECT_TRUE(Visible("Pnl_GetFile_Info"));
+  });
   Step([this] {
     EXPECT_FALSE(Q.GetFile_Preview);
     EXPECT_FALSE(Find<gui::Control>("Btn_GetFile_preview")->Enabled());
@@ -365,6 +373,23 @@ TEST_F(Field_Panel, Recall_Cancelled_Or_Unreadable_Keeps_The_Slices) {
   }
 }
 
+TEST_F(Field_Panel, A_Field_File_Without_Slices_Keeps_The_Parameters) {
+  // An empty list saved with other parameters in force.
+  const int32_t freq = Q.Freq_Emi;
+  Q.Freq_Emi = freq + 500;
+  Q.Last_Used_FileName = "Empty";
+  ASSERT_EQ(Disk::Record_UFD_File(), 0);
+  Q.Freq_Emi = freq;
+  Step([] { Q.Last_Used_FileName = "Empty"; });
+  Step([] { Q.Exit_Panel = 1; });
+  Click("Btn_Usf_Recall");
+  ASSERT_TRUE(Scripted_Pump::Done());
+  EXPECT_TRUE(Questions.empty());
+  EXPECT_TRUE(Slice_Depths().empty());
+  EXPECT_EQ(Q.Freq_Emi, freq);
+  EXPECT_EQ(Q.Usf_Mode, 2);
+}
+
 TEST_F(Field_Panel, Quitting_With_Unsaved_Slices_Asks_First) {
   Measure(40, {0, 1, 4, 1, 0});
   Answers = {2};
@@ -373,6 +398,11 @@ TEST_F(Field_Panel, Quitting_With_Unsaved_Slices_Asks_First) {
   EXPECT_EQ(Questions, std::vector<Question>{Exit_Question});
   Q.Execution_Code = Cmd_Quit;
   EXPECT_EQ(Execute::Execute_Function(), Exec_Close_Program);
+  // The setting kept at the end is the one the field mode was entered from.
+  Q.Simul = true;
+  Ryn_Init::End_And_Close(0);
+  EXPECT_EQ(Q.Measured_Data, Meas_Velocity);
+  EXPECT_NE(Q.Tgc_Start, 191);
 }
 
 }  // namespace
