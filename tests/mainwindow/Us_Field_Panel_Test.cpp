@@ -20,6 +20,7 @@
 #include "mainwindow/Ryn_Init_Graph.h"
 #include "mainwindow/Us_Field.h"
 #include "platform/gui/Application.h"
+#include "platform/gui/Input_Injector.h"
 #include "platform/gui/Std_Controls.h"
 #include "widgets/Nv_Button_V1.h"
 #include "widgets/Nv_Value_Button_V2.h"
@@ -166,6 +167,21 @@ TEST_F(Field_Panel, Space_Bar_Adds_One_Point_Per_Press_In_Point_Entry_Only) {
   ASSERT_TRUE(prompt->OnDblClick);
   prompt->OnDblClick(prompt);
   EXPECT_EQ(S().Cnt_Points, 2);
+}
+
+TEST_F(Field_Panel, A_Typed_Space_Adds_A_Point_And_Reaches_No_Control) {
+  Click("Btn_Usf_Add_Slice");
+  // A text field in front that has the focus.
+  auto* edit = new gui::Edit(Win.Find<gui::Control>("Pnl_Usf_Reduced"));
+  edit->Set_Bounds(16, 60, 100, 22);
+  gui::test::Pump_For(10);
+  edit->Set_Focus();
+  gui::test::Pump_For(10);
+  gui::Injector().Key_Down(' ');
+  gui::Injector().Key_Down('5');
+  gui::Application::Instance().Process_Messages();
+  EXPECT_EQ(S().Cnt_Points, 1);
+  EXPECT_EQ(edit->Text(), "5");
 }
 
 TEST_F(Field_Panel, A_Completed_Slice_Is_Shown_And_Cancel_Takes_An_Entry_Back) {
