@@ -9,6 +9,7 @@
 #include "datafiles/Compare_Files.h"
 #include "datafiles/Disk_Read.h"
 #include "datafiles/Disk_UFD.h"
+#include "mainwindow/Us_Field.h"
 #include "datafiles/Disk_uti.h"
 #include "engine/Error_Codes.h"
 #include "engine/Info.h"
@@ -466,7 +467,8 @@ void Init_Preview_Display() {
   if (Ext == ".ufd" && Disk_uti::Is_A_Ryn_UFD_File(Base + ".ufd") > 0) {
     Show("Pnl_GetFile_Info", true);
     Show("Pnl_GetFile_Channel_Info", false);
-    if (Disk::Read_UFD_File() != 0) {
+    // Read aside: the field being measured and its parameters stay.
+    if (Us_Field::Peek_Field_File() != 0) {
       Refuse("ERROR: can't open the selected file");
       return;
     }

@@ -19,6 +19,7 @@
 #include "engine/Uti_Profile.h"
 #include "mainwindow/Main_Scr.h"
 #include "mainwindow/Panels.h"
+#include "mainwindow/Us_Field.h"
 #include "platform/gui/Std_Controls.h"
 #include "platform/os/Binary_File.h"
 #include "platform/os/Exceptions.h"
@@ -135,15 +136,8 @@ void Start_Replay() {
 // file into replay.
 void Read_Path() {
   if (Field_Mode()) {
-    try {
-      Disk::Read_UFD_File();
-    } catch (const EIn_Out_Error& e) {
-      Show_Read_Failure(e);
-    }
     Close_GetFile();
-    W().Set_Visible("Pnl_Usf_Main", true);
-    // Stands in for the field mode's visualisation set-up until it lands.
-    W().Show_Us_Field();
+    Us_Field::Read_Field_File();
     Post_Restart();
     return;
   }
@@ -310,8 +304,9 @@ int32_t Select_File_To_Read() {
     kept.Restore();
     Close_GetFile();
   } else if (Field_Mode()) {
+    // The slices and the parameters stay as they were.
     Close_GetFile();
-    W().Usf_Init();
+    Panels::Show_Panel(Named("Pnl_Usf_Main"));
     Post_Restart();
   } else if (Q.Read_Only_Settings) {
     // The caller gives back the state it kept.

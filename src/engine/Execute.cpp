@@ -757,6 +757,16 @@ TOutcome Tour_Next() {
   return Next(Cmd_Tour_Step);
 }
 
+// Unsaved field slices are asked about first: "No" goes on measuring.
+TOutcome Quit() {
+  const bool unsaved_field = Q.Measured_Data == Meas_Us_Field && !Q.Usf_Saved_Done && Q.Ptr_Usf_Base != nullptr &&
+                             Q.Ptr_Usf_Base[0] != -1;
+  if (unsaved_field && Info::Show_Info("WARNING", "The current data has not been saved",
+                                       "Would you like to exit anyway?", "No", "Yes") == 2)
+    return Result(Exec_Resume);
+  return Result(Exec_Close_Program);
+}
+
 TOutcome Emergency_Save() {
   Data_File_Services().Store_Data_After_Error();
   return Result(Exec_Close_Program);
@@ -776,7 +786,7 @@ int32_t Execute_Function() {
     TOutcome o{};
     switch (code) {
       case Cmd_None: o = Result(Exec_Resume); break;
-      case Cmd_Quit: o = Result(Exec_Close_Program); break;
+      case Cmd_Quit: o = Quit(); break;
       case Cmd_Restart: o = Mpx_Is_On() ? Next(Cmd_Mpx_Start) : Result(Exec_Reprogram); break;
       case Cmd_Resume_After_Pause:
         Ryn_Init::Restart_After_Pause();

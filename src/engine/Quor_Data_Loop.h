@@ -34,6 +34,7 @@ struct TQuor_Data_Loop {
   int32_t Computed_Sound_Speed_Stat_Cnt;
 
   int32_t Usf_Mode;     // ultrasonic-field phase (0 to 4)
+  bool Usf_Saved_Done;  // the field's slices are in a file since their last change
   int32_t Demo_TBP_us;  // tour: time between replayed profiles
   bool Show_Cursors;
   bool Show_Cursors_Stat;

@@ -716,7 +716,8 @@ void Store_State_In_Cfg() {
       Q.Sound_Speed_Dist = distance;
       break;
     }
-    case Meas_IQ_Acquisition: Parameter::Recall_Saved_Ryn_State(); break;
+    case Meas_IQ_Acquisition:
+    case Meas_Us_Field: Parameter::Recall_Saved_Ryn_State(); break;
     case Meas_Velocity_Tgc:
     case Meas_Echo_Tgc: W().Tgc_Panel_Cancel(); break;
     default: break;

@@ -23,6 +23,7 @@
 #include "mainwindow/Main_Scr.h"
 #include "mainwindow/Panels.h"
 #include "mainwindow/Ryn_Init_Graph.h"
+#include "mainwindow/Us_Field.h"
 #include "platform/gui/Application.h"
 #include "platform/gui/Std_Controls.h"
 #include "widgets/Ryn_Plot.h"
@@ -108,6 +109,8 @@ void Install_Main_Window(TMain_Scr& Main) {
     // A position saved on a larger screen must not put the panel out of reach.
     Affi_Ryn::Check_For_Panel_Visibility(c);
   };
+  S.Usf_Init = Us_Field::Usf_Init;
+  S.Show_Us_Field = Us_Field::Show_Us_Field;
 }
 
 // The instrument layer's link: the USB devices, the simulation start window

@@ -139,6 +139,7 @@ TMain_Scr::TMain_Scr() : gui::Form(nullptr) {
   Register_Display_Handlers();
   Register_Debug_Handlers();
   Register_Compare_Handlers();
+  Register_Usf_Handlers();
   Widgets::Register_Classes();
   Main_Scr = this;
   try {
@@ -362,7 +363,11 @@ void TMain_Scr::FormClose(gui::Control* /*Sender*/) {
 void TMain_Scr::FormKeyPress(gui::Control* /*Sender*/, char32_t& Key) {
   if (Q.Current_Demo_Mode != 0) Q.SpaceBar_Pressed = Key == U' ';
   if (Q.Measured_Data == Meas_Us_Field && Q.Usf_Mode == 1 && Key == U' ') {
-    // The field measurement registers the point adder when it exists.
+    // One point per press: a held key's repeats add none, and no focused
+    // control gets the space.
+    const bool repeat = gui::Application::Key_Auto_Repeat();
+    Key = 0;
+    if (repeat) return;
     if (const gui::Event_Handler* h = Find_Handler("Lbl_Usf_AddDblClick"))
       if (const auto* f = std::get_if<gui::TNotify_Event>(h)) (*f)(this);
   }

@@ -508,6 +508,27 @@ class TMain_Scr : public gui::Form {
   // later stop).
   void Install_GoMesure();
 
+  // ---- Ultrasonic-field panel.
+  // (handlers of Main_Scr_Usf.cpp; the field itself is Us_Field's)
+  void Btn_Mes_US_FieldChange_State(gui::Control* Sender);
+  void Btn_Usf_Slice_DepthNewValue(gui::Control* Sender);
+  void Btn_Usf_WidthNewValue(gui::Control* Sender);
+  void Btn_Usf_StepNewValue(gui::Control* Sender);
+  void Btn_Usf_XorgNewValue(gui::Control* Sender);
+  void Btn_Usf_YorgNewValue(gui::Control* Sender);
+  void Btn_Usf_Add_SliceChange_State(gui::Control* Sender);
+  void Lbl_Usf_AddDblClick(gui::Control* Sender);
+  void Btn_Usf_Measure_CancelChange_State(gui::Control* Sender);
+  void List_Usf_SlicesClick(gui::Control* Sender);
+  void Btn_Usf_Show_SlicesChange_State(gui::Control* Sender);
+  void Btn_Usf_Show_DivChange_State(gui::Control* Sender);
+  void Btn_Usf_Show_atteChange_State(gui::Control* Sender);
+  void Btn_Usf_Remove_SliceChange_State(gui::Control* Sender);
+  void Btn_Usf_ParametersChange_State(gui::Control* Sender);
+  void Btn_Usf_SaveChange_State(gui::Control* Sender);
+  void Btn_Usf_RecallChange_State(gui::Control* Sender);
+  void Btn_Usf_ExitChange_State(gui::Control* Sender);
+
   // Makes what the engine asks of the main window (Main_Window_Services:
   // controls by name, message processing, recorder bar, the window at
   // start-up and shutdown) act on this window.
@@ -561,6 +582,7 @@ class TMain_Scr : public gui::Form {
   void Register_Display_Handlers();
   void Register_Debug_Handlers();
   void Register_Compare_Handlers();
+  void Register_Usf_Handlers();
   void Create_Cursor_Buttons();
   void Create_CompPro_Legend_Buttons();
 };

@@ -70,8 +70,7 @@ void Release_Trace_Buffers();
 // Builds the display of Channel for Measured_Data; First_Curve is the first
 // free curve on entry and the next one on return.
 void Ryn_Plot_Ini_Quor_Curves(int32_t& First_Curve, int32_t Channel);
-// The ultrasonic-field display (mode 6); it comes with the field
-// measurement and until then leaves the plots as the reset left them.
+// The ultrasonic-field display (mode 6) for Usf_Mode (Us_Field_Plot.cpp).
 void Ini_Plot_Usf();
 
 // ---- Drawing ---------------------------------------------------------------------------

@@ -633,6 +633,4 @@ bool Vector_Components(int32_t& X, int32_t& Y) {
   }
 }
 
-void Ini_Plot_Usf() {}
-
 }  // namespace Ryn_Init_Graph

@@ -245,8 +245,11 @@ TEST_F(Get_File_Flow, Field_File_Goes_To_The_Field_Panel) {
   ASSERT_EQ(Disk::Record_UFD_File(), 0);
   Choose_And_Answer("Field", 1);
   EXPECT_EQ(RW_Settings::Select_File_To_Read(), 1);
-  Expect_Closed();
+  EXPECT_TRUE(Scripted_Pump::Done());
+  EXPECT_FALSE(Visible("Pnl_GetFile"));
   EXPECT_EQ(Disk::File_Type_Text, "UFDQUOR");
+  // The field panel is open again.
+  EXPECT_EQ(Panels::Open_Panel_Count(), 1);
   EXPECT_TRUE(Visible("Pnl_Usf_Main"));
   EXPECT_FALSE(Q.Cine_Mode);
   EXPECT_EQ(Q.Execution_Code, Cmd_Restart);

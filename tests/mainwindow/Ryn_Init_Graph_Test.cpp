@@ -145,7 +145,7 @@ const std::vector<Mode_Case>& Mode_Cases() {
       {"mode 3 has no display", 3, 0, 1, {}, {}},
       {"sound speed echo", 4, 0, 2, {{1, {10, 50, 635, 760}, 5, 49.5, 0, 2048, "Echo", MovX}}, {{1, 1, 1, 100}}},
       {"Doppler frequency", 5, 0, 2, {Velocity(1, One)}, {{1, 1, 1, 100}}},
-      {"ultrasonic field", 6, 0, 2, {}, {}},
+      {"ultrasonic field", 6, 0, 2, {{1, Half1, 5, 49.5, 0, 1024, "Echo amplitude", ArrY}}, {{1, 1, 1, 100}}},
       {"TGC cells", 28, 0, 2, {{1, {10, 50, 1260, 760}, 5.74, 147.26, 0, 300, "Amplitude", 0}}, {{1, 1, 1, 200}}},
       {"IQ", 29, 0, 4, {{1, {10, 50, 1260, 760}, 5, 49.5, -500, 1000, "Amplitude", 0}},
        {{1, 1, 1, 100}, {2, 1, 2, 100}, {3, 1, 3, 100}}},

@@ -80,7 +80,9 @@ class App_Filter : public QObject {
       }
       if (form->OnKeyPress && !e->text().isEmpty()) {
         char32_t ch = e->text().toUcs4().value(0);
+        Application::Set_Key_Auto_Repeat(e->isAutoRepeat());
         form->OnKeyPress(form, ch);
+        Application::Set_Key_Auto_Repeat(false);
         swallow = ch == 0;
       }
     });

@@ -39,6 +39,11 @@ class Application {
   // when the handler leaves Done set). Run and modal windows use it.
   void Loop_Step();
 
+  // While a form's key preview runs: the key is the keyboard's repeat of a
+  // held key.
+  static bool Key_Auto_Repeat() { return key_auto_repeat_; }
+  static void Set_Key_Auto_Repeat(bool v) { key_auto_repeat_ = v; }
+
   void Set_Idle_Handler(TIdle_Handler handler);  // an empty one clears the slot
   bool Has_Idle_Handler() const;
 
@@ -81,6 +86,7 @@ class Application {
  private:
   void Call_Idle();
   bool terminated_ = false;
+  static inline bool key_auto_repeat_ = false;
   class Form* main_form_ = nullptr;
   TIdle_Handler idle_;
   std::function<void(const std::string&)> reporter_;
