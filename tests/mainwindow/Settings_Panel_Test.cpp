@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "File_Flow_Fixture.h"
+#include "datafiles/Disk.h"
 #include "engine/Bit_Words.h"
 #include "engine/Commands.h"
 #include "engine/Data_File_Services.h"
@@ -299,6 +301,84 @@ TEST_F(Recall_From_File, Through_The_Recall_Command_The_Panel_Ends_With_The_Flow
     EXPECT_FALSE(Get("Pnl_Settings_Save_Recall").Visible());
     EXPECT_EQ(Q.Save_Ryn_State_Counter, 0);
     EXPECT_EQ(Q.Ryn_Model, Model_RynC);
+  }
+}
+
+// The real get-file flow on a measurement file written here.
+class Recall_From_Measurement_File : public flow_test::File_Flow_Test {
+ protected:
+  void SetUp() override {
+    File_Flow_Test::SetUp();
+    Q.Ryn_Model = Q.Ryn_Model_Simul = Model_RynC;
+    Q.Main_Initialize = false;
+  }
+  // A file of the given model whose channel 1 has the given sound speed;
+  // the set-up in force is left as it was.
+  void Write_File(const std::string& Name, int32_t Model, int32_t Sound_Speed) {
+    const int32_t Info = Q.Freq_AD_Info, Speed = Q.Sound_Speed;
+    // The reader knows a RynE's file by the low byte of its A/D word.
+    if (Model == Model_RynE) Q.Freq_AD_Info = static_cast<int32_t>((static_cast<uint32_t>(Info) & ~0xFFu) | 3u);
+    Q.Sound_Speed = Sound_Speed;
+    Parameter::Write_Para_Fct_And_Tgc(1);
+    Q.Last_Used_FileName = Name;
+    ASSERT_EQ(Disk::Record_Measure(), 0);
+    Q.Freq_AD_Info = Info;
+    Q.Sound_Speed = Speed;
+    Parameter::Write_Para_Fct_And_Tgc(1);
+  }
+  void Recall(const std::string& Name, int32_t Exit) {
+    Step([Name] { Q.Last_Used_FileName = Name; });
+    Step([Exit] { Q.Exit_Panel = Exit; });
+    auto* b = Find<TNv_Button_V1>("Btn_Pnl_Settings_From_File");
+    b->SetStatus(Btn_On);
+    b->Change_State();
+    EXPECT_TRUE(Scripted_Pump::Done());
+    EXPECT_FALSE(Visible("Pnl_GetFile"));
+  }
+};
+
+TEST_F(Recall_From_Measurement_File, Taken_Cancelled_Or_From_Another_Model) {
+  Write_File("FromC", Model_RynC, 1456);
+  Write_File("FromE", Model_RynE, 1457);
+  struct Case {
+    const char* Name;
+    const char* File;
+    int32_t Exit;
+    bool Taken;
+    std::vector<Question> Asked;
+  };
+  const Case Cases[] = {
+      {"taken", "FromC", 1, true, {}},
+      {"cancelled", "FromC", 2, false, {}},
+      {"another model",
+       "FromE",
+       1,
+       false,
+       {{"Settings can not be used", "The selected file comes from ", "a RynE", "", "Continue"}}},
+  };
+  for (const Case& c : Cases) {
+    SCOPED_TRACE(c.Name);
+    Q.Ryn_Model = Model_RynC;
+    Q.Sound_Speed = 1480;
+    Q.Current_Channel = 1;
+    Parameter::Write_Para_Fct_And_Tgc(1);
+    Q.Mpx_Mode = Set_Mpx_First_Channel(1 << 4 | 1 << 5, 1) | Mpx_On_Simultaneous;
+    const int32_t Mode_Before = Q.Mpx_Mode;
+    Q.Save_Ryn_State_Counter = 0;
+    Questions.clear();
+    Recall(c.File, c.Exit);
+    EXPECT_EQ(Questions, c.Asked);
+    EXPECT_EQ(Q.Save_Ryn_State_Counter, 0);
+    EXPECT_EQ(Q.Ryn_Model, Model_RynC);
+    EXPECT_EQ(Q.Exit_Panel, c.Taken ? 1 : 2);
+    EXPECT_FALSE(Q.Cine_Mode);
+    if (c.Taken) {
+      EXPECT_EQ(Q.Sound_Speed, 1456);
+      EXPECT_EQ(Q.Mpx_Mode & Mpx_On_Simultaneous, 0);
+    } else {
+      EXPECT_EQ(Q.Sound_Speed, 1480);
+      EXPECT_EQ(Q.Mpx_Mode, Mode_Before);
+    }
   }
 }
 
