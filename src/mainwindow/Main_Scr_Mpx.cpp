@@ -60,10 +60,14 @@ namespace {
 
 using namespace Bit_Words;
 
-// Profiles acquired on one channel before the switch: the range of the
-// profiles button.
-constexpr int64_t Mpx_Profiles_Min = 1;
-constexpr int64_t Mpx_Profiles_Max = 1000000;
+// Profiles acquired on one channel before the switch, and repetitions of
+// the sequence: the range of their buttons.
+constexpr int64_t Mpx_Count_Min = 1;
+constexpr int64_t Mpx_Count_Max = 1000000;
+
+int32_t Count_Of(double Value) {
+  return static_cast<int32_t>(std::clamp(os::Round<int64_t>(Value), Mpx_Count_Min, Mpx_Count_Max));
+}
 
 // The refused run draws the eye back to the Channels button in 100 ms.
 constexpr int32_t Glide_ms = 100;
@@ -217,7 +221,7 @@ void TMain_Scr::Combo_Mpx_First_ChannelChange(gui::Control* Sender) {
 }
 
 void TMain_Scr::Btn_Mpx_Nb_ProfilesNewValue(gui::Control* Sender) {
-  Q.Mpx_Nb_Profiles = os::Round<int32_t>(Value_Of(Sender));
+  Q.Mpx_Nb_Profiles = Count_Of(Value_Of(Sender));
   Parameter::Write_Para_Fct(Vectors(), Q.Current_Channel);
   Affi_Ryn::Update_Button_Value();
 }
@@ -230,17 +234,16 @@ void TMain_Scr::Btn_Mpx_Nb_SecondsNewValue(gui::Control* Sender) {
                                                std::to_string(Q.Approx_TBP_us) +
                                                " us, the profile count is kept");
   } else {
-    // Fractions of a second count; the product passes 2^31 above 2,147 s.
-    const double Profiles = Value_Of(Sender) * 1e6 / Q.Approx_TBP_us;
-    Q.Mpx_Nb_Profiles =
-        static_cast<int32_t>(std::clamp(os::Round<int64_t>(Profiles), Mpx_Profiles_Min, Mpx_Profiles_Max));
+    // Fractions of a second count, and the product, past 2^31 above
+    // 2,147 s, is taken in doubles.
+    Q.Mpx_Nb_Profiles = Count_Of(Value_Of(Sender) * 1e6 / Q.Approx_TBP_us);
     Parameter::Write_Para_Fct(Vectors(), Q.Current_Channel);
   }
   Affi_Ryn::Update_Button_Value();
 }
 
 void TMain_Scr::Btn_Mpx_Nb_SequencesNewValue(gui::Control* Sender) {
-  Q.Mpx_Nb_Sequences = os::Round<int32_t>(Value_Of(Sender));
+  Q.Mpx_Nb_Sequences = Count_Of(Value_Of(Sender));
   Affi_Ryn::Update_Button_Value();
 }
 

@@ -246,6 +246,11 @@ TEST_F(Mpx_Menu, Sequence_Choices_Set_Their_Bits) {
   Enter("Btn_Mpx_Nb_Profiles", 250.6);
   EXPECT_EQ(Q.Mpx_Nb_Profiles, 251);
   EXPECT_EQ(Slot(1, Slot_Mpx_Nb_Profiles), 251);
+  // A value past the buttons' range keeps to it.
+  Enter("Btn_Mpx_Nb_Profiles", 5e9);
+  EXPECT_EQ(Q.Mpx_Nb_Profiles, 1000000);
+  Enter("Btn_Mpx_Nb_Sequences", 0);
+  EXPECT_EQ(Q.Mpx_Nb_Sequences, 1);
   EXPECT_EQ(Q.Execution_Code, Cmd_None);
 }
 
