@@ -129,6 +129,21 @@ TEST_F(Settings_Panel, Editing_A_Comment_Renames_Its_Button_With_15_Characters) 
   EXPECT_EQ(Comment(3), "Default");
 }
 
+TEST_F(Settings_Panel, The_Start_Up_List_Frees_The_Pointer_While_It_Is_Dropped_Down) {
+  gui::Control& Panel = Get("Pnl_Settings_Save_Recall");
+  Panel.Set_Visible(true);
+  Panels::Force_Mouse_In_Panel(&Panel);
+  auto& List = Get<gui::Combo_Box>("Combo_Settings_Startup");
+  ASSERT_TRUE(List.OnDropDown);
+  ASSERT_TRUE(List.OnCloseUp);
+  List.OnDropDown(&List);
+  EXPECT_FALSE(Panels::Mouse_Is_Forced_In_A_Panel());
+  List.OnCloseUp(&List);
+  EXPECT_TRUE(Panels::Mouse_Is_Forced_In_A_Panel());
+  EXPECT_EQ(Panels::Panel_In_Which_Mouse_Is_Forced(), &Panel);
+  Panels::Free_Mouse_From_Panel();
+}
+
 // ---- Save, recall, start-up, through the dispatcher
 
 TEST_F(Settings_Panel, Saved_Setting_Comes_Back_On_Recall) {
