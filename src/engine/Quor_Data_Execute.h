@@ -40,6 +40,9 @@ struct TQuor_Data_Execute {
 
   // Get-file flow: the file's settings only, no profiles.
   bool Read_Only_Settings;
+  // The model in use before the settings of a file were recalled, given
+  // back when the file comes from another model.
+  int32_t Ryn_Model_Saved;
   // The get-file chooser's filter: description and mask pairs separated by
   // '|', set by the flow before the chooser opens; empty: all files.
   std::string Filters_Type;

@@ -19,6 +19,8 @@ void Demo_Start();
 void Demo_Show_General_Info();
 // No step routine: command 0.
 void Demo_Step(int32_t Selected_Demo);
+// The pointer put at once at (X, Y), screen coordinates: no glide.
+void Move_Cursor_To(int32_t X, int32_t Y, int32_t Time_ms);
 }  // namespace Tour_Defaults
 
 struct TTour_Services {
@@ -38,6 +40,10 @@ struct TTour_Services {
   std::function<void()> Restore_Demo_Clip_Rect = [] {};
   // The tour's explanation of its current step (Demo_base::Define_Demo_Legende).
   std::function<void()> Define_Demo_Legende = [] {};
+  // Glides the pointer to (X, Y), screen coordinates, in Time_ms
+  // milliseconds: the tour's synthetic pointer. By default the pointer is
+  // put there at once.
+  std::function<void(int32_t X, int32_t Y, int32_t Time_ms)> Move_Cursor_To = Tour_Defaults::Move_Cursor_To;
 };
 
 // The services in force (one instance for the program).

@@ -135,7 +135,9 @@ void Init_Affi_SaveRecall_Settings() {
       b->SetStatus(Btn_On);
       b->SetCaption(std::to_string(No - 1) + ": " + First_Characters(Comment, 15));
     }
-    if (auto* m = Named<gui::Memo>("Memo_Pnl_Save_Para")) m->Set_Text(Comment);
+    // Written only when it differs: writing puts the caret back to the
+    // start, under the user who is typing the comment.
+    if (auto* m = Named<gui::Memo>("Memo_Pnl_Save_Para"); m != nullptr && m->Text() != Comment) m->Set_Text(Comment);
   }
   if (auto* c = Named<gui::Combo_Box>("Combo_Settings_Startup")) {
     c->Clear();

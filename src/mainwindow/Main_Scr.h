@@ -441,9 +441,72 @@ class TMain_Scr : public gui::Form {
 
   // ---- Multiplexer menu.
   // (handlers of Main_Scr_Mpx.cpp)
+  // Channel n becomes the current one (its menu button or its fast-access
+  // label): the globals go into the channel left, channel n's come out.
+  void Btn_Select_CH1Change_State(gui::Control* Sender);
+  void Btn_Select_CH2Change_State(gui::Control* Sender);
+  void Btn_Select_CH3Change_State(gui::Control* Sender);
+  void Btn_Select_CH4Change_State(gui::Control* Sender);
+  void Btn_Select_CH5Change_State(gui::Control* Sender);
+  void Btn_Select_CH6Change_State(gui::Control* Sender);
+  void Btn_Select_CH7Change_State(gui::Control* Sender);
+  void Btn_Select_CH8Change_State(gui::Control* Sender);
+  void Btn_Select_CH9Change_State(gui::Control* Sender);
+  void Btn_Select_CH10Change_State(gui::Control* Sender);
+  // "Use only channel": the multiplexer off, the highest chosen channel current.
+  void Btn_Mpx_OffChange_State(gui::Control* Sender);
+  // "Enable multiplexer": a refused run brings the pointer back to the
+  // Channels button; an accepted one posts Cmd_Mpx_Start.
+  void Btn_Mpx_RunChange_State(gui::Control* Sender);
+  // Channel n in or out of the cycle; the channel it makes current is loaded.
+  void Btn_Mpx_Channel_Use1Change_State(gui::Control* Sender);
+  void Btn_Mpx_Channel_Use2Change_State(gui::Control* Sender);
+  void Btn_Mpx_Channel_Use3Change_State(gui::Control* Sender);
+  void Btn_Mpx_Channel_Use4Change_State(gui::Control* Sender);
+  void Btn_Mpx_Channel_Use5Change_State(gui::Control* Sender);
+  void Btn_Mpx_Channel_Use6Change_State(gui::Control* Sender);
+  void Btn_Mpx_Channel_Use7Change_State(gui::Control* Sender);
+  void Btn_Mpx_Channel_Use8Change_State(gui::Control* Sender);
+  void Btn_Mpx_Channel_Use9Change_State(gui::Control* Sender);
+  void Btn_Mpx_Channel_Use10Change_State(gui::Control* Sender);
+  void Combo_Mpx_First_ChannelChange(gui::Control* Sender);
+  // Profiles per channel, typed as a count or as a duration.
+  void Btn_Mpx_Nb_ProfilesNewValue(gui::Control* Sender);
+  void Btn_Mpx_Nb_SecondsNewValue(gui::Control* Sender);
+  void Btn_Mpx_Nb_SequencesNewValue(gui::Control* Sender);
+  void Btn_Mpx_Roll_OverChange_State(gui::Control* Sender);
+  // Takes effect at the next restart: no refresh, no command.
+  void Btn_Mpx_DisplayChange_State(gui::Control* Sender);
+  void Btn_Mpx_SimultaneousChange_State(gui::Control* Sender);
+  // The parameters and TGC of the channel chosen in Combo_Mpx_Ch_Copy_Para
+  // copied, after a question, to the current channel or to every used one.
+  void Btn_Mpx_SamePara_CurrentChange_State(gui::Control* Sender);
+  void Btn_Mpx_SamePara_AllChange_State(gui::Control* Sender);
 
   // ---- Settings panel: save, recall, start-up choice.
   // (handlers of Main_Scr_Settings.cpp)
+  // Setting n (1..9) chosen: Selected_Setting.No := n + 1.
+  void Btn_Save_Para_1Change_State(gui::Control* Sender);
+  void Btn_Save_Para_2Change_State(gui::Control* Sender);
+  void Btn_Save_Para_3Change_State(gui::Control* Sender);
+  void Btn_Save_Para_4Change_State(gui::Control* Sender);
+  void Btn_Save_Para_5Change_State(gui::Control* Sender);
+  void Btn_Save_Para_6Change_State(gui::Control* Sender);
+  void Btn_Save_Para_7Change_State(gui::Control* Sender);
+  void Btn_Save_Para_8Change_State(gui::Control* Sender);
+  void Btn_Save_Para_9Change_State(gui::Control* Sender);
+  // The chosen setting's comment: at most 255 bytes of UTF-8, cut at a
+  // character boundary in the memo and in the setting alike.
+  void Memo_Pnl_Save_ParaChange(gui::Control* Sender);
+  void Combo_Settings_StartupDropDown(gui::Control* Sender);
+  void Combo_Settings_StartupCloseUp(gui::Control* Sender);
+  void Btn_Pnl_Setting_Save_StartupChange_State(gui::Control* Sender);
+  // "Do save" or "Do Recall", as the panel was opened.
+  void Btn_Pnl_Settings_AcceptChange_State(gui::Control* Sender);
+  void Btn_Pnl_Settings_CancelChange_State(gui::Control* Sender);
+  // The settings of a measurement file, through the get-file flow; a file
+  // of another model is refused and the set-up given back.
+  void Btn_Pnl_Settings_From_FileChange_State(gui::Control* Sender);
 
   // ---- Display, Help and Filters menus, aliasing panel.
   // (handlers of Main_Scr_Display.cpp and Main_Scr_Aliasing.cpp)

@@ -35,7 +35,8 @@ constexpr const char* Control_Prefixes[] = {"Bar_", "Btn_",  "Lbl_",  "Pnl_",  "
 constexpr const char* Handler_Suffixes[] = {"Change_State", "Click",   "CLick",    "NewValue", "Change", "Resize",
                                             "MouseDown",    "MouseUp", "MouseMove", "KeyPress",
                                             "MouseEnter",   "MouseLeave", "Cursor1_Movement", "Cursor2_Movement",
-                                            "New_Cursor1_Position", "New_Cursor2_Position"};
+                                            "New_Cursor1_Position", "New_Cursor2_Position",
+                                            "DropDown", "CloseUp"};
 
 bool Is_Word_Char(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
 
