@@ -5,6 +5,8 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <functional>
+#include <utility>
 #include <span>
 #include <vector>
 
@@ -337,7 +339,32 @@ int32_t Make_Curve(int32_t Slot, int32_t Sub_Block) {
   return Compute_Curve(s, Sub_Block);
 }
 
+namespace {
+std::function<int32_t()> Add_Curve_Hook;
+// A record holds a handful of sub-blocks; a damaged one is not walked on.
+constexpr int32_t Max_Sub_Blocks = 64;
+}
+
+void Set_Add_Curve_Hook(std::function<int32_t()> Hook) { Add_Curve_Hook = std::move(Hook); }
+
+int32_t Channel_Profile_Count(int32_t Block, int32_t Channel) {
+  TChannel_Walk Walk(Block, Channel);
+  int32_t n = 0;
+  while (Walk.Next() != nullptr) ++n;
+  return n;
+}
+
+std::vector<int32_t> Sub_Block_Types(int32_t Block, int32_t Channel) {
+  std::vector<int32_t> Types;
+  TChannel_Walk Walk(Block, Channel);
+  const uint8_t* R = Walk.Next();
+  TSub_Block sb;
+  for (int32_t n = 1; R != nullptr && n <= Max_Sub_Blocks && Find_Sub_Block(R, n, sb); ++n) Types.push_back(sb.Type);
+  return Types;
+}
+
 int32_t Add_Curve() {
+  if (Add_Curve_Hook) return Add_Curve_Hook();
   int32_t k = 0;
   for (int32_t i = 1; i <= Nb_CompPro_Curves && k == 0; ++i)
     if (!Used(CompPro[i])) k = i;

@@ -6,7 +6,9 @@
 //   Compare::Compare_Main();             // the screen, modal, until Exit
 //   int32_t r = Compare::Add_Curve();    // after the get-file flow chose a file
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "datafiles/Compare_Files.h"
 
@@ -77,6 +79,15 @@ void Show_Comp_Curves();
 void Affi_Compare_Legende();
 // The store flow for a comparison file, with its text export offered.
 bool Store_Compare();
+
+// The get-file panel's selection: the records of Channel in Block, and the
+// data types of the sub-blocks of its first record there, in their order.
+int32_t Channel_Profile_Count(int32_t Block, int32_t Channel);
+std::vector<int32_t> Sub_Block_Types(int32_t Block, int32_t Channel);
+
+// Test hook: stands for Add_Curve in tests of the screen's loops (which
+// script its results); an empty function removes it.
+void Set_Add_Curve_Hook(std::function<int32_t()> Hook);
 
 // Installs Compare_Main as the dispatcher's command.
 void Install();
