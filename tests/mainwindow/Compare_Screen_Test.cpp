@@ -15,8 +15,10 @@
 #include "engine/Commands.h"
 #include "engine/Data_File_Services.h"
 #include "engine/Execute.h"
+#include "widgets/Nv_Value_Button_V2.h"
 #include "widgets/Ryn_Plot.h"
 #include "File_Flow_Fixture.h"
+#include "support/datafiles/Measure_File_Builder.h"
 
 namespace flow_test {
 namespace {
@@ -311,6 +313,58 @@ TEST_F(Compare_Screen, Removing_The_Last_Curve_Gives_The_Opening_Screen) {
   for (const char* b : {"Btn_CompPro_Add", "Btn_CompPro_Save", "Pnl_CompPro_Legende"}) EXPECT_FALSE(Visible(b)) << b;
   EXPECT_FALSE(Q.CompPro_Plot->Visible());
   EXPECT_EQ(Q.Exit_Panel, 0);
+}
+
+// ---- The get-file panel's selection ------------------------------------------------------
+
+TEST_F(Compare_Screen, Channel_Choice_Counts_Its_Profiles_And_Names_Its_Data) {
+  // Block 1: channel 2's echo records between channel 1's velocity records.
+  Q.Measured_Data_Txt[1] = "Echo";
+  Q.Measured_Data_Txt[17] = "Velocity in mm/s";
+  std::vector<uint8_t> Bytes;
+  for (int32_t i = 0; i < 3; ++i) {
+    quor_test::Append(Bytes, quor_test::Profile_Record(17, {1, 0, 2, 0}, 10 * i, 1, 1));
+    quor_test::Append(Bytes, quor_test::Profile_Record(1, {5, 6}, 10 * i + 5, 1, 2));
+  }
+  quor_test::Append(Bytes, quor_test::Profile_Record(1, {5, 6}, 99, 1, 2));
+  std::memcpy(Q.Ptr_Mem_Pro_Base, Bytes.data(), Bytes.size());
+  Q.Block_Info[1].End_Address = Q.Ptr_Mem_Pro_Base + Bytes.size() - 1;
+  Q.Block_Info[1].Nb_Profiles = 7;
+  auto* Channels = Find<gui::Combo_Box>("Combo_CompPro_Channel");
+  auto* Kinds = Find<gui::Combo_Box>("Combo_CompPro_Curve");
+  Channels->Clear();
+  for (const char* c : {"1", "2", "3"}) Channels->Add_Item(c);
+  struct Case {
+    int Item;
+    double Max;
+    std::vector<std::string> Kinds;
+  };
+  for (const Case& c : {Case{1, 4, {"Echo"}}, Case{0, 3, {"Velocity in mm/s"}}, Case{2, 1, {}}}) {
+    SCOPED_TRACE(c.Item);
+    Channels->Set_Item_Index(c.Item);
+    Win.Window().Combo_CompPro_ChannelChange(Channels);
+    EXPECT_EQ(Find<TNv_Value_Button_V1>("Btn_CompPro_From_Profile")->Max(), c.Max);
+    EXPECT_EQ(Find<TNv_Value_Button_V1>("Btn_CompPro_To_Profile")->Max(), c.Max);
+    std::vector<std::string> Items;
+    for (int i = 0; i < Kinds->Count(); ++i) Items.push_back(Kinds->Item(i));
+    EXPECT_EQ(Items, c.Kinds);
+    EXPECT_EQ(Kinds->Item_Index(), c.Kinds.empty() ? -1 : 0);
+  }
+}
+
+TEST_F(Compare_Screen, IQ_Choices_Set_Their_Bits) {
+  Q.CompPro_Mode = Compare::Mode_Screen;
+  struct Case {
+    const char* Button;
+    int32_t Mode;
+  };
+  for (const Case& c : {Case{"Btn_CompIQ_On_Prf", Compare::Mode_Over_Emissions},
+                        Case{"Btn_CompIQ_Get_Q", Compare::Mode_Over_Emissions | Compare::Mode_Take_Q},
+                        Case{"Btn_CompIQ_On_Gates", Compare::Mode_Take_Q}, Case{"Btn_CompIQ_Get_I", 0}}) {
+    SCOPED_TRACE(c.Button);
+    Click(c.Button);
+    EXPECT_EQ(Q.CompPro_Mode, Compare::Mode_Screen | c.Mode);
+  }
 }
 
 // ---- The screen in the dispatcher ----------------------------------------------------------
