@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -281,6 +282,36 @@ TEST_F(Compare_Curve_Test, Damaged_Records_End_The_Walk) {
   TCompPro s = Mean_Slot(1, 1, 1, 4);
   ASSERT_EQ(Compare::Compute_Curve(s, 1), 0);
   EXPECT_DOUBLE_EQ(s.Y[1], 1.5);
+}
+
+TEST_F(Compare_Curve_Test, Arbitrary_Bytes_Are_Walked_Safely) {
+  // Blocks of random bytes, with lengths that are sometimes plausible; the
+  // walk must stay inside each block's area whatever it finds.
+  std::mt19937 Rng(7);
+  for (int Round = 0; Round < 300; ++Round) {
+    const size_t Size = 64 + Rng() % 4000;
+    std::vector<uint8_t> Area(Size);
+    for (uint8_t& b : Area) b = static_cast<uint8_t>(Rng() % 4 == 0 ? Rng() % 4 : Rng());
+    // Copied to the end of the memory so that a read past the block's end
+    // would leave the buffer.
+    uint8_t* Start = Memory.data() + Memory.size() - Size;
+    std::memcpy(Start, Area.data(), Size);
+    Q.Block_Info[1] = {Start, 1, Start + Size - 1, 5, 0, 0};
+    Q.Block_Info[2] = {};
+    Q.Nb_Gates = static_cast<int32_t>(Rng() % 1200);
+    Q.CompPro_Mode = Compare::Mode_Screen | static_cast<int32_t>(Rng() & 0x70);
+    TCompPro s = Mean_Slot(1, static_cast<int32_t>(Rng() % 3), static_cast<int32_t>(Rng() % 4),
+                           static_cast<int32_t>(Rng() % 50));
+    s.No_Channel = static_cast<int32_t>(Rng() % 4);
+    s.From_Gate = static_cast<int32_t>(Rng() % 300);
+    s.To_Gate = static_cast<int32_t>(Rng() % 1500);
+    const int32_t r = Compare::Compute_Curve(s, static_cast<int32_t>(Rng() % 4));
+    EXPECT_TRUE(r == 0 || r == Compare::Curve_Unreadable || r == Compare::Curve_No_Sub_Block);
+    ASSERT_GE(s.Nb_Points, 0);
+    ASSERT_LE(s.Nb_Points, Compare::CompPro_Max_Points);
+    (void)Compare::Sub_Block_Types(1, s.No_Channel);
+    (void)Compare::Channel_Profile_Count(1, s.No_Channel);
+  }
 }
 
 // ---- Ranges -------------------------------------------------------------------------------
