@@ -114,7 +114,7 @@ TEST_F(Compare_Live, Two_Recordings_Compared_Stored_And_Read_Back) {
   int32_t resumed = 0;
   std::vector<Curve> shown, read_back;
   std::vector<std::string> kinds;
-  bool screen_seen = false, read_back_seen = false;
+  bool screen_seen = false, read_back_seen = false, editor_seen = false;
   std::string shot, shot_back;
 
   P.Quit_After = 0;
@@ -167,7 +167,12 @@ TEST_F(Compare_Live, Two_Recordings_Compared_Stored_And_Read_Back) {
           Q.Btn_CompPro_Legende[2]->SetStatus(Btn_Off);
           Q.Btn_CompPro_Legende[2]->Change_State();
         });
-        Later([&] { Find<gui::Edit>("Edit_CompPro_Legende").Set_Text("Second run"); });
+        Later([&] {
+          editor_seen = Visible("Pnl_CompPro_Edit_Legende");
+          Find<gui::Edit>("Edit_CompPro_Legende").Set_Text("Second run");
+          gui::test::Pump_For(50);
+          P.Main().Save_Screenshot(upper_test::Shots_Dir() + "/compare_legend_editor.png");
+        });
         Later([&] { Press("Btn_CompPro_Edit_Accept"); });
         Later([&] {
           shown = Curves();
@@ -209,6 +214,7 @@ TEST_F(Compare_Live, Two_Recordings_Compared_Stored_And_Read_Back) {
   EXPECT_EQ(state, Done);
   EXPECT_TRUE(Scripted_Pump::Done());
   EXPECT_TRUE(screen_seen);
+  EXPECT_TRUE(editor_seen);
   EXPECT_FALSE(shot.empty());
   EXPECT_FALSE(shot_back.empty());
   ASSERT_EQ(shown.size(), 2u);
