@@ -367,6 +367,22 @@ TEST_F(Compare_Screen, IQ_Choices_Set_Their_Bits) {
   }
 }
 
+TEST_F(Compare_Screen, A_Resize_Redraws_An_Open_Comparison) {
+  Put_Curve(1, 0);
+  Put_Curve(2, 10);
+  for (int32_t Mode : {0, Compare::Mode_Screen}) {
+    SCOPED_TRACE(Mode);
+    Q.CompPro_Mode = Mode;
+    Q.CompPro_Plot->Hide();
+    Compare::CompPro_Nb_Curves = 0;
+    Win.Resize(1024, 700);
+    EXPECT_EQ(Q.CompPro_Plot->Visible(), Mode != 0);
+    EXPECT_EQ(Compare::CompPro_Nb_Curves, Mode != 0 ? 2 : 0);
+    EXPECT_EQ(Q.CompPro_Plot->XY_Curves[2].Nb_Points > 0, Mode != 0);
+    Win.Resize(1280, 800);
+  }
+}
+
 // ---- The screen in the dispatcher ----------------------------------------------------------
 
 TEST_F(Compare_Screen, A_Quit_While_The_Screen_Is_Open_Ends_The_Program) {
