@@ -96,11 +96,15 @@ TOutcome Mpx_Run() {
   return Result(Exec_Resume);
 }
 
-TOutcome Leave_Replay() {
+void Leave_Replay_State() {
   Q.Cine_Mode = false;
   W().Btn_Status_In_Cine_Mode(false);
   Parameter::Recall_Saved_Ryn_State();
   Q.Ryn_Model = Q.Ryn_Model_Connected != 0 ? Q.Ryn_Model_Connected : Q.Ryn_Model_Simul;
+}
+
+TOutcome Leave_Replay() {
+  Leave_Replay_State();
   return Restart_Or_Mpx_Run();
 }
 
@@ -800,6 +804,8 @@ int32_t Execute_Function() {
       case Cmd_Compare:
         Data_File_Services().Compare_Main();
         Q.CompPro_Mode = 0;
+        // A quit goes on, with the state kept on entry given back.
+        if (Quit_Posted()) Leave_Replay_State();
         o = Next(Cmd_Leave_Replay);
         break;
       case Cmd_Get_File: o = Get_File(); break;

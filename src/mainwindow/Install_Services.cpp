@@ -3,6 +3,7 @@
 #include <string>
 #include <variant>
 
+#include "datafiles/Compare.h"
 #include "datafiles/Disk.h"
 #include "datafiles/Disk_Text.h"
 #include "datafiles/Disk_uti.h"
@@ -143,6 +144,7 @@ void Install_All_Services(TMain_Scr& Main, TMain_Packages_Scr& Packages, uint64_
   Data_File_Services().Store_Data_After_Error = Disk_uti::Store_Data_After_Error;
   Data_File_Services().Emergency_File_Name = Disk_uti::Emergency_File_Name;
   Data_File_Services().Close_GetFile_Browse = File_Browse::Close_GetFile_Browse;
+  Compare::Install();
   // The rest of the data files, the 2D/3D flow measurement and the tour keep
   // their defaults until their units are built.
 }

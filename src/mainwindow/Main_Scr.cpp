@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <variant>
 
+#include "datafiles/Compare.h"
 #include "engine/Bit_Words.h"
 #include "engine/Compute.h"
 #include "engine/Main_Window_Services.h"
@@ -346,6 +347,11 @@ void TMain_Scr::FormResize(gui::Control* /*Sender*/) {
   }
   auto* CompPro_Exit = Named<TNv_Button_V1>(*this, "Btn_CompPro_Exit");
   CompPro_Exit->Set_Left(Cmd->Width() - CompPro_Exit->Width_Button() - 10);
+  auto* Edit_Legende = Named(*this, "Pnl_CompPro_Edit_Legende");
+  Edit_Legende->Set_Bounds((Cw - Edit_Legende->Width()) / 2, (Ch - Edit_Legende->Height()) / 2, Edit_Legende->Width(),
+                           Edit_Legende->Height());
+  // An open comparison is drawn again at the plot's new size.
+  if (Bit_Words::Test_Bit(Q.CompPro_Mode, 0)) Compare::Show_Comp_Curves();
 
   Affi_Ryn::Check_For_Panel_Visibility(Named(*this, "Pnl_Recorder"));
 

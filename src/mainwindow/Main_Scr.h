@@ -562,6 +562,25 @@ class TMain_Scr : public gui::Form {
 
   // ---- Comparison screen and the get-file panel's comparison selection.
   // (handlers of Main_Scr_Compare.cpp)
+  // The command bar: each leaves Exit_Panel 0 so that the screen goes on,
+  // but Exit (1). New, New IQ and Add choose source files until a curve is
+  // added or the choice is cancelled; a refused curve gives the slots back.
+  void Btn_CompPro_GetChange_State(gui::Control* Sender);
+  void Btn_CompPro_NewChange_State(gui::Control* Sender);
+  void Btn_CompIQ_NewChange_State(gui::Control* Sender);
+  void Btn_CompPro_AddChange_State(gui::Control* Sender);
+  void Btn_CompPro_SaveChange_State(gui::Control* Sender);
+  void Btn_CompPro_ExitChange_State(gui::Control* Sender);
+  // A legend button: its slot's legend edited, or the curve removed.
+  void CompPro_Edit_Curve(gui::Control* Sender);
+  void Btn_CompPro_Edit_AcceptChange_State(gui::Control* Sender);
+  void Btn_CompPro_Edit_RemoveChange_State(gui::Control* Sender);
+  // The get-file panel's selection of a source file's curve.
+  void Combo_CompPro_ChannelChange(gui::Control* Sender);
+  void Btn_CompIQ_On_GatesChange_State(gui::Control* Sender);
+  void Btn_CompIQ_On_PrfChange_State(gui::Control* Sender);
+  void Btn_CompIQ_Get_IChange_State(gui::Control* Sender);
+  void Btn_CompIQ_Get_QChange_State(gui::Control* Sender);
 
   // ---- Maintenance panels of the main window: memory inspection, DSP verification data.
   // (handlers of Main_Scr_Debug.cpp)
