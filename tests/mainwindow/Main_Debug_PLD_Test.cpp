@@ -193,6 +193,17 @@ TEST_F(Main_Debug_Test, Created_On_The_Exec_Page_Without_Freeze) {
   EXPECT_FALSE(Q.Para_Fct_Before_Test_Mode_Saved);
 }
 
+TEST_F(Main_Debug_Test, Shown_Beside_The_Main_Window_With_Its_Height) {
+  TMain_Scr& Main = Win.Window();
+  Debug->FormShow(Debug.get());
+  EXPECT_EQ(Debug->Left(), Main.Left() + Main.Width());
+  EXPECT_EQ(Debug->Top(), Main.Top());
+  EXPECT_EQ(Debug->Height(), Main.Height());
+  const auto& p = Find<gui::Page_Control>("PageControl_Debug");
+  EXPECT_EQ(p.Width(), Debug->Client_Width() - 10);
+  EXPECT_EQ(p.Height(), Debug->Client_Height() - 30);
+}
+
 TEST_F(Main_Debug_Test, Pages_Post_Their_Command_Save_And_Show_The_RynE_Page) {
   struct Case {
     const char* Tab;
