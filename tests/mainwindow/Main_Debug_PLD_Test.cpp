@@ -356,6 +356,9 @@ TEST_F(Main_Debug_Test, Read_And_Save_Writes_The_Pld_Into_The_Chosen_Image_File)
   EXPECT_EQ(Dir.Read_Bytes("PLD/OUT.BIN"), Bytes_Of(*in_pld));
   EXPECT_EQ(Find<gui::Edit>("Edit_Pld_Version").Text(), "INPLD");
   EXPECT_EQ(Find<gui::Edit>("Edit_Pld_Serial").Text(), std::to_string(6 + 256));
+  // No file chosen: the image is named after its version text.
+  Browse("Btn_Pld_Read_Save", {{Pld_Dir(), ""}});
+  EXPECT_EQ(Dir.Read_Bytes("PLD/INPLD.BIN"), Bytes_Of(*in_pld));
   // Cancelled: nothing written.
   Put_In_Pld(*Image("OTHER", 8));
   Browse("Btn_Pld_Read_Save", {{"", ""}});
@@ -466,6 +469,14 @@ TEST_F(Main_Debug_Test, Exec_Panel_Choices_Set_Their_Global_And_Restart) {
     EXPECT_EQ(Q.Measured_Data, After);
     EXPECT_EQ(Scale.Status(), Btn_Off);
   }
+
+  Q.Ryn_Model = Model_RynC;
+  Q.Execution_Code = 0;
+  auto& Freq = Find<TNv_Value_Button_V1>("Btn_Exec_Freq_KHz");
+  Freq.SetBtn_Value(2500);
+  Freq.OnNewValue(&Freq);
+  EXPECT_EQ(Q.Freq_Emi, 2500);
+  EXPECT_EQ(Q.Execution_Code, Cmd_Restart);
 
   Q.Execution_Code = 0;
   auto& Next = Find<TNv_Button_V1>("Btn_Auto_Tgc_Next");
