@@ -434,6 +434,37 @@ void Jedec_Seeds() {
   }
 }
 
+// ---- pld_image: the image file the JEDEC conversion writes beside its fuse
+// file (an empty signature), and the one the PLD read saves (a signature).
+
+void Pld_Image_Seeds() {
+  const fs::path work = g_dir / "pld_image_work";
+  fs::create_directories(work);
+  std::string t = "\x02Fuse file\r\nL00000\r\n";
+  for (int row = 0; row < 134; ++row)
+    for (int line = 0; line < 4; ++line) t += Fuse_Chars(80, row * 3 + line) + "\r\n";
+  t += "*\r\n\x03";
+  {
+    std::ofstream out(work / "pld0407.jed", std::ios::binary | std::ios::trunc);
+    out.write(t.data(), static_cast<std::streamsize>(t.size()));
+  }
+  if (!Lattice::Convert_Jedec_To_Bin((work / "pld0407.jed").string()))
+    throw std::runtime_error("PLD image seed: the conversion refused its text");
+  TLattice_Bin_File_2032E image = Q.Pld_2032E;
+  const auto Bytes_Of_File = [](const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  };
+  Write("pld_image", "converted", Bytes_Of_File(work / "PLD0407.BIN"));
+  image.Signature.SN_Low = 0x34;
+  image.Signature.SN_High = 0x12;
+  for (int i = 0; i <= 10; ++i) image.Signature.Pld_Other[i] = static_cast<std::uint8_t>(i * 17);
+  if (!Lattice::Write_Image_File((work / "READ.BIN").string(), image))
+    throw std::runtime_error("PLD image seed: not written");
+  Write("pld_image", "read", Bytes_Of_File(work / "READ.BIN"));
+  fs::remove_all(work);
+}
+
 void Ispac_Seeds() {
   struct Seed {
     const char* name;
@@ -824,6 +855,7 @@ int main(int argc, char** argv) {
     Result_Seeds();
     Result_Read_Seeds();
     Jedec_Seeds();
+    Pld_Image_Seeds();
     Ispac_Seeds();
     Picture_Seeds();
     Device_Seeds();

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/os/Arr.h"
+
 struct TQuor_Data_Restart {
   // Images of the board registers of the RynC and RynD (changed first, then sent).
   int32_t Execute_Reg;
@@ -39,6 +41,15 @@ struct TQuor_Data_Restart {
   // Continue_Pgm is set (both set from the maintenance window).
   bool Show_Auto_TGC_Setup;
   bool Continue_Pgm;
+
+  // Maintenance window: the parameters as they were before a test page or
+  // test mode changed them (the current state as channel 1's vector, and
+  // every channel's vector, which the TGC test rewrites), and whether a save
+  // was made; the RynC TGC test's freeze.
+  os::Arr<int32_t, 0, 255> Para_Fct_Before_Test_Mode;
+  os::Arr<int32_t, 0, 2559> Channels_Para_Fct_Before_Test_Mode;
+  bool Para_Fct_Before_Test_Mode_Saved;
+  bool Force_Freeze_Tgc;
 
   // A batch conversion of files runs (the replay panel stays hidden).
   bool Batch_Process_In_Progress;

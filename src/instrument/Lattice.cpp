@@ -355,4 +355,47 @@ bool Convert_Jedec_To_Bin(const std::string& File_Name) {
   return true;
 }
 
+std::optional<TLattice_Bin_File_2032E> Image_From_Bytes(std::span<const uint8_t> Bytes) {
+  if (Bytes.size() != sizeof(TLattice_Bin_File_2032E)) return std::nullopt;
+  TLattice_Bin_File_2032E image;
+  std::memcpy(&image, Bytes.data(), sizeof image);
+  return image;
+}
+
+bool Read_Image_File(const std::string& File_Name, TLattice_Bin_File_2032E& Image) {
+  constexpr int64_t Image_Bytes = sizeof(TLattice_Bin_File_2032E);
+  std::vector<uint8_t> bytes;
+  try {
+    os::Binary_File f;
+    f.Open_Read(File_Name);
+    // A file of another size is not read at all (it may be huge).
+    if (f.Size() == Image_Bytes) {
+      bytes.resize(static_cast<std::size_t>(Image_Bytes));
+      f.Read(bytes.data(), Image_Bytes);
+    }
+  } catch (const EIn_Out_Error& e) {
+    gui::Message_Box("The PLD image file " + File_Name + " cannot be read: " + e.what(), "PLD");
+    return false;
+  }
+  const std::optional<TLattice_Bin_File_2032E> image = Image_From_Bytes(bytes);
+  if (!image) {
+    gui::Message_Box("The file " + File_Name + " is not a PLD image: it must hold exactly " +
+                         std::to_string(Image_Bytes) + " bytes.",
+                     "PLD");
+    return false;
+  }
+  Image = *image;
+  return true;
+}
+
+bool Write_Image_File(const std::string& File_Name, const TLattice_Bin_File_2032E& Image) {
+  try {
+    os::Write_File_Atomic(File_Name, &Image, sizeof Image);
+  } catch (const EIn_Out_Error& e) {
+    gui::Message_Box("The PLD image file " + File_Name + " cannot be written: " + e.what(), "PLD");
+    return false;
+  }
+  return true;
+}
+
 }  // namespace Lattice

@@ -109,6 +109,18 @@ int32_t Program_Lattice(const TLattice_Bin_File_2032E& Image);
 // EIn_Out_Error.
 bool Convert_Jedec_To_Bin(const std::string& File_Name);
 
+// ---- The image file
+// The image a file's bytes hold: nothing unless there are exactly the 5380
+// bytes of TLattice_Bin_File_2032E (a shorter file would leave rows of an
+// earlier image, a longer one is not an image of this PLD).
+std::optional<TLattice_Bin_File_2032E> Image_From_Bytes(std::span<const uint8_t> Bytes);
+// Reads an image file into Image. A file that cannot be read or has another
+// size is refused with a message box naming it, Image unchanged: false.
+bool Read_Image_File(const std::string& File_Name, TLattice_Bin_File_2032E& Image);
+// Writes Image to File_Name whole (a failed write leaves no half file); a
+// failure is shown in a message box naming the file: false.
+bool Write_Image_File(const std::string& File_Name, const TLattice_Bin_File_2032E& Image);
+
 // ---- The JEDEC text
 // The largest JEDEC file converted.
 constexpr int64_t Jedec_Max_Bytes = 45'076;

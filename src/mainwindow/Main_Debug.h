@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/gui/Form.h"
 
@@ -15,6 +16,37 @@ class TMain_Debug : public gui::Form {
 
   // ---- Window events, PLD page, firmware images, Exec page's RynC/RynD panel.
   // (handlers of Main_Debug_PLD.cpp)
+  ~TMain_Debug() override;
+  void FormCreate(gui::Control* Sender);
+  void FormShow(gui::Control* Sender);
+  // The user chose another page: the "shown" event of the new page.
+  void PageControl_DebugChange(gui::Control* Sender);
+  void Tab_ExecShow();
+  void Tab_PLDShow();
+  void Tab_RynCShow();
+  void Tab_RynEShow();
+  // The parameter state before a test changes it: saved (the current state
+  // and every channel's vector); restored only after a save (false before).
+  static void Save_Para_Before_Test_Mode();
+  static bool Restore_Para_Before_Test_Mode();
+
+  void Btn_Pld_BrowseCLick(gui::Control* Sender);
+  void Btn_Pld_ProgramClick(gui::Control* Sender);
+  void Btn_Pld_VerifyClick(gui::Control* Sender);
+  void Btn_Pld_Read_SaveCLick(gui::Control* Sender);
+  void Btn_Pld_Read_SignatureClick(gui::Control* Sender);
+
+  void Rg_Exec_ShowClick(gui::Control* Sender);
+  void Btn_Make_QuorbinCLick(gui::Control* Sender);
+  void Rg_Exec_Gain_IspacClick(gui::Control* Sender);
+  void Btn_Show_Echo_AutoChange_State(gui::Control* Sender);
+  void Btn_Auto_Tgc_NextChange_State(gui::Control* Sender);
+  void Btn_Exec_Freq_KHzNewValue(gui::Control* Sender);
+  void Btn_Exec_Frequency_ScaleChange_State(gui::Control* Sender);
+  void Btn_Exec_No_ProfileNewValue(gui::Control* Sender);
+  // The text lines of profile n (1-based) of the profile memory; nothing for
+  // a profile outside the recorded memory.
+  static std::vector<std::string> Profile_Listing(int32_t n);
 
   // ---- RynC and RynE test pages, Exec page's RynE panel.
   // (handlers of Main_Debug_Tests.cpp)
