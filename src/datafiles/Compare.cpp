@@ -26,6 +26,7 @@
 #include "engine/Uti_Profile.h"
 #include "mainwindow/Main_Scr.h"
 #include "mainwindow/Panels.h"
+#include "mainwindow/Ryn_Init_Graph.h"
 #include "platform/gui/Std_Controls.h"
 #include "platform/os/Exceptions.h"
 #include "widgets/Nv_Button_V1.h"
@@ -513,25 +514,11 @@ int32_t Ini_Gra_Comp_Curves() {
     }
   TRyn_Plot* p = Q.CompPro_Plot;
   if (p != nullptr) {
-    gui::Font value = p->Font_Value();
-    value.Height = -14;
-    p->SetFont_Value(value);
-    gui::Font legend = p->Font_Legende();
-    legend.Height = -14;
-    p->SetFont_Legende(legend);
-    p->SetColor_Ground(Q.Profil_Plot_Color_Ground);
-    p->SetColor_Axe(Q.Profil_Plot_Color_Axe);
-    p->SetColor_Text(Q.Profil_Plot_Color_Text);
-    p->SetRef_Curve(1);
-    p->SetShow_X_Value_Label(true);
-    p->SetShow_Y_Value_Label(true);
-    p->SetShow_X_Grid(true);
-    p->SetShow_Y_Grid(true);
+    Ryn_Init_Graph::Reset_Profile_Plot(p);
     p->SetNb_Tics_X(8);
     p->SetNb_Tics_Y(8);
     p->SetMovable_X_Scale(false);
     p->SetMovable_Y_Scale(false);
-    p->Remove_All_Curves();
     auto& ref = p->XY_Curves[1];
     ref.Legende_X = Compare_Compatibility == 3 ? "Frequency [Hz]" : "Depth [mm]";
     if (const char* y = Y_Legend(Compare_Compatibility)) ref.Legende_Y = y;

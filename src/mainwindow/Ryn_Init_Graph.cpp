@@ -81,7 +81,8 @@ void Fill_Depths_Tgc_Custom() {
   }
 }
 
-// Step 2 of the reset, shared with the all-channels display.
+}  // namespace
+
 void Reset_Profile_Plot(TRyn_Plot* p) {
   p->Set_Visible(false);
   gui::Font value = p->Font_Value();
@@ -100,6 +101,8 @@ void Reset_Profile_Plot(TRyn_Plot* p) {
   p->SetShow_Y_Grid(true);
   p->Remove_All_Curves();
 }
+
+namespace {
 
 // Loads channel c's parameters into the globals and derives the rest.
 void Load_Channel(int32_t c) {

@@ -31,6 +31,10 @@ void Ryn_Plot_Init_Mpx_All_Display();
 // column when it is shown.
 void Size_Ryn_Plot(int32_t Flags, int32_t Count);
 void Size_Vectors_Plot(int32_t Flags, int32_t Count);
+// Hides a profile plot and gives it the program's fonts, colours, value labels
+// and grids, its curves removed (the all-channels display and the comparison
+// screen use it too).
+void Reset_Profile_Plot(TRyn_Plot* p);
 
 // The plots' area: client width W less the fast-access column when shown,
 // its left L0, top T0 and height H.
