@@ -108,6 +108,7 @@ void TMain_Scr::Show_ADSP21488_Verif_Data() {
     for (int t = 0; t < Debug_Rules::Verif_Tables; ++t) {
       auto* Grid = Find_As<gui::String_Grid>(ADSP_Grids[t]);
       if (Grid == nullptr) continue;
+      Grid->Set_Col_Width(0, 24);
       for (int g = 0; g < Debug_Rules::Verif_Gates; ++g) Grid->Set_Cell(0, g + 1, std::to_string(g + 1));
       for (int g = 0; g < Debug_Rules::Verif_Gates; ++g)
         Grid->Set_Cell(1, g + 1, Debug_Rules::Verif_Text(Shots[s].Tables[static_cast<size_t>(t)][static_cast<size_t>(g)]));
