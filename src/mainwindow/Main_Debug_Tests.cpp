@@ -335,8 +335,13 @@ void TMain_Debug::Btn_RynC_Test_DDSChange_State(gui::Control* Sender) {
   gui::Application::Instance().Set_Idle_Handler([](bool& Done) {
     gui::Application::Instance().Set_Idle_Handler({});
     Done = false;
-    Instrument_Link().Reset_Proc_Board();
-    Run_Fixed_DDS();
+    try {
+      Instrument_Link().Reset_Proc_Board();
+      Run_Fixed_DDS();
+    } catch (...) {
+      // A board that stops answering is reported; the window stays usable.
+      gui::Application::Instance().Handle_Exception();
+    }
   });
 }
 

@@ -477,6 +477,20 @@ TEST_F(Main_Debug_Test, Board_Tools_In_Simulation_Say_So) {
   EXPECT_TRUE(link.Calls.empty());
 }
 
+TEST_F(Main_Debug_Test, A_Board_That_Fails_During_The_DDS_Boot_Is_Reported) {
+  Q.Ryn_Model = Model_RynC;
+  auto& app = gui::Application::Instance();
+  std::vector<std::string> Reported;
+  app.Set_Exception_Reporter([&](const std::string& m) { Reported.push_back(m); });
+  link.Script_Fault("Reset_Proc_Board", quor_test::TUsb_Fault::Driver);
+  Press("Btn_RynC_Test_DDS", &TMain_Debug::Btn_RynC_Test_DDSChange_State);
+  for (int i = 0; i < 100 && Reported.empty(); ++i) app.Loop_Step();
+  app.Set_Exception_Reporter({});
+  EXPECT_EQ(Reported.size(), 1u);
+  EXPECT_EQ(link.Count("Run_Sharc_Fixe_DDS"), 0);
+  EXPECT_FALSE(app.Has_Idle_Handler()) << "tried once, not again at every idle";
+}
+
 // ---- Mirror -------------------------------------------------------------------------------------
 
 TEST_F(Main_Debug_Test, Refresh_Writes_The_Controls_Without_Firing_Them) {
