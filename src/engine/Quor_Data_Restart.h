@@ -42,24 +42,14 @@ struct TQuor_Data_Restart {
   bool Show_Auto_TGC_Setup;
   bool Continue_Pgm;
 
-  // Maintenance window: the parameter state kept while a hardware test or
-  // the PLD page runs (channel 1's vector as the tests left the globals, and
-  // all ten channel vectors, which "Test TGC" rewrites), and whether a save
-  // was made at all; the TGC freeze of the TGC test; the IQ statistics
-  // (count first) that "Reset stat" clears; the test counter; the recorder
-  // state kept while the memory is inspected.
+  // Maintenance window: the parameters as they were before a test page or
+  // test mode changed them (the current state as channel 1's vector, and
+  // every channel's vector, which the TGC test rewrites), and whether a save
+  // was made; the RynC TGC test's freeze.
   os::Arr<int32_t, 0, 255> Para_Fct_Before_Test_Mode;
   os::Arr<int32_t, 0, 2559> Channels_Para_Fct_Before_Test_Mode;
   bool Para_Fct_Before_Test_Mode_Saved;
   bool Force_Freeze_Tgc;
-  int32_t IQ_Nb_Mes;
-  os::Arr<int32_t, 0, 7> IQ_Stat;
-  int32_t Cnt_DBG;
-  bool DBG_Block_Buffer_Profile_Full_Saved;
-  int32_t DBG_No_Profile_Saved;
-  int32_t DBG_No_Profile_In_Block_Saved;
-  uint8_t* DBG_Ptr_Mem_Pro_Saved;
-  int32_t DBG_Pause_Saved;
 
   // A batch conversion of files runs (the replay panel stays hidden).
   bool Batch_Process_In_Progress;

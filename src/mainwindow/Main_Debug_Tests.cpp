@@ -854,4 +854,7 @@ void TMain_Debug::Show_Mirror() {
     if (auto* b = W->Find_As<TNv_Button_V1>("Btn_RynE_Channel_" + std::to_string(k + 1)))
       b->SetStatus(M.Channel_On[static_cast<size_t>(k)] ? Btn_On : Btn_Off);
   Choice("Rg_Emitting_Freq", M.Freq_Choice);
+  // The Exec page's RynC/RynD panel.
+  Choice("Rg_Exec_Show", M.Measure_Mode_Choice);
+  Choice("Rg_Exec_Gain_Ispac", M.Gain_ispPAC_Choice);
 }
