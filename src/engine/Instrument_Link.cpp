@@ -36,6 +36,7 @@ void TInstrument_Link::Program_Status_Reg() { No_Device("Program_Status_Reg"); }
 void TInstrument_Link::Ini_Analog_RynC() { No_Device("Ini_Analog_RynC"); }
 void TInstrument_Link::Ini_Analog_RynE() { No_Device("Ini_Analog_RynE"); }
 void TInstrument_Link::Run_Sharc_Fdop() { No_Device("Run_Sharc_Fdop"); }
+void TInstrument_Link::Run_Sharc_Fixe_DDS(int32_t) { No_Device("Run_Sharc_Fixe_DDS"); }
 void TInstrument_Link::Run_Sharc_Sound_Speed() { No_Device("Run_Sharc_Sound_Speed"); }
 void TInstrument_Link::Run_Sharc_Gate_FFT() { No_Device("Run_Sharc_Gate_FFT"); }
 void TInstrument_Link::Run_Sharc_Fdop_MD() { No_Device("Run_Sharc_Fdop_MD"); }

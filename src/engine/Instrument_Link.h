@@ -67,6 +67,9 @@ class TInstrument_Link : public Result_Block::TResult_Reader {
   virtual void Run_Sharc_Sound_Speed();
   virtual void Run_Sharc_Gate_FFT();
   virtual void Run_Sharc_Fdop_MD();
+  // Sharc.Run_Sharc_Fixe_DDS: the fixed-frequency program (maintenance
+  // window's DDS and TGC tests), the DDS word in Hz.
+  virtual void Run_Sharc_Fixe_DDS(int32_t DDS_Frequency_Hz);
 
   // ---- Result reads (Result_Block::TResult_Reader): the device fails
   int32_t Read_Result_ADSP21262(int32_t Bytes_Pro_Transfert, int32_t SX_Timer_ms, bool& Clear_FiFo_Flg) override;

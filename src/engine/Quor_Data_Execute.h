@@ -57,5 +57,17 @@ struct TQuor_Data_Execute {
   // the same file is written again).
   int32_t Trigger_Record_Counter;
 
+  // Maintenance window's test pages: the IQ statistics (count first) that
+  // "Reset stat" clears, the counter a RynE test button clears, and the
+  // recorder state kept while the profile memory is inspected.
+  int32_t IQ_Nb_Mes;
+  os::Arr<int32_t, 0, 7> IQ_Stat;
+  int32_t Cnt_DBG;
+  bool DBG_Block_Buffer_Profile_Full_Saved;
+  int32_t DBG_No_Profile_Saved;
+  int32_t DBG_No_Profile_In_Block_Saved;
+  uint8_t* DBG_Ptr_Mem_Pro_Saved;
+  int32_t DBG_Pause_Saved;
+
   bool operator==(const TQuor_Data_Execute&) const = default;
 };

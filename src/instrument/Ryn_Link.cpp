@@ -78,6 +78,11 @@ void TRyn_Link::Ini_Analog_RynC() {
   Analog::Ini_Analog_RynC();
 }
 
+void TRyn_Link::Run_Sharc_Fixe_DDS(int32_t DDS_Frequency_Hz) {
+  if (FDriver == nullptr) return TInstrument_Link::Run_Sharc_Fixe_DDS(DDS_Frequency_Hz);
+  Sharc::Run_Sharc_Fixe_DDS(DDS_Frequency_Hz);
+}
+
 void TRyn_Link::Ini_Analog_RynE() {
   if (FDriver == nullptr) return TInstrument_Link::Ini_Analog_RynE();
   Analog::Ini_Analog_RynE();

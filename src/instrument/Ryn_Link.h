@@ -36,6 +36,7 @@ class TRyn_Link : public TInstrument_Link {
   void Program_Status_Reg() override;
   void Ini_Analog_RynC() override;
   void Ini_Analog_RynE() override;
+  void Run_Sharc_Fixe_DDS(int32_t DDS_Frequency_Hz) override;
 
   // The DSP programs (Sharc).
   void Run_Sharc_Fdop() override;

@@ -174,6 +174,7 @@ void Step_34_Maintenance_Mirror() {
   for (int32_t k = 0; k < 4; ++k) M.Channel_On[static_cast<size_t>(k)] = Q.Current_Channel == k + 1;
   M.Freq_Choice = Choice(Q.Div_Freq_Demod, {400, 200, 100, 50, 32, 24, 12});
   M.Measure_Mode_Choice = Choice(Q.Measured_Data, {0, 1, 28});
+  TMain_Debug::Show_Mirror();
 }
 
 }  // namespace Refresh

@@ -50,6 +50,75 @@ class TMain_Debug : public gui::Form {
 
   // ---- RynC and RynE test pages, Exec page's RynE panel.
   // (handlers of Main_Debug_Tests.cpp)
+  // RynC page: the three test toggles and the controls of their groups.
+  void Btn_RynC_Show_IQChange_State(gui::Control* Sender);
+  void Btn_RynC_Test_DDSChange_State(gui::Control* Sender);
+  void Btn_RynC_Test_TGCChange_State(gui::Control* Sender);
+  void Rg_IQ_ScaleClick(gui::Control* Sender);
+  void Rg_EmissionClick(gui::Control* Sender);
+  void Rg_Mode_EchoClick(gui::Control* Sender);
+  void Rg_Gain_IspacClick(gui::Control* Sender);
+  void Rg_Cutting_FrequencyClick(gui::Control* Sender);
+  void Btn_Canal_usNewValue(gui::Control* Sender);
+  void Btn_Reset_StatChange_State(gui::Control* Sender);
+  void Btn_RynC_ValueNewValue(gui::Control* Sender);
+  void Btn_Freq_kHzNewValue(gui::Control* Sender);
+  void Rg_Tgc_ValuesClick(gui::Control* Sender);
+  void Btn_FreezeChange_State(gui::Control* Sender);
+  void Btn_ChannelNewValue(gui::Control* Sender);
+  void Btn_Tgc_All_ValueNewValue(gui::Control* Sender);
+  // RynE page and the Exec page's RynE panel (one handler per control,
+  // whichever copy sent it).
+  void Btn_RynE_Show_IQChange_State(gui::Control* Sender);
+  void Btn_RynE_Test_DAChange_State(gui::Control* Sender);
+  void Btn_RynE_Calage_SyncChange_State(gui::Control* Sender);
+  void Chk_RynE_Channel_BitClick(gui::Control* Sender);
+  void Chk_RynE_BitClick(gui::Control* Sender);
+  void Chk_EMI_OnClick(gui::Control* Sender);
+  void Btn_Calage_TGCNewValue(gui::Control* Sender);
+  void Btn_Nop_CalageNewValue(gui::Control* Sender);
+  void Btn_Calage_DANewValue(gui::Control* Sender);
+  void Btn_Stab_DANewValue(gui::Control* Sender);
+  void Btn_Q_StatNewValue(gui::Control* Sender);
+  void Btn_I_StatNewValue(gui::Control* Sender);
+  void Chk_Apply_IQ_CalibreClick(gui::Control* Sender);
+  void Btn_IQ_CalibreNewValue(gui::Control* Sender);
+  void Chk_Test_DA_LinearityClick(gui::Control* Sender);
+  void Rg_Emitting_FreqClick(gui::Control* Sender);
+  void Btn_Emi_kHzNewValue(gui::Control* Sender);
+  void Btn_Skip_GateNewValue(gui::Control* Sender);
+  void Btn_SeuilNewValue(gui::Control* Sender);
+  void Btn_Nb_GatesNewValue(gui::Control* Sender);
+  void Btn_Acqui_IQ_Nb_GatesNewValue(gui::Control* Sender);
+  void Btn_NprfNewValue(gui::Control* Sender);
+  void Btn_First_Gate_usNewValue(gui::Control* Sender);
+  void Btn_RynE_ChannelChange_State(gui::Control* Sender);
+  void Btn_Frequency_ScaleChange_State(gui::Control* Sender);
+  void Btn_RynE_ResetChange_State(gui::Control* Sender);
+  void Btn_Inspect_MemProChange_State(gui::Control* Sender);
+  void Btn_Show_DSP_VerifChange_State(gui::Control* Sender);
+  void Rg_Tgc_ModeClick(gui::Control* Sender);
+  void Btn_Tgc_StartNewValue(gui::Control* Sender);
+  void Btn_Tgc_EndNewValue(gui::Control* Sender);
+  void Btn_From_GateNewValue(gui::Control* Sender);
+  void Btn_To_GateNewValue(gui::Control* Sender);
+  void Custom_TgcChange(gui::Control* Sender);
+  void Chk_Show_Auto_TgcClick(gui::Control* Sender);
+  void Btn_Next_AutoChange_State(gui::Control* Sender);
+  // The test pages' visibility while a test runs: Hide_All_Tests leaves the
+  // pressed test's button as "End test" and hides the other tests and the
+  // "Exec" and "PLD" tabs; Show_All_Tests gives every test button its
+  // caption back and shows them and the tabs, the test groups hidden.
+  void Hide_All_Tests(gui::Control* Running);
+  void Show_All_Tests();
+  // Writes Main_Debug_Mirror() into the window's controls (no handler
+  // fires); the control refresh calls it after writing the mirror.
+  static void Show_Mirror();
+  // Unregisters the window as the mirror's target when it goes.
+  struct TMirror_Target {
+    ~TMirror_Target();
+    TMain_Debug* Window = nullptr;
+  } Mirror_Target;
 
  private:
   void Register_PLD_Handlers();

@@ -584,6 +584,21 @@ class TMain_Scr : public gui::Form {
 
   // ---- Maintenance panels of the main window: memory inspection, DSP verification data.
   // (handlers of Main_Scr_Debug.cpp)
+  // Keeps the recorder state, pauses and shows DBG_Pnl_Inspec_MemPro with
+  // the raw records from profile 1; posts nothing.
+  void Inspect_Mem_Pro();
+  // The grid from the profile "Goto to profile" holds.
+  void Fill_MemPro_Grid();
+  void DBG_Btn_Inspec_No_ProfileNewValue(gui::Control* Sender);
+  // The recorder state back, the panel hidden, command 7.
+  void DBG_Btn_Inspec_ExitChange_State(gui::Control* Sender);
+  void DBG_Pnl_Inspec_MemProResize(gui::Control* Sender);
+  // Shows Pnl_DSP21488_Simul_Data with the reference run's shots and waits
+  // until a command is posted ("Exit" and "Next PRF" post 2; a pending quit
+  // ends the wait at once and stays).
+  void Show_ADSP21488_Verif_Data();
+  void Btn_ADSP_ExitChange_State(gui::Control* Sender);
+  void Btn_ADSP_Next_PRFChange_State(gui::Control* Sender);
 
   // Arms the main loop as the idle handler; while the loop runs it does
   // nothing (a second loop armed behind it would restart acquisition after a

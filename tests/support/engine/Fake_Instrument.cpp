@@ -103,6 +103,9 @@ void Fake_Instrument::Fill_RAM_TGC(int32_t Channel) { Call("Fill_RAM_TGC", std::
 void Fake_Instrument::Program_Exec_Reg() { Call("Program_Exec_Reg", Hex(Q.Execute_Reg)); }
 void Fake_Instrument::Program_Status_Reg() { Call("Program_Status_Reg", Hex(Q.Status_Reg)); }
 void Fake_Instrument::Ini_Analog_RynC() { Call("Ini_Analog_RynC"); }
+void Fake_Instrument::Run_Sharc_Fixe_DDS(int32_t DDS_Frequency_Hz) {
+  Call("Run_Sharc_Fixe_DDS", std::to_string(DDS_Frequency_Hz));
+}
 void Fake_Instrument::Ini_Analog_RynE() { Call("Ini_Analog_RynE"); }
 void Fake_Instrument::Run_Sharc_Fdop() { Call("Run_Sharc_Fdop"); }
 void Fake_Instrument::Run_Sharc_Sound_Speed() { Call("Run_Sharc_Sound_Speed"); }

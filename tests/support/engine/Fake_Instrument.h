@@ -11,6 +11,7 @@
 //   "Program_Exec_Reg $418" (Q.Execute_Reg), "Program_Status_Reg $123"
 //   (Q.Status_Reg), "Ini_Analog_RynC", "Ini_Analog_RynE", "Run_Sharc_Fdop",
 //   "Run_Sharc_Sound_Speed", "Run_Sharc_Gate_FFT", "Run_Sharc_Fdop_MD",
+//   "Run_Sharc_Fixe_DDS 16000000" (the DDS word),
 //   "USB_Close_And_Reopen", "USB_Close", "Read_Result_ADSP21262",
 //   "Read_Result_ADSP21488".
 // Each call is scripted per call name: Script(name, answer) queues the answer
@@ -93,6 +94,7 @@ class Fake_Instrument : public TInstrument_Link {
   void Program_Exec_Reg() override;
   void Program_Status_Reg() override;
   void Ini_Analog_RynC() override;
+  void Run_Sharc_Fixe_DDS(int32_t DDS_Frequency_Hz) override;
   void Ini_Analog_RynE() override;
   void Run_Sharc_Fdop() override;
   void Run_Sharc_Sound_Speed() override;
