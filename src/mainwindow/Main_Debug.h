@@ -44,9 +44,6 @@ class TMain_Debug : public gui::Form {
   void Btn_Exec_Freq_KHzNewValue(gui::Control* Sender);
   void Btn_Exec_Frequency_ScaleChange_State(gui::Control* Sender);
   void Btn_Exec_No_ProfileNewValue(gui::Control* Sender);
-  // The text lines of profile n (1-based) of the profile memory; nothing for
-  // a profile outside the recorded memory.
-  static std::vector<std::string> Profile_Listing(int32_t n);
 
   // ---- RynC and RynE test pages, Exec page's RynE panel.
   // (handlers of Main_Debug_Tests.cpp)

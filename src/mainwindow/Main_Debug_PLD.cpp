@@ -16,6 +16,7 @@
 #include "mainwindow/Affi_Ryn.h"
 #include "mainwindow/Handler_Words.h"
 #include "mainwindow/Main_Debug.h"
+#include "mainwindow/Main_Debug_Rules.h"
 #include "mainwindow/Main_Scr.h"
 #include "platform/gui/Dialogs.h"
 #include "platform/gui/Std_Controls.h"
@@ -365,42 +366,10 @@ void TMain_Debug::Btn_Exec_Frequency_ScaleChange_State(gui::Control* Sender) {
   Post(Cmd_Restart);
 }
 
-std::vector<std::string> TMain_Debug::Profile_Listing(int32_t n) {
-  std::vector<std::string> Lines;
-  const int64_t Record_Bytes = static_cast<int64_t>(Q.Nb_Gates) + 15;
-  if (Q.Ptr_Mem_Pro_Base == nullptr || Q.Ptr_Mem_Pro_Max == nullptr || n < 1 || Q.Nbytes_By_Profile <= 0 ||
-      Q.Nb_Gates < 0)
-    return Lines;
-  const int64_t Offset = static_cast<int64_t>(n - 1) * Q.Nbytes_By_Profile;
-  const int64_t Memory_Bytes = Q.Ptr_Mem_Pro_Max - Q.Ptr_Mem_Pro_Base + 1;
-  if (n > Q.Nb_Profiles_Max || Offset + Record_Bytes > Memory_Bytes) return Lines;
-  const uint8_t* p = Q.Ptr_Mem_Pro_Base + Offset;
-  const auto Word = [&p] {
-    const int32_t v = p[0] | (p[1] << 8);
-    p += 2;
-    return v;
-  };
-  const auto Line = [&Lines](const std::string& Head, int64_t Value) {
-    Lines.push_back(Head + "\t" + std::to_string(Value));
-  };
-  Line("Start", Word());
-  for (int32_t g = 1; g <= Q.Nb_Gates; ++g) Line(std::to_string(g), *p++);
-  uint32_t Stamp = 0;
-  std::memcpy(&Stamp, p, 4);
-  p += 4;
-  Line("TS", Stamp);
-  Line("Block", *p++);
-  for (int i = 0; i < 3; ++i) Line("?", *p++);
-  Line("Trig", *p++);
-  Line("Canal", *p++);
-  ++p;
-  Line("end", Word());
-  return Lines;
-}
-
 void TMain_Debug::Btn_Exec_No_ProfileNewValue(gui::Control* Sender) {
   auto* m = Find_As<gui::Memo>("Memo_Exec_Data_Profile");
   if (m == nullptr) return;
-  const std::vector<std::string> Lines = Profile_Listing(Value_Of(Sender));
-  m->Set_Lines(Lines.empty() ? std::vector<std::string>{"No such profile in the memory"} : Lines);
+  std::string Text = Debug_Rules::No_Profile_Listing(Value_Of(Sender));
+  if (!Text.empty() && Text.back() == '\n') Text.pop_back();
+  m->Set_Text(Text);
 }

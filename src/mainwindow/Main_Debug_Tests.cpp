@@ -94,21 +94,6 @@ std::span<uint8_t> Channel_Tgc(int32_t Channel) {
 
 std::span<int32_t> Channels_Para() { return std::span<int32_t>(Q.Channels_Para_Fct.data(), Q.Channels_Para_Fct.size()); }
 
-// The state a hardware test starts from: the globals as channel 1 of the
-// saved vector, and the ten channel vectors.
-void Save_Before_Test() {
-  Parameter::Write_Para_Fct(std::span<int32_t>(Q.Para_Fct_Before_Test_Mode.data(), Para_Slots), 1);
-  std::copy(Q.Channels_Para_Fct.begin(), Q.Channels_Para_Fct.end(), Q.Channels_Para_Fct_Before_Test_Mode.begin());
-  Q.Para_Fct_Before_Test_Mode_Saved = true;
-}
-
-void Restore_Before_Test() {
-  if (!Q.Para_Fct_Before_Test_Mode_Saved) return;
-  std::copy(Q.Channels_Para_Fct_Before_Test_Mode.begin(), Q.Channels_Para_Fct_Before_Test_Mode.end(),
-            Q.Channels_Para_Fct.begin());
-  Parameter::Read_Para_Fct(std::span<const int32_t>(Q.Para_Fct_Before_Test_Mode.data(), Para_Slots), 1);
-}
-
 // With no instrument the board is not there to reset or program.
 bool Board_Present() {
   if (!Q.Simul) return true;
@@ -509,7 +494,7 @@ void RynE_Test(TMain_Debug& W, gui::Control* Sender, int Test) {
     Show_Named(W, "Grp_RynE_Tgc", true);
     // The alignment words set during the test stay.
     const int32_t Mod_Fct1 = Q.RynE_Mod_Fct1, Tgc_Values = Q.RynE_Tgc_values, DA_Values = Q.RynE_DA_values;
-    Restore_Before_Test();
+    TMain_Debug::Restore_Para_Before_Test_Mode();
     Q.RynE_Mod_Fct1 = Mod_Fct1;
     Q.RynE_Tgc_values = Tgc_Values;
     Q.RynE_DA_values = DA_Values;
@@ -517,7 +502,7 @@ void RynE_Test(TMain_Debug& W, gui::Control* Sender, int Test) {
     Change_Parameters();
     return;
   }
-  Save_Before_Test();
+  TMain_Debug::Save_Para_Before_Test_Mode();
   Q.Assisted_Mode = false;
   Q.Emission_Enable = 0;
   Q.Skip_Gate = 0;
@@ -811,10 +796,11 @@ void TMain_Debug::Show_Mirror() {
   auto Choice = [W](const std::string& N, int i) {
     if (auto* r = W->Find_As<gui::Radio_Group>(N)) r->Set_Item_Index(i);
   };
-  if (auto* e = W->Find_As<TNv_Value_Button_V1>("Btn_Emi_kHz")) {
-    e->SetIncrement(M.Freq_Emi_Step);
-    e->SetBtn_Value(M.Freq_Emi);
-  }
+  for (const char* N : {"Btn_Emi_kHz", "Btn_Exec_Freq_KHz"})
+    if (auto* e = W->Find_As<TNv_Value_Button_V1>(N)) {
+      e->SetIncrement(M.Freq_Emi_Step);
+      e->SetBtn_Value(M.Freq_Emi);
+    }
   Value("Btn_Skip_Gate", M.Skip_Gate);
   Value("Btn_Seuil", M.Sig_Min);
   Value("Btn_Nb_Gates", M.Nb_Gates);

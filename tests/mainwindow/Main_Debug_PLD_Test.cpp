@@ -506,13 +506,8 @@ TEST_F(Main_Debug_Test, No_Profile_Lists_A_Recorded_Profile_And_Nothing_Beyond_T
       "Start\t" + std::to_string(24 + 25 * 256), "1\t26", "2\t27", "3\t28", "4\t29",
       "TS\t" + std::to_string(30 + (31 << 8) + (32 << 16) + (33u << 24)), "Block\t34", "?\t35", "?\t36", "?\t37",
       "Trig\t38", "Canal\t39", "end\t" + std::to_string(41 + 42 * 256)};
-  EXPECT_EQ(TMain_Debug::Profile_Listing(2), Expected);
-  EXPECT_TRUE(TMain_Debug::Profile_Listing(0).empty());
-  EXPECT_TRUE(TMain_Debug::Profile_Listing(4).empty());
-  // A record that would run past the memory's end.
-  Q.Nb_Gates = 20;
-  EXPECT_TRUE(TMain_Debug::Profile_Listing(3).empty());
-  Q.Nb_Gates = 4;
+  Q.No_Profile = 3;
+  Q.Block_Buffer_Profile_Full = false;
 
   auto& No = Find<TNv_Value_Button_V1>("Btn_Exec_No_Profile");
   No.SetBtn_Value(2);
@@ -520,7 +515,7 @@ TEST_F(Main_Debug_Test, No_Profile_Lists_A_Recorded_Profile_And_Nothing_Beyond_T
   EXPECT_EQ(Find<gui::Memo>("Memo_Exec_Data_Profile").Lines(), Expected);
   No.SetBtn_Value(9);
   No.OnNewValue(&No);
-  EXPECT_EQ(Find<gui::Memo>("Memo_Exec_Data_Profile").Lines(), std::vector<std::string>{"No such profile in the memory"});
+  EXPECT_EQ(Find<gui::Memo>("Memo_Exec_Data_Profile").Lines(), std::vector<std::string>{"No profile 9 in memory"});
   Q.Ptr_Mem_Pro_Base = Q.Ptr_Mem_Pro_Max = nullptr;
 }
 

@@ -147,6 +147,23 @@ TEST_F(Main_Debug_Panels, Memory_Inspection_Shows_The_Records_And_Gives_The_Reco
   EXPECT_FALSE(Panel->Visible());
 }
 
+TEST_F(Main_Debug_Panels, The_Exec_Page_Opens_The_Memory_Inspection_Too) {
+  std::vector<uint8_t> Bytes = Record(0, 5, 100u);
+  Load_Memory(Bytes, 4096);
+  Q.Nbytes_By_Profile = Bytes.size();
+  Q.Nb_Profiles_Max = 4096 / Q.Nbytes_By_Profile;
+  Q.Block_Buffer_Profile_Full = false;
+  Q.No_Profile = 1;
+  Q.No_Profile_In_Block = 1;
+  Q.Ptr_Mem_Pro = memory.data() + Bytes.size();
+  auto* b = d->Find_As<TNv_Button_V1>("Btn_Exec_Inspect_Mem_Pro");
+  ASSERT_NE(b, nullptr);
+  ASSERT_TRUE(b->OnChange_State);
+  b->SetStatus(Btn_On);
+  b->OnChange_State(b);
+  EXPECT_TRUE(Main<gui::Control>("DBG_Pnl_Inspec_MemPro")->Visible());
+}
+
 TEST_F(Main_Debug_Panels, No_Profile_Listing_Stays_Inside_The_Recorded_Memory) {
   std::vector<uint8_t> Bytes(60);
   for (size_t i = 0; i < Bytes.size(); ++i) Bytes[i] = static_cast<uint8_t>(i);

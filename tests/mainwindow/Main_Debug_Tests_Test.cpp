@@ -40,7 +40,7 @@ std::span<uint8_t> Channel_Tgc(int32_t c) {
   return std::span<uint8_t>(Q.Channels_Tgc.data() + static_cast<size_t>(c - 1) * 2048, 2048);
 }
 
-class Main_Debug_Test : public ::testing::Test {
+class Main_Debug_Test_Pages : public ::testing::Test {
  public:
   upper_test::Main_Window w;
   quor_test::Fake_Instrument link;
@@ -103,52 +103,52 @@ class Main_Debug_Test : public ::testing::Test {
 
 // ---- RynE words ---------------------------------------------------------------------------------
 
-TEST_F(Main_Debug_Test, RynE_Words_From_Their_Controls) {
+TEST_F(Main_Debug_Test_Pages, RynE_Words_From_Their_Controls) {
   struct Case {
     const char* What;
     int32_t Mod_Fct1_Before;
-    std::function<void(Main_Debug_Test&)> Act;
+    std::function<void(Main_Debug_Test_Pages&)> Act;
     int32_t Mod_Fct1, DA_Values;
   };
   const int32_t Tgc20 = 20 << 10;
   const Case Cases[] = {
       {"calage DA 30: TGC 31, DA 30", 0,
-       [](Main_Debug_Test& t) { t.Enter("Btn_Calage_DA", 30, &TMain_Debug::Btn_Calage_DANewValue); },
+       [](Main_Debug_Test_Pages& t) { t.Enter("Btn_Calage_DA", 30, &TMain_Debug::Btn_Calage_DANewValue); },
        (31 << 10) | (30 << 20), 0},
       {"calage DA 31 counts as 30", 5 << 15,
-       [](Main_Debug_Test& t) { t.Enter("Btn_Calage_DA_X", 31, &TMain_Debug::Btn_Calage_DANewValue); },
+       [](Main_Debug_Test_Pages& t) { t.Enter("Btn_Calage_DA_X", 31, &TMain_Debug::Btn_Calage_DANewValue); },
        (31 << 10) | (5 << 15) | (30 << 20), 0},
       {"calage DA 5 lifts a TGC alignment of 2 to 6", 2 << 10,
-       [](Main_Debug_Test& t) { t.Enter("Btn_Calage_DA", 5, &TMain_Debug::Btn_Calage_DANewValue); },
+       [](Main_Debug_Test_Pages& t) { t.Enter("Btn_Calage_DA", 5, &TMain_Debug::Btn_Calage_DANewValue); },
        (6 << 10) | (5 << 20), 0},
       {"calage DA 5 keeps a TGC alignment of 20", Tgc20,
-       [](Main_Debug_Test& t) { t.Enter("Btn_Calage_DA", 5, &TMain_Debug::Btn_Calage_DANewValue); },
+       [](Main_Debug_Test_Pages& t) { t.Enter("Btn_Calage_DA", 5, &TMain_Debug::Btn_Calage_DANewValue); },
        Tgc20 | (5 << 20), 0},
       {"calage TGC keeps 5 bits", 1,
-       [](Main_Debug_Test& t) { t.Enter("Btn_Calage_TGC", 31, &TMain_Debug::Btn_Calage_TGCNewValue); },
+       [](Main_Debug_Test_Pages& t) { t.Enter("Btn_Calage_TGC", 31, &TMain_Debug::Btn_Calage_TGCNewValue); },
        1 | (31 << 10), 0},
       {"Nop calage AD9238", 0,
-       [](Main_Debug_Test& t) { t.Enter("Btn_Nop_Calage_X", 17, &TMain_Debug::Btn_Nop_CalageNewValue); },
+       [](Main_Debug_Test_Pages& t) { t.Enter("Btn_Nop_Calage_X", 17, &TMain_Debug::Btn_Nop_CalageNewValue); },
        17 << 15, 0},
       {"Auto Clear Stat flips bit 4", 1 << 4,
-       [](Main_Debug_Test& t) { t.Tick("Chk_Auto_Clear_Stat", false, &TMain_Debug::Chk_RynE_BitClick); }, 0, 0},
+       [](Main_Debug_Test_Pages& t) { t.Tick("Chk_Auto_Clear_Stat", false, &TMain_Debug::Chk_RynE_BitClick); }, 0, 0},
       {"Gate Avr flips bit 8", 0,
-       [](Main_Debug_Test& t) { t.Tick("Chk_Gate_Avr_X", true, &TMain_Debug::Chk_RynE_BitClick); }, 1 << 8, 0},
+       [](Main_Debug_Test_Pages& t) { t.Tick("Chk_Gate_Avr_X", true, &TMain_Debug::Chk_RynE_BitClick); }, 1 << 8, 0},
       {"D/A linearity on: 30, 5, 0 set, 6 cleared", 1 << 6,
-       [](Main_Debug_Test& t) {
+       [](Main_Debug_Test_Pages& t) {
          t.Tick("Chk_Test_DA_Linearity", true, &TMain_Debug::Chk_Test_DA_LinearityClick);
        },
        (1 << 30) | (1 << 5) | 1, 0},
       {"D/A linearity off: only 30 cleared", (1 << 30) | (1 << 5) | 1,
-       [](Main_Debug_Test& t) {
+       [](Main_Debug_Test_Pages& t) {
          t.Tick("Chk_Test_DA_Linearity", false, &TMain_Debug::Chk_Test_DA_LinearityClick);
        },
        (1 << 5) | 1, 0},
-      {"Stab DA", 0, [](Main_Debug_Test& t) { t.Enter("Btn_Stab_DA", 17, &TMain_Debug::Btn_Stab_DANewValue); }, 0,
+      {"Stab DA", 0, [](Main_Debug_Test_Pages& t) { t.Enter("Btn_Stab_DA", 17, &TMain_Debug::Btn_Stab_DANewValue); }, 0,
        17 << 24},
-      {"Q Stat", 0, [](Main_Debug_Test& t) { t.Enter("Btn_Q_Stat", 0xABC, &TMain_Debug::Btn_Q_StatNewValue); }, 0,
+      {"Q Stat", 0, [](Main_Debug_Test_Pages& t) { t.Enter("Btn_Q_Stat", 0xABC, &TMain_Debug::Btn_Q_StatNewValue); }, 0,
        0xABC},
-      {"I Stat", 0, [](Main_Debug_Test& t) { t.Enter("Btn_I_Stat", 0x123, &TMain_Debug::Btn_I_StatNewValue); }, 0,
+      {"I Stat", 0, [](Main_Debug_Test_Pages& t) { t.Enter("Btn_I_Stat", 0x123, &TMain_Debug::Btn_I_StatNewValue); }, 0,
        0x123 << 12},
   };
   for (const Case& c : Cases) {
@@ -163,7 +163,7 @@ TEST_F(Main_Debug_Test, RynE_Words_From_Their_Controls) {
   }
 }
 
-TEST_F(Main_Debug_Test, Per_Channel_Toggles_Flip_Channels_1_To_4) {
+TEST_F(Main_Debug_Test_Pages, Per_Channel_Toggles_Flip_Channels_1_To_4) {
   struct Case {
     const char* Name;
     int Bit;
@@ -187,7 +187,7 @@ TEST_F(Main_Debug_Test, Per_Channel_Toggles_Flip_Channels_1_To_4) {
 
 // ---- TGC of the RynE ----------------------------------------------------------------------------
 
-TEST_F(Main_Debug_Test, Custom_On_Off_Writes_Runs_Of_The_Size) {
+TEST_F(Main_Debug_Test_Pages, Custom_On_Off_Writes_Runs_Of_The_Size) {
   Q.Current_Channel = 3;
   Q.Tgc_Start = 40;
   Q.Tgc_Mode = 0;
@@ -214,7 +214,7 @@ TEST_F(Main_Debug_Test, Custom_On_Off_Writes_Runs_Of_The_Size) {
   EXPECT_FALSE(Get<gui::Check_Box>("Chk_Custom_On_Off_X")->Checked());
 }
 
-TEST_F(Main_Debug_Test, Start_End_And_Gate_Range_In_Table_Mode) {
+TEST_F(Main_Debug_Test_Pages, Start_End_And_Gate_Range_In_Table_Mode) {
   Q.Current_Channel = 1;
   Q.Tgc_Mode = 3;
   Q.Nb_Gates = 100;
@@ -237,7 +237,7 @@ TEST_F(Main_Debug_Test, Start_End_And_Gate_Range_In_Table_Mode) {
   for (int32_t c = 1; c <= 2048; ++c) ASSERT_EQ(Tgc[c - 1], c >= From && c <= To ? 9 : 0xF0) << c;
 }
 
-TEST_F(Main_Debug_Test, First_Gate_In_Microseconds) {
+TEST_F(Main_Debug_Test_Pages, First_Gate_In_Microseconds) {
   struct Case {
     int32_t Retard_ns;
     double Coupling_us;
@@ -264,7 +264,7 @@ TEST_F(Main_Debug_Test, First_Gate_In_Microseconds) {
 
 // ---- RynC controls ------------------------------------------------------------------------------
 
-TEST_F(Main_Debug_Test, Tgc_Values_Go_Into_The_Channel_That_Channel_Loaded) {
+TEST_F(Main_Debug_Test_Pages, Tgc_Values_Go_Into_The_Channel_That_Channel_Loaded) {
   Q.Ryn_Model = Model_RynC;
   for (int32_t ch = 1; ch <= 10; ++ch) {
     Q.Tgc_Mode = 0;
@@ -302,7 +302,7 @@ TEST_F(Main_Debug_Test, Tgc_Values_Go_Into_The_Channel_That_Channel_Loaded) {
 
 // ---- Test modes ---------------------------------------------------------------------------------
 
-TEST_F(Main_Debug_Test, RynE_IQ_Test_Lowers_Nprf_And_Ending_Keeps_The_Words) {
+TEST_F(Main_Debug_Test_Pages, RynE_IQ_Test_Lowers_Nprf_And_Ending_Keeps_The_Words) {
   Q.Nb_Gates = 500;
   Q.Nprf = 100;
   Q.Prf_Periode_us = 1234;
@@ -338,7 +338,7 @@ TEST_F(Main_Debug_Test, RynE_IQ_Test_Lowers_Nprf_And_Ending_Keeps_The_Words) {
   EXPECT_FALSE(Visible("Grp_RynE_Test_IQ"));
 }
 
-TEST_F(Main_Debug_Test, RynE_Tests_Start_With_Their_Set_Up_And_End_Restored) {
+TEST_F(Main_Debug_Test_Pages, RynE_Tests_Start_With_Their_Set_Up_And_End_Restored) {
   struct Case {
     const char* Button;
     void (TMain_Debug::*Handler)(gui::Control*);
@@ -393,7 +393,7 @@ TEST_F(Main_Debug_Test, RynE_Tests_Start_With_Their_Set_Up_And_End_Restored) {
   }
 }
 
-TEST_F(Main_Debug_Test, RynC_Test_Modes_Post_And_Drive_The_Board) {
+TEST_F(Main_Debug_Test_Pages, RynC_Test_Modes_Post_And_Drive_The_Board) {
   Q.Ryn_Model = Model_RynC;
   Q.Freq_Emi = 4000;
   Q.Execute_Reg = 0xFFFF;
@@ -460,7 +460,7 @@ TEST_F(Main_Debug_Test, RynC_Test_Modes_Post_And_Drive_The_Board) {
   EXPECT_TRUE(Visible("Btn_RynC_Show_IQ"));
 }
 
-TEST_F(Main_Debug_Test, Board_Tools_In_Simulation_Say_So) {
+TEST_F(Main_Debug_Test_Pages, Board_Tools_In_Simulation_Say_So) {
   Q.Ryn_Model = Model_RynC;
   Q.Simul = true;
   Press("Btn_RynC_Test_DDS", &TMain_Debug::Btn_RynC_Test_DDSChange_State);
@@ -477,7 +477,7 @@ TEST_F(Main_Debug_Test, Board_Tools_In_Simulation_Say_So) {
   EXPECT_TRUE(link.Calls.empty());
 }
 
-TEST_F(Main_Debug_Test, A_Board_That_Fails_During_The_DDS_Boot_Is_Reported) {
+TEST_F(Main_Debug_Test_Pages, A_Board_That_Fails_During_The_DDS_Boot_Is_Reported) {
   Q.Ryn_Model = Model_RynC;
   auto& app = gui::Application::Instance();
   std::vector<std::string> Reported;
@@ -493,13 +493,14 @@ TEST_F(Main_Debug_Test, A_Board_That_Fails_During_The_DDS_Boot_Is_Reported) {
 
 // ---- Mirror -------------------------------------------------------------------------------------
 
-TEST_F(Main_Debug_Test, Refresh_Writes_The_Controls_Without_Firing_Them) {
+TEST_F(Main_Debug_Test_Pages, Refresh_Writes_The_Controls_Without_Firing_Them) {
   int Fired = 0;
   for (const char* n : {"Rg_Emitting_Freq", "Rg_Tgc_Mode", "Rg_Tgc_Mode_X", "Rg_IQ_Scale", "Rg_IQ_Scale_E",
-                        "Rg_Emission", "Rg_Gain_Ispac"})
+                        "Rg_Emission", "Rg_Gain_Ispac", "Rg_Exec_Gain_Ispac", "Rg_Exec_Show"})
     Get<gui::Radio_Group>(n)->OnClick = [&](gui::Control*) { ++Fired; };
   Get<gui::Check_Box>("Chk_Cal_Active")->OnClick = [&](gui::Control*) { ++Fired; };
   Get<TNv_Value_Button_V1>("Btn_Calage_DA_X")->OnNewValue = [&](gui::Control*) { ++Fired; };
+  Get<TNv_Value_Button_V1>("Btn_Exec_Freq_KHz")->OnNewValue = [&](gui::Control*) { ++Fired; };
   Q.Div_Freq_Demod = 50;
   Q.Tgc_Mode = 3;
   Q.IQ_Scale = 500;
@@ -518,6 +519,9 @@ TEST_F(Main_Debug_Test, Refresh_Writes_The_Controls_Without_Firing_Them) {
   EXPECT_EQ(Get<gui::Radio_Group>("Rg_IQ_Scale_E")->Item_Index(), 2);
   EXPECT_EQ(Get<gui::Radio_Group>("Rg_Emission")->Item_Index(), 1);
   EXPECT_EQ(Get<gui::Radio_Group>("Rg_Gain_Ispac")->Item_Index(), 2);
+  EXPECT_EQ(Get<gui::Radio_Group>("Rg_Exec_Gain_Ispac")->Item_Index(), 2) << "the Exec page's copy";
+  EXPECT_DOUBLE_EQ(Get<TNv_Value_Button_V1>("Btn_Exec_Freq_KHz")->Value(),
+                   Get<TNv_Value_Button_V1>("Btn_Emi_kHz")->Value());
   EXPECT_TRUE(Get<gui::Check_Box>("Chk_Cal_Active")->Checked());
   EXPECT_TRUE(Get<gui::Check_Box>("Chk_Cal_Active_X")->Checked());
   EXPECT_EQ(Get<TNv_Value_Button_V1>("Btn_Calage_DA_X")->IntValue(), 12);
@@ -531,7 +535,7 @@ TEST_F(Main_Debug_Test, Refresh_Writes_The_Controls_Without_Firing_Them) {
 
 // ---- Emitting frequency -------------------------------------------------------------------------
 
-TEST_F(Main_Debug_Test, Emitting_Frequency_Items) {
+TEST_F(Main_Debug_Test_Pages, Emitting_Frequency_Items) {
   // 10 MHz keeps divider 12 (16.7 MHz).
   const int32_t Dividers[] = {400, 200, 100, 50, 32, 24, 12};
   const int32_t Freq_kHz[] = {500, 1000, 2000, 4000, 6250, 8333, 16667};
