@@ -94,23 +94,16 @@ class Aliasing_Panel : public ::testing::Test {
   bool Visible(const std::string& Name) { return Find(Name).Visible(); }
   static void Step(std::function<void()> f) { Scripted_Pump::Add_Step(std::move(f)); }
 
-  void Press_Now(const std::string& Name) {
-    auto& b = Find<TNv_Button_V1>(Name);
-    b.SetStatus(b.Status() == Btn_Off ? Btn_On : Btn_Off);
-    ASSERT_TRUE(b.OnChange_State) << Name << " is not bound";
-    b.Change_State();
-  }
+  void Press_Now(const std::string& Name) { Win.Press(Name); }
   void Press(const std::string& Name) {
     Step([this, Name] { Press_Now(Name); });
   }
-  // Committed on the value button; a value beyond its limits is forced in,
-  // as a value that reached the handler some other way.
+  // A value beyond the button's limits is forced in, as a value that
+  // reached the handler some other way.
   void Enter_Value(const std::string& Name, double Value) {
     auto& b = Find<TNv_Value_Button_V1>(Name);
     if (Value > b.Max()) b.SetBtn_Max(Value);
-    b.SetBtn_Value(Value);
-    ASSERT_TRUE(b.OnNewValue) << Name << " is not bound";
-    b.OnNewValue(&b);
+    Win.Enter_Value(Name, Value);
   }
   // The button switched On (true) or Off by the user's press.
   void Switch(const std::string& Name, bool On) {

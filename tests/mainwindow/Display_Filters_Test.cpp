@@ -92,22 +92,11 @@ class Display_Filters : public ::testing::Test {
   bool Visible(const std::string& Name) { return Find(Name).Visible(); }
   static void Step(std::function<void()> f) { Scripted_Pump::Add_Step(std::move(f)); }
 
-  // A press of the user: the button flips, then its bound handler runs.
-  void Press_Now(const std::string& Name) {
-    auto& b = Find<TNv_Button_V1>(Name);
-    b.SetStatus(b.Status() == Btn_Off ? Btn_On : Btn_Off);
-    ASSERT_TRUE(b.OnChange_State) << Name << " is not bound";
-    b.Change_State();
-  }
+  void Press_Now(const std::string& Name) { Win.Press(Name); }
   void Press(const std::string& Name) {
     Step([this, Name] { Press_Now(Name); });
   }
-  void Enter_Value(const std::string& Name, double Value) {
-    auto& b = Find<TNv_Value_Button_V1>(Name);
-    b.SetBtn_Value(Value);
-    ASSERT_TRUE(b.OnNewValue) << Name << " is not bound";
-    b.OnNewValue(&b);
-  }
+  void Enter_Value(const std::string& Name, double Value) { Win.Enter_Value(Name, Value); }
 
   // The refresh leaves its in-progress flag set while the start-up runs; it
   // tells whether a handler refreshed.

@@ -135,26 +135,7 @@ class File_Pref : public ::testing::Test {
 
   // The directory chooser of a browse button: the user goes to Target and
   // accepts (an empty Target cancels). Returns whether the file list was shown.
-  bool Browse(const std::string& Button, const std::string& Target) {
-    auto& b = Find<TNv_Browse_V1>(Button);
-    bool Files_Shown = true;
-    gui::Application& App = gui::Application::Instance();
-    App.Set_Idle_Handler([&](bool& Done) {
-      Done = false;
-      gui::Form* f = b.Fiche_Browse();
-      if (f == nullptr) return;
-      Files_Shown = f->Find_As<gui::Control>("FilesList")->Visible();
-      if (!Target.empty()) f->Find_As<gui::Directory_List_Box>("DirectoryList")->Set_Directory(Target);
-      auto* Btn = f->Find_As<TNv_Button_V1>(Target.empty() ? "Btn_Cancel" : "Btn_Accept");
-      Btn->SetStatus(Btn_On);
-      Btn->OnChange_State(Btn);
-    });
-    b.SetStatus(Btn_On);
-    b.OnCLick(&b);
-    App.Set_Idle_Handler({});
-    EXPECT_EQ(b.Status(), Btn_Off);
-    return Files_Shown;
-  }
+  bool Browse(const std::string& Button, const std::string& Target) { return Win.Browse_To(Button, Target); }
 
   // A directory path of exactly Bytes bytes under the test's directory.
   std::string Path_Of_Bytes(std::size_t Bytes) {

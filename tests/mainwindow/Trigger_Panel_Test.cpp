@@ -151,26 +151,7 @@ class Trigger_Panel : public ::testing::Test {
 
   // The directory chooser of Btn_Browse_Trig: the user goes to Target and
   // accepts (an empty Target cancels). Returns whether the file list was shown.
-  bool Browse(const std::string& Target) {
-    auto& b = Get<TNv_Browse_V1>("Btn_Browse_Trig");
-    bool Files_Shown = true;
-    gui::Application& App = gui::Application::Instance();
-    App.Set_Idle_Handler([&](bool& Done) {
-      Done = false;
-      gui::Form* f = b.Fiche_Browse();
-      if (f == nullptr) return;
-      Files_Shown = f->Find_As<gui::Control>("FilesList")->Visible();
-      if (!Target.empty()) f->Find_As<gui::Directory_List_Box>("DirectoryList")->Set_Directory(Target);
-      auto* Btn = f->Find_As<TNv_Button_V1>(Target.empty() ? "Btn_Cancel" : "Btn_Accept");
-      Btn->SetStatus(Btn_On);
-      Btn->OnChange_State(Btn);
-    });
-    b.SetStatus(Btn_On);
-    b.OnCLick(&b);
-    App.Set_Idle_Handler({});
-    EXPECT_EQ(b.Status(), Btn_Off);
-    return Files_Shown;
-  }
+  bool Browse(const std::string& Target) { return Win.Browse_To("Btn_Browse_Trig", Target); }
 };
 
 // ---- The limits ------------------------------------------------------------------------------

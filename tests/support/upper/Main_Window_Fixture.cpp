@@ -12,6 +12,11 @@
 #include "mainwindow/Panels.h"
 #include "platform/gui/Pointer.h"
 #include "support/gui/Gui_Test_Support.h"
+#include "platform/gui/Application.h"
+#include "platform/gui/Std_Controls.h"
+#include "widgets/Nv_Browse_V1.h"
+#include "widgets/Nv_Button_V1.h"
+#include "widgets/Nv_Value_Button_V2.h"
 
 namespace upper_test {
 
@@ -50,5 +55,50 @@ std::string Main_Window::Shot(const std::string& File_Name) {
 }
 
 std::string Shots_Dir() { return gui::test::Output_Dir(); }
+
+void Main_Window::Press(const std::string& Name) {
+  auto* b = Find<TNv_Button_V1>(Name);
+  if (b == nullptr || !b->OnChange_State) {
+    ADD_FAILURE() << Name << (b == nullptr ? " is no button of the window" : " is not bound");
+    return;
+  }
+  b->SetStatus(b->Status() == Btn_Off ? Btn_On : Btn_Off);
+  b->Change_State();
+}
+
+void Main_Window::Enter_Value(const std::string& Name, double Value) {
+  auto* b = Find<TNv_Value_Button_V1>(Name);
+  if (b == nullptr || !b->OnNewValue) {
+    ADD_FAILURE() << Name << (b == nullptr ? " is no value button of the window" : " is not bound");
+    return;
+  }
+  b->SetBtn_Value(Value);
+  b->OnNewValue(b);
+}
+
+bool Main_Window::Browse_To(const std::string& Button, const std::string& Target) {
+  auto* b = Find<TNv_Browse_V1>(Button);
+  if (b == nullptr) {
+    ADD_FAILURE() << Button << " is no browse button of the window";
+    return false;
+  }
+  bool Files_Shown = true;
+  gui::Application& App = gui::Application::Instance();
+  App.Set_Idle_Handler([&](bool& Done) {
+    Done = false;
+    gui::Form* f = b->Fiche_Browse();
+    if (f == nullptr) return;
+    Files_Shown = f->Find_As<gui::Control>("FilesList")->Visible();
+    if (!Target.empty()) f->Find_As<gui::Directory_List_Box>("DirectoryList")->Set_Directory(Target);
+    auto* Btn = f->Find_As<TNv_Button_V1>(Target.empty() ? "Btn_Cancel" : "Btn_Accept");
+    Btn->SetStatus(Btn_On);
+    Btn->OnChange_State(Btn);
+  });
+  b->SetStatus(Btn_On);
+  b->OnCLick(b);
+  App.Set_Idle_Handler({});
+  EXPECT_EQ(b->Status(), Btn_Off);
+  return Files_Shown;
+}
 
 }  // namespace upper_test

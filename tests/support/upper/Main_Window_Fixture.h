@@ -45,6 +45,18 @@ class Main_Window : public gui::test::With_Application {
   T* Find(const std::string& Name) const {
     return window_->Find_As<T>(Name);
   }
+  // A press of the user on the named TNv_Button_V1: it flips, then the
+  // handler its description binds runs. A missing or unbound button fails
+  // the test.
+  void Press(const std::string& Name);
+  // A value the user commits on the named TNv_Value_Button_V1: it takes the
+  // value, then its bound handler runs. A missing or unbound button fails
+  // the test.
+  void Enter_Value(const std::string& Name, double Value);
+  // The directory chooser of the named browse button, as the user drives it:
+  // goes to Target and accepts (an empty Target cancels). Returns whether the
+  // chooser showed its file list.
+  bool Browse_To(const std::string& Button, const std::string& Target);
   // Sets the client size and runs FormResize (as the window's resize event does).
   void Resize(int Client_Width, int Client_Height);
   // Processes pending messages (paints) and writes the window as a PNG into
