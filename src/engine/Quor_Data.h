@@ -17,8 +17,11 @@
 #include "engine/Quor_Data_Execute.h"
 #include "engine/Quor_Data_Restart.h"
 #include "engine/Quor_Data_Link.h"
+#include "engine/Quor_Data_MD.h"
+#include "engine/Quor_Data_Tour.h"
 
-struct TQuor_Data : TQuor_Data_State, TQuor_Data_Para, TQuor_Data_Cfg, TQuor_Data_Memory, TQuor_Data_Simul, TQuor_Data_Loop, TQuor_Data_Curves, TQuor_Data_Display, TQuor_Data_Main_Scr, TQuor_Data_Execute, TQuor_Data_Restart, TQuor_Data_Link {
+struct TQuor_Data : TQuor_Data_State, TQuor_Data_Para, TQuor_Data_Cfg, TQuor_Data_Memory, TQuor_Data_Simul, TQuor_Data_Loop, TQuor_Data_Curves, TQuor_Data_Display, TQuor_Data_Main_Scr, TQuor_Data_Execute, TQuor_Data_Restart, TQuor_Data_Link,
+                    TQuor_Data_MD, TQuor_Data_Tour {
   bool operator==(const TQuor_Data&) const = default;
 };
 

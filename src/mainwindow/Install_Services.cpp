@@ -145,6 +145,8 @@ void Install_All_Services(TMain_Scr& Main, TMain_Packages_Scr& Packages, uint64_
   Data_File_Services().Emergency_File_Name = Disk_uti::Emergency_File_Name;
   Data_File_Services().Close_GetFile_Browse = File_Browse::Close_GetFile_Browse;
   Compare::Install();
-  // The rest of the data files, the 2D/3D flow measurement and the tour keep
-  // their defaults until their units are built.
+
+  // The 2D/3D flow measurement: reconstruction, probe catalogue, simulator.
+
+  // The guided tour.
 }
