@@ -4,7 +4,9 @@
 // by a full disk, the sync, the rename) leaves no temporary and nothing under
 // the target's name that was not completely written. Failures are injected
 // (a full filesystem cannot be mounted in a test) and one is real: a file
-// size limit cuts a write short in the kernel, as a full disk does.
+// size limit cuts a write short in the kernel, as a full disk does. A scan
+// of the program's sources checks that nothing outside the os layer opens a
+// file for writing by itself.
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
@@ -13,7 +15,10 @@
 #include <csignal>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -253,6 +258,76 @@ TEST(Atomic_Writer, A_Reserved_Name_Is_Created_Empty_Once_And_The_Log_Is_Appende
   EXPECT_TRUE(os::Append_To_File(dir.File("Error_Log.txt"), "two\r\n"));
   EXPECT_EQ(dir.Read("Error_Log.txt"), "one\r\ntwo\r\n");
   EXPECT_FALSE(os::Append_To_File(dir.File("no/Error_Log.txt"), "x"));
+}
+
+// ---- Every writer goes through it -----------------------------------------------------------
+
+// A line of the program's code that opens a file for writing by itself
+// instead of through the os layer's atomic writer (comments left out).
+bool Writes_A_File_Itself(std::string line) {
+  if (const std::size_t c = line.find("//"); c != std::string::npos) line.erase(c);
+  // Most lines name none of these: the expression is kept for the others.
+  static const char* const words[] = {"Rewrite", "Open_Read_Write", "open", "creat", "O_", "fstream", "QIODevice",
+                                      "QSaveFile", "copy_file"};
+  if (std::none_of(std::begin(words), std::end(words),
+                   [&](const char* w) { return line.find(w) != std::string::npos; }))
+    return false;
+  static const std::regex writer(
+      R"((\.|->)\s*(Rewrite|Open_Read_Write)\s*\()"   // the os layer's in-place modes
+      R"(|\b(fopen|freopen|fdopen|creat)\s*\()"        // C and POSIX creations
+      R"(|\b(O_WRONLY|O_RDWR|O_CREAT|O_TRUNC|O_APPEND)\b)"
+      R"(|\b(std::)?(o|)fstream\b|\bofstream\b)"
+      R"(|QIODevice::(WriteOnly|ReadWrite|Append|Truncate)|QSaveFile|\bcopy_file\b)");
+  return std::regex_search(line, writer);
+}
+
+TEST(Atomic_Writers, The_Scan_Tells_A_Writer_Of_Its_Own) {
+  const struct {
+    const char* Line;
+    bool Writer;
+  } lines[] = {
+      {"  Binary.Rewrite(Base + \".BDD\");", true},
+      {"  w->Open_Read_Write(path);", true},
+      {"  std::FILE* f = std::fopen(name.c_str(), \"ab\");", true},
+      {"  const int fd = ::open(p, O_WRONLY | O_CREAT, 0666);", true},
+      {"  std::ofstream out(path, std::ios::binary);", true},
+      {"  f.open(QIODevice::WriteOnly);", true},
+      {"  Binary.Rewrite_Atomic(Base + \".BDD\");", false},
+      {"  os::Write_File_Atomic(path, &cfg, sizeof cfg);", false},
+      {"  f.Open_Read(path);  // Rewrite(path) would empty it", false},
+      {"  W().Open_Panel(\"Pnl_Store\");", false},
+      {"  QFile f(path); f.open(QIODevice::ReadOnly);", false},
+      {"  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);", false},
+  };
+  for (const auto& l : lines) EXPECT_EQ(Writes_A_File_Itself(l.Line), l.Writer) << l.Line;
+}
+
+// No file the user keeps is opened for writing in place: outside the os
+// layer nothing in the program's sources opens a file for writing itself.
+TEST(Atomic_Writers, Nothing_In_The_Program_Writes_A_File_But_Through_The_Os_Layer) {
+  namespace fs = std::filesystem;
+  const fs::path root = QUOR_TEST_SOURCE_DIR;
+  std::vector<std::string> offenders;
+  std::size_t scanned = 0;
+  for (const char* top : {"src", "apps"}) {
+    for (const auto& e : fs::recursive_directory_iterator(root / top)) {
+      const std::string ext = e.path().extension().string();
+      if (!e.is_regular_file() || (ext != ".cpp" && ext != ".h")) continue;
+      const std::string rel = fs::relative(e.path(), root).generic_string();
+      if (rel.rfind("src/platform/os/", 0) == 0) continue;
+      ++scanned;
+      std::ifstream in(e.path());
+      std::string line;
+      for (int n = 1; std::getline(in, line); ++n)
+        if (Writes_A_File_Itself(line)) offenders.push_back(rel + ":" + std::to_string(n) + ": " + line);
+    }
+  }
+  EXPECT_GT(scanned, 100u);
+  EXPECT_TRUE(offenders.empty()) << [&] {
+    std::string all;
+    for (const auto& o : offenders) all += o + "\n";
+    return all;
+  }();
 }
 
 }  // namespace

@@ -29,7 +29,7 @@ class Binary_File {
   // ---- Writing -------------------------------------------------------------------------------
   // Every file the user keeps (measurements, exports, field and comparison
   // files, the configuration, firmware and PLD images) is written through
-  // Rewrite_Atomic or Write_File_Atomic; tests/os/Atomic_Writers_Test.cpp
+  // Rewrite_Atomic or Write_File_Atomic; tests/os/Atomic_Writer_Test.cpp
   // checks that nothing in src/ writes a file any other way.
 
   // A new file that replaces `path` only when it is complete: the bytes go to
