@@ -226,6 +226,8 @@ TEST(Atomic_Writer, Stale_Temporaries_Of_The_Named_Targets_Are_Removed_And_Nothi
       {"rerozud_6073.bin.quortmp-000000", true},  // names are compared without regard to case
       {"REROZUD_6073.BIN.Qz81aB", true},           // the earlier form: a dot and six letters or digits
       {"REROZUD_6073.BIN.bak", false},
+      {"REROZUD_6073.BIN.backup", false},  // six letters, but a word a user gave
+      {"REROZUD_6073.BIN.BACKUP", false},
       {"REROZUD_6073.BIN.quortmp-a8Xk2", false},   // five made-up characters
       {"REROZUD_6073.BIN.quortmp-a8Xk2Pq", false},
       {"REROZUD_6073.BIN.a8-k2P", false},

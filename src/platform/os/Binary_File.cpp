@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -267,7 +268,13 @@ bool Is_Temporary_Of(const std::string& file_name, const std::string& target_nam
   const std::string rest = file_name.substr(target_name.size());
   const std::string marker = Temporary_Marker;
   if (rest.compare(0, marker.size(), marker) == 0) return Made_Up_Part(rest.substr(marker.size()));
-  return rest[0] == '.' && Made_Up_Part(rest.substr(1));
+  // The earlier form is told from a name a user gave ("REROZUD_6073.BIN.backup")
+  // by its made-up look: a digit, or both cases of letters.
+  if (rest[0] != '.' || !Made_Up_Part(rest.substr(1))) return false;
+  const auto has = [&](int (*kind)(int)) {
+    return std::any_of(rest.begin() + 1, rest.end(), [&](char c) { return kind(static_cast<unsigned char>(c)) != 0; });
+  };
+  return has(::isdigit) || (has(::isupper) && has(::islower));
 }
 
 int Remove_Stale_Temporaries(const std::string& dir, const std::vector<std::string>& target_names) {

@@ -107,8 +107,8 @@ inline constexpr const char* Temporary_Marker = ".quortmp-";
 bool Is_Temporary_Of(const std::string& file_name, const std::string& target_name);
 // Removes from `dir` the temporaries that the atomic writer left beside
 // these targets when a run ended while it wrote (also those of the earlier
-// form: the target's name, a dot and six letters or digits). Nothing else is
-// touched. The count removed.
+// form: the target's name, a dot and six made-up letters or digits, with a
+// digit or both cases among them). Nothing else is touched. The count removed.
 int Remove_Stale_Temporaries(const std::string& dir, const std::vector<std::string>& target_names);
 
 // Creates an empty file under a name that no file has yet (a name reserved
