@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "datafiles/Disk.h"
 #include "datafiles/Disk_Read.h"
 #include "datafiles/Disk_UFD.h"
 #include "engine/Info.h"
@@ -12,6 +13,7 @@
 #include "engine/Quor_Data.h"
 #include "engine/Uti.h"
 #include "platform/os/Binary_File.h"
+#include "platform/os/Buffered_File.h"
 #include "platform/os/Exceptions.h"
 #include "widgets/Nv_Format.h"
 
@@ -110,18 +112,20 @@ int32_t Record_CDP_File() {
   Uti::String_To_ByteArray(Main_Window_Services().Get_Caption("Memo_Comments"), CompPro_File.Comments,
                            sizeof CompPro_File.Comments - 1);
   for (int32_t k = 1; k <= Nb_CompPro_Curves; ++k) CompPro_File.Slots[k - 1] = Written(CompPro[k]);
-  std::string Failed;
+  std::vector<std::string> Placed;
   try {
-    Failed = Base + ".cdp";
-    os::Write_File_Atomic(Failed, &CompPro_File, sizeof CompPro_File);
+    os::Buffered_Writer Image, Text;
+    Image.Rewrite_Atomic(Base + ".cdp");
+    Image.Write(&CompPro_File, sizeof CompPro_File);
     if ((static_cast<uint32_t>(Q.Record_Format) & 2u) != 0) {
-      Failed = Base + "_ASCI.ASC";
-      const std::string Text = CDP_Text();
-      os::Write_File_Atomic(Failed, Text.data(), static_cast<int64_t>(Text.size()));
+      Text.Rewrite_Atomic(Base + "_ASCI.ASC");
+      const std::string T = CDP_Text();
+      Text.Write(T.data(), static_cast<int64_t>(T.size()));
     }
+    Disk::Put_In_Place_Together({&Text, &Image}, Placed);
   } catch (const EIn_Out_Error& e) {
     Info::Err_Log(0, std::string("Record_CDP_File: ") + e.what());
-    Info::Show_Info("ERROR", "The data was not saved", "Incorrect file name", "", "Continue");
+    Disk::Show_Write_Failure({e.Reason(), Placed});
     Result = -1;
   }
   Main_Window_Services().Set_Visible("Pnl_Wait_Info", false);

@@ -103,8 +103,10 @@ void Clear_CompPro();
 // Q.Last_Used_FileName) + ".cdp", the comment being the text of
 // Memo_Comments; with bit value 2 of Q.Record_Format also the same name +
 // "_ASCI.ASC". The texts of the slots are written as UTF-8 cut at a
-// character boundary. 0 written; -1 a file could not be written ("The data
-// was not saved", logged). Hides the wait panel.
+// character boundary. Both go through the atomic writer and replace older
+// files of their names only once both are complete. 0 written; -1 a file
+// could not be written ("The data was not saved" with its reason, and which
+// file was written all the same; logged). Hides the wait panel.
 int32_t Record_CDP_File();
 
 // Reads the same name + ".cdp" into CompPro_File, the slots and

@@ -17,6 +17,7 @@
 #include "platform/os/Buffered_File.h"
 #include "platform/os/Clock.h"
 #include "platform/os/Exceptions.h"
+#include "platform/os/Paths.h"
 
 namespace Disk {
 
@@ -241,7 +242,25 @@ void For_Block_Records(int32_t b, const std::function<void(uint8_t*)>& f) {
   }
 }
 
-int32_t Record_Measure(bool Include_Marked) {
+void Show_Write_Failure(const TWrite_Failure& Failure) {
+  Info::Show_Info("ERROR", "The data was not saved", Failure.Reason, "", "Continue");
+  if (Failure.Written.empty()) return;
+  std::string Names;
+  for (const std::string& n : Failure.Written) Names += (Names.empty() ? "" : ", ") + n;
+  Info::Show_Info("Warning", "These files were written all the same:", Names, "", "Continue");
+}
+
+void Put_In_Place_Together(std::initializer_list<os::Buffered_Writer*> Files, std::vector<std::string>& Written) {
+  for (os::Buffered_Writer* F : Files)
+    if (F->Is_Open()) F->Finish();
+  for (os::Buffered_Writer* F : Files) {
+    const bool Pending = F->Finished();
+    F->Put_In_Place();
+    if (Pending) Written.push_back(os::Extract_File_Name(F->Path()));
+  }
+}
+
+int32_t Record_Measure(bool Include_Marked, TWrite_Failure* Failure) {
   // 1. What the memory holds.
   const int32_t n = Blocks_In_Memory();
   int64_t Total = 0;
@@ -252,30 +271,37 @@ int32_t Record_Measure(bool Include_Marked) {
     return 0;
   }
 
-  // 2-9. Files, header, first lines and gate-depth blocks: a failure here
-  // reaches the caller.
+  // What a failed store gives back: the walk moves the record pointer and
+  // the current channel.
+  uint8_t* const Kept_Ptr_Mem_Pro = Q.Ptr_Mem_Pro;
+  const int32_t Kept_Channel = Q.Current_Channel;
+  const bool Mpx = Bit_Words::Mpx_On(Q.Mpx_Mode);
+
   const bool Bin = (Q.Record_Format & 1) != 0;
   const bool Asc = (Q.Record_Format & 2) != 0;
   const bool Stat = (Q.Record_Format & 4) != 0;
   const std::string Base = Uti::Make_Path_And_File_Name(Q.Last_Used_Directory, Q.Last_Used_FileName);
+  // Each file goes to a temporary of its own; none replaces a file of its
+  // name before all are complete. A failure anywhere drops them all.
   os::Buffered_Writer Binary, Asci, Asci_Stat;
-  if (Bin) Binary.Rewrite(Base + ".BDD");
-  if (Asc) Asci.Rewrite(Base + ".ADD");
-  if (Stat) Asci_Stat.Rewrite(Base + "_Stat" + ".ADD");
-  Fill_Header();
-  if (Bin) Binary.Write(&Ryn_File_Header, Header_Bytes);
-  const std::string First_Line = Asci_First_Line();
-  if (Asc) Asci.Write(First_Line.data(), static_cast<int64_t>(First_Line.size()));
-  if (Stat) Asci_Stat.Write(First_Line.data(), static_cast<int64_t>(First_Line.size()));
-  if (Bin) Record_Gate_Depths_On_Binary_File(Binary);
-
-  // 10-13. The profiles.
+  std::vector<std::string> Written;
   Progress Bar;
   const auto Put = [](os::Buffered_Writer& F, const std::string& s) {
     F.Write(s.data(), static_cast<int64_t>(s.size()));
   };
   try {
-    const bool Mpx = Bit_Words::Mpx_On(Q.Mpx_Mode);
+    // 2-9. Files, header, first lines and gate-depth blocks.
+    if (Bin) Binary.Rewrite_Atomic(Base + ".BDD");
+    if (Asc) Asci.Rewrite_Atomic(Base + ".ADD");
+    if (Stat) Asci_Stat.Rewrite_Atomic(Base + "_Stat" + ".ADD");
+    Fill_Header();
+    if (Bin) Binary.Write(&Ryn_File_Header, Header_Bytes);
+    const std::string First_Line = Asci_First_Line();
+    if (Asc) Put(Asci, First_Line);
+    if (Stat) Put(Asci_Stat, First_Line);
+    if (Bin) Record_Gate_Depths_On_Binary_File(Binary);
+
+    // 10-13. The profiles.
     if (Stat) {
       int64_t Done = 0;
       for (int32_t b = 1; b <= n; ++b) {
@@ -303,10 +329,9 @@ int32_t Record_Measure(bool Include_Marked) {
         }
         Done += std::max<int32_t>(Q.Block_Info[b].Nb_Profiles, 0);
       }
-      Asci_Stat.Close();
     }
 
-    int64_t Written = 0;
+    int64_t Records_Written = 0;
     for (int32_t b = 1; b <= n; ++b) {
       uint8_t* Start = Q.Block_Info[b].Start_Address;
       Q.Ptr_Mem_Pro = Start;
@@ -348,21 +373,24 @@ int32_t Record_Measure(bool Include_Marked) {
         }
         Record_A_Profile(Bin ? &Binary : nullptr);
         if (Asc) Write_Profile_Line(p, Asci);
-        ++Written;
-        Bar.Show("Recording the ASCII and/or the binary file " + std::to_string(Written * 100 / Total) + " %");
+        ++Records_Written;
+        Bar.Show("Recording the ASCII and/or the binary file " + std::to_string(Records_Written * 100 / Total) +
+                 " %");
       });
     }
-    if (Bin) Binary.Close();
-    if (Asc) Asci.Close();
+    // The recording itself last: a failure before it leaves an older
+    // recording of that name whole.
+    Put_In_Place_Together({&Asci_Stat, &Asci, &Binary}, Written);
   } catch (const EIn_Out_Error& e) {
-    for (os::Buffered_Writer* F : {&Binary, &Asci, &Asci_Stat}) {
-      try {
-        F->Close();
-      } catch (const EIn_Out_Error&) {
-      }
-    }
     Info::Err_Log(0, "In Record_Measure at line 695");
     Info::Err_Log(0, e.what());
+    if (Failure != nullptr) *Failure = {e.Reason(), Written};
+    Q.Ptr_Mem_Pro = Kept_Ptr_Mem_Pro;
+    Q.Current_Channel = Kept_Channel;
+    if (Mpx && Q.Current_Channel >= 1 && Q.Current_Channel <= Nb_Channels) {
+      Parameter::Read_Para_Fct(Q.Channels_Para_Fct, Q.Current_Channel);
+      Multiplexer_Depths();
+    }
     Hide_Wait_Panel();
     return -1;
   }
@@ -371,14 +399,10 @@ int32_t Record_Measure(bool Include_Marked) {
 }
 
 int32_t Record_Measure_Service() {
-  try {
-    return Record_Measure(false);
-  } catch (const EIn_Out_Error& e) {
-    Info::Err_Log(0, std::string("Record_Measure: ") + e.what());
-    Hide_Wait_Panel();
-    Info::Show_Info("Error", "The measurement file could not be written", e.what(), "", "Continue");
-    return -1;
-  }
+  TWrite_Failure Failure;
+  const int32_t r = Record_Measure(false, &Failure);
+  if (r < 0) Show_Write_Failure(Failure);
+  return r;
 }
 
 }  // namespace Disk

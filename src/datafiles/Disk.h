@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -60,21 +61,44 @@ extern TRyn_File_Header Ryn_File_Header;
 // The 16-byte identifier of a file type: type, "V", version, CR LF.
 std::string Identifier(const std::string& File_Type);
 
-// Writes the files that Q.Record_Format selects (bit value 1 the ".BDD"
-// file) for Q.Last_Used_Directory and Q.Last_Used_FileName. 0 done (also
-// after the "No profiles found in memory" message, when nothing is written);
-// -1 when a failure occurred while the profiles were written (logged; the
-// files stay as far as they were written). A failure while the files are
-// created or the header and gate-depth blocks are written raises
-// EIn_Out_Error. Hides the wait panel when it returns. Leaves Current_Channel,
-// Ptr_Mem_Pro and the channel's parameters on the last channel and record
-// it visited. Marked records are left out unless Include_Marked (the
-// emergency save keeps everything).
-int32_t Record_Measure(bool Include_Marked = false);
+// A store that failed: the reason in the system's words ("No space left on
+// device") and the files that were put in place all the same. The files of
+// one store are put in place only once all of them are complete, so the list
+// is empty unless putting one in place failed after another.
+struct TWrite_Failure {
+  std::string Reason;
+  std::vector<std::string> Written;  // file names, without their directory
+};
 
-// Record_Measure as the engine calls it (store panel, trigger auto-store): a
-// failure of the file layer is shown to the user and logged, and gives -1,
-// so that an automatic store never ends the program.
+// Tells the user that a store failed, with the store path's message: "ERROR" /
+// "The data was not saved" / the reason; then, when some files were written
+// all the same, which ones.
+void Show_Write_Failure(const TWrite_Failure& Failure);
+
+// Finishes the open files of one store (their bytes on the disk under their
+// temporary names), then puts them in place in the order given; each one put
+// in place is added to Written. Raises EIn_Out_Error at the first failure;
+// the files not yet in place are then dropped by their writers.
+void Put_In_Place_Together(std::initializer_list<os::Buffered_Writer*> Files, std::vector<std::string>& Written);
+
+// Writes the files that Q.Record_Format selects (bit value 1 the ".BDD"
+// file, 2 the ".ADD" value file, 4 the statistics file) for
+// Q.Last_Used_Directory and Q.Last_Used_FileName, through the atomic writer:
+// they replace the files of those names only when all of them are complete.
+// 0 done (also after the "No profiles found in memory" message, when nothing
+// is written); -1 when a file could not be written: the error is logged, the
+// reason and the files written all the same go to Failure, no file of that
+// name is left cut or empty, and the recording in memory, the record pointer,
+// the current channel and its parameters are as they were. Hides the wait
+// panel when it returns. When it succeeds, it leaves Current_Channel,
+// Ptr_Mem_Pro and the channel's parameters on the last channel and record it
+// visited. Marked records are left out unless Include_Marked (the emergency
+// save keeps everything).
+int32_t Record_Measure(bool Include_Marked = false, TWrite_Failure* Failure = nullptr);
+
+// Record_Measure as the store panel and the trigger auto-store call it: a
+// failure is shown to the user (Show_Write_Failure), so that an automatic
+// store never ends the program and no failure passes for a store.
 int32_t Record_Measure_Service();
 
 // The gate-depth blocks of the recording in memory (block 1's first record

@@ -461,7 +461,8 @@ int32_t Create_RynB_Tmp_Translate_File(int32_t Mode, int32_t Version, os::Buffer
 
   // The converted file: beside the source for a whole read, a scratch file
   // otherwise, so that browsing writes nothing beside the source.
-  Converted = Mode == -1 || Mode == -2 ? Scratch_Name() : Base + "_quorformat.bdd";
+  const bool Scratch = Mode == -1 || Mode == -2;
+  Converted = Scratch ? Scratch_Name() : Base + "_quorformat.bdd";
   try {
     os::Buffered_Writer Out;
     Out.Rewrite_Atomic(Converted);
@@ -471,6 +472,9 @@ int32_t Create_RynB_Tmp_Translate_File(int32_t Mode, int32_t Version, os::Buffer
     Out.Close();
   } catch (const EIn_Out_Error& e) {
     Info::Err_Log(0, std::string("Create_RynB_Tmp_Translate_File: ") + e.what());
+    // The file kept beside the source is the user's: its failure is told
+    // (a preview's scratch copy and the batch update only log it).
+    if (!Scratch && !Q.Batch_Process_In_Progress) Disk::Show_Write_Failure({e.Reason(), {}});
     return Err_RynB_Create;
   }
   return Result;

@@ -220,7 +220,7 @@ void Write_Profile_Line(const uint8_t* Record, os::Buffered_Writer& F) {
 int32_t Create_TBP_ASCI_File() {
   try {
     os::Buffered_Writer F;
-    F.Rewrite(Uti::Make_Path_And_File_Name(Q.Last_Used_Directory, Q.Last_Used_FileName) + "_TBP.ADD");
+    F.Rewrite_Atomic(Uti::Make_Path_And_File_Name(Q.Last_Used_Directory, Q.Last_Used_FileName) + "_TBP.ADD");
     double Previous = 0;
     const int32_t n = Blocks_In_Memory();
     for (int32_t b = 1; b <= n; ++b)
@@ -233,6 +233,7 @@ int32_t Create_TBP_ASCI_File() {
     return 0;
   } catch (const EIn_Out_Error& e) {
     Info::Err_Log(0, std::string("Create_TBP_ASCI_File: ") + e.what());
+    Show_Write_Failure({e.Reason(), {}});
     return 1;
   }
 }

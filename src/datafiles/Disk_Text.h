@@ -22,7 +22,8 @@ std::string Make_String_Depth_And_Legende(const uint8_t* Record);
 // The value line of a record: its values, then time stamp, block, channel.
 void Write_Profile_Line(const uint8_t* Record, os::Buffered_Writer& F);
 // The time stamp of every record in memory (marked ones included) and its
-// distance to the previous one: 0 written, 1 on an input/output failure.
+// distance to the previous one, written through the atomic writer: 0
+// written, 1 when it could not be written (shown to the user, logged).
 int32_t Create_TBP_ASCI_File();
 
 }  // namespace Disk

@@ -261,7 +261,7 @@ int32_t Record_UFD_File() {
     F.Close();
   } catch (const EIn_Out_Error& e) {
     Info::Err_Log(0, std::string("Record_UFD_File: ") + e.what());
-    Info::Show_Info("ERROR", "The data was not saved", "Incorrect file name", "", "Continue");
+    Show_Write_Failure({e.Reason(), {}});
     Result = -1;
   }
   Main_Window_Services().Set_Visible("Pnl_Wait_Info", false);

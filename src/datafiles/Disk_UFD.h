@@ -43,9 +43,10 @@ void Release_Usf_Memory();
 // the end mark inside the memory, ends the list. 0 without a memory.
 int64_t Usf_List_Bytes();
 
-// Writes Q.Last_Used_Directory / Q.Last_Used_FileName + ".UFD": 0 written;
-// -1 a failure, shown as "The data was not saved". The wait panel is hidden
-// at the end.
+// Writes Q.Last_Used_Directory / Q.Last_Used_FileName + ".UFD" through the
+// atomic writer: 0 written; -1 a failure, shown as "The data was not saved"
+// with its reason (an older file of that name stays whole). The wait panel
+// is hidden at the end.
 int32_t Record_UFD_File();
 
 // Reads the same name + ".ufd" into the slice memory, channel 1's vector and

@@ -88,9 +88,7 @@ std::string Reserve_In(const std::string& Dir) {
         Dir + Emergency_Stem + (k == 1 ? std::string() : "_" + std::to_string(k)) + Emergency_Ext;
     if (os::File_Exists(Name)) continue;
     try {
-      os::Binary_File F;
-      F.Rewrite(Name);
-      F.Close();
+      os::Create_Empty_File(Name);
       return Name;
     } catch (const EIn_Out_Error& e) {
       Info::Err_Log(0, std::string("Emergency save: ") + e.what());
@@ -152,26 +150,22 @@ void Store_Data_After_Error() {
   Q.Record_Format = 1;
   Q.Last_Used_Directory = os::Extract_File_Dir(Path);
   Q.Last_Used_FileName = Uti::RemoveFileExtension(os::Extract_File_Name(Path));
-  int32_t r = 0;
-  std::string Failure;
-  try {
-    r = Disk::Record_Measure(true);
-  } catch (const EIn_Out_Error& e) {
-    r = -1;
-    Failure = e.what();
-  }
+  Disk::TWrite_Failure Failure;
+  const int32_t r = Disk::Record_Measure(true, &Failure);
   Q.Record_Format = Saved_Format;
   Q.Last_Used_Directory = Saved_Directory;
   Q.Last_Used_FileName = Saved_Name;
   W.Set_Visible("Pnl_Wait_Info", false);
 
-  if (r == 0 && Is_Empty_File(Path)) {
-    // Nothing in memory (the writer said so): no empty file is left behind.
+  if (Is_Empty_File(Path)) {
+    // Nothing in memory (the writer said so), or nothing written: the
+    // reserved name is not left behind as an empty recording.
     os::Delete_File(Path);
-  } else if (r == 0) {
-    Info::Err_Log(0, "Emergency save: every profile written to " + Path);
+  }
+  if (r == 0) {
+    if (os::File_Exists(Path)) Info::Err_Log(0, "Emergency save: every profile written to " + Path);
   } else {
-    Info::Err_Log(Err_Failed, "Emergency save: writing " + Path + " failed" + (Failure.empty() ? "" : ": " + Failure));
+    Info::Err_Log(Err_Failed, "Emergency save: writing " + Path + " failed: " + Failure.Reason);
     Info::Show_Info("Error", "The data could not be saved", "in " + os::Extract_File_Name(Path), "", "Continue");
   }
   Chosen_File.clear();

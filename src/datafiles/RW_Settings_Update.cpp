@@ -41,17 +41,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The name the files are written under until they are complete (no dot: the
-// writer would take what follows one for an extension).
-constexpr const char* Temporary_Name = "~quor_update~";
-// The files the writer makes, by their bit of Record_Format: the binary
-// file, the text file of all values, the statistics file.
-struct TWritten_File {
-  int Bit;
-  const char* Suffix;
-};
-constexpr TWritten_File Written_Files[] = {{0, ".BDD"}, {1, ".ADD"}, {2, "_Stat.ADD"}};
-
 constexpr int Wake_Up_ms = 20;
 
 TMain_Window_Services& W() { return Main_Window_Services(); }
@@ -139,37 +128,6 @@ std::vector<std::string> Folder_Entries(const std::string& Dir) {
   return Names;
 }
 
-bool Same_Name(const std::string& a, const std::string& b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-         });
-}
-
-// The temporary files of Dest, removed whatever they hold.
-void Remove_Temporaries(const std::string& Dest) {
-  for (const TWritten_File& f : Written_Files)
-    os::Delete_File(Uti::Make_Path_And_File_NameExt(Dest, std::string(Temporary_Name) + f.Suffix));
-}
-
-// Puts the complete temporary files under the file's own names (an existing
-// file of that name, whatever its case, is replaced and keeps its name); the
-// binary file last, so that a failure before it leaves the original whole.
-bool Rename_Temporaries(const std::string& Dest, const std::string& Name) {
-  for (const int k : {1, 2, 0}) {
-    const TWritten_File& f = Written_Files[k];
-    if (!Bit_Words::Test_Bit(Q.Record_Format, f.Bit)) continue;
-    const std::string From = Uti::Make_Path_And_File_NameExt(Dest, std::string(Temporary_Name) + f.Suffix);
-    const std::string To = os::Resolve_Case_Insensitive(Uti::Make_Path_And_File_NameExt(Dest, Name + f.Suffix));
-    std::error_code ec;
-    fs::rename(From, To, ec);
-    if (ec) {
-      Info::Err_Log(0, "In Select_Files_To_Update_And_Update: " + From + " -> " + To + ": " + ec.message());
-      return false;
-    }
-  }
-  return true;
-}
-
 // Reads one file of Src, derives its set-up and writes it into Dest: true
 // when its files are in place.
 bool Update_One_File(const std::string& Src, const std::string& Dest, const std::string& Name) {
@@ -189,14 +147,18 @@ bool Update_One_File(const std::string& Src, const std::string& Dest, const std:
   Ryn_Init::Update_And_Restart();
   if (Quit_Asked && !Quitting()) Q.Execution_Code = Cmd_Quit;
 
+  // A file without profiles has nothing to convert (the writer would only
+  // say so on the panel).
+  bool Profiles = false;
+  for (int32_t b = 1; b <= Disk::Blocks_In_Memory(); ++b) Profiles = Profiles || Q.Block_Info[b].Nb_Profiles > 0;
+  if (!Profiles) return false;
+  // The files replace those of the same name (whatever its case) only once
+  // all are complete: a failure leaves the original whole.
   Q.Last_Used_Directory = Dest;
-  Q.Last_Used_FileName = Temporary_Name;
-  Remove_Temporaries(Dest);
-  const int32_t r = Disk::Record_Measure();
-  Q.Last_Used_FileName = Name;
-  // The writer answers 0 also when it found nothing to write.
-  const bool Written = r == 0 && os::File_Exists(Uti::Make_Path_And_File_NameExt(Dest, std::string(Temporary_Name) + ".BDD"));
-  return Written && Rename_Temporaries(Dest, Name);
+  Disk::TWrite_Failure Failure;
+  if (Disk::Record_Measure(false, &Failure) == 0) return true;
+  Info::Err_Log(0, "In Select_Files_To_Update_And_Update: " + Name + ": " + Failure.Reason);
+  return false;
 }
 
 bool Update_One_File_Safely(const std::string& Src, const std::string& Dest, const std::string& Name) {
@@ -206,7 +168,6 @@ bool Update_One_File_Safely(const std::string& Src, const std::string& Dest, con
   } catch (const std::exception& e) {
     Info::Err_Log(0, "In Select_Files_To_Update_And_Update: " + Name + ": " + e.what());
   }
-  if (!Done) Remove_Temporaries(Dest);
   return Done;
 }
 
@@ -220,7 +181,6 @@ void Update_Folder(const std::string& Src, const std::string& Dest) {
   for (const std::string& Entry : Entries) {
     if (Quitting()) break;
     const std::string Name = Uti::RemoveFileExtension(Entry);
-    if (Same_Name(Name, Temporary_Name)) continue;
     if (Disk_uti::Is_A_Ryn_Binary_File(Uti::Make_Path_And_File_NameExt(Src, Entry)) <= 9) continue;
     Log("Processing: " + Name);
     W().Process_Messages();

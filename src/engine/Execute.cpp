@@ -193,10 +193,20 @@ TOutcome Extract() {
     }
     if (W().Open_Panel("Pnl_Extract_Data_From_File") != 1) break;
     const int32_t r = Data_File_Services().Filter_Data_Profiles();
-    if (r >= 0) {
+    if (r == 0) {
       Q.Cine_Run_Mode = static_cast<int32_t>(static_cast<uint32_t>(Q.Cine_Run_Mode) & ~3u);
+      // The extracted profiles are written to the file the user names in the
+      // store panel; a cancelled or failed store leaves them in the replay,
+      // to be stored later (File > Store as).
+      if (Data_File_Services().Store_Measure_Settings() && Q.Cine_Mode)
+        W().Set_Caption("Lbl_Cine_FileName", "Playing : " + Q.Last_Used_FileName);
       W().Init_Pnl_Cinema(0);
       break;
+    }
+    if (r == 1) {
+      // Nothing was moved: the ranges are chosen again.
+      Info::Show_Info("ERROR", "No profile lies within", "the selected ranges", "", "Continue");
+      continue;
     }
     if (r < -7) break;  // a refusal without a message: the panel would only say the same again
     const TExtract_Message& m = Extract_Messages[-r - 1];

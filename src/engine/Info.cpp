@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <bit>
 #include <climits>
-#include <cstdio>
 #include <ctime>
 #include <initializer_list>
 #include <stdexcept>
@@ -21,6 +20,7 @@
 #include "platform/gui/Pointer.h"
 #include "platform/gui/Std_Controls.h"
 #include "platform/gui/Window_Loader.h"
+#include "platform/os/Binary_File.h"
 #include "platform/os/Diagnostics.h"
 #include "platform/os/Paths.h"
 #include "widgets/Nv_Button_V1.h"
@@ -349,10 +349,7 @@ int32_t Err_Log(int32_t code, const std::string& text) {
   try {
     std::string line = (g_time_source ? g_time_source() : Wall_Clock_Time_Of_Day()) +
                        ", Err code = " + std::to_string(code) + "  " + text + "\r\n";
-    if (std::FILE* f = std::fopen(Log_File_Name().c_str(), "ab")) {
-      std::fwrite(line.data(), 1, line.size(), f);
-      std::fclose(f);
-    }
+    os::Append_To_File(Log_File_Name(), line);
   } catch (...) {
     // The log is a help, never a failure of its own: an entry that cannot be
     // written is dropped.

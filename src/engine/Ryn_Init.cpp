@@ -341,6 +341,8 @@ int32_t Program_Version() { return Uti::ValVersion(Program_Version_Txt); }
 
 std::string Cfg_File_Path() { return Program_File_Path(Q.Quor_Cfg_File_Name); }
 
+std::string Simulation_Cfg_File_Name() { return "REROZUD_" + std::to_string(Program_Version()) + ".BIN"; }
+
 TCfg_File_State Read_Cfg_File(const std::string& path, TQuor_Cfg& cfg) {
   if (!os::File_Exists(path)) return TCfg_File_State::Missing;
   // Read into a copy, so that a short file leaves the record as it was.
@@ -510,7 +512,20 @@ void Instal_Options() {
   W().Instal_Options_Controls();
 }
 
+// The probe catalogue beside the program.
+constexpr const char* Probe_Catalogue_File_Name = "ZUZMD_Probes.bin";
+
+// The temporaries that a run ended while it wrote the configuration or the
+// probe catalogue left beside the program (the atomic writer's own names only).
+void Remove_Stale_Temporaries() {
+  const std::string dir = os::Extract_File_Dir(Cfg_File_Path());
+  const int removed = os::Remove_Stale_Temporaries(
+      dir, {Q.Quor_Cfg_File_Name, Simulation_Cfg_File_Name(), Probe_Catalogue_File_Name});
+  if (removed > 0) Info::Err_Log(0, "Stale temporary files removed beside the program: " + std::to_string(removed));
+}
+
 int32_t Load_Cfg_File(bool Defaults_First) {
+  Remove_Stale_Temporaries();
   Q.File_Name = Cfg_File_Path();
   bool write_defaults = Defaults_First;
   // The defaults just written are read back once; a file that then still
@@ -633,7 +648,7 @@ int32_t Initialize_General() {
 
 void Set_Simulation() {
   Q.Quor_Bin_File_Name.clear();
-  Q.Quor_Cfg_File_Name = "REROZUD_" + std::to_string(Program_Version()) + ".BIN";
+  Q.Quor_Cfg_File_Name = Simulation_Cfg_File_Name();
   Q.Simul = true;
   Q.Ryn_Info = "Simul";
   Q.Ryn_Info_SN.clear();

@@ -24,6 +24,8 @@ int32_t Program_Version();
 // The configuration file's full path: the program's directory and
 // Q.Quor_Cfg_File_Name.
 std::string Cfg_File_Path();
+// The configuration file's name in simulation ("REROZUD_" + version + ".BIN").
+std::string Simulation_Cfg_File_Name();
 
 enum class TCfg_File_State {
   Missing,  // no such file
@@ -57,6 +59,8 @@ void Instal_Options();
 // display settings into the globals. With Defaults_First the saved settings
 // are replaced by the defaults at once, without a message. 0, or
 // Err_Cfg_File_Create after the message when the file cannot be written.
+// First the temporaries that a run ended while it wrote the configuration
+// or the probe catalogue left beside the program are removed.
 int32_t Load_Cfg_File(bool Defaults_First = false);
 
 // ---- Firmware image file --------------------------------------------------------------

@@ -285,7 +285,7 @@ TEST_F(CDP_File_Test, Unwritable_File_Says_The_Data_Was_Not_Saved) {
   Q.Last_Used_Directory = Dir.File("missing/");
   EXPECT_EQ(Compare::Record_CDP_File(), -1);
   ASSERT_EQ(Env.Questions.size(), 1u);
-  EXPECT_EQ(Env.Questions[0], (Asked_Question{"ERROR", "The data was not saved", "Incorrect file name", "", "Continue"}));
+  EXPECT_EQ(Env.Questions[0], (Asked_Question{"ERROR", "The data was not saved", "No such file or directory", "", "Continue"}));
   EXPECT_TRUE(Wait_Hidden);
 }
 

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,7 @@
 #include "engine/Main_Window_Services.h"
 #include "engine/Quor_Data.h"
 #include "engine/Uti_Profile.h"
+#include "platform/os/Binary_File.h"
 #include "support/datafiles/Measure_File_Builder.h"
 #include "support/engine/Profile_Memory_Fixture.h"
 #include "support/os/Temp_Dir.h"
@@ -89,6 +92,20 @@ TEST_F(Previous_Generation_Test, Converted_Beside_The_Source_And_Read) {
   ASSERT_EQ(Disk::Read_Measure(0), 0);
   EXPECT_EQ(Q.Nb_Profiles_Max, 3);
   EXPECT_EQ(Dir.Entries(), Before);
+}
+
+// The converted file kept beside the source cannot be written (a full
+// disk): the user is told, nothing is left under its name, nothing is
+// replayed; a preview's scratch copy failing only says no.
+TEST_F(Previous_Generation_Test, A_Converted_File_That_Cannot_Be_Written_Is_Told) {
+  Dir.Write("old.bdd", File("4.00.1", Single_Channel_Slots(), 3));
+  os::Set_Write_Fault({os::Write_Stage::Write, 1000, ENOSPC, ".bdd"});
+  EXPECT_EQ(Disk::Read_Measure(0), Err_RynB_Create);
+  EXPECT_EQ(Disk::Read_Measure(-2), Err_RynB_Create);
+  os::Set_Write_Fault({});
+  ASSERT_EQ(Questions.size(), 1u);
+  EXPECT_EQ(Questions[0], (Asked_Question{"ERROR", "The data was not saved", std::strerror(ENOSPC), "", "Continue"}));
+  EXPECT_EQ(Dir.Entries(), std::vector<std::string>{"old.bdd"});
 }
 
 TEST_F(Previous_Generation_Test, Versions_And_Header_Sizes) {

@@ -2,6 +2,8 @@
 // here field by field from the documented layout.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -15,6 +17,7 @@
 #include "engine/Parameter.h"
 #include "engine/Quor_Data.h"
 #include "engine/Result_Block.h"
+#include "platform/os/Binary_File.h"
 #include "platform/os/Exceptions.h"
 #include "support/engine/Profile_Memory_Fixture.h"
 #include "support/os/Temp_Dir.h"
@@ -213,13 +216,83 @@ TEST_F(Record_Measure_Test, Text_Only_Format_Creates_No_Binary_File) {
   EXPECT_FALSE(Dir.Exists("run.BDD"));
 }
 
-TEST_F(Record_Measure_Test, A_File_That_Cannot_Be_Created_Reaches_The_Caller) {
+// A store of the three files over older ones that fails at some stage: no
+// file of that name is left cut or empty, the older files stay whole unless
+// a file was put in place before the failure (and then the failure says
+// which), and the recording, the record pointer and the channel are as they
+// were, so that the user can store again elsewhere.
+TEST_F(Record_Measure_Test, A_Store_That_Fails_Leaves_The_Old_Files_And_The_Memory_As_They_Were) {
+  struct Case {
+    const char* Name;
+    os::Write_Fault Fault;
+    const char* Directory;  // inside the test's directory
+    std::string Reason;
+    std::vector<std::string> Written;
+  };
+  const Case cases[] = {
+      {"the directory is missing", {}, "missing/", std::strerror(ENOENT), {}},
+      {"disk full in the recording's header", {os::Write_Stage::Write, 20000, ENOSPC, ".BDD"}, "", std::strerror(ENOSPC), {}},
+      {"disk already full", {os::Write_Stage::Write, 0, ENOSPC, ""}, "", std::strerror(ENOSPC), {}},
+      {"the value file cannot be written", {os::Write_Stage::Write, 100, EIO, "run.ADD"}, "", std::strerror(EIO), {}},
+      {"the statistics file does not reach the disk", {os::Write_Stage::Sync, 0, EIO, "_Stat.ADD"}, "",
+       std::strerror(EIO), {}},
+      {"the recording cannot be put in place after its exports",
+       {os::Write_Stage::Rename, 0, EACCES, ".BDD"},
+       "",
+       std::strerror(EACCES),
+       {"run_Stat.ADD", "run.ADD"}},
+  };
+  Q.Record_Format = 7;
+  const Bytes Memory(Q.Ptr_Mem_Pro_Base, Q.Ptr_Mem_Pro_Base + Memory_Bytes);
+  const std::vector<TBlock_Info> Blocks(&Q.Block_Info[1], &Q.Block_Info[1] + 4);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Temp_Dir Here;
+    for (const char* f : {"run.BDD", "run.ADD", "run_Stat.ADD"}) Here.Write(f, std::string("old ") + f);
+    Q.Last_Used_Directory = Here.File(c.Directory);
+    Q.Ptr_Mem_Pro = Slot(3, 4);
+    Q.Current_Channel = 3;
+    Questions.clear();
+    Disk::TWrite_Failure Failure;
+    {
+      os::Set_Write_Fault(c.Fault);
+      EXPECT_EQ(Disk::Record_Measure(false, &Failure), -1);
+      os::Set_Write_Fault({});
+    }
+    EXPECT_EQ(Failure.Reason, c.Reason);
+    EXPECT_EQ(Failure.Written, c.Written);
+    EXPECT_EQ(Here.Entries(), (std::vector<std::string>{"run.ADD", "run.BDD", "run_Stat.ADD"}));
+    for (const char* f : {"run.BDD", "run.ADD", "run_Stat.ADD"}) {
+      const bool placed = std::find(c.Written.begin(), c.Written.end(), f) != c.Written.end();
+      EXPECT_EQ(Here.Read(f) == std::string("old ") + f, !placed) << f;
+    }
+    EXPECT_EQ(Bytes(Q.Ptr_Mem_Pro_Base, Q.Ptr_Mem_Pro_Base + Memory_Bytes), Memory);
+    for (int b = 1; b <= 4; ++b) EXPECT_EQ(std::memcmp(&Q.Block_Info[b], &Blocks[b - 1], sizeof(TBlock_Info)), 0);
+    EXPECT_EQ(Q.Ptr_Mem_Pro, Slot(3, 4));
+    EXPECT_EQ(Q.Current_Channel, 3);
+    EXPECT_TRUE(Questions.empty()) << "the writer itself asks nothing: its callers tell";
+  }
+}
+
+// The store panel's and the trigger's writer tells the user, with the store
+// path's message, and which files were written all the same.
+TEST_F(Record_Measure_Test, The_Service_Tells_The_User_What_Failed) {
+  Q.Record_Format = 7;
   Q.Last_Used_Directory = Dir.File("missing/sub");
-  EXPECT_THROW(Disk::Record_Measure(), EIn_Out_Error);
-  // The service the engine calls (trigger auto-store) tells the user and goes on.
   EXPECT_EQ(Disk::Record_Measure_Service(), -1);
   ASSERT_EQ(Questions.size(), 1u);
-  EXPECT_EQ(Questions[0].Line1, "The measurement file could not be written");
+  EXPECT_EQ(Questions[0], (Asked_Question{"ERROR", "The data was not saved", std::strerror(ENOENT), "", "Continue"}));
+
+  Questions.clear();
+  Q.Last_Used_Directory = Dir.Path();
+  os::Set_Write_Fault({os::Write_Stage::Rename, 0, ENOSPC, ".BDD"});
+  EXPECT_EQ(Disk::Record_Measure_Service(), -1);
+  os::Set_Write_Fault({});
+  ASSERT_EQ(Questions.size(), 2u);
+  EXPECT_EQ(Questions[0], (Asked_Question{"ERROR", "The data was not saved", std::strerror(ENOSPC), "", "Continue"}));
+  EXPECT_EQ(Questions[1], (Asked_Question{"Warning", "These files were written all the same:", "run_Stat.ADD, run.ADD",
+                                          "", "Continue"}));
+  EXPECT_FALSE(Dir.Exists("run.BDD"));
 }
 
 TEST_F(Record_Measure_Test, A_Damaged_Record_Length_Ends_Its_Block) {

@@ -391,7 +391,7 @@ TEST_F(UFD_File_Test, Unwritable_File_Says_The_Data_Was_Not_Saved) {
   Q.Last_Used_Directory = Dir.File("missing/");
   Disk::Record_UFD_File();
   ASSERT_EQ(Env.Questions.size(), 1u);
-  EXPECT_EQ(Env.Questions[0], (Asked_Question{"ERROR", "The data was not saved", "Incorrect file name", "", "Continue"}));
+  EXPECT_EQ(Env.Questions[0], (Asked_Question{"ERROR", "The data was not saved", "No such file or directory", "", "Continue"}));
   EXPECT_TRUE(Wait_Hidden);
 }
 

@@ -82,7 +82,14 @@ TEST(Startup, First_Start_Writes_The_Defaults_And_The_Second_Reads_Them_Back) {
   EXPECT_EQ(I32(cfg, 20), 700);
   EXPECT_EQ(p.Log(), "");
 
-  // Second start in the same directory.
+  // Second start in the same directory, after a run that was killed while
+  // it wrote the configuration and the probe catalogue: the start-up
+  // removes those temporaries, and only them.
+  const std::vector<std::string> stale = {"REROZUD_6073.BIN.quortmp-Ab12Cd", "REROZUD_6073.BIN.x9Y8z7",
+                                          "ZUZMD_Probes.bin.quortmp-000000"};
+  const std::vector<std::string> others = {"REROZUD_6073.BIN.bak", "Run1.BDD.quortmp-Ab12Cd", "notes.txt"};
+  for (const auto& f : stale) p.Dir.Write(f, std::string(100, 'x'));
+  for (const auto& f : others) p.Dir.Write(f, "kept");
   p.Stop();
   p.Choose.clear();
   p.Start_Window_Shows = 0;
@@ -99,6 +106,8 @@ TEST(Startup, First_Start_Writes_The_Defaults_And_The_Second_Reads_Them_Back) {
   EXPECT_EQ(p.Main().Width(), 1000);
   EXPECT_EQ(p.Main().Height(), 700);
   EXPECT_TRUE(p.Messages.empty());
+  for (const auto& f : stale) EXPECT_FALSE(p.Dir.Exists(f)) << f;
+  for (const auto& f : others) EXPECT_EQ(p.Dir.Read(f), "kept") << f;
 }
 
 TEST(Startup, A_Setting_With_A_Huge_Spectrum_Length_Starts_Repaired_And_The_Next_Start_Is_Clean) {

@@ -3,6 +3,8 @@
 // the recorder paused again when nothing was written.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -17,6 +19,7 @@
 #include "mainwindow/Affi_Ryn.h"
 #include "platform/gui/Application.h"
 #include "platform/gui/Form.h"
+#include "platform/os/Binary_File.h"
 #include "platform/os/Paths.h"
 #include "widgets/Nv_Browse_V1.h"
 #include "File_Flow_Fixture.h"
@@ -250,7 +253,7 @@ TEST_F(Store_Flow, Nothing_Written_Is_Reported) {
   const Case cases[] = {
       {"the file cannot be made",
        [](quor_test::Temp_Dir& d) { fs::create_directories(d.File("Data/Run1.BDD")); },
-       "The measurement file could not be written"},
+       "The data was not saved"},
       {"no profiles", [](quor_test::Temp_Dir&) { Q.Block_Info[1].Nb_Profiles = 0; }, "No profiles found in memory"},
   };
   for (const Case& c : cases) {
@@ -332,6 +335,72 @@ TEST_F(Store_Flow, The_Recorder_Stays_Paused_Unless_The_Recording_Was_Written) {
       EXPECT_EQ(Q.Execution_Code, Cmd_Restart);
     }
   }
+}
+
+// The recorder's Do store on a disk that fills up while the recording is
+// written: the store path's failure message with the reason, no file under
+// the name, and the recording, the block table and the paused recorder just
+// as a cancelled store leaves them; a second Do store into another folder
+// writes the recording whole.
+TEST_F(Store_Flow, A_Store_That_Fails_Keeps_The_Recording_For_A_Store_Elsewhere) {
+  fs::create_directories(Dir.File("Other"));
+  Q.Record_Format = 7;
+  const std::vector<uint8_t> recording = Recording();
+  Affi_Ryn::Init_Pnl_Recorder("Resume", "Do store", "", "Clear and restart", "");
+  Q.Pause = Records;
+  struct Recorder_State {
+    TBlock_Info Block;
+    uint8_t* Ptr_Mem_Pro;
+    int32_t Pause, No_Profile, No_Profile_In_Block, Current_Channel;
+    bool operator==(const Recorder_State& o) const {
+      return std::memcmp(&Block, &o.Block, sizeof Block) == 0 && Ptr_Mem_Pro == o.Ptr_Mem_Pro && Pause == o.Pause &&
+             No_Profile == o.No_Profile && No_Profile_In_Block == o.No_Profile_In_Block &&
+             Current_Channel == o.Current_Channel;
+    }
+  };
+  const auto State = [] {
+    return Recorder_State{Q.Block_Info[1], Q.Ptr_Mem_Pro, Q.Pause, Q.No_Profile, Q.No_Profile_In_Block,
+                          Q.Current_Channel};
+  };
+  const auto Do_Store = [&](int32_t Result) {
+    Q.Execution_Code = Cmd_Store;
+    EXPECT_EQ(Execute::Execute_Function(), Result);
+    EXPECT_TRUE(Scripted_Pump::Done());
+  };
+  Press("Btn_Pnl_Store_Cancel");
+  Do_Store(1);
+  const Recorder_State cancelled = State();
+
+  // The disk is full after the first 30,000 bytes of the recording.
+  os::Set_Write_Fault({os::Write_Stage::Write, 30000, ENOSPC, ".BDD"});
+  Press("Btn_Pnl_Store_Accept");
+  Do_Store(1);
+  os::Set_Write_Fault({});
+  ASSERT_EQ(Questions.size(), 1u);
+  EXPECT_EQ(Questions[0], (Question{"ERROR", "The data was not saved", std::strerror(ENOSPC), "", "Continue"}));
+  EXPECT_TRUE(fs::is_empty(Dir.File("Data")));
+  EXPECT_EQ(Recording(), recording);
+  EXPECT_TRUE(State() == cancelled);
+  EXPECT_EQ(Q.Block_Info[2].Start_Address, nullptr);
+  EXPECT_EQ(Q.Execution_Code, Cmd_Resume);
+  EXPECT_NE(Q.Pause, 0);
+  EXPECT_TRUE(Visible("Pnl_Recorder"));
+  EXPECT_EQ(Find<TNv_Button_V1>("Btn_Recorder_Store")->Caption(), "Do store");
+  EXPECT_FALSE(Visible("Pnl_Wait_Info"));
+
+  // Stored again, into another folder.
+  Questions.clear();
+  Type("Edit_Working_Dir_2", Dir.File("Other"));
+  Press("Btn_Pnl_Store_Accept");
+  Do_Store(2);
+  EXPECT_TRUE(Questions.empty());
+  EXPECT_TRUE(fs::is_empty(Dir.File("Data")));
+  EXPECT_EQ(Dir.Entries(), (std::vector<std::string>{"Data", "Error_Log.txt", "Other"}));
+  const std::vector<uint8_t> file = Dir.Read_Bytes("Other/Run1.BDD");
+  ASSERT_GE(file.size(), recording.size());
+  EXPECT_EQ(std::vector<uint8_t>(file.end() - static_cast<std::ptrdiff_t>(recording.size()), file.end()), recording);
+  EXPECT_TRUE(Dir.Exists("Other/Run1.ADD"));
+  EXPECT_TRUE(Dir.Exists("Other/Run1_Stat.ADD"));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // browse buttons and the panels' look.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -22,6 +23,7 @@
 #include "mainwindow/Panels.h"
 #include "platform/gui/Application.h"
 #include "platform/gui/Std_Controls.h"
+#include "platform/os/Binary_File.h"
 #include "platform/os/Memory.h"
 #include "platform/os/Paths.h"
 #include "support/engine/Profile_Memory_Fixture.h"
@@ -248,17 +250,17 @@ TEST_F(Update_Files, A_Write_That_Fails_Keeps_The_Original) {
   Write_Measure_File(Src, "good1", 1);
   Make_Older("good1.BDD");
   const std::vector<uint8_t> Original = Src.Read_Bytes("good1.BDD");
-  // The text export cannot be created: a folder holds its temporary name.
-  fs::create_directory(Src.File("~quor_update~.ADD"));
+  // The disk fills up while the text export is written.
+  os::Set_Write_Fault({os::Write_Stage::Write, 1000, ENOSPC, ".ADD"});
   Q.Record_Format = 1 | 2;
   Execute_Then_Close(Src.Path(), Src.Path());
 
   Run();
+  os::Set_Write_Fault({});
 
   EXPECT_EQ(Log(), (std::vector<std::string>{"Processing: good1", "     Failed"}));
   EXPECT_EQ(Src.Read_Bytes("good1.BDD"), Original);
-  EXPECT_FALSE(Src.Exists("~quor_update~.BDD"));
-  EXPECT_FALSE(Src.Exists("good1.ADD"));
+  EXPECT_EQ(Src.Entries(), std::vector<std::string>{"good1.BDD"});
   Expect_Flow_Ended();
 }
 

@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -49,7 +51,27 @@ bool Stat(const std::string& path, struct stat& st) {
   return ::stat(Resolve_Case_Insensitive(path).c_str(), &st) == 0;
 }
 
+Write_Fault g_fault;
+
+// The injected failure of this stage for this target, if any (0: none).
+int Fault_At(Write_Stage stage, const std::string& target) {
+  if (g_fault.Stage != stage) return 0;
+  const std::string& suffix = g_fault.Target_Suffix;
+  if (!suffix.empty()) {
+    if (target.size() < suffix.size()) return 0;
+    if (!Same_Ignoring_Case(target.substr(target.size() - suffix.size()), suffix)) return 0;
+  }
+  return g_fault.Error != 0 ? g_fault.Error : EIO;
+}
+
+bool Alnum(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+// Six letters or digits: the part mkstemp makes up.
+bool Made_Up_Part(const std::string& s) { return s.size() == 6 && std::all_of(s.begin(), s.end(), Alnum); }
+
 }  // namespace
+
+void Set_Write_Fault(const Write_Fault& fault) { g_fault = fault; }
 
 Binary_File::~Binary_File() {
   if (fd_ >= 0) ::close(fd_);
@@ -62,16 +84,24 @@ void Binary_File::Drop_Temporary() {
 }
 
 void Binary_File::Fail(const std::string& operation, int error) const {
-  throw EIn_Out_Error(Describe(operation, path_, std::strerror(error)));
+  const std::string why = std::strerror(error);
+  throw EIn_Out_Error(Describe(operation, path_, why), why);
 }
 
 void Binary_File::Fail_Not_Open(const std::string& operation) const {
-  throw EIn_Out_Error(Describe(operation, path_, "file not open"));
+  throw EIn_Out_Error(Describe(operation, path_, "file not open"), "file not open");
 }
 
 void Binary_File::Fail_Short_Read(std::int64_t n, std::int64_t at, std::int64_t got) const {
-  throw EIn_Out_Error(Describe(Read_Of(n) + " at " + std::to_string(at), path_,
-                               "end of file after " + std::to_string(got) + " bytes"));
+  const std::string why = "end of file after " + std::to_string(got) + " bytes";
+  throw EIn_Out_Error(Describe(Read_Of(n) + " at " + std::to_string(at), path_, why), why);
+}
+
+void Binary_File::Fail_Atomic(const std::string& operation, int error) {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  Drop_Temporary();
+  Fail(operation, error);
 }
 
 void Binary_File::Open(const std::string& path, int flags, const char* operation) {
@@ -100,7 +130,8 @@ void Binary_File::Rewrite(const std::string& path) { Open(path, O_RDWR | O_CREAT
 void Binary_File::Rewrite_Atomic(const std::string& path) {
   Close();
   path_ = Resolve_Case_Insensitive(path);
-  std::string temp = path_ + ".XXXXXX";
+  if (const int error = Fault_At(Write_Stage::Create, path_)) Fail("Create temporary file for", error);
+  std::string temp = path_ + Temporary_Marker + "XXXXXX";
   const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
   if (fd < 0) Fail("Create temporary file for", errno);
   // The temporary is private to us; the file put in place looks like the one
@@ -115,6 +146,7 @@ void Binary_File::Rewrite_Atomic(const std::string& path) {
   }
   fd_ = fd;
   temp_ = std::move(temp);
+  temp_bytes_ = 0;
 }
 
 void Binary_File::Read(void* buffer, std::int64_t n) {
@@ -152,7 +184,19 @@ std::int64_t Binary_File::Read_Some(void* buffer, std::int64_t n) {
 void Binary_File::Write(const void* buffer, std::int64_t n) {
   if (fd_ < 0) Fail_Not_Open(Write_Of(n));
   if (n < 0) Fail(Write_Of(n), EINVAL);
-  if (!Write_All(fd_, buffer, n)) Fail(Write_Of(n), errno);
+  if (temp_.empty()) {
+    if (!Write_All(fd_, buffer, n)) Fail(Write_Of(n), errno);
+    return;
+  }
+  // A file that cannot be written whole is given up: nothing of it may be
+  // put in place by a later Close.
+  if (const int error = Fault_At(Write_Stage::Write, path_); error != 0 && temp_bytes_ + n > g_fault.After_Bytes) {
+    const std::int64_t room = std::max<std::int64_t>(g_fault.After_Bytes - temp_bytes_, 0);
+    Write_All(fd_, buffer, room);
+    Fail_Atomic(Write_Of(n), error);
+  }
+  if (!Write_All(fd_, buffer, n)) Fail_Atomic(Write_Of(n), errno);
+  temp_bytes_ += n;
 }
 
 void Binary_File::Seek(std::int64_t position) {
@@ -175,32 +219,20 @@ std::int64_t Binary_File::Size() const {
   return st.st_size;
 }
 
-void Binary_File::Close() {
-  if (fd_ < 0) return;
+void Binary_File::Finish() {
+  if (temp_.empty()) return Close();
+  if (fd_ < 0) return;  // finished already
+  if (const int error = Fault_At(Write_Stage::Sync, path_)) Fail_Atomic("Flush", error);
+  if (::fsync(fd_) != 0) Fail_Atomic("Flush", errno);
   const int fd = fd_;
   fd_ = -1;
-  if (temp_.empty()) {
-    if (::close(fd) != 0 && errno != EINTR) Fail("Close", errno);
-    return;
-  }
-  const char* failed = nullptr;
-  int error = 0;
-  if (::fsync(fd) != 0) {
-    failed = "Flush";
-    error = errno;
-  }
-  if (::close(fd) != 0 && failed == nullptr) {
-    failed = "Close";
-    error = errno;
-  }
-  if (failed == nullptr && ::rename(temp_.c_str(), path_.c_str()) != 0) {
-    failed = "Rename temporary file to";
-    error = errno;
-  }
-  if (failed != nullptr) {
-    Drop_Temporary();
-    Fail(failed, error);
-  }
+  if (::close(fd) != 0 && errno != EINTR) Fail_Atomic("Close", errno);
+}
+
+void Binary_File::Put_In_Place() {
+  if (!Finished()) return;
+  if (const int error = Fault_At(Write_Stage::Rename, path_)) Fail_Atomic("Rename temporary file to", error);
+  if (::rename(temp_.c_str(), path_.c_str()) != 0) Fail_Atomic("Rename temporary file to", errno);
   temp_.clear();
   // Make the rename itself durable; the data is safe either way.
   const std::string dir = Extract_File_Dir(path_);
@@ -211,11 +243,69 @@ void Binary_File::Close() {
   }
 }
 
+void Binary_File::Close() {
+  if (!temp_.empty()) {
+    Finish();
+    Put_In_Place();
+    return;
+  }
+  if (fd_ < 0) return;
+  const int fd = fd_;
+  fd_ = -1;
+  if (::close(fd) != 0 && errno != EINTR) Fail("Close", errno);
+}
+
 void Write_File_Atomic(const std::string& path, const void* data, std::int64_t n) {
   Binary_File f;
   f.Rewrite_Atomic(path);
   f.Write(data, n);
   f.Close();
+}
+
+bool Is_Temporary_Of(const std::string& file_name, const std::string& target_name) {
+  if (target_name.empty() || file_name.size() <= target_name.size()) return false;
+  if (!Same_Ignoring_Case(file_name.substr(0, target_name.size()), target_name)) return false;
+  const std::string rest = file_name.substr(target_name.size());
+  const std::string marker = Temporary_Marker;
+  if (rest.compare(0, marker.size(), marker) == 0) return Made_Up_Part(rest.substr(marker.size()));
+  // The earlier form is told from a name a user gave ("REROZUD_6073.BIN.backup")
+  // by its made-up look: a digit, or both cases of letters.
+  if (rest[0] != '.' || !Made_Up_Part(rest.substr(1))) return false;
+  const auto has = [&](int (*kind)(int)) {
+    return std::any_of(rest.begin() + 1, rest.end(), [&](char c) { return kind(static_cast<unsigned char>(c)) != 0; });
+  };
+  return has(::isdigit) || (has(::isupper) && has(::islower));
+}
+
+int Remove_Stale_Temporaries(const std::string& dir, const std::vector<std::string>& target_names) {
+  int removed = 0;
+  std::error_code ec;
+  const std::string where = dir.empty() ? std::string(".") : dir;
+  for (std::filesystem::directory_iterator it(where, ec), end; !ec && it != end; it.increment(ec)) {
+    std::error_code kind;
+    if (!it->is_regular_file(kind)) continue;
+    const std::string name = it->path().filename().string();
+    if (std::none_of(target_names.begin(), target_names.end(),
+                     [&](const std::string& t) { return Is_Temporary_Of(name, t); }))
+      continue;
+    if (::unlink(it->path().c_str()) == 0) ++removed;
+  }
+  return removed;
+}
+
+void Create_Empty_File(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  const int error = errno;
+  if (fd >= 0 && ::close(fd) == 0) return;
+  const std::string why = std::strerror(fd >= 0 ? errno : error);
+  throw EIn_Out_Error(Describe("Create", path, why), why);
+}
+
+bool Append_To_File(const std::string& path, const std::string& bytes) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+  if (fd < 0) return false;
+  const bool written = Write_All(fd, bytes.data(), static_cast<std::int64_t>(bytes.size()));
+  return ::close(fd) == 0 && written;
 }
 
 bool File_Exists(const std::string& path) {

@@ -138,12 +138,22 @@ void Buffered_Writer::Rewrite_Atomic(const std::string& path) {
 }
 
 void Buffered_Writer::Close() {
-  if (!file_.Is_Open()) return;
+  if (!file_.Is_Open()) return file_.Close();  // a finished file is put in place
   Flush();
   next_ = limit_ = block_.get();
   start_ = 0;
   file_.Close();
 }
+
+void Buffered_Writer::Finish() {
+  if (!file_.Is_Open()) return;
+  Flush();
+  next_ = limit_ = block_.get();
+  start_ = 0;
+  file_.Finish();
+}
+
+void Buffered_Writer::Put_In_Place() { file_.Put_In_Place(); }
 
 void Buffered_Writer::Flush() {
   const std::int64_t count = next_ - block_.get();

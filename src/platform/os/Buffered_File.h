@@ -114,16 +114,24 @@ class Buffered_Writer {
   Buffered_Writer(const Buffered_Writer&) = delete;
   Buffered_Writer& operator=(const Buffered_Writer&) = delete;
 
-  // Creates the file, or empties an existing one.
-  void Rewrite(const std::string& path);
-  // An existing file, written in place from its start: what is not written
-  // over stays.
-  void Open_Read_Write(const std::string& path);
-  // A file that replaces `path` only when Close succeeds (Binary_File::Rewrite_Atomic).
+  // A file that replaces `path` only when Close succeeds (Binary_File::Rewrite_Atomic):
+  // the way every file the user keeps is written.
   void Rewrite_Atomic(const std::string& path);
   // Flushes and closes, and after Rewrite_Atomic puts the file in place.
   // Closing a closed writer does nothing.
   void Close();
+  // Close in two steps after Rewrite_Atomic (Binary_File::Finish and
+  // Put_In_Place): the files of one store all finished before any is put in place.
+  void Finish();
+  void Put_In_Place();
+  bool Finished() const { return file_.Finished(); }
+
+  // Scratch files of the tests and benchmarks only (never a file the user
+  // keeps): creates the file, or empties an existing one.
+  void Rewrite(const std::string& path);
+  // The same: an existing file, written in place from its start (what is not
+  // written over stays).
+  void Open_Read_Write(const std::string& path);
   bool Is_Open() const { return file_.Is_Open(); }
   const std::string& Path() const { return file_.Path(); }
 

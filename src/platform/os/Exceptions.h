@@ -1,6 +1,7 @@
 #pragma once
-// The exception types of the system. They carry no fields; the message is
-// empty unless the raiser adds a detail for the error log.
+// The exception types of the system. The message is empty unless the raiser
+// adds a detail for the error log; the file layer's failure also carries the
+// system's short reason, which the user is shown.
 #include <stdexcept>
 #include <string>
 
@@ -26,4 +27,12 @@ struct QUOR_Memory_Error : Quor_Exception {
 // Any failure of the binary file layer (open, read, write, seek, close).
 struct EIn_Out_Error : Quor_Exception {
   using Quor_Exception::Quor_Exception;
+  EIn_Out_Error(const std::string& what, const std::string& reason) : Quor_Exception(what), reason_(reason) {}
+  // What went wrong in the system's words ("No space left on device"),
+  // without the operation and the file; the whole message when the raiser
+  // gave no reason.
+  std::string Reason() const { return reason_.empty() ? std::string(what()) : reason_; }
+
+ private:
+  std::string reason_;
 };

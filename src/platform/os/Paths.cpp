@@ -34,12 +34,6 @@ bool Entry_Exists(const std::string& path) {
   return lstat(path.c_str(), &st) == 0;
 }
 
-bool Same_Ignoring_Case(const std::string& a, const std::string& b) {
-  return QString::compare(QString::fromUtf8(a.data(), static_cast<qsizetype>(a.size())),
-                          QString::fromUtf8(b.data(), static_cast<qsizetype>(b.size())),
-                          Qt::CaseInsensitive) == 0;
-}
-
 // The entry of dir whose name equals name without regard to case; the first
 // in byte order when several do, "" when none does.
 std::string Find_In_Dir(const std::string& dir, const std::string& name) {
@@ -55,6 +49,12 @@ std::string Find_In_Dir(const std::string& dir, const std::string& name) {
 }
 
 }  // namespace
+
+bool Same_Ignoring_Case(const std::string& a, const std::string& b) {
+  return QString::compare(QString::fromUtf8(a.data(), static_cast<qsizetype>(a.size())),
+                          QString::fromUtf8(b.data(), static_cast<qsizetype>(b.size())),
+                          Qt::CaseInsensitive) == 0;
+}
 
 std::string Program_Dir() {
   {

@@ -28,6 +28,8 @@ std::string Directory_Or_Home(const std::string& dir);
 // the first one that matches nothing are kept as given, so a path that matches
 // nothing comes back unchanged. The path is not otherwise normalised.
 std::string Resolve_Case_Insensitive(const std::string& path);
+// Two names equal without regard to case.
+bool Same_Ignoring_Case(const std::string& a, const std::string& b);
 
 // Splitting: both '/' and '\' separate.
 bool Is_Separator(char c);
