@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "datafiles/Disk_Read.h"
 #include "datafiles/Disk_Text.h"
 #include "engine/Bit_Words.h"
 #include "engine/Compute.h"
@@ -104,6 +105,22 @@ void Multiplexer_Depths() {
 
 std::string Memo_Text() { return Main_Window_Services().Get_Caption("Memo_Comments"); }
 
+// In replay, while de-aliasing is off, the method bits of a channel's word
+// may be the replay's own choice (the jump filter it offers for recorded
+// data): the file keeps the recording's own word. A word that differs in
+// anything else (de-aliasing switched on, or off by a re-layout of the
+// records) describes the records written and is kept as it is.
+void Keep_Recording_Aliasing_Words() {
+  if (!Q.Cine_Mode) return;
+  constexpr uint32_t Method_Bits = 0xC;
+  for (int32_t c = 1; c <= Nb_Channels; ++c) {
+    int32_t& Word = Ryn_File_Header.Channels_Para_Fct[256 * (c - 1) + 113];
+    const int32_t Own = Recording_Aliasing_Ctrl_1[c - 1];
+    const uint32_t Difference = static_cast<uint32_t>(Word) ^ static_cast<uint32_t>(Own);
+    if (!Bit_Words::Alia_Active(Word) && !Bit_Words::Alia_Active(Own) && (Difference & ~Method_Bits) == 0) Word = Own;
+  }
+}
+
 void Fill_Header() {
   const std::string Id = Identifier(Q.Measured_Data == Meas_IQ_Acquisition ? Type_Measure_IQ : Type_Measure);
   std::memcpy(Ryn_File_Header.Identificateur, Id.data(), Identifier_Bytes);
@@ -127,6 +144,7 @@ void Fill_Header() {
   static_assert(sizeof(Ryn_File_Header.Channels_Tgc) == Q.Channels_Tgc.size());
   std::memcpy(Ryn_File_Header.Channels_Para_Fct, Q.Channels_Para_Fct.data(), sizeof(Ryn_File_Header.Channels_Para_Fct));
   std::memcpy(Ryn_File_Header.Channels_Tgc, Q.Channels_Tgc.data(), sizeof(Ryn_File_Header.Channels_Tgc));
+  Keep_Recording_Aliasing_Words();
 }
 
 // The record at Ptr_Mem_Pro, whole.

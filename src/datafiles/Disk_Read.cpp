@@ -1,6 +1,7 @@
 #include "datafiles/Disk_Read.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <ctime>
@@ -34,6 +35,8 @@ int32_t Cine_Measured_Data = 0;
 int32_t Nb_Channels_On_File = 0;
 std::vector<int32_t> Cine_Channels;
 int64_t Damaged_After_Record = -1;
+bool Has_Profile = false;
+std::array<int32_t, Nb_Channels> Recording_Aliasing_Ctrl_1{};
 std::string Info_RynB_Version;
 
 }  // namespace Disk
@@ -442,6 +445,7 @@ namespace Disk {
 namespace {
 
 constexpr int32_t Slots = 256;
+constexpr int32_t Slot_Aliasing_Ctrl_1 = 113;
 constexpr int64_t Old_Header_Bytes = 22852;
 
 std::string Text_Of(const uint8_t* p, int n) {
@@ -476,17 +480,18 @@ struct TLoaded {
   int64_t Data_Offset = 0;
   int64_t Data_Bytes = 0;
   bool V1 = false;
+  bool V1_Raw = false;           // records of a file up to 1.02.1 left as they are (settings only)
   std::vector<uint8_t> V1_Data;  // the re-formatted records of a file up to 1.02.1
   bool V1_Damaged = false;
   int64_t V1_Records = 0;
 };
 
 // Reads and checks the header and the depth blocks, and runs the ladder on
-// the copy: 0, or Err_File_Memory for a file shorter than them.
+// the copy: 0, or Err_File_Cut for a file that ends inside them.
 int32_t Load_Header(os::Buffered_Reader& F, TLoaded& D, int32_t Mode, int32_t Version) {
   const int64_t Size = F.Size();
   if (Version <= 2000) {
-    if (Size < Old_Header_Bytes) return Err_File_Memory;
+    if (Size < Old_Header_Bytes) return Err_File_Cut;
     F.Seek(0);
     F.Read(&D.H, 548);
     F.Read(D.H.Channels_Para_Fct, Slots * 4);
@@ -498,6 +503,7 @@ int32_t Load_Header(os::Buffered_Reader& F, TLoaded& D, int32_t Mode, int32_t Ve
     Disk_uti::Ladder(D.H, Version, &V1_Mode);
     for (int32_t c = 2; c <= Nb_Channels; ++c)
       std::memcpy(D.H.Channels_Para_Fct + Slots * (c - 1), D.H.Channels_Para_Fct, Slots * 4);
+    D.V1_Raw = V1_Mode >= 0 && Mode == -1;
     if (V1_Mode >= 0 && Mode != -1) {
       // The oldest records are re-formatted in memory: nothing is written.
       std::vector<uint8_t> Old(static_cast<size_t>(D.Data_Bytes));
@@ -518,7 +524,7 @@ int32_t Load_Header(os::Buffered_Reader& F, TLoaded& D, int32_t Mode, int32_t Ve
     }
     return 0;
   }
-  if (Size < Header_Bytes) return Err_File_Memory;
+  if (Size < Header_Bytes) return Err_File_Cut;
   F.Seek(0);
   F.Read(&D.H, Header_Bytes);
   int64_t Sum = 0;
@@ -528,7 +534,7 @@ int32_t Load_Header(os::Buffered_Reader& F, TLoaded& D, int32_t Mode, int32_t Ve
       const int32_t L = F.Read<uint16_t>();
       if (F.Read<uint16_t>() == 0 || F.Read<uint8_t>() != Result_Block::Data_Type_Depth_mm_10) break;
       // A depth block that does not lie whole in the file: the file is cut.
-      if (L < Result_Block::Record_Frame || L > Size - (Header_Bytes + Sum)) return Err_File_Memory;
+      if (L < Result_Block::Record_Frame || L > Size - (Header_Bytes + Sum)) return Err_File_Cut;
       Sum += L;
     }
   }
@@ -630,6 +636,7 @@ int32_t Read_Measure(int32_t Mode) {
       Hide_Wait();
       return Result;
     }
+    const std::string Source_Date = File_Date_Text(F.Path());
     F.Close();
     try {
       F.Open(Converted);
@@ -642,7 +649,16 @@ int32_t Read_Measure(int32_t Mode) {
       return Err_File_Type;
     }
     F.Read(Id, Identifier_Bytes);
-    return Read_Current(F, Mode, Result, Text_Of(Id, 7), Text_Of(Id + 8, 6));
+    const int32_t r = Read_Current(F, Mode, Result, Text_Of(Id, 7), Text_Of(Id + 8, 6));
+    // The file described is the one the user chose, not its converted copy.
+    if (r == 0 || r == Err_RynB_Gate_Spacing) {
+      File_Type_Text = Type;
+      File_Version_Text = Version;
+      Val_Version = Uti::ValVersion(Version);
+      File_Size_In_Bytes = Size;
+      File_Time_And_Date = Source_Date;
+    }
+    return r;
   }
   if (Type != Type_Measure && Type != Type_Measure_IQ) return Err_File_Type;
   return Read_Current(F, Mode, Result, Type, Version);
@@ -659,7 +675,38 @@ int32_t Read_Current(os::Buffered_Reader& F, int32_t Mode, int32_t Result, const
   const bool New_File = Number > 2000;
   const int32_t Min_Length = Result_Block::Record_Frame;
   const bool Whole = Mode != -1 && Mode != -2;
-  if (Whole && D.Data_Bytes < Min_Length) return Err_File_Memory;  // depth blocks and no record
+
+  // The first record, when the file has a whole one: a recording without
+  // any is refused before anything in the program changes.
+  std::vector<uint8_t> Head;
+  const uint8_t* First = nullptr;
+  int64_t First_Length = 0;
+  if (D.V1) {
+    First = D.V1_Data.data();
+    First_Length = D.Data_Bytes;
+  } else {
+    Head.resize(static_cast<size_t>(std::clamp<int64_t>(D.Data_Bytes, 0, Result_Block::Max_Record_Length)));
+    F.Seek(D.Data_Offset);
+    F.Read(Head.data(), static_cast<int64_t>(Head.size()));
+    First = Head.data();
+    First_Length = static_cast<int64_t>(Head.size());
+  }
+  int64_t L = 0;
+  if (D.V1_Raw) {
+    // Records up to 1.02.1 carry no length copy: a length that fits is one.
+    const int64_t l = First_Length >= 2 ? (First[0] | (First[1] << 8)) : 0;
+    L = l >= 14 && l <= First_Length ? l : 0;
+  } else {
+    int64_t n = 0;
+    L = Disk_uti::Valid_Records_Bytes(First, std::min<int64_t>(First_Length, Result_Block::Max_Record_Length),
+                                      Min_Length, n) > 0
+            ? (First[0] | (First[1] << 8))
+            : 0;
+    // A channel beyond the ten ends a recording before its first record.
+    if (L > 0 && Get_Channel(First) > Nb_Channels) L = 0;
+  }
+  if (Whole && L == 0) return Err_File_No_Profile;
+  Has_Profile = L > 0;
 
   File_Type_Text = Type;
   File_Version_Text = Version;
@@ -671,23 +718,9 @@ int32_t Read_Current(os::Buffered_Reader& F, int32_t Mode, int32_t Result, const
   Take_Over_Header(D);
 
   if (Mode == -2) {
-    // The first record only, when the file has one.
-    std::vector<uint8_t> Head;
-    const uint8_t* First = nullptr;
-    if (D.V1) {
-      First = D.V1_Data.data();
-    } else {
-      Head.resize(static_cast<size_t>(std::min<int64_t>(D.Data_Bytes, Result_Block::Max_Record_Length)));
-      F.Seek(D.Data_Offset);
-      F.Read(Head.data(), static_cast<int64_t>(Head.size()));
-      First = Head.data();
-    }
-    int64_t n = 0;
-    const int64_t L = Disk_uti::Valid_Records_Bytes(First, std::min<int64_t>(D.Data_Bytes, Result_Block::Max_Record_Length),
-                                                    Min_Length, n) > 0
-                          ? (First[0] | (First[1] << 8))
-                          : 0;
-    if (L > 0) {
+    // The first record only, when the file has one; without one the memory
+    // stays as it is (the preview draws no profile).
+    if (L > 0 && !D.V1_Raw) {
       if (Uti::Allocate_memory(L) != 0) {
         Hide_Wait();
         return Err_File_Memory;
@@ -709,6 +742,8 @@ int32_t Read_Current(os::Buffered_Reader& F, int32_t Mode, int32_t Result, const
     Parameter::Read_Para_Fct(Q.Channels_Para_Fct, Q.Current_Channel);
   } else {
     Q.Pld_Signature = Ryn_File_Header.Pld_Signature;
+    for (int32_t c = 1; c <= Nb_Channels; ++c)
+      Recording_Aliasing_Ctrl_1[c - 1] = Q.Channels_Para_Fct[Slots * (c - 1) + Slot_Aliasing_Ctrl_1];
     Parameter::Read_Para_Fct(Q.Channels_Para_Fct, Q.Current_Channel);
     Cine_Measured_Data = Q.Measured_Data;
     if (Uti::Allocate_memory(D.Data_Bytes) != 0) {
@@ -761,12 +796,13 @@ int32_t Read_Current(os::Buffered_Reader& F, int32_t Mode, int32_t Result, const
     }
     if (Kept == 0) {
       Hide_Wait();
-      return Err_File_Memory;
+      return Err_File_No_Profile;
     }
     Disk_uti::Cine_Block_Init(Kept);
     Nb_Channels_On_File = static_cast<int32_t>(Cine_Channels.size());
     Q.Current_Channel = Cine_Channels.front();
-    Parameter::Read_Para_Fct(Q.Channels_Para_Fct, Q.Current_Channel);
+    // The replay works with the recording's own TGC as well as its settings.
+    Parameter::Read_Para_Fct_And_Tgc(Q.Current_Channel);
     Replay_Values();
   }
   Hide_Wait();

@@ -1,6 +1,7 @@
 #pragma once
 // Reading measurement files back: the whole recording for replay, the
 // settings only, or the settings and the first profile (preview).
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -27,15 +28,24 @@ extern std::string Info_RynB_Version;
 // Records read whole before a damaged one; -1 when the last file read was
 // whole.
 extern int64_t Damaged_After_Record;
+// Whether the last file read holds a whole first profile record (a preview
+// of a file without one draws no profile, and the file cannot be replayed).
+extern bool Has_Profile;
+// The de-aliasing word (slot 113) of each channel as the replayed recording
+// holds it: the replay may pick another method for its own display, but a
+// store from replay keeps the recording's own.
+extern std::array<int32_t, Nb_Channels> Recording_Aliasing_Ctrl_1;
 
 // Reads Q.Last_Used_Directory / Q.Last_Used_FileName + ".bdd". Mode 0 (and
 // any value other than -1 and -2): the whole recording into the profile
 // memory; -1 the header and settings only; -2 the header and the first
 // profile record. 0 read; Err_File_Open (-2) cannot be opened;
-// Err_File_Memory (-3) no memory, a file shorter than its header and depth
-// blocks, or (mode 0) no profile record; Err_File_Channel_Zero (-5);
-// Err_File_Type (-8). Identifier, header and depth blocks are checked
-// before anything in the program changes. Records are checked as they are
+// Err_File_Memory (-3) no memory; Err_File_No_Profile (-4, mode 0) no whole
+// profile record; Err_File_Channel_Zero (-5); Err_File_Cut (-7) the file
+// ends inside its header or a depth block; Err_File_Type (-8). Identifier,
+// header, depth blocks and the first record are checked before anything in
+// the program changes; a previous-generation file is described as itself
+// (type, version, size and date), not as its converted copy. Records are checked as they are
 // walked: a damaged one ends the recording there, with a message, and the
 // records before it are kept.
 int32_t Read_Measure(int32_t Mode);

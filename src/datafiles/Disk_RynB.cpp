@@ -343,6 +343,16 @@ int32_t Read_A_RynB_Profile(os::Buffered_Reader& F, int32_t& Count, int32_t& Pre
   return L;
 }
 
+// Whether the old file holds a whole record after its header of Header bytes.
+bool First_Old_Record_Whole(os::Buffered_Reader& F, int64_t Header) {
+  if (F.Size() - Header < 2) return false;
+  F.Seek(Header);
+  const int32_t L = F.Read<uint16_t>();
+  if (L < Result_Block::Record_Frame || L > F.Size() - Header) return false;
+  F.Seek(Header + L - 4);
+  return F.Read<uint16_t>() == L;
+}
+
 std::string Scratch_Name() {
   static std::atomic<int> n{0};
   return (std::filesystem::temp_directory_path() /
@@ -387,7 +397,10 @@ int32_t Create_RynB_Tmp_Translate_File(int32_t Mode, int32_t Version, os::Buffer
                                        const std::string& Base, std::string& Converted) {
   if (Version < 3021) return Err_RynB_Too_Old;
   const int64_t Header = RynB_Header_Bytes(Version);
-  if (F.Size() < Header) return Err_File_Memory;
+  if (F.Size() < Header) return Err_File_Cut;
+  // A recording to replay needs a whole first record; found missing before
+  // anything in the program changes.
+  if (Mode != -1 && Mode != -2 && !First_Old_Record_Whole(F, Header)) return Err_File_No_Profile;
   auto H = std::make_unique<TOld_Header>();
   F.Seek(0);
   F.Read(H->Id, 16);

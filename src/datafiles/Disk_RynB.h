@@ -27,7 +27,7 @@ int32_t RynB_Update_To_Version_406_1(std::vector<int32_t>& Old, int32_t Version)
 // -22 converted, but in mode -1 a gate spacing is not reproduced at the new
 // sampling frequency; -6 older than 3.02.1; -20 a curve kind that has no
 // counterpart; -10 no working memory; -21 the converted file cannot be
-// made; -3 a file shorter than its header.
+// made; -7 a file shorter than its header; -4 (mode 0) no whole record.
 int32_t Create_RynB_Tmp_Translate_File(int32_t Mode, int32_t Version, os::Buffered_Reader& F,
                                        const std::string& Base, std::string& Converted);
 

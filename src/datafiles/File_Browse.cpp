@@ -111,6 +111,20 @@ void Refuse(const std::string& Message) {
   if (gui::Control* p = Named_Control("Pnl_GetFile")) p->Repaint();
 }
 
+// What the get-file panel says of a measurement file the reader refused
+// ("" for a code it has no words for).
+std::string Refusal_Of(int32_t r) {
+  switch (r) {
+    case Err_RynB_Too_Old: return "ERROR: The PLEN Data file is to old, can not read it";
+    case Err_File_Cut: return "ERROR: The selected file is cut short, can not read it";
+    case Err_File_No_Profile: return "ERROR: The selected file holds no profile";
+    case Err_File_Channel_Zero:
+    case Err_File_Open: return "ERROR: can't open the selected file";
+    case Err_File_Memory: return "ERROR: Not enough memory to read the selected file";
+    default: return "";
+  }
+}
+
 void Show_File_Information(const std::string& Version_Caption) {
   Caption("Lbl_Pnl_GetFile_version", Version_Caption);
   Caption("Lbl_Pnl_GetFile_FileSize", "File size = " + std::to_string(Disk::File_Size_In_Bytes));
@@ -428,15 +442,16 @@ void Init_Preview_Display() {
     if (!Q.GetFile_Preview) {
       Show("Pnl_GetFile_Info", false);
       const int32_t r = Disk::Read_Measure(-1);
-      if (r != 0 && r != Err_RynB_Gate_Spacing) Refuse("ERROR: can not read the file");
+      if (r != 0 && r != Err_RynB_Gate_Spacing) {
+        const std::string Why = Refusal_Of(r);
+        Refuse(Why.empty() ? "ERROR: can not read the file" : Why);
+      } else if (!Disk::Has_Profile && !Q.Read_Only_Settings) {
+        Refuse(Refusal_Of(Err_File_No_Profile));
+      }
       return;
     }
     Show("Pnl_GetFile_Info", true);
     Show("Pnl_GetFile_Channel_Info", true);
-    // The preview shows the first record the read leaves; none is left
-    // from an earlier file.
-    if (!Screen && Q.Ptr_Mem_Pro_Base != nullptr && Q.Ptr_Mem_Pro_Max - Q.Ptr_Mem_Pro_Base >= 1)
-      Q.Ptr_Mem_Pro_Base[0] = Q.Ptr_Mem_Pro_Base[1] = 0;
     const int32_t r = Disk::Read_Measure(Screen ? 0 : -2);
     switch (r) {
       case 0:
@@ -444,12 +459,19 @@ void Init_Preview_Display() {
         Comment(Uti::ByteArray_To_String(Disk::Ryn_File_Header.Comments, Disk::Comment_Bytes, 0, 511));
         Show_File_Information((t == Type_Plen ? "PLEN version = " : "QUOR version = ") + Disk::File_Version_Text);
         Update_Preview_Display();
+        // Described, but a file without a profile cannot be replayed (its
+        // settings alone may still be taken).
+        if (!Disk::Has_Profile && !Q.Read_Only_Settings) {
+          No_Selection_Caption(Refusal_Of(Err_File_No_Profile));
+          Show("Btn_Pnl_GetFile_Accept", false);
+        }
         return;
-      case Err_RynB_Too_Old: Refuse("ERROR: The PLEN Data file is to old, can not read it"); return;
-      case Err_File_Channel_Zero:
-      case Err_File_Open: Refuse("ERROR: can't open the selected file"); return;
-      case Err_File_Memory: Refuse("ERROR: Not enough memory to read the selected file"); return;
-      default: break;
+      default:
+        if (const std::string Why = Refusal_Of(r); !Why.empty()) {
+          Refuse(Why);
+          return;
+        }
+        break;
     }
   }
 
@@ -486,7 +508,11 @@ void Update_Preview_Display() {
   const double d = Q.Freq_Emi * 512.0 * std::numbers::pi * Q.Prf_Periode_us * c;
   if (std::fabs(d) > 1e-9) Q.Coded_Value_To_Velocity = Q.Scale_Angle * 1000.0 * Q.Sound_Speed / d;
 
-  const TPreview Preview = Decode_Preview(Q.Ptr_Mem_Pro_Base, Q.Ptr_Mem_Pro_Max, TPreview_Settings::Of_Q());
+  // Without a profile in the file no record is decoded: the memory may
+  // still hold another file's.
+  const TPreview Preview = Disk::Has_Profile
+                               ? Decode_Preview(Q.Ptr_Mem_Pro_Base, Q.Ptr_Mem_Pro_Max, TPreview_Settings::Of_Q())
+                               : Decode_Preview(nullptr, nullptr, TPreview_Settings::Of_Q());
   Caption("Lbl_Pnl_GetFile_Nb_Prof", "Nb profiles = " + std::to_string(Preview.Nb_Profiles));
   Caption("Lbl_Pnl_GetFile_Femi",
           "Emitting frequency = " + Nv_Format::Float_To_Str(Q.Freq_Emi / 1000.0, Nv_Format::TFloat_Format::ffFixed, 3, 1) + " MHz");
@@ -508,6 +534,8 @@ void Update_Preview_Display() {
     Plot->Set_Bounds(2, 2, std::max(Area->Client_Width() - 4, 0), std::max(Area->Client_Height() - 4, 0));
   Plot->Resize();
   Caption("Lbl_Pnl_GetFile_Curves", Preview.Kind_Label);
+  // No record, no curve: a flat line would look like a profile of zeros.
+  if (Preview.Record_Length == 0) return;
   for (const TPreview_Curve& c : Preview.Curves) Draw_Curve(*Plot, c);
 }
 

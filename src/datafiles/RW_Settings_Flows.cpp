@@ -15,6 +15,7 @@
 #include "engine/Main_Window_Services.h"
 #include "engine/Quor_Const.h"
 #include "engine/Quor_Data.h"
+#include "engine/Ryn_Init_Restart.h"
 #include "engine/Uti.h"
 #include "engine/Uti_Profile.h"
 #include "mainwindow/Main_Scr.h"
@@ -98,6 +99,7 @@ bool Profiles_In_Memory() {
 
 // The profile memory sized again for the set-up in force.
 void Reallocate_Profile_Memory() {
+  Ryn_Init::Restore_Acquisition_Capacity();
   Q.Nbytes_By_Profile = Uti::Fixe_Nb_Bytes_By_Profile();
   if (Uti::Allocate_memory(static_cast<int64_t>(Q.Nbytes_By_Profile) * Q.Nb_Profiles_Max) != 0)
     Info::Show_Info("ERROR", "Could not allocate memory", "", "", "Continue");
@@ -133,24 +135,39 @@ void Start_Replay() {
 }
 
 // The chosen file read: a field file into the field mode, a measurement
-// file into replay.
-void Read_Path() {
+// file into replay. A file that holds no profile, or is cut short, is
+// refused before anything changed: with Keep_Panel the panel stays open
+// for another choice (false is returned), else it closes as after a read.
+bool Read_Path(bool Keep_Panel) {
   if (Field_Mode()) {
     Close_GetFile();
     Us_Field::Read_Field_File();
     Post_Restart();
-    return;
+    return true;
   }
-  switch (Read_Measure(0)) {
+  switch (const int32_t r = Read_Measure(0)) {
     case 0: Start_Replay(); break;
     case Err_RynB_Too_Old: Too_Old(); break;
     case Err_File_Channel_Zero:
       Info::Show_Info("ERROR", "The profiles contain unknown information", "", "", "Continue");
       break;
+    case Err_File_No_Profile:
+    case Err_File_Cut:
+      if (r == Err_File_No_Profile)
+        Info::Show_Info("ERROR", "The selected file holds no profile", "", "", "Continue");
+      else
+        Info::Show_Info("ERROR", "The selected file is cut short", "Can not read it", "", "Continue");
+      if (Keep_Panel) {
+        Q.Exit_Panel = 0;
+        File_Browse::Init_Preview_Display();
+        return false;
+      }
+      break;
     default: break;  // the reader said what there was to say
   }
   Post_Restart();
   Close_GetFile();
+  return true;
 }
 
 // Settings only: the file's settings replace the set-up (1), or nothing
@@ -275,10 +292,11 @@ int32_t Select_File_To_Read() {
       if (panel != nullptr) panel->Set_Visible(true);
       return 0;
     }
-    if (Q.Exit_Panel != 0) {
-      exit = Q.Exit_Panel;
-      break;
-    }
+    if (Q.Exit_Panel == 0) continue;
+    exit = Q.Exit_Panel;
+    // A file refused at Accept keeps the panel open for another choice.
+    if (exit == 1 && !Comparison_Open() && !Q.Read_Only_Settings && !Field_Mode() && !Read_Path(true)) continue;
+    break;
   }
 
   if (exit == 1) {
@@ -295,7 +313,7 @@ int32_t Select_File_To_Read() {
       return 1;
     }
     if (Q.Read_Only_Settings) return Read_Settings_Only();
-    Read_Path();
+    if (Field_Mode()) Read_Path(false);
     return 1;
   }
 
@@ -315,7 +333,7 @@ int32_t Select_File_To_Read() {
   } else if (Q.Cine_Mode) {
     // The file being replayed is read again and the replay goes on.
     kept.Restore();
-    Read_Path();
+    Read_Path(false);
   } else {
     Reallocate_Profile_Memory();
     Post_Restart();

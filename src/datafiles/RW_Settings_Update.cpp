@@ -228,6 +228,7 @@ void Select_Files_To_Update_And_Update() {
     while (Q.Exit_Panel == 0 && !Quitting()) Pump_And_Wait();
     Panels::Hide_Panel(Progress);
     Q.Cine_Mode = false;
+    Ryn_Init::Restore_Acquisition_Capacity();
     Q.Nbytes_By_Profile = Uti::Fixe_Nb_Bytes_By_Profile();
     if (Uti::Allocate_memory(int64_t{Q.Nb_Profiles_Max} * Q.Nbytes_By_Profile) != 0)
       Info::Err_Log(0, "In Select_Files_To_Update_And_Update: the profile memory could not be reserved again");

@@ -35,6 +35,8 @@ constexpr int32_t Err_Mem_Reserve = -2;  // not enough memory for the new reserv
 // ---- Measurement files (Disk::Read_Measure and its relatives) ------------------------------
 constexpr int32_t Err_File_Open = -2;          // the file cannot be opened, or is too old for this routine
 constexpr int32_t Err_File_Memory = -3;        // the profile memory for its data cannot be reserved
+constexpr int32_t Err_File_No_Profile = -4;    // (the whole recording) the file holds no whole profile record
+constexpr int32_t Err_File_Cut = -7;           // the file ends inside its header or a gate-depth block
 constexpr int32_t Err_File_Channel_Zero = -5;  // a record of a file above 2.00.0 has channel 0
 constexpr int32_t Err_File_Type = -8;          // not a measurement file
 

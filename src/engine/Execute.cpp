@@ -98,6 +98,7 @@ TOutcome Mpx_Run() {
 
 void Leave_Replay_State() {
   Q.Cine_Mode = false;
+  Ryn_Init::Restore_Acquisition_Capacity();
   W().Btn_Status_In_Cine_Mode(false);
   Parameter::Recall_Saved_Ryn_State();
   Q.Ryn_Model = Q.Ryn_Model_Connected != 0 ? Q.Ryn_Model_Connected : Q.Ryn_Model_Simul;
@@ -110,6 +111,7 @@ TOutcome Leave_Replay() {
 
 TOutcome Leave_Tour() {
   Q.Current_Demo_Mode = 0;
+  Ryn_Init::Restore_Acquisition_Capacity();
   Parameter::Recall_Saved_Ryn_State();
   return Restart_Or_Mpx_Run();
 }

@@ -71,7 +71,8 @@ struct TQuor_Data_State {
   uint8_t* Ptr_Mem_Pro_Max;           // its last byte
   uint8_t* Ptr_Mem_Pro;               // current record (write while acquiring, read in replay)
   int32_t Nbytes_By_Profile;          // record length of the current set-up
-  int32_t Nb_Profiles_Max;            // capacity in profiles
+  int32_t Nb_Profiles_Max;            // capacity in profiles (in replay: the file's profiles)
+  int32_t Nb_Profiles_Max_Acquisition;  // the acquisition's capacity, which replay and the tour leave alone
   int32_t No_Profile;                 // current profile over all blocks
   int32_t No_Profile_In_Block;        // current profile inside its block
   int32_t No_Block;                   // current block

@@ -226,7 +226,9 @@ int32_t Write_Records() {
     trailer[9] = static_cast<uint8_t>(file_channel ? Q.RynB_Channel : Q.Current_Channel);
     Wr16(trailer + 10, static_cast<uint16_t>(L));
 
-    Time_Between_Profiles(rec);
+    // A converted record keeps its own stamp: the acquisition's timing
+    // check would replace it with the live pace.
+    if (!converting) Time_Between_Profiles(rec);
     Decode_And_Filter(rec);
     // The caller moves the pointer past the last record.
     if (k == n) break;
@@ -544,14 +546,36 @@ void Show_Cursors() {
   if (Q.Show_Cursors_Stat) Compute::Update_Cursors_Stat(false);
 }
 
+// The recorded interval (ms) before the replayed record P: from the record
+// before it in its block, of its own channel when one channel is replayed.
+// "?" for the first one, and for stamps out of order.
+std::string Replay_Interval_Text(const uint8_t* P) {
+  const int32_t b = Uti::Get_No_Block_In_Profile(P);
+  if (b < 1 || b > Nb_Blocks_Max) return "?";
+  const TBlock_Info& B = Q.Block_Info[b];
+  if (B.Start_Address == nullptr || P <= B.Start_Address || P > B.End_Address) return "?";
+  const bool one_channel = W().Is_On("Btn_Cinema_Channel_Selected");
+  const uint8_t channel = Uti::Get_Mpx_No_Channel_In_Profile(P);
+  for (const uint8_t* q = P; q > B.Start_Address;) {
+    // The length copy that ends the record before.
+    if (q - B.Start_Address < Record_Frame) return "?";
+    const int32_t L = Rd16(q - 2);
+    if (L < Record_Frame || L > q - B.Start_Address) return "?";
+    q -= L;
+    if (one_channel && Uti::Get_Mpx_No_Channel_In_Profile(q) != channel) continue;
+    const double d = Uti::Read_Time_Stamp(P) - Uti::Read_Time_Stamp(q);
+    return d >= 0 ? Fixed(d, 8, 1) : "?";
+  }
+  return "?";
+}
+
 // Step 8.
 void Show_Time_Labels() {
   if (Q.Cine_Mode) {
     Q.A_Time_Stamp = Uti::Read_Time_Stamp(Q.Ptr_Mem_Pro);
     W().Set_Font_Color("Lbl_Time_bewteen_profile", Color_White);
     W().Set_Caption("Lbl_Time_bewteen_profile", "Time stamp = " + Fixed(Q.A_Time_Stamp, 8, 1) + " ms");
-    const std::string step = Q.No_Profile_In_Block == 0 ? "?" : Fixed(Q.A_Time_Stamp - Q.Previous_Time_Stamp, 8, 1);
-    W().Set_Caption("Lbl_Time_bewteen_profile_Stat", "[ " + step + " ]");
+    W().Set_Caption("Lbl_Time_bewteen_profile_Stat", "[ " + Replay_Interval_Text(Q.Ptr_Mem_Pro) + " ]");
     Q.Previous_Time_Stamp = Q.A_Time_Stamp;
     W().Set_Value("Btn_Cinema_No_Block", Q.No_Block);
     W().Set_Caption("Sliding_Bar_Cinema_Step", W().Is_On("Btn_Cinema_Step_Unit_Time")
@@ -625,6 +649,8 @@ TPass_End One_Pass() {
     if (show_curves) {
       W().Set_Caption("Lbl_Profile_No", "Profile : " + std::to_string(Q.No_Profile));
       W().Set_Caption("Lbl_Block_No", "Block : " + std::to_string(Q.No_Block));
+      // The memory label says the same of the block as the profile shown.
+      if (!Q.Cine_Mode) run_applic_uti::Show_Buffer_Status();
       if (!Show_By_Mode()) return TPass_End::Leave;
       Show_Cursors();
     }

@@ -508,6 +508,7 @@ void Save_Global_Para_from_Cfg_File() {
 void Instal_Options() {
   if (Q.Ryn_Model == Model_RynC) Q.Display_Info_Byte = Bit_Words::Clear_Bit(Q.Display_Info_Byte, 2);
   Q.Nb_Profiles_Max = Nb_Profiles_Max_Initial;
+  Q.Nb_Profiles_Max_Acquisition = Nb_Profiles_Max_Initial;
   Parameter::Install_Parameter_Limits();
   W().Instal_Options_Controls();
 }

@@ -25,6 +25,14 @@
 #include "widgets/Nv_Timer.h"
 
 namespace Ryn_Init {
+
+void Restore_Acquisition_Capacity() {
+  if (Q.Nb_Profiles_Max_Acquisition <= 0 || Q.Nb_Profiles_Max == Q.Nb_Profiles_Max_Acquisition) return;
+  Q.Nb_Profiles_Max = Q.Nb_Profiles_Max_Acquisition;
+  Main_Window_Services().Set_Max("Btn_Trigger_Nb_Profiles", Q.Nb_Profiles_Max);
+  Main_Window_Services().Set_Max("Btn_Memory_Size", Q.Nb_Profiles_Max);
+}
+
 namespace {
 
 using Bit_Words::Clear_Bit;
@@ -200,6 +208,7 @@ void Forget_Profile_Memory() {
 
 void Set_Capacity(int32_t Nb_Profiles) {
   Q.Nb_Profiles_Max = Nb_Profiles;
+  Q.Nb_Profiles_Max_Acquisition = Nb_Profiles;
   W().Set_Max("Btn_Trigger_Nb_Profiles", Nb_Profiles);
   W().Set_Max("Btn_Memory_Size", Nb_Profiles);
 }
@@ -207,6 +216,7 @@ void Set_Capacity(int32_t Nb_Profiles) {
 // Reserves the profile memory of a single-channel run, halving the capacity
 // while the memory is short, down to one block.
 void Reserve_Profile_Memory() {
+  Restore_Acquisition_Capacity();
   Q.Nbytes_By_Profile = Uti::Fixe_Nb_Bytes_By_Profile();
   const bool iq = Q.Measured_Data == Meas_IQ_Acquisition;
   const int32_t least = std::max(Q.Nb_Profiles_Max_In_Block, 1);
@@ -231,12 +241,18 @@ void Show_Memory_Capacity() {
   W().Set_Caption("Lbl_Max_Memory", "Your memory can record up to" + std::to_string(Q.Nb_Profiles_Max) + " profiles");
 }
 
+// What of a de-aliasing word shapes the records: the method only while
+// de-aliasing is active (the method the replay offers while it is off
+// changes no record).
+int32_t Layout_Aliasing(int32_t Word) { return Bit_Words::Alia_Active(Word) ? (Word & 0xD) : 0; }
+
 // Replay: the records are laid out again when the channel's data type or
 // de-aliasing method is no longer the one in force.
 void Check_Replay_Layout() {
   if (!Valid_Channel(Q.Current_Channel)) return;
   const int32_t base = (Q.Current_Channel - 1) * Parameter::Nb_Para_Slots;
-  const bool alia_changed = ((Q.Channels_Para_Fct[base + Slot_Aliasing_Ctrl_1] ^ Q.Aliasing_Ctrl_1) & 0xF) != 0;
+  const bool alia_changed =
+      Layout_Aliasing(Q.Channels_Para_Fct[base + Slot_Aliasing_Ctrl_1]) != Layout_Aliasing(Q.Aliasing_Ctrl_1);
   if (alia_changed || Q.Channels_Para_Fct[base + Slot_Measured_Data] != Q.Measured_Data)
     run_applic_uti::Reformat_Mem_Pro_Space();
 }
@@ -567,6 +583,7 @@ void Compute_Decoding_Values() {
 // Sizes and reserves the memory of one multiplexer cycle and sets up block
 // 1: 0, or -1 after the message.
 int32_t Reserve_Mpx_Memory() {
+  Restore_Acquisition_Capacity();
   const bool simultaneous = Uti::Mpx_Simultaneous();
   const bool trigger = Bit_Words::Trigger_On(Q.Trigger_Mode);
   int64_t S = 0;
@@ -680,7 +697,11 @@ void Update_And_Restart() {
   if (step == TStep::Again) step = Set_Up_And_Program_Tgc();
   if (step == TStep::Abandon) return;
 
-  if (Valid_Channel(Q.Current_Channel)) Parameter::Write_Para_Fct_And_Tgc(Q.Current_Channel);
+  // A replay programs no TGC: the channel keeps the recording's own bytes.
+  if (Valid_Channel(Q.Current_Channel)) {
+    if (Q.Cine_Mode) Parameter::Write_Para_Fct(Q.Channels_Para_Fct, Q.Current_Channel);
+    else Parameter::Write_Para_Fct_And_Tgc(Q.Current_Channel);
+  }
   if (!Q.Cine_Mode) {
     if (With_Instrument()) Instrument_Link().USB_Set_Times_Out(1000, 1000);
     if (Q.Measured_Data == Meas_Sound_Speed) {
@@ -696,6 +717,9 @@ void Update_And_Restart() {
   }
 
   Point_To_First_Profile();
+  // A new block is being filled: the label of the one stored or paused
+  // before goes.
+  if (!Q.Cine_Mode) run_applic_uti::Show_Buffer_Status();
   Q.Ptr_Mem_Pro_Search_Arte = Q.Mem_Pro_Search_Arte.empty() ? nullptr : Q.Mem_Pro_Search_Arte.data();
   Q.Nb_Profiles_In_Search_Arte = 0;
   Q.Pause = 0;
@@ -804,6 +828,7 @@ void Restart_After_Pause() {
   Q.No_Profile = b.No_Start_Profile;
   Q.No_Profile_In_Block = 1;
   Q.Block_Buffer_Profile_Full = false;
+  if (!Q.Cine_Mode) run_applic_uti::Show_Buffer_Status();
   Q.Execution_Code = Cmd_None;
 }
 

@@ -32,6 +32,11 @@ void Update_And_Restart();
 // 0, or -1 after the message when the memory of a run cannot be reserved.
 int32_t Mpx_Quor_Update(int32_t Mode);
 
+// A replayed file (or the tour's) leaves Nb_Profiles_Max at its own count of
+// profiles: the acquisition's capacity comes back before its memory is
+// reserved again (and with it the maxima of the buttons that follow it).
+void Restore_Acquisition_Capacity();
+
 // Cmd_Resume_After_Pause: restarts the DSP program and continues at the start of the
 // current block.
 void Restart_After_Pause();

@@ -192,12 +192,8 @@ int32_t Post(int32_t Command) {
 // The buffer label after a step; while recording the future a wrapped ring
 // ends the recording before the next read could overwrite its first profile.
 int32_t Buffer_Status_After_Step() {
-  if (!Q.Block_Buffer_Profile_Full) {
-    W().Set_Caption("Lbl_Buffer_Status", "Memory : Filling ");
-    return 0;
-  }
-  W().Set_Caption("Lbl_Buffer_Status", "Memory : Full ");
-  return Q.Record_future ? Post(Cmd_Recorder_Pause) : 0;
+  Show_Buffer_Status();
+  return Q.Block_Buffer_Profile_Full && Q.Record_future ? Post(Cmd_Recorder_Pause) : 0;
 }
 
 int32_t Replay_Advance() {
@@ -326,6 +322,11 @@ int32_t Single_Channel_Advance() {
 }
 
 }  // namespace
+
+void Show_Buffer_Status() {
+  Main_Window_Services().Set_Caption("Lbl_Buffer_Status",
+                                     Q.Block_Buffer_Profile_Full ? "Memory : Full " : "Memory : Filling ");
+}
 
 bool Wait_Watching_Commands(TNv_Timer_V2* Timer, int64_t us) {
   if (Timer == nullptr || us <= 0) return Q.Execution_Code == Cmd_None;

@@ -34,6 +34,11 @@ bool Wait_Watching_Commands(TNv_Timer_V2* Timer, int64_t us);
 // profile that a posted command still has to keep.
 int32_t Next_profile_And_Action();
 
+// The recorder's memory label for the block being filled: "Memory : Full "
+// once its ring has wrapped (Block_Buffer_Profile_Full), else
+// "Memory : Filling ".
+void Show_Buffer_Status();
+
 // The advance in trigger mode: while waiting for the trigger one record on;
 // once it came, the pre-trigger records are put first and the block grows to
 // hold the triggered ones; when the triggered block is full the pointer stays

@@ -40,7 +40,9 @@ void TMain_Scr::Btn_GetFile_previewChange_State(gui::Control* /*Sender*/) {
   gui::Control* Held = Panels::Release_For_Chooser();
   Q.GetFile_Preview = Preview->Status() == Btn_On;
   Panels::Size_Panel_GetFile();
-  if (Q.GetFile_Preview) File_Browse::Init_Preview_Display();
+  // Described again in the new state: a file refused stays refused, and
+  // says why, with the preview off too.
+  File_Browse::Init_Preview_Display();
   Panels::Confine_After_Chooser(Held);
 }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "datafiles/Disk.h"
 #include "datafiles/Disk_Read.h"
 #include "datafiles/Disk_RynB.h"
+#include "datafiles/Disk_UFD.h"
 #include "engine/Error_Codes.h"
 #include "engine/Main_Window_Services.h"
 #include "engine/Quor_Data.h"
@@ -71,7 +73,7 @@ class Previous_Generation_Test : public Profile_Memory_Fixture {
 TEST_F(Previous_Generation_Test, Converted_Beside_The_Source_And_Read) {
   Dir.Write("old.bdd", File("4.00.1", Single_Channel_Slots(), 3));
   ASSERT_EQ(Disk::Read_Measure(0), 0);
-  EXPECT_EQ(Disk::File_Type_Text, "BINQUOR");
+  EXPECT_EQ(Disk::File_Type_Text, "BINPLEN") << "the file chosen, not its converted copy";
   // The version line, an empty line, the old comment.
   EXPECT_EQ(Memo, "Converted data from RynB, version: 4.00.1\r\n\r\nold comment");
   EXPECT_TRUE(Dir.Exists("old_quorformat.bdd"));
@@ -217,6 +219,89 @@ TEST_F(Previous_Generation_Test, A_Corrupt_Record_Ends_The_Conversion) {
         << c.What;
     EXPECT_EQ(Q.Nb_Profiles_Max, 2) << c.What << ": the records before it are read";
   }
+}
+
+// Each converted record keeps its own stamp (in 0.1 ms), in the replay and
+// in the converted file, whatever the live acquisition's pace was.
+TEST_F(Previous_Generation_Test, Records_Keep_Their_Own_Time_Stamps) {
+  // What a live acquisition leaves: a time base far ahead and its pace.
+  Q.Old_Time_Stamp = 1490.0;
+  Q.Allow_Display_TBP = true;
+  Q.Approx_TBP_us = 23400;
+  Q.Block_Buffer_Profile_Full = true;
+  File_Bytes f = Plen_Header("4.03.2", "", Single_Channel_Slots(), {}, 7);
+  for (uint32_t i = 0; i < 5; ++i)
+    Append(f, Plen_Record(std::vector<uint8_t>(Gates_Old, 3), 1000000u + 10000u * i, 1));
+  Dir.Write("old.bdd", f);
+  ASSERT_EQ(Disk::Read_Measure(0), 0);
+
+  const std::vector<uint32_t> Expected{10000, 10100, 10200, 10300, 10400};
+  std::vector<uint32_t> In_Memory;
+  for (const uint8_t* p = Q.Ptr_Mem_Pro_Base; p < Q.Ptr_Mem_Pro_Max; p += p[0] | (p[1] << 8))
+    In_Memory.push_back(static_cast<uint32_t>(std::lround(Uti::Read_Time_Stamp(p) * 10)));
+  EXPECT_EQ(In_Memory, Expected);
+
+  // The converted file: header, one depth block, the records.
+  const File_Bytes Converted = Dir.Read_Bytes("old_quorformat.bdd");
+  std::vector<uint32_t> In_File;
+  size_t pos = 31268;
+  bool depth = true;
+  while (pos + 2 <= Converted.size()) {
+    const size_t L = Converted[pos] | (Converted[pos + 1] << 8);
+    ASSERT_GE(L, 16u);
+    ASSERT_LE(pos + L, Converted.size());
+    if (!depth) {
+      uint32_t stamp = 0;
+      std::memcpy(&stamp, &Converted[pos + L - 12], 4);
+      In_File.push_back(stamp);
+    }
+    depth = false;
+    pos += L;
+  }
+  EXPECT_EQ(In_File, Expected);
+}
+
+// A previous-generation file is described as the file chosen: its own
+// type, version, size and date, in every depth of reading.
+TEST_F(Previous_Generation_Test, The_File_Chosen_Is_Described) {
+  Dir.Write("old.bdd", File("4.03.2", Single_Channel_Slots(), 2));
+  const std::string Path = Dir.File("old.bdd");
+  for (int32_t Mode : {-2, -1, 0}) {
+    ASSERT_EQ(Disk::Read_Measure(Mode), 0) << Mode;
+    EXPECT_EQ(Disk::File_Type_Text, "BINPLEN") << Mode;
+    EXPECT_EQ(Disk::File_Version_Text, "4.03.2") << Mode;
+    EXPECT_EQ(Disk::Val_Version, 4032) << Mode;
+    EXPECT_EQ(Disk::File_Size_In_Bytes, static_cast<int64_t>(Dir.Read_Bytes("old.bdd").size())) << Mode;
+    EXPECT_EQ(Disk::File_Time_And_Date, Disk::File_Date_Text(Path)) << Mode;
+  }
+}
+
+// Files that cannot be replayed are refused before anything changes.
+TEST_F(Previous_Generation_Test, Files_Cut_Short_Or_Without_Records) {
+  const File_Bytes Whole = File("4.03.2", Single_Channel_Slots(), 0);
+  struct Case {
+    const char* What;
+    File_Bytes Bytes;
+    int32_t Mode, Result;
+  };
+  const Case cases[] = {
+      {"cut inside the header", File_Bytes(Whole.begin(), Whole.begin() + 13000), 0, Err_File_Cut},
+      {"cut inside the header, preview", File_Bytes(Whole.begin(), Whole.begin() + 13000), -2, Err_File_Cut},
+      {"the header alone", Whole, 0, Err_File_No_Profile},
+  };
+  for (const Case& c : cases) {
+    Dir.Write("old.bdd", c.Bytes);
+    Q.Channels_Para_Fct[3] = 4242;
+    uint8_t* const Base = Q.Ptr_Mem_Pro_Base;
+    EXPECT_EQ(Disk::Read_Measure(c.Mode), c.Result) << c.What;
+    EXPECT_EQ(Q.Channels_Para_Fct[3], 4242) << c.What;
+    EXPECT_EQ(Q.Ptr_Mem_Pro_Base, Base) << c.What;
+    EXPECT_EQ(Dir.Entries(), std::vector<std::string>{"old.bdd"}) << c.What;
+  }
+  // Its settings alone can still be taken.
+  Dir.Write("old.bdd", Whole);
+  EXPECT_EQ(Disk::Read_Measure(-1), 0);
+  EXPECT_FALSE(Disk::Has_Profile);
 }
 
 }  // namespace

@@ -118,21 +118,35 @@ TEST_F(Read_Measure_Test, Files_That_Change_Nothing) {
   File_Bytes Cut_Depth(Whole.begin(), Whole.begin() + 31268 + Depth_Block_Bytes - 1);
   File_Bytes No_Record(Whole.begin(), Whole.begin() + 31268 + Depth_Block_Bytes);
   File_Bytes Too_Short(Whole.begin(), Whole.begin() + 10);
+  File_Bytes Header_Only(Whole.begin(), Whole.begin() + 31268);
+  File_Bytes Garbage = No_Record;
+  Append(Garbage, File_Bytes(40, 0xEE));
+  File_Bytes Channel_11 = No_Record;
+  File_Bytes Record_11 = Profile_Record(0, {1, 2}, 10, 1, 11);
+  Append(Channel_11, Record_11);
   const Case cases[] = {
-      {"truncated header", File_Bytes(Whole.begin(), Whole.begin() + 31267), 0, Err_File_Memory},
-      {"truncated header, settings", File_Bytes(Whole.begin(), Whole.begin() + 31267), -1, Err_File_Memory},
-      {"truncated depth block", Cut_Depth, -2, Err_File_Memory},
+      {"truncated header", File_Bytes(Whole.begin(), Whole.begin() + 31267), 0, Err_File_Cut},
+      {"truncated header, settings", File_Bytes(Whole.begin(), Whole.begin() + 31267), -1, Err_File_Cut},
+      {"truncated header, preview", File_Bytes(Whole.begin(), Whole.begin() + 100), -2, Err_File_Cut},
+      {"truncated depth block", Cut_Depth, -2, Err_File_Cut},
       {"foreign type", Foreign, 0, Err_File_Type},
       {"shorter than an identifier", Too_Short, -1, Err_File_Type},
-      {"depth blocks and no record", No_Record, 0, Err_File_Memory},
+      {"the header alone", Header_Only, 0, Err_File_No_Profile},
+      {"depth blocks and no record", No_Record, 0, Err_File_No_Profile},
+      {"depth blocks and no whole record", Garbage, 0, Err_File_No_Profile},
+      {"a first record of channel 11", Channel_11, 0, Err_File_No_Profile},
   };
   for (const auto& c : cases) {
     Write_File(c.Bytes, "run.BDD");
     Q.Channels_Para_Fct[3] = 4242;
     uint8_t* Base = Q.Ptr_Mem_Pro_Base;
+    Memo = "kept";
     EXPECT_EQ(Disk::Read_Measure(c.Mode), c.Result) << c.What;
     EXPECT_EQ(Q.Channels_Para_Fct[3], 4242) << c.What;
     EXPECT_EQ(Q.Ptr_Mem_Pro_Base, Base) << c.What;
+    EXPECT_EQ(Memo, "kept") << c.What;
+    EXPECT_EQ(std::vector<uint8_t>(Base, Base + 15 * Record_Length), Memory_Before) << c.What;
+    EXPECT_TRUE(Questions.empty()) << c.What;
   }
   Q.Last_Used_FileName = "none";
   EXPECT_EQ(Disk::Read_Measure(0), Err_File_Open);
@@ -143,8 +157,15 @@ TEST_F(Read_Measure_Test, Depth_Blocks_And_No_Record_Give_The_Settings) {
   const File_Bytes Whole = Dir.Read_Bytes("run.BDD");
   Write_File(File_Bytes(Whole.begin(), Whole.begin() + 31268 + 2 + 3 + 2 * Gates + 2 + 12), "run.BDD");
   EXPECT_EQ(Disk::Read_Measure(-1), 0);
+  EXPECT_FALSE(Disk::Has_Profile);
   EXPECT_EQ(Disk::Read_Measure(-2), 0);
+  EXPECT_FALSE(Disk::Has_Profile);
   EXPECT_EQ(Disk::Nb_Bytes_of_Data_In_File, 0);
+  // The preview reserves nothing for a record the file does not hold.
+  EXPECT_EQ(std::vector<uint8_t>(Q.Ptr_Mem_Pro_Base, Q.Ptr_Mem_Pro_Base + 15 * Record_Length), Memory_Before);
+  Write_File(Whole, "run.BDD");
+  EXPECT_EQ(Disk::Read_Measure(-1), 0);
+  EXPECT_TRUE(Disk::Has_Profile);
 }
 
 TEST_F(Read_Measure_Test, A_Damaged_Record_Ends_The_Recording_With_A_Message) {

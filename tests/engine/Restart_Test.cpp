@@ -235,6 +235,43 @@ TEST_F(Restart_Test, In_The_Tour_Keeps_The_Memory_And_In_Replay_Drives_Nothing) 
   EXPECT_EQ(Window.Visible["Pnl_Recorder"], false);
 }
 
+// A replay keeps the recording as it is (its TGC, its records), and the
+// acquisition that follows has its own capacity and a label of its own block.
+TEST_F(Restart_Test, Replay_Keeps_The_Recording_And_Measuring_Gets_Its_Memory_Back) {
+  Q.Nb_Profiles_Max_Acquisition = Capacity;
+  Ryn_Init::Update_And_Restart();
+  const int64_t L = Q.Nbytes_By_Profile;
+
+  // A replayed recording of 15 profiles, with a TGC ramp of its own on
+  // channel 1; the working TGC is the live one's.
+  ASSERT_EQ(Uti::Allocate_memory(15 * L), 0);
+  uint8_t* const base = Q.Ptr_Mem_Pro_Base;
+  Q.Block_Info[1] = {base, 1, base + 15 * L - 1, 15, 0, 0.0};
+  Q.Block_Info[2].Start_Address = nullptr;
+  Q.Nb_Profiles_Max = 15;
+  for (int32_t i = 0; i < Parameter::Nb_Tgc_Bytes_By_Channel; ++i) Q.Channels_Tgc[i] = static_cast<uint8_t>(i / 8);
+  const std::vector<uint8_t> Recorded(Q.Channels_Tgc.data(), Q.Channels_Tgc.data() + 20480);
+  for (int32_t i = 0; i < Parameter::Nb_Tgc_Bytes_By_Channel; ++i) Q.Tgc_Values[i] = 0;
+  // De-aliasing off: the method the replay offers changes no record.
+  Q.Channels_Para_Fct[113] = 0x07081430;
+  Q.Aliasing_Ctrl_1 = 0x07081434;
+  Q.Cine_Mode = true;
+  Ryn_Init::Update_And_Restart();
+  EXPECT_EQ(std::vector<uint8_t>(Q.Channels_Tgc.data(), Q.Channels_Tgc.data() + 20480), Recorded);
+  EXPECT_EQ(Q.Ptr_Mem_Pro_Base, base) << "the records are not laid out again";
+  EXPECT_EQ(Q.Nb_Profiles_Max, 15);
+
+  // Measuring again: the whole capacity, a block being filled.
+  Q.Cine_Mode = false;
+  Display.Captions["Lbl_Buffer_Status"] = "Memory : Full ";
+  Ryn_Init::Update_And_Restart();
+  EXPECT_EQ(Q.Nb_Profiles_Max, Capacity);
+  EXPECT_EQ(Q.Ptr_Mem_Pro_Max - Q.Ptr_Mem_Pro_Base + 1, Capacity * L);
+  EXPECT_EQ(Window.Max["Btn_Memory_Size"], Capacity);
+  EXPECT_EQ(Display.Captions["Lbl_Max_Memory"], "Your memory can record up to" + std::to_string(Capacity) + " profiles");
+  EXPECT_EQ(Display.Captions["Lbl_Buffer_Status"], "Memory : Filling ");
+}
+
 // ---- Memory -----------------------------------------------------------------------------------
 
 TEST_F(Restart_Test, Halves_The_Capacity_Until_The_Memory_Fits) {

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "engine/Bit_Words.h"
+#include "engine/Cine.h"
+#include "engine/Commands.h"
 #include "engine/Data_File_Services.h"
 #include "engine/Error_Codes.h"
 #include "engine/Quor_Data.h"
@@ -116,6 +118,7 @@ class Run_Acquisition_Test : public ::testing::Test {
 };
 
 TEST_F(Run_Acquisition_Test, StoresProfilesInTheRingUntilACommand) {
+  Display.Captions["Lbl_Buffer_Status"] = "Memory : Full ";  // the block stored before
   Post_At_Round(7, 29);
   Run_Applic::Run_Acquisition();
 
@@ -131,12 +134,23 @@ TEST_F(Run_Acquisition_Test, StoresProfilesInTheRingUntilACommand) {
   EXPECT_EQ(Display.Captions["Lbl_Profile_No"], "Profile : 2");
   EXPECT_EQ(Display.Captions["Lbl_Block_No"], "Block : 1");
   EXPECT_EQ(Display.Calls_Starting("Draw_All_Curves").size(), 7u);
-  // "Filling" until the ring wrapped after the fifth profile.
-  std::vector<std::string> status;
-  for (const std::string& c : Display.Caption_Log)
-    if (c.rfind("Lbl_Buffer_Status=", 0) == 0) status.push_back(c.substr(18));
-  EXPECT_EQ(status, (std::vector<std::string>{"Memory : Filling ", "Memory : Filling ", "Memory : Filling ",
-                                              "Memory : Filling ", "Memory : Full ", "Memory : Full "}));
+  // With each profile shown the memory label says whether the ring it is
+  // in has wrapped: "Filling" up to the fifth, "Full" from the sixth, also
+  // when the label read "Full" before the first.
+  std::vector<std::string> shown;
+  std::string profile;
+  for (const std::string& c : Display.Caption_Log) {
+    if (c.rfind("Lbl_Profile_No=", 0) == 0) profile = c.substr(15);
+    if (c.rfind("Lbl_Buffer_Status=", 0) == 0 && !profile.empty()) {
+      shown.push_back(profile + " | " + c.substr(18));
+      profile.clear();
+    }
+  }
+  EXPECT_EQ(shown, (std::vector<std::string>{
+                       "Profile : 1 | Memory : Filling ", "Profile : 2 | Memory : Filling ",
+                       "Profile : 3 | Memory : Filling ", "Profile : 4 | Memory : Filling ",
+                       "Profile : 5 | Memory : Filling ", "Profile : 1 | Memory : Full ",
+                       "Profile : 2 | Memory : Full "}));
 }
 
 TEST_F(Run_Acquisition_Test, RecordingTheFutureEndsAtTheWrapWithoutOverwriting) {
@@ -341,7 +355,53 @@ TEST_F(Replay_Test, ACommandDuringTheWaitEndsTheLoopAtOnce) {
   EXPECT_LT(Elapsed_ms(t0), 1.0);
   EXPECT_EQ(Reader.Calls, 0);  // replay reads the memory, not the instrument
   EXPECT_EQ(Display.Captions["Lbl_Time_bewteen_profile"], "Time stamp = 1.0 ms");
-  EXPECT_EQ(Display.Captions["Lbl_Time_bewteen_profile_Stat"], "[ 1.0 ]");
+  EXPECT_EQ(Display.Captions["Lbl_Time_bewteen_profile_Stat"], "[ ? ]") << "the first profile has none before it";
+}
+
+// The interval label of replay: the recorded time between the profile shown
+// and the one before it in recording order, whatever way the replay went.
+TEST_F(Replay_Test, TheIntervalIsTheRecordedOneBeforeTheProfileShown) {
+  Replay({10, 30, 60, 100});  // 1.0, 3.0, 6.0 and 10.0 ms
+  Q.Cine_Run_Mode = 1;         // step mode: the loop shows what a step left
+  std::vector<std::string> labels;
+  const auto Show = [&] {
+    Display.On_Messages = [] { Q.Execution_Code = Cmd_Leave_Replay; };
+    Q.Execution_Code = 0;
+    Q.Pause = 1;
+    Run_Applic::Run_Acquisition();
+    labels.push_back(Display.Captions["Lbl_Time_bewteen_profile_Stat"]);
+  };
+  Show();
+  for (bool forward : {true, true, false, false, false, true}) {
+    if (forward) Cine::Point_To_Next_Profile_In_CineMode();
+    else Cine::Point_To_Previous_Profile_In_CineMode();
+    Show();
+  }
+  // 1, 2, 3, back to 2, 1, back past the first to the last (4), on to the first.
+  EXPECT_EQ(labels, (std::vector<std::string>{"[ ? ]", "[ 2.0 ]", "[ 3.0 ]", "[ 2.0 ]", "[ ? ]", "[ 4.0 ]", "[ ? ]"}));
+
+  struct Case {
+    const char* What;
+    std::vector<uint8_t> Channels;
+    std::vector<uint32_t> Stamps;
+    bool One_Channel;
+    std::string Label;  // of the third record
+  };
+  for (const Case& c : std::vector<Case>{
+           {"all channels: the record before", {1, 2, 1}, {10, 20, 35}, false, "[ 1.5 ]"},
+           {"one channel: its own record before", {1, 2, 1}, {10, 20, 35}, true, "[ 2.5 ]"},
+           {"stamps out of order", {1, 1, 1}, {10, 50, 30}, false, "[ ? ]"},
+       }) {
+    uint8_t* p = Q.Ptr_Mem_Pro_Base;
+    for (size_t i = 0; i < c.Stamps.size(); ++i) p = quor_test::Put_Record(p, L, c.Stamps[i], 1, c.Channels[i]);
+    Q.Block_Info[1] = {Q.Ptr_Mem_Pro_Base, 1, p - 1, 3, 0, 0.0};
+    Display.On["Btn_Cinema_Channel_Selected"] = c.One_Channel;
+    Q.Current_Channel = 1;
+    Q.Ptr_Mem_Pro = Q.Ptr_Mem_Pro_Base + 2 * L;
+    labels.clear();
+    Show();
+    EXPECT_EQ(labels.back(), c.Label) << c.What;
+  }
 }
 
 TEST_F(Replay_Test, TourHooks) {

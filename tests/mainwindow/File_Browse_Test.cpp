@@ -5,11 +5,13 @@
 // toggle and the panel's buttons.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "datafiles/Disk_UFD.h"
 #include "datafiles/File_Browse.h"
 #include "engine/Info.h"
 #include "engine/Parameter.h"
@@ -419,18 +421,96 @@ TEST_F(File_Browse_Test, Preview_Of_A_Release_4_File_Names_Its_Version) {
   EXPECT_TRUE(Visible("Btn_Pnl_GetFile_Accept"));
 }
 
-TEST_F(File_Browse_Test, A_File_Without_Records_Previews_No_Earlier_Profile) {
+// A file without a profile is described, draws no curve (neither the other
+// file's profile nor a line of zeros) and cannot be accepted for replay;
+// its settings alone can be.
+TEST_F(File_Browse_Test, A_File_Without_Records_Previews_No_Profile_And_Is_Refused) {
   Q.Nb_Gates = 5;
   Write_Measure("full.bdd", "6.07.3", "", {quor_test::Profile_Record(0, {1, 2, 3, 4, 5}, 10, 1, 1)});
-  Write_Measure("empty.bdd", "6.07.3", "", {});
+  Write_Measure("empty.bdd", "6.07.3", "depth blocks only", {});
+  File_Bytes Header = quor_test::Current_Header("BINQUOR", "6.07.3", "header only", Slots(), {});
+  Dir.Write("header.bdd", Header);
   ASSERT_TRUE(Open_On("full"));
   ASSERT_EQ(Q.Ryn_Previsu->XY_Curves[1].Nb_Points, 5);
-  ASSERT_TRUE(Open_On("empty"));
-  EXPECT_EQ(Caption("Lbl_Pnl_GetFile_Nb_Prof"), "Nb profiles = 0");
-  EXPECT_EQ(Caption("Lbl_Pnl_GetFile_Channel"), "Channel : ");
-  for (int i = 0; i < 5; ++i)
-    EXPECT_EQ(Q.Ryn_Previsu->XY_Curves[1].XY_Pixels[i].Y, Q.Ryn_Previsu->XY_Curves[1].XY_Pixels[0].Y)
-        << "a flat line of zeros, not the other file's profile";
+  const std::vector<uint8_t> Memory(Q.Ptr_Mem_Pro_Base, Q.Ptr_Mem_Pro_Max + 1);
+  for (const char* File : {"empty", "header"}) {
+    for (bool Settings_Only : {false, true}) {
+      SCOPED_TRACE(std::string(File) + (Settings_Only ? ", settings only" : ""));
+      Q.Read_Only_Settings = Settings_Only;
+      ASSERT_TRUE(Open_On(File));
+      EXPECT_TRUE(Visible("Pnl_GetFile_Info"));
+      EXPECT_EQ(Caption("Lbl_Pnl_GetFile_Nb_Prof"), "Nb profiles = 0");
+      EXPECT_EQ(Caption("Lbl_Pnl_GetFile_Channel"), "Channel : ");
+      EXPECT_EQ(Q.Ryn_Previsu->XY_Curves[1].Nb_Points, 0) << "no curve";
+      EXPECT_EQ(std::vector<uint8_t>(Q.Ptr_Mem_Pro_Base, Q.Ptr_Mem_Pro_Max + 1), Memory) << "the memory is kept";
+      EXPECT_EQ(Visible("Btn_Pnl_GetFile_Accept"), Settings_Only);
+      EXPECT_EQ(Caption("Lbl_Pnl_Get_File_No_Selection"),
+                Settings_Only ? "" : "ERROR: The selected file holds no profile");
+    }
+  }
+  Q.Read_Only_Settings = false;
+}
+
+// A previous-generation file is described as the file chosen.
+TEST_F(File_Browse_Test, Preview_Of_A_Previous_Generation_File_Describes_It) {
+  std::vector<int32_t> O(256, 0);
+  O[1] = 1000, O[2] = 1, O[70] = 4000, O[5] = 6, O[6] = 32, O[9] = 1480, O[10] = 2, O[11] = 500, O[12] = 2000;
+  O[20] = 1000, O[27] = 64, O[30] = 8;
+  File_Bytes f = quor_test::Plen_Header("4.03.2", "old", O, {}, 7);
+  quor_test::Append(f, quor_test::Plen_Record(std::vector<uint8_t>(6, 1), 1000000, 1));
+  Dir.Write("plen.bdd", f);
+  fs::last_write_time(Dir.File("plen.bdd"), fs::file_time_type::clock::now() - std::chrono::hours(24 * 400));
+  ASSERT_TRUE(Open_On("plen"));
+  EXPECT_EQ(Caption("Lbl_Pnl_GetFile_version"), "PLEN version = 4.03.2");
+  EXPECT_EQ(Caption("Lbl_Pnl_GetFile_FileSize"), "File size = " + std::to_string(f.size()));
+  EXPECT_EQ(Caption("Lbl_Pnl_GetFile_FileDate"), "Date and time = " + Disk::File_Date_Text(Dir.File("plen.bdd")));
+  EXPECT_TRUE(Visible("Btn_Pnl_GetFile_Accept"));
+}
+
+// Refused files say why, with the preview on or off, and keep saying it
+// when the preview is turned off or on.
+TEST_F(File_Browse_Test, Refusals_Are_Told_In_Both_Preview_States) {
+  Q.Nb_Gates = 5;
+  Write_Measure("good.bdd", "6.07.3", "", {quor_test::Profile_Record(0, {1, 2, 3, 4, 5}, 10, 1, 1)});
+  const File_Bytes Good = Dir.Read_Bytes("good.bdd");
+  Dir.Write("cut.bdd", File_Bytes(Good.begin(), Good.begin() + 20000));
+  Write_Measure("empty.bdd", "6.07.3", "", {});
+  Dir.Write("old.bdd", quor_test::Plen_Header("3.02.0", "", std::vector<int32_t>(256, 0), {}, 0));
+  struct Case {
+    const char* File;
+    std::string Refusal;
+  };
+  const Case cases[] = {
+      {"cut", "ERROR: The selected file is cut short, can not read it"},
+      {"empty", "ERROR: The selected file holds no profile"},
+      {"old", "ERROR: The PLEN Data file is to old, can not read it"},
+  };
+  gui::Control* P = C("Pnl_GetFile");
+  Panels::Show_Panel(P);
+  auto* Toggle = Win.Find<TNv_Button_V1>("Btn_GetFile_preview");
+  ASSERT_NE(Toggle, nullptr);
+  for (const Case& c : cases) {
+    for (bool Preview_First : {true, false}) {
+      SCOPED_TRACE(std::string(c.File) + (Preview_First ? ", preview on" : ", preview off"));
+      Q.GetFile_Preview = Preview_First;
+      Toggle->SetStatus(Preview_First ? Btn_On : Btn_Off);
+      ASSERT_TRUE(Open_On(c.File));
+      EXPECT_EQ(Caption("Lbl_Pnl_Get_File_No_Selection"), c.Refusal);
+      EXPECT_FALSE(Visible("Btn_Pnl_GetFile_Accept"));
+      // The user turns the preview the other way.
+      Toggle->SetStatus(Preview_First ? Btn_Off : Btn_On);
+      Win.Window().Btn_GetFile_previewChange_State(Toggle);
+      EXPECT_EQ(Q.GetFile_Preview, !Preview_First);
+      EXPECT_EQ(Caption("Lbl_Pnl_Get_File_No_Selection"), c.Refusal);
+      EXPECT_FALSE(Visible("Btn_Pnl_GetFile_Accept"));
+      EXPECT_TRUE(Visible("Lbl_Pnl_Get_File_No_Selection"));
+    }
+  }
+  // A good file after them is offered again.
+  ASSERT_TRUE(Open_On("good"));
+  EXPECT_EQ(Caption("Lbl_Pnl_Get_File_No_Selection"), "");
+  EXPECT_TRUE(Visible("Btn_Pnl_GetFile_Accept"));
+  Panels::Hide_Panel(P);
 }
 
 TEST_F(File_Browse_Test, An_IQ_Comparison_Refuses_Other_Files_With_A_Message) {
@@ -570,6 +650,15 @@ TEST_F(File_Browse_Test, Shots_Of_The_Panel_With_And_Without_Preview) {
   Open_On("notes");
   Win.Shot("get_file_not_compatible.png");
   EXPECT_FALSE(Visible("Btn_Pnl_GetFile_Accept"));
+  // A recording without a profile: described, no curve, the refusal in sight.
+  Write_Measure("no_profile.bdd", "6.07.3", "Pipe flow, nothing recorded", {});
+  ASSERT_TRUE(Open_On("no_profile"));
+  {
+    const gui::test::Picture Shot = gui::test::Picture::Load(Win.Shot("get_file_no_profile.png"));
+    EXPECT_EQ(Shot.Count(gui::test::Area_In(*C("Pnl_GetFile_Profiles_Previsu"), Win.Window()), 255), 0)
+        << "no red profile";
+    EXPECT_FALSE(Visible("Btn_Pnl_GetFile_Accept"));
+  }
   for (const auto& [Mode, File] : {std::pair{3, "get_file_comparison_curve.png"}, {19, "get_file_comparison_iq.png"}}) {
     Q.CompPro_Mode = Mode;
     Q.Nb_Blocks_On_File = 1;

@@ -16,10 +16,13 @@
 #include "datafiles/Disk_Read.h"
 #include "datafiles/Disk_UFD.h"
 #include "datafiles/RW_Settings.h"
+#include "engine/Bit_Words.h"
 #include "engine/Commands.h"
 #include "engine/Execute.h"
 #include "engine/Parameter.h"
 #include "engine/Quor_Const.h"
+#include "engine/Ryn_Init_Restart.h"
+#include "support/datafiles/Measure_File_Builder.h"
 #include "platform/os/Paths.h"
 
 namespace flow_test {
@@ -100,6 +103,130 @@ TEST_F(Get_File_Flow, Get_File_During_A_Replay_Then_Cancel_Reads_The_Replayed_Fi
   EXPECT_EQ(Recording(), Replayed_Records);
   EXPECT_EQ(Replay_Caption(), "Playing : Replayed");
   EXPECT_EQ(Q.Execution_Code, Cmd_Restart);
+}
+
+// While a recording is replayed, a file without a profile, or one cut
+// short, is refused at Accept with a message: the panel stays open for
+// another choice and the replay in memory and on screen is as it was.
+TEST_F(Get_File_Flow, Accept_Of_A_File_Without_Profile_Or_Cut_Short_Keeps_The_Replay) {
+  const std::vector<uint8_t> Whole = Dir.Read_Bytes("Data/Replayed.BDD");
+  Dir.Write("Data/Header_Only.BDD", std::vector<uint8_t>(Whole.begin(), Whole.begin() + 31268));
+  const size_t Depth_Block = Whole[31268] | (Whole[31269] << 8);
+  Dir.Write("Data/Depth_Only.BDD", std::vector<uint8_t>(Whole.begin(), Whole.begin() + 31268 + Depth_Block));
+  Dir.Write("Data/Cut.BDD", std::vector<uint8_t>(Whole.begin(), Whole.begin() + 20000));
+  Choose_And_Answer("Replayed", 1);
+  ASSERT_EQ(RW_Settings::Select_File_To_Read(), 1);
+  ASSERT_TRUE(Q.Cine_Mode);
+  ASSERT_EQ(Recording(), Replayed_Records);
+
+  struct Case {
+    const char* File;
+    Question Told;
+  };
+  const Case cases[] = {
+      {"Header_Only", {"ERROR", "The selected file holds no profile", "", "", "Continue"}},
+      {"Depth_Only", {"ERROR", "The selected file holds no profile", "", "", "Continue"}},
+      {"Cut", {"ERROR", "The selected file is cut short", "Can not read it", "", "Continue"}},
+  };
+  std::vector<std::string> Failures;
+  for (const Case& c : cases) {
+    Choose_And_Answer(c.File, 1);
+    Step([&, c] {
+      // Still the panel, the replayed recording and its name.
+      if (!Visible("Pnl_GetFile")) Failures.push_back(std::string(c.File) + ": the panel closed");
+      if (Q.Exit_Panel != 0) Failures.push_back(std::string(c.File) + ": Exit_Panel not given back");
+      if (Questions.empty() || !(Questions.back() == c.Told)) Failures.push_back(std::string(c.File) + ": no message");
+      if (Recording() != Replayed_Records) Failures.push_back(std::string(c.File) + ": the memory changed");
+      if (!Q.Cine_Mode || Replay_Caption() != "Playing : Replayed")
+        Failures.push_back(std::string(c.File) + ": the replay changed");
+    });
+  }
+  Step([] { Q.Exit_Panel = 2; });  // the user gives up
+  Questions.clear();
+  Q.Execution_Code = 0;
+  EXPECT_EQ(RW_Settings::Select_File_To_Read(), 2);
+  Expect_Closed();
+  EXPECT_EQ(Failures, std::vector<std::string>{});
+  EXPECT_EQ(Questions.size(), 3u);
+  EXPECT_EQ(Q.Last_Used_FileName, "Replayed");
+  EXPECT_TRUE(Q.Cine_Mode);
+  EXPECT_EQ(Recording(), Replayed_Records);
+  EXPECT_EQ(Replay_Caption(), "Playing : Replayed");
+}
+
+// A replayed recording stored under a new name is the recording opened: its
+// header comes back byte for byte, with each channel's own TGC and its own
+// de-aliasing word, whatever the live set-up and the replay's own choice of
+// method. Per model, as the file says it (the RynE by its clock word).
+// A file of another origin may come back with these differences, all on
+// purpose: an older version's identifier (stored in the current one); the
+// instrument-wide slots 33, 34, 35, 47, 52, 53 and 83 (written for every
+// channel from the values the reader took from channel 1); in the replayed
+// channel's vector, the values the program derives from the settings
+// (velocity range, TGC cells, latch rate and gain, the model's delays and,
+// on the RynE, the emitting frequency from its divider) and any slot the
+// program does not know (packing the vector zeroes it). This file's vectors
+// are derived as the model's program derives them, so nothing differs. The
+// gate-depth block is computed again (a value may differ by one at an exact
+// half) and is not compared.
+TEST_F(Get_File_Flow, A_Replay_Stored_As_Keeps_The_Recordings_Header) {
+  constexpr int32_t Two_Prf_Word = 0x07081430;  // method: two PRF; de-aliasing off
+  for (const bool RynE : {false, true}) {
+    SCOPED_TRACE(RynE ? "RynE" : "RynC");
+    // A distinctive TGC per channel: a ramp of its own slope and start.
+    std::vector<uint8_t> Tgc(20480);
+    for (int32_t c = 0; c < Nb_Channels; ++c)
+      for (int32_t i = 0; i < 2048; ++i) Tgc[static_cast<size_t>(2048 * c + i)] = static_cast<uint8_t>(17 * c + i / (c + 1));
+    // The vectors as the model's program wrote them: its defaults and the
+    // values it derives from them (the gain at cursor 1 from channel 1's TGC).
+    Q.Cine_Mode = false;
+    Parameter::Read_Default_Parameters_Fct();
+    Q.Ryn_Model = RynE ? Model_RynE : Model_RynC;
+    Q.Assisted_Mode = false;
+    if (RynE) Q.Freq_AD_Info = 0x280C0603;
+    Q.Aliasing_Ctrl_1 = Two_Prf_Word;
+    std::copy(Tgc.begin(), Tgc.begin() + 2048, Q.Tgc_Values.begin());
+    Parameter::Compute_Para();
+    std::vector<int32_t> Slots(2560);
+    for (int32_t c = 1; c <= Nb_Channels; ++c) {
+      Parameter::Write_Para_Fct(Q.Channels_Para_Fct, c);
+      for (int32_t k = 0; k < 256; ++k) Slots[static_cast<size_t>(256 * (c - 1) + k)] = Q.Channels_Para_Fct[256 * (c - 1) + k];
+    }
+    quor_test::File_Bytes f = quor_test::Current_Header("BINQUOR", "6.07.3", "Pipe run", Slots, Tgc, 0x41);
+    quor_test::Append(f, quor_test::Depth_Record(std::vector<int16_t>(static_cast<size_t>(Q.Nb_Gates), 10), 1));
+    for (uint32_t i = 0; i < 4; ++i)
+      quor_test::Append(f, quor_test::Profile_Record(0, std::vector<uint8_t>(static_cast<size_t>(Q.Nb_Gates), 7), 100 + 10 * i, 1, 1));
+    Dir.Write("Data/Source.BDD", f);
+
+    // The live set-up: another TGC and another method word.
+    for (uint8_t& b : Q.Tgc_Values) b = 0;
+    for (int32_t i = 0; i < 20480; ++i) Q.Channels_Tgc[i] = 255;
+    Q.Aliasing_Ctrl_1 = 0x07081434;
+    Q.Simul = true;
+
+    Choose_And_Answer("Source", 1);
+    ASSERT_EQ(RW_Settings::Select_File_To_Read(), 1);
+    ASSERT_TRUE(Q.Cine_Mode);
+    Ryn_Init::Update_And_Restart();  // the replay starts
+    EXPECT_EQ(Bit_Words::Alia_Method(Q.Aliasing_Ctrl_1), Bit_Words::Alia_Method_Jump)
+        << "the replay offers the jump filter";
+
+    // File > Store as, under a new name.
+    Q.Last_Used_FileName = "Copy";
+    ASSERT_EQ(Disk::Record_Measure(), 0);
+    const std::vector<uint8_t> Copy = Dir.Read_Bytes("Data/Copy.BDD");
+    ASSERT_GE(Copy.size(), 31268u);
+    std::vector<std::string> Differences;
+    for (size_t i = 0; i < 31268; ++i)
+      if (Copy[i] != f[i]) Differences.push_back("byte " + std::to_string(i) + " " + std::to_string(f[i]) + "->" + std::to_string(Copy[i]));
+    EXPECT_EQ(Differences, std::vector<std::string>{});
+    // And the records after the depth block, byte for byte.
+    const size_t Records_Bytes = f.size() - 31268 - (f[31268] | (f[31269] << 8));
+    EXPECT_EQ(std::vector<uint8_t>(Copy.end() - static_cast<std::ptrdiff_t>(Records_Bytes), Copy.end()),
+              std::vector<uint8_t>(f.end() - static_cast<std::ptrdiff_t>(Records_Bytes), f.end()));
+    Q.Cine_Mode = false;
+    Q.Execution_Code = 0;
+  }
 }
 
 TEST_F(Get_File_Flow, A_File_That_Is_No_Measurement_Starts_No_Replay) {

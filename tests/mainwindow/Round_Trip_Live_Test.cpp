@@ -164,3 +164,87 @@ TEST_F(Round_Trip_Live, Record_Pause_Store_Get_Replay_And_Measure_Again) {
 }
 
 }  // namespace
+
+namespace {
+
+// After a file was replayed, measuring again has the whole memory back: a
+// recording paused and resumed opens its next block without any shortage.
+TEST_F(Round_Trip_Live, Replay_Then_Measure_Keeps_The_Whole_Memory) {
+  enum { Live, Stored, Replaying, Measuring, Paused, Resumed, Done } state = Live;
+  int32_t capacity_before = 0, capacity_in_replay = 0, capacity_after = 0;
+  int32_t replay_profiles = 0, resumed_profiles = 0;
+  std::string data_dir;
+
+  P.Quit_After = 0;
+  P.Start();
+  Scripted_Pump::Clear();
+  Panels::Set_Message_Pump(&Scripted_Pump::Pump);
+  data_dir = P.Dir.File("data");
+  ASSERT_TRUE(os::Create_Directory(data_dir));
+
+  P.On_Profile = [&](int32_t n) {
+    switch (state) {
+      case Live:
+        if (n < 6) break;
+        capacity_before = Q.Nb_Profiles_Max;
+        // Record, store: Do store pauses, asks for the file and stores it.
+        Later([&] {
+          Find<gui::Edit>("Edit_Working_Dir_2").Set_Text(data_dir);
+          Find<gui::Edit>("Edit_Filename_Save").Set_Text("Short_run");
+        });
+        Later([&] { Press("Btn_Pnl_Store_Accept"); });
+        Press("Btn_Recorder_Store");
+        state = Stored;
+        break;
+      case Stored:
+        if (Q.Cine_Mode) break;
+        Later([&] { Press("Btn_Pnl_GetFile_Accept"); });
+        Press("Btn_Get_File");
+        state = Replaying;
+        break;
+      case Replaying:
+        if (!Q.Cine_Mode) break;
+        capacity_in_replay = Q.Nb_Profiles_Max;
+        if (++replay_profiles == 3) {
+          Press("Btn_Cimena_Exit");
+          state = Measuring;
+        }
+        break;
+      case Measuring:
+        if (Q.Cine_Mode || Q.No_Profile < 4) break;
+        capacity_after = Q.Nb_Profiles_Max;
+        Press("Btn_Recorder_Pause");
+        state = Paused;
+        break;
+      case Paused:
+        if (Q.Pause == 0) break;
+        Press("Btn_Recorder_Pause");  // Resume
+        state = Resumed;
+        break;
+      case Resumed:
+        if (Q.Pause != 0) break;
+        if (++resumed_profiles == 3) {
+          state = Done;
+          Q.Execution_Code = Cmd_Quit;
+        }
+        break;
+      case Done:
+        break;
+    }
+  };
+  P.Run();
+  Panels::Set_Message_Pump(nullptr);
+
+  EXPECT_TRUE(P.Ended());
+  EXPECT_EQ(state, Done);
+  EXPECT_GT(capacity_in_replay, 0);
+  EXPECT_LT(capacity_in_replay, capacity_before) << "the replay counts the file's profiles";
+  EXPECT_EQ(capacity_after, capacity_before);
+  EXPECT_EQ(Q.No_Block, 2) << "Resume opened the next block";
+  EXPECT_EQ(Find<gui::Label>("Lbl_Max_Memory").Caption(),
+            "Your memory can record up to" + std::to_string(capacity_before) + " profiles");
+  for (const startup_test::Shown_Message& m : P.Messages)
+    ADD_FAILURE() << "message: " << m.Title << " / " << m.Line1 << " / " << m.Line2;
+}
+
+}  // namespace
