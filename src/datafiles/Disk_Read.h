@@ -34,7 +34,9 @@ extern int64_t Damaged_After_Record;
 // profile record. 0 read; Err_File_Open (-2) cannot be opened;
 // Err_File_Memory (-3) no memory, a file shorter than its header and depth
 // blocks, or (mode 0) no profile record; Err_File_Channel_Zero (-5);
-// Err_File_Type (-8). Identifier, header and depth blocks are checked
+// Err_File_Type (-8); Err_File_Too_New (-11) a version later than the
+// release in force reads (Release.h), with a message unless previewed (-2)
+// or in a batch. Identifier, header and depth blocks are checked
 // before anything in the program changes. Records are checked as they are
 // walked: a damaged one ends the recording there, with a message, and the
 // records before it are kept.
@@ -47,7 +49,8 @@ namespace Disk_uti {
 // The version ladder on Disk::Ryn_File_Header for Disk::Val_Version.
 void RynC_Update_To_Current_Version();
 // The ladder on a header of the given version (6073 for "6.07.3"): the steps
-// from the one the version enters, in order. A file up to 1.02.1 gives, in
+// from the one the version enters, in order, up to the last one of the
+// release in force. A file up to 1.02.1 gives, in
 // V1_Measured_Data when not null, the measuring mode its records are in.
 void Ladder(Disk::TRyn_File_Header& H, int32_t Version, int32_t* V1_Measured_Data);
 // Records of a version up to 1.02.1 file in the current form: a sub-block per

@@ -449,6 +449,7 @@ void Init_Preview_Display() {
       case Err_File_Channel_Zero:
       case Err_File_Open: Refuse("ERROR: can't open the selected file"); return;
       case Err_File_Memory: Refuse("ERROR: Not enough memory to read the selected file"); return;
+      case Err_File_Too_New: Refuse("ERROR: the file was written by a later release"); return;
       default: break;
     }
   }

@@ -37,6 +37,7 @@ constexpr int32_t Err_File_Open = -2;          // the file cannot be opened, or 
 constexpr int32_t Err_File_Memory = -3;        // the profile memory for its data cannot be reserved
 constexpr int32_t Err_File_Channel_Zero = -5;  // a record of a file above 2.00.0 has channel 0
 constexpr int32_t Err_File_Type = -8;          // not a measurement file
+constexpr int32_t Err_File_Too_New = -11;      // written by a later release than the one in force
 
 // ---- Previous-generation files (Disk_uti::Create_RynB_Tmp_Translate_File) ------------------
 constexpr int32_t Err_RynB_Too_Old = -6;        // the file's version cannot be converted
