@@ -151,14 +151,14 @@ constexpr int32_t Panel_Side = 400;
 constexpr gui::TColor Panel_Colour = 7358528;
 
 const char* const Instructions[] = {
-    "Test de l'interface USB entre le PC et le microcontroleur SX.",
+    "Test de l'interface USB entre le PC et le microcontrôleur SX.",
     "",
-    "L'octet saisi dans \"Byte to write\" (bouton \"Write\") est ecrit sur le port A ou B du SX "
-    "seulement quand on clique sur le bouton d'ecriture \"Do it\".",
+    "L'octet saisi dans « Byte to write » (bouton « Write ») est écrit sur le port A ou B du SX "
+    "seulement quand on clique sur le bouton d'écriture « Do it ».",
     "",
-    "Avec l'option \"Toggle bit\", le bit choisi (0 a 7) est complemente apres chaque ecriture.",
+    "Avec l'option « Toggle bit », le bit choisi (0 à 7) est complémenté après chaque écriture.",
     "",
-    "L'octet ecrit revient en echo et s'affiche en hexadecimal.",
+    "L'octet écrit revient en écho ; il s'affiche en hexadécimal.",
     "",
     "Sur le port B, les bits 2 (RD_USB) et 3 (WR_USB) ne sont pas pris en compte.",
     "",

@@ -22,6 +22,7 @@
 #include "release4/Debug4.h"
 #include "release4/FT245_cmd.h"
 #include "release4/Main_Scr4.h"
+#include "support/gui/Gui_Test_Support.h"
 #include "support/instrument/Emulated_Instrument.h"
 #include "support/upper/Main_Window_Fixture.h"
 #include "widgets/Nv_Button_V1.h"
@@ -221,6 +222,14 @@ TEST_F(Panels4_Test, The_SX_Test_Page_Writes_A_Port_And_Shows_Its_Echo) {
     EXPECT_EQ(t.back().Call, quor_test::TEmu_Call::Purge);
     EXPECT_TRUE(Message_Boxes.empty());
   }
+
+  // The page as the window shows it.
+  if (auto* pages = D->Find_As<gui::Page_Control>("PageControl_Debug"))
+    pages->Set_Active_Page(D->Find_As<gui::Tab_Sheet>("Tab_RynC"));
+  D->Show();
+  gui::test::Pump_For(50);
+  EXPECT_TRUE(D->Save_Screenshot(gui::test::Shot_Path("release4_sx_page.png")));
+  D->Hide();
 
   // A board that does not answer: the message box, and the page goes on.
   quor_test::TEmu_Fault silent;
