@@ -43,6 +43,10 @@ using Record_Bytes::Rd16;
 constexpr std::int32_t Reads = 3;
 constexpr std::int64_t Round_ns = 200'000'000;  // each processing of the messages
 constexpr std::int32_t Patience_Rounds = 40;    // then the user posts a command
+// The byte count a read asks is kept within the board's FIFO: the 16-bit
+// field's whole range is result_reads' to cover, and a count this large
+// only makes the board relay zeros.
+constexpr std::uint16_t Largest_Count = 4096;
 
 void Check(bool ok) {
   if (!ok) std::abort();
@@ -70,7 +74,7 @@ void Set_Up_Q(const TResult_Read_Input& in) {
   Q.Tmp_Profile_Data.shrink_to_fit();
   Q.Max_Profile_In_FiFo = in.Max_Profile_In_FiFo;
   if ((in.Flags & TResult_Read_Input::Flag_Trigger_Wait) != 0) Q.Trigger_Mode = 2;
-  Q.Prf_Periode_us = std::max<std::int32_t>(in.Bytes_Pro_Transfert, 1);
+  Q.Prf_Periode_us = std::max<std::int32_t>(std::min(in.Bytes_Pro_Transfert, Largest_Count), 1);
   Q.Prf_Periode_us_Dealiazed = in.Sharc_Nbytes_To_Read;
   Q.Aliasing_Ctrl_1 = in.Status_Or_Inputs;
   Q.Nstb = 2;
@@ -144,18 +148,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (++rounds >= Patience_Rounds) Q.Execution_Code = Cmd_Restart;
   };
   const std::size_t buffer = Q.Tmp_Profile_Data.size();
+  const std::int32_t count = in.Bytes_Pro_Transfert != 0 ? std::min(in.Bytes_Pro_Transfert, Largest_Count)
+                                                         : in.Sharc_Nbytes_To_Read;
   for (std::int32_t k = 0; k < Reads; ++k) {
     rounds = 0;
     Q.Execution_Code = Cmd_None;
     bool clear = (in.Flags & TResult_Read_Input::Flag_Empty_FiFo) != 0;
-    const std::int32_t r = Release4::Read_Result_ADSP21262(
-        in.Bytes_Pro_Transfert != 0 ? in.Bytes_Pro_Transfert : in.Sharc_Nbytes_To_Read, 255, clear);
+    const std::int32_t r = Release4::Read_Result_ADSP21262(count, 255, clear);
     Check(Reader_Code(r));
     Check(Q.Tmp_Profile_Data.size() == buffer);
-    if (r > 0 && Q.Measured_Data != Meas_IQ_Acquisition) {
-      const std::int64_t piece = in.Bytes_Pro_Transfert != 0 ? in.Bytes_Pro_Transfert : in.Sharc_Nbytes_To_Read;
-      Check(r * piece <= static_cast<std::int64_t>(buffer));
-    }
+    if (r > 0 && Q.Measured_Data != Meas_IQ_Acquisition) Check(std::int64_t{r} * count <= static_cast<std::int64_t>(buffer));
   }
 
   // The IQ block, from the instrument, then in simulation.

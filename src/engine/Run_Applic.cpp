@@ -355,8 +355,9 @@ TRead Build_IQ_Record() {
     return TRead::Leave;
   }
   if (n == 0) return Q.Execution_Code != Cmd_None ? TRead::Leave : TRead::Skip_Show;
+  // One record, whatever the builder counts in its result.
   Q.Profiles_Completed = true;
-  Q.Profiles_Acquired += n;
+  ++Q.Profiles_Acquired;
   return TRead::Show;
 }
 

@@ -21,10 +21,11 @@ int32_t Get_Data_Profile();
 void Run_Acquisition();
 
 // The builder of the records of IQ acquisition (Measured_Data 29) that the
-// profile loop uses in place of Get_Data_Profile while acquiring: the number
-// of records written (shown, then the loop goes on), 0 when none was (the
-// loop goes on without showing, and leaves when a command was posted), or a
-// negative result, after which the loop restarts the acquisition (command 2).
+// profile loop uses in place of Get_Data_Profile while acquiring: a positive
+// result when it wrote the record (shown, then the loop goes on), 0 when it
+// wrote none (the loop goes on without showing, and leaves when a command
+// was posted), or a negative result, after which the loop restarts the
+// acquisition (command 2).
 // An empty function (the default) keeps Get_Data_Profile.
 void Set_IQ_Record_Builder(std::function<int32_t()> Builder);
 

@@ -259,7 +259,7 @@ TEST_F(Get_IQ_Data_Test, The_Profile_Loop_Restarts_On_A_Failed_Record_And_Leaves
       {"a failed transfer restarts", -1, Cmd_None, Cmd_Restart, 0},
       {"a quit is never overwritten", -1, Cmd_Quit, Cmd_Quit, 0},
       {"a stopped transfer leaves the command", 0, 7, 7, 0},
-      {"a record is shown", 1, Cmd_Quit, Cmd_Quit, 1},
+      {"a record is shown", Data_Bytes, Cmd_Quit, Cmd_Quit, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
