@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
-#include <iterator>
 #include <string>
-#include <vector>
 
 #include "engine/Commands.h"
 #include "engine/Quor_Data.h"
@@ -147,23 +145,12 @@ namespace Help {
 namespace {
 
 constexpr const char* Help_Panel = "Pnl_SX_Test_Help";
-constexpr int32_t Panel_Side = 400;
-constexpr gui::TColor Panel_Colour = 7358528;
+constexpr const char* Help_Part = "Main_Scr_SX_Test_Help";
 
-const char* const Instructions[] = {
-    "Test de l'interface USB entre le PC et le microcontrôleur SX.",
-    "",
-    "L'octet saisi dans « Byte to write » (bouton « Write ») est écrit sur le port A ou B du SX "
-    "seulement quand on clique sur le bouton d'écriture « Do it ».",
-    "",
-    "Avec l'option « Toggle bit », le bit choisi (0 à 7) est complémenté après chaque écriture.",
-    "",
-    "L'octet écrit revient en écho ; il s'affiche en hexadécimal.",
-    "",
-    "Sur le port B, les bits 2 (RD_USB) et 3 (WR_USB) ne sont pas pris en compte.",
-    "",
-    "Un clic sur ce panneau le ferme.",
-};
+// Closed by a click on it: the panel has no other way out.
+void Pnl_SX_Test_HelpClick(gui::Control* Sender) {
+  if (Sender != nullptr) Sender->Hide();
+}
 
 }  // namespace
 
@@ -171,31 +158,14 @@ void Show_SX_Test_Help() {
   if (Main_Scr == nullptr) return;
   auto* panel = Main_Scr->Find_As<TNv_Panel_V1>(Help_Panel);
   if (panel == nullptr) {
-    panel = new TNv_Panel_V1(Main_Scr);
-    panel->Set_Name(Help_Panel);
-    panel->SetColor_Panel_On(Panel_Colour);
-    panel->SetColor_Panel_Off(Panel_Colour);
-    panel->SetColor_Ground(Panel_Colour);
-    panel->SetColor_BorderBR(8217936);
-    panel->SetColor_BorderTL(14734032);
-    panel->SetCadre_Width(3);
-    panel->SetIcon_Visible(false);
-    gui::Font font = panel->Caption_Font();
-    font.Height = -16;
-    font.Color = gui::clWhite;
-    panel->SetCaption_Font(font);
-    panel->SetCaption("Test de l'interface USB");
-    auto* memo = new gui::Memo(panel);
-    memo->Set_Name("Memo_SX_Test_Help");
-    memo->Set_Bounds(20, 40, Panel_Side - 40, Panel_Side - 80);
-    memo->Set_Read_Only(true);
-    memo->Set_Word_Wrap(true);
-    memo->Set_Lines(std::vector<std::string>(std::begin(Instructions), std::end(Instructions)));
-    // Closed by a click on it: the panel has no other way out.
-    panel->OnClick = [](gui::Control* Sender) { Sender->Hide(); };
+    // Built on the main window the first time it is asked for.
+    Main_Scr->Register_Handler("Pnl_SX_Test_HelpClick", gui::Event_Handler{gui::TNotify_Event(Pnl_SX_Test_HelpClick)});
+    gui::Load_Part(*Main_Scr, *Main_Scr, Help_Part);
+    panel = Main_Scr->Find_As<TNv_Panel_V1>(Help_Panel);
+    if (panel == nullptr) return;
   }
-  panel->Set_Bounds((Main_Scr->Client_Width() - Panel_Side) / 2, (Main_Scr->Client_Height() - Panel_Side) / 2,
-                    Panel_Side, Panel_Side);
+  panel->Set_Left((Main_Scr->Client_Width() - panel->Width()) / 2);
+  panel->Set_Top((Main_Scr->Client_Height() - panel->Height()) / 2);
   panel->Bring_To_Front();
   panel->Show();
   gui::Application::Instance().Process_Messages();
