@@ -80,6 +80,7 @@ class TAccepting_Bus final : public usb::Ftdi_Driver {
   }
   usb::Status Close(usb::Handle handle) override { return Known(handle); }
   usb::Status Reset_Device(usb::Handle handle) override { return Known(handle); }
+  usb::Status Reset_Port(usb::Handle handle) override { return Known(handle); }
   usb::Status Set_Timeouts(usb::Handle handle, std::uint32_t, std::uint32_t) override { return Known(handle); }
   usb::Status Set_Latency_Timer(usb::Handle handle, std::uint8_t) override { return Known(handle); }
   usb::Status Set_Bit_Mode(usb::Handle handle, std::uint8_t, std::uint8_t) override { return Known(handle); }

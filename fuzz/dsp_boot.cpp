@@ -35,6 +35,7 @@ class Sink_Driver final : public usb::Ftdi_Driver {
   usb::Status Open_By_Serial(const std::string&, usb::Handle&) override { return usb::Status::Device_Not_Found; }
   usb::Status Close(usb::Handle) override { return usb::Status::Ok; }
   usb::Status Reset_Device(usb::Handle) override { return usb::Status::Ok; }
+  usb::Status Reset_Port(usb::Handle) override { return usb::Status::Ok; }
   usb::Status Set_Timeouts(usb::Handle, std::uint32_t, std::uint32_t) override { return usb::Status::Ok; }
   usb::Status Set_Latency_Timer(usb::Handle, std::uint8_t) override { return usb::Status::Ok; }
   usb::Status Set_Bit_Mode(usb::Handle, std::uint8_t, std::uint8_t) override { return usb::Status::Ok; }

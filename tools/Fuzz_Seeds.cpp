@@ -28,6 +28,7 @@
 #include "engine/Mode_Traits.h"
 #include "engine/Parameter.h"
 #include "engine/Quor_Data.h"
+#include "engine/Release.h"
 #include "engine/Result_Block.h"
 #include "engine/Ryn_Init.h"
 #include "engine/Ryn_Init_Restart.h"
@@ -40,6 +41,7 @@
 #include "instrument/Simulation.h"
 #include "platform/gui/Application.h"
 #include "platform/gui/Canvas.h"
+#include "release4/Install_Release4.h"
 
 namespace fs = std::filesystem;
 
@@ -864,6 +866,138 @@ void Zuzmd_Probes_Seeds() {
   Write("zuzmd_probes", "freed_entry", freed);
 }
 
+// ---- The previous release (Quorview4): release4_device_strings,
+// release4_result_reads, release4_measure_file; its own measurement files
+// go to measure_file's seeds too.
+
+// Buses as the release-4 link sees them: its family word in either case,
+// another word, a RynE (not one of its models), one open elsewhere, several
+// to choose.
+void Release4_Device_Seeds() {
+  using D = quor_fuzz::TDevice_List_Input::TDevice;
+  const D upper{0, "12345B10", "RYN5310"}, mixed{0, "12345A11", "Ryn5300"};
+  const D other{0, "12345B12", "ABC5310"}, ryne{0, "1340010071230XA", "Ryn5400 A"};
+  struct Seed {
+    const char* name;
+    std::vector<D> devices;
+    std::uint8_t choice;
+  };
+  const Seed seeds[] = {
+      {"upper_case", {upper}, 0},
+      {"another_word", {other}, 0},
+      {"ryne_not_offered", {ryne}, 0},
+      {"open_elsewhere", {{1, upper.Serial, upper.Description}, mixed}, 0},
+      {"two_to_choose", {other, upper, mixed, ryne}, 2},
+  };
+  for (const Seed& s : seeds) {
+    quor_fuzz::TDevice_List_Input in;
+    in.Devices = s.devices;
+    in.Choice = s.choice;
+    Write("release4_device_strings", s.name, in.Bytes());
+  }
+}
+
+// The RynD's FIFO holding results (velocity pieces, an IQ transfer in
+// 512-byte pieces) or its DSP making them; the target takes its IQ gates and
+// emissions from the FIFO's capacity and the channel count bytes.
+void Release4_Result_Read_Seeds() {
+  using In = quor_fuzz::TResult_Read_Input;
+  auto Pattern = [](std::size_t n, int seed) {
+    Bytes b(n);
+    for (std::size_t i = 0; i < n; ++i) b[i] = static_cast<std::uint8_t>((i * 13 + seed) % 251);
+    return b;
+  };
+  struct Seed {
+    const char* name;
+    std::uint8_t flags;
+    std::uint16_t bytes;       // of one result
+    int results;               // in the FIFO
+    std::uint16_t dsp_bytes;   // the DSP's data count, 0: none
+  };
+  // 10 gates (FIFO capacity byte 9) and 16 emissions (channel byte 15): 640 IQ bytes.
+  const Seed seeds[] = {
+      {"velocity_emptied", In::Flag_Empty_FiFo, 70, 3, 0},
+      {"velocity_one", 0, 70, 2, 0},
+      {"iq", In::Flag_IQ | In::Flag_Empty_FiFo, 640, 1, 0},
+      {"iq_dsp_running", In::Flag_IQ, 640, 0, 640},
+      {"velocity_dsp_running", In::Flag_Empty_FiFo, 40, 0, 34},
+  };
+  for (const Seed& s : seeds) {
+    In in;
+    in.Model = Model_Index(Model_RynD);
+    in.Flags = s.flags;
+    in.Sharc_Nbytes_To_Read = s.bytes;
+    in.Bytes_Pro_Transfert = 0;
+    in.Max_Profile_In_FiFo = 9;
+    in.Mpx_Nb_Used_Channels = 15;
+    in.Status_Or_Inputs = 0;
+    const bool IQ = (s.flags & In::Flag_IQ) != 0;
+    for (int k = 0; k < s.results; ++k)
+      in.Results.push_back(Pattern(IQ ? (s.bytes / 512u + 1) * 512 : s.bytes, k));
+    in.Dsp_Data_Bytes = s.dsp_bytes;
+    Write("release4_result_reads", s.name, in.Bytes());
+  }
+}
+
+// Velocity and IQ recordings written by each release from the same small
+// profile memory: Quorview4's files ("4.03.4", the reference distance in its
+// unit) for both readers, the current release's for Quorview4's refusal.
+void Release4_Measure_Seeds() {
+  const fs::path dir = fs::temp_directory_path() / "quor_release4_seeds";
+  fs::create_directories(dir);
+  struct Seed {
+    const char* name;
+    std::int32_t measured_data;
+    uint8_t type;
+  };
+  const Seed seeds[] = {{"velocity", Meas_Velocity, 0}, {"iq", Meas_IQ_Acquisition, 29}};
+  for (const bool release4 : {true, false}) {
+    for (const Seed& s : seeds) {
+      quor_fuzz::Input input;
+      if (release4) Install_Release(&Release4_Profile());
+      Parameter::Read_Default_Parameters_Fct();
+      Q.Measured_Data = s.measured_data;
+      Q.Nb_Gates = 20;
+      for (int c = 1; c <= Nb_Channels; ++c) Parameter::Write_Para_Fct(Q.Channels_Para_Fct, c);
+      constexpr int32_t L = 40;
+      if (Uti::Allocate_memory(6 * L) != 0) throw std::runtime_error("no memory for the release-4 seeds");
+      uint8_t* p = Q.Ptr_Mem_Pro_Base;
+      TBlock_Info& info = Q.Block_Info[1];
+      info.Start_Address = p;
+      info.No_Start_Profile = 1;
+      info.Nb_Profiles = 6;
+      for (int i = 0; i < 6; ++i, p += L) {
+        const uint16_t n = L - 19;
+        std::memset(p, 0, L);
+        std::memcpy(p, &L, 2);
+        std::memcpy(p + 2, &n, 2);
+        p[4] = s.type;
+        for (int g = 0; g < n; ++g) p[5 + g] = static_cast<uint8_t>(g * 11 + i);
+        const uint32_t stamp = 10u * (i + 1);
+        std::memcpy(p + L - 12, &stamp, 4);
+        p[L - 8] = 1;
+        p[L - 3] = 1;
+        std::memcpy(p + L - 2, &L, 2);
+      }
+      info.End_Address = p - 1;
+      Q.Record_Format = 1;
+      Q.Last_Used_Directory = dir.string();
+      Q.Last_Used_FileName = s.name;
+      Disk::Record_Measure();
+      std::ifstream f(dir / (std::string(s.name) + ".BDD"), std::ios::binary);
+      const Bytes file((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+      const std::string kind = std::string(release4 ? "r4_" : "current_") + s.name;
+      for (uint8_t mode = 0; mode < 3; ++mode) {
+        Bytes b{mode};
+        b.insert(b.end(), file.begin(), file.end());
+        Write("release4_measure_file", kind + "_mode" + std::to_string(mode), b);
+        if (release4) Write("measure_file", kind + "_mode" + std::to_string(mode), b);
+      }
+    }
+  }
+  fs::remove_all(dir);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -887,6 +1021,9 @@ int main(int argc, char** argv) {
     Ispac_Seeds();
     Picture_Seeds();
     Device_Seeds();
+    Release4_Device_Seeds();
+    Release4_Result_Read_Seeds();
+    Release4_Measure_Seeds();
     Measure_Seeds();
     Preview_Seeds();
     Plen_Seeds();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <span>
 
 #include "datafiles/Disk_Read.h"
 #include "datafiles/Disk_Text.h"
@@ -11,6 +12,7 @@
 #include "engine/Main_Window_Services.h"
 #include "engine/Parameter.h"
 #include "engine/Quor_Data.h"
+#include "engine/Release.h"
 #include "engine/Result_Block.h"
 #include "engine/Uti.h"
 #include "engine/Uti_Profile.h"
@@ -143,6 +145,10 @@ void Fill_Header() {
   static_assert(sizeof(Ryn_File_Header.Channels_Para_Fct) == sizeof(int32_t) * Q.Channels_Para_Fct.size());
   static_assert(sizeof(Ryn_File_Header.Channels_Tgc) == Q.Channels_Tgc.size());
   std::memcpy(Ryn_File_Header.Channels_Para_Fct, Q.Channels_Para_Fct.data(), sizeof(Ryn_File_Header.Channels_Para_Fct));
+  // The vectors as the files of the release in force carry them.
+  if (Release().Vector_To_File != nullptr)
+    for (int32_t c = 1; c <= Nb_Channels; ++c)
+      Release().Vector_To_File(std::span<int32_t>(Ryn_File_Header.Channels_Para_Fct + 256 * (c - 1), 256));
   std::memcpy(Ryn_File_Header.Channels_Tgc, Q.Channels_Tgc.data(), sizeof(Ryn_File_Header.Channels_Tgc));
   Keep_Recording_Aliasing_Words();
 }
@@ -177,7 +183,7 @@ void Record_Gate_Depths_On_Binary_File(os::Buffered_Writer& F) {
   run_applic_uti::Mpx_Quor_Update(3);
 }
 
-std::string Identifier(const std::string& File_Type) { return File_Type + "V" + File_Version + "\r\n"; }
+std::string Identifier(const std::string& File_Type) { return File_Type + "V" + Release().Version_Txt + "\r\n"; }
 
 std::vector<uint8_t> Gate_Depth_Block(const uint8_t* Source) {
   std::vector<uint8_t> B;

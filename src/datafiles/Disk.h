@@ -22,7 +22,8 @@ class Buffered_Writer;
 
 namespace Disk {
 
-// Program version written into the identifiers of every file.
+// The current release's version. The identifiers of the files written carry
+// the version of the release in force (Release.h), this one by default.
 inline constexpr const char* File_Version = "6.07.3";
 // File types (the identifier's first seven characters).
 inline constexpr const char* Type_Measure = "BINQUOR";
@@ -58,7 +59,8 @@ inline constexpr int64_t Header_Bytes = sizeof(TRyn_File_Header);
 // The header shared by the writer and the reader.
 extern TRyn_File_Header Ryn_File_Header;
 
-// The 16-byte identifier of a file type: type, "V", version, CR LF.
+// The 16-byte identifier of a file type: type, "V", the version of the
+// release in force, CR LF.
 std::string Identifier(const std::string& File_Type);
 
 // A store that failed: the reason in the system's words ("No space left on

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <ctime>
 #include <numbers>
+#include <span>
 
 #include "datafiles/Disk_RynB.h"
 #include "datafiles/Disk_UFD.h"
@@ -16,6 +17,7 @@
 #include "engine/Main_Window_Services.h"
 #include "engine/Parameter.h"
 #include "engine/Quor_Data.h"
+#include "engine/Release.h"
 #include "engine/Result_Block.h"
 #include "engine/Uti.h"
 #include "engine/Uti_Profile.h"
@@ -97,7 +99,9 @@ int32_t First_Step(int32_t Version) {
 void Ladder(Disk::TRyn_File_Header& H, int32_t Version, int32_t* V1_Measured_Data) {
   const int32_t first = First_Step(Version);
   if (first == 0) return;
-  for (int32_t step = first; step <= 16; ++step) {
+  // The release in force may stop before the current form.
+  const int32_t last = std::min(Release().Last_Ladder_Step, 16);
+  for (int32_t step = first; step <= last; ++step) {
     switch (step) {
       case 1:
         Q.Show_Cursors = false;
@@ -486,6 +490,14 @@ struct TLoaded {
   int64_t V1_Records = 0;
 };
 
+// A file's channel vectors, after the ladder, in the form the program works
+// with (the release in force may write them in another).
+void Vectors_From_File(TRyn_File_Header& H) {
+  if (Release().Vector_From_File == nullptr) return;
+  for (int32_t c = 1; c <= Nb_Channels; ++c)
+    Release().Vector_From_File(std::span<int32_t>(H.Channels_Para_Fct + Slots * (c - 1), Slots));
+}
+
 // Reads and checks the header and the depth blocks, and runs the ladder on
 // the copy: 0, or Err_File_Cut for a file that ends inside them.
 int32_t Load_Header(os::Buffered_Reader& F, TLoaded& D, int32_t Mode, int32_t Version) {
@@ -504,6 +516,7 @@ int32_t Load_Header(os::Buffered_Reader& F, TLoaded& D, int32_t Mode, int32_t Ve
     for (int32_t c = 2; c <= Nb_Channels; ++c)
       std::memcpy(D.H.Channels_Para_Fct + Slots * (c - 1), D.H.Channels_Para_Fct, Slots * 4);
     D.V1_Raw = V1_Mode >= 0 && Mode == -1;
+    Vectors_From_File(D.H);
     if (V1_Mode >= 0 && Mode != -1) {
       // The oldest records are re-formatted in memory: nothing is written.
       std::vector<uint8_t> Old(static_cast<size_t>(D.Data_Bytes));
@@ -541,6 +554,7 @@ int32_t Load_Header(os::Buffered_Reader& F, TLoaded& D, int32_t Mode, int32_t Ve
   D.Data_Offset = Header_Bytes + Sum;
   D.Data_Bytes = Size - D.Data_Offset;
   Disk_uti::Ladder(D.H, Version, nullptr);
+  Vectors_From_File(D.H);
   return 0;
 }
 
@@ -671,6 +685,16 @@ int32_t Read_Current(os::Buffered_Reader& F, int32_t Mode, int32_t Result, const
   const int64_t Size = F.Size();
   TLoaded D;
   const int32_t Number = Uti::ValVersion(Version);
+  if (const int32_t Newest = Release().Newest_File_Version; Newest > 0 && Number > Newest) {
+    // A later release's vectors mean what this one cannot know: the file is
+    // refused before anything in the program changes.
+    Info::Err_Log(Err_File_Too_New, "Read_Measure: " + Q.Last_Used_FileName + " is of version " + Version +
+                                        ", later than " + Release().Version_Txt);
+    if (Mode != -2 && !Q.Batch_Process_In_Progress)
+      Info::Show_Info("ERROR", "The file was written by a later release (" + Version + ")",
+                      "This release (" + Release().Version_Txt + ") can not read it", "", "Continue");
+    return Err_File_Too_New;
+  }
   if (const int32_t r = Load_Header(F, D, Mode, Number); r != 0) return r;
   const bool New_File = Number > 2000;
   const int32_t Min_Length = Result_Block::Record_Frame;

@@ -42,11 +42,13 @@ extern std::array<int32_t, Nb_Channels> Recording_Aliasing_Ctrl_1;
 // profile record. 0 read; Err_File_Open (-2) cannot be opened;
 // Err_File_Memory (-3) no memory; Err_File_No_Profile (-4, mode 0) no whole
 // profile record; Err_File_Channel_Zero (-5); Err_File_Cut (-7) the file
-// ends inside its header or a depth block; Err_File_Type (-8). Identifier,
-// header, depth blocks and the first record are checked before anything in
-// the program changes; a previous-generation file is described as itself
-// (type, version, size and date), not as its converted copy. Records are checked as they are
-// walked: a damaged one ends the recording there, with a message, and the
+// ends inside its header or a depth block; Err_File_Type (-8);
+// Err_File_Too_New (-11) a version later than the release in force reads
+// (Release.h), with a message unless previewed (-2) or in a batch.
+// Identifier, header, depth blocks and the first record are checked before
+// anything in the program changes; a previous-generation file is described
+// as itself (type, version, size and date), not as its converted copy.
+// Records are checked as they are walked: a damaged one ends the recording there, with a message, and the
 // records before it are kept.
 int32_t Read_Measure(int32_t Mode);
 
@@ -57,7 +59,8 @@ namespace Disk_uti {
 // The version ladder on Disk::Ryn_File_Header for Disk::Val_Version.
 void RynC_Update_To_Current_Version();
 // The ladder on a header of the given version (6073 for "6.07.3"): the steps
-// from the one the version enters, in order. A file up to 1.02.1 gives, in
+// from the one the version enters, in order, up to the last one of the
+// release in force. A file up to 1.02.1 gives, in
 // V1_Measured_Data when not null, the measuring mode its records are in.
 void Ladder(Disk::TRyn_File_Header& H, int32_t Version, int32_t* V1_Measured_Data);
 // Records of a version up to 1.02.1 file in the current form: a sub-block per

@@ -9,6 +9,7 @@
 #include "engine/Info.h"
 #include "engine/Main_Window_Services.h"
 #include "engine/Quor_Data.h"
+#include "engine/Release.h"
 #include "engine/Result_Block.h"
 #include "engine/Uti.h"
 #include "engine/Uti_Profile.h"
@@ -136,7 +137,7 @@ void Put(os::Buffered_Writer& F, const std::string& s) { F.Write(s.data(), stati
 }  // namespace
 
 std::string Asci_First_Line() {
-  std::string Line = std::string("ASCQUORV") + File_Version + "\r\n";
+  std::string Line = "ASCQUORV" + Release().Version_Txt + "\r\n";
   const std::string Memo = Main_Window_Services().Get_Caption("Memo_Comments");
   if (!Memo.empty()) {
     // The memo's lines, each ended by CR LF.

@@ -121,6 +121,7 @@ std::string Refusal_Of(int32_t r) {
     case Err_File_Channel_Zero:
     case Err_File_Open: return "ERROR: can't open the selected file";
     case Err_File_Memory: return "ERROR: Not enough memory to read the selected file";
+    case Err_File_Too_New: return "ERROR: the file was written by a later release";
     default: return "";
   }
 }

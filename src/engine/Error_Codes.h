@@ -39,6 +39,7 @@ constexpr int32_t Err_File_No_Profile = -4;    // (the whole recording) the file
 constexpr int32_t Err_File_Cut = -7;           // the file ends inside its header or a gate-depth block
 constexpr int32_t Err_File_Channel_Zero = -5;  // a record of a file above 2.00.0 has channel 0
 constexpr int32_t Err_File_Type = -8;          // not a measurement file
+constexpr int32_t Err_File_Too_New = -11;      // written by a later release than the one in force
 
 // ---- Previous-generation files (Disk_uti::Create_RynB_Tmp_Translate_File) ------------------
 constexpr int32_t Err_RynB_Too_Old = -6;        // the file's version cannot be converted

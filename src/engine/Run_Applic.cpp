@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <functional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/Bit_Words.h"
@@ -340,8 +342,31 @@ void Show_Tgc_Cells() {
 
 enum class TRead { Show, Skip_Show, Leave };
 
+std::function<int32_t()>& IQ_Record_Builder() {
+  static std::function<int32_t()> builder;
+  return builder;
+}
+
+// IQ acquisition with an installed record builder.
+TRead Build_IQ_Record() {
+  Q.Profiles_Completed = false;
+  const int32_t n = IQ_Record_Builder()();
+  if (n < 0) {
+    // A quit posted meanwhile is never overwritten.
+    if (!Is_Quit_Command(Q.Execution_Code)) Q.Execution_Code = Cmd_Restart;
+    return TRead::Leave;
+  }
+  if (n == 0) return Q.Execution_Code != Cmd_None ? TRead::Leave : TRead::Skip_Show;
+  // One record, whatever the builder counts in its result.
+  Q.Profiles_Completed = true;
+  ++Q.Profiles_Acquired;
+  return TRead::Show;
+}
+
 // Step 4: one read. Leave when the loop must end.
 TRead Read_Profiles() {
+  if (Q.Measured_Data == Meas_IQ_Acquisition && IQ_Record_Builder() && !Q.Cine_Mode && !Tour())
+    return Build_IQ_Record();
   Q.Profiles_Completed = false;
   const int32_t n = Get_Data_Profile();
   if (n == Err_DSP_TimeOut) {
@@ -688,6 +713,8 @@ void Run_Acquisition() {
   }
   Q.Inside_Run_Acquisition = false;
 }
+
+void Set_IQ_Record_Builder(std::function<int32_t()> Builder) { IQ_Record_Builder() = std::move(Builder); }
 
 int32_t Get_Data_Profile() {
   if (Q.Cine_Mode || Q.Current_Demo_Mode != 0) return Replay_Profile();

@@ -8,6 +8,7 @@
 #include <iterator>
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "engine/Bit_Words.h"
 #include "engine/Error_Codes.h"
@@ -17,6 +18,7 @@
 #include "engine/Main_Window_Services.h"
 #include "engine/Quor_Const.h"
 #include "engine/Quor_Data.h"
+#include "engine/Release.h"
 #include "engine/Ryn_Init_Restart.h"
 #include "engine/Uti.h"
 #include "platform/gui/Dialogs.h"
@@ -334,7 +336,8 @@ TSetting_Check Check_Consistency() {
 
 }  // namespace
 
-int32_t Program_Version() { return Uti::ValVersion(Program_Version_Txt); }
+const std::string& Program_Version_Text() { return Release().Version_Txt; }
+int32_t Program_Version() { return Release().Version(); }
 
 
 // ---- Configuration file --------------------------------------------------------------
@@ -564,7 +567,7 @@ int32_t Read_Bin_File() {
     f.Open_Read(path);
     uint8_t identifier[14];
     f.Read(identifier, sizeof identifier);
-    if (Uti::ByteArray_To_String(identifier, 0, sizeof identifier) != std::string("QUORBIN_") + Program_Version_Txt) {
+    if (Uti::ByteArray_To_String(identifier, 0, sizeof identifier) != "QUORBIN_" + Program_Version_Text()) {
       return Bin_File_Incorrect(name, "");
     }
     f.Seek(16);
@@ -668,11 +671,14 @@ int32_t Fixe_Simul_And_Ini_USB() {
   if (Q.Ryn_Model >= Model_RynE) return 1;
   const uint8_t version = link.Read_SX_Version();
   const std::string text = std::to_string(version >> 4) + "." + std::to_string(version & 0x0F);
-  if (text == "4.5") return 1;
+  const auto Among = [&text](const std::vector<std::string>& Versions) {
+    return std::find(Versions.begin(), Versions.end(), text) != Versions.end();
+  };
+  if (Among(Release().SX_Versions_Driven)) return 1;
   // Another microcontroller program: the connected model is simulated, and
   // the device stays open.
   Set_Simulation();
-  if (text == "4.4") return 1;
+  if (Among(Release().SX_Versions_Simulated)) return 1;
   gui::Message_Box("SX software version is not a compatible version ...", "Quor");
   return Info::Err_Log(Err_SX_Version, "Error in Fixe_Simul_And_Ini_USB at line 2109");
 }

@@ -13,10 +13,13 @@
 
 namespace Ryn_Init {
 
-// The program's version, written into the configuration file and checked in
-// the firmware image file's identifier.
+// The current release's version (the default of the release in force,
+// Release.h).
 inline constexpr char Program_Version_Txt[] = "6.07.3";
-// Its number (6073): the configuration file must carry it.
+// The version of the release in force, written into the configuration file
+// and checked in the firmware image file's identifier ("6.07.3"), and its
+// number (6073), which the configuration file must carry.
+const std::string& Program_Version_Text();
 int32_t Program_Version();
 
 // ---- Configuration file -------------------------------------------------------------
@@ -114,8 +117,10 @@ int32_t Initialize_General();
 void Set_Simulation();
 
 // Connects the instrument (through Instrument_Link) or selects simulation:
-// 0 simulation; 1 an instrument, or the silent simulation of a connected
-// RynC or RynD whose microcontroller reports "4.4"; Err_SX_Version after the
+// 0 simulation; 1 an instrument (a RynC or RynD whose microcontroller
+// reports a version the release drives: "4.5" in the current one), or the
+// silent simulation of a connected RynC or RynD whose microcontroller
+// reports a version the release simulates ("4.4"); Err_SX_Version after the
 // message box for any other version (simulation of the connected model, the
 // device left open); Err_USB_Connection for any other connection result.
 // The link's USB exceptions go to the caller.

@@ -12,7 +12,9 @@
 // main window's library); tests install fakes over the defaults.
 
 // Puts every seam back to its defaults: the four tables above, the
-// instrument link and both result readers, what the defaults keep (window
+// instrument link and both result readers, the release in force
+// (Release.h), the board's byte transport (Board_Transport.h) and the IQ
+// record builder of the profile loop (Run_Applic.h), what the defaults keep (window
 // geometry, panel positions), the error log's sink, the message panel's
 // form, pump and scripted answers, the stopwatches' message pump, and the
 // engine's test hooks (command observer, decode observer, multiplexer

@@ -66,7 +66,7 @@ void Fill_RAM_TGC(int32_t n) {
   }
   Board_Uti::Send_Command({16, 8, static_cast<uint8_t>(n - 1), Low(Q.Status_Reg), 0, 8, Low(Q.Execute_Reg),
                            High(Q.Execute_Reg)});
-  FTDI_USB::USB_Write(Q.USB_Handle, Q.Tgc_Values.data(), Tgc_Bytes);
+  Board_Uti::USB_Write(Q.Tgc_Values.data(), Tgc_Bytes);
   Board_Uti::Timer(Q.USB_Timer).Start();
   if (Board_Uti::Read_Reply(1) != 1) Info::Err_Log(Err_Board_Ack, "In Fill_RAM_TGC at line 144");
 }
@@ -88,7 +88,7 @@ void Ini_Analog_RynC() {
   Program_Exec_Reg();
   Sharc::Run_Sharc_Fixe_DDS(Dds_Frequency_Hz);
   if (Q.New_IspPAC_Filter) {
-    FTDI_USB::USB_Set_Times_Out(Q.USB_Handle, Filter_Time_Out_ms, Filter_Time_Out_ms);
+    Board_Uti::USB_Set_Times_Out(Filter_Time_Out_ms, Filter_Time_Out_ms);
     Ispac::Load_Ispac_Filter(Q.No_Flt_ispPAC);
     // A new configuration resets the filter's gain.
     Q.New_IspPAC_Gain = true;

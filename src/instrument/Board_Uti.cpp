@@ -4,6 +4,7 @@
 #include <array>
 #include <string>
 
+#include "engine/Board_Transport.h"
 #include "engine/Error_Codes.h"
 #include "engine/Info.h"
 #include "engine/Main_Window_Services.h"
@@ -24,6 +25,36 @@ constexpr uint8_t RynE_Reset_High = 0x02;
 
 }  // namespace
 
+void USB_Write(const void* Buffer, int32_t n) {
+  if (TBoard_Transport* t = Installed_Board_Transport()) return t->Write(Buffer, n);
+  FTDI_USB::USB_Write(Q.USB_Handle, Buffer, n);
+}
+
+void USB_Read(void* Buffer, int32_t n) {
+  if (TBoard_Transport* t = Installed_Board_Transport()) return t->Read(Buffer, n);
+  FTDI_USB::USB_Read(Q.USB_Handle, Buffer, n);
+}
+
+void USB_Purge_Input_Buffer() {
+  if (TBoard_Transport* t = Installed_Board_Transport()) return t->Purge_Input_Buffer();
+  FTDI_USB::USB_Purge_Input_Buffer(Q.USB_Handle);
+}
+
+void USB_Purge_Ouput_Buffer() {
+  if (TBoard_Transport* t = Installed_Board_Transport()) return t->Purge_Ouput_Buffer();
+  FTDI_USB::USB_Purge_Ouput_Buffer(Q.USB_Handle);
+}
+
+int32_t USB_Get_Receiver_Status() {
+  if (TBoard_Transport* t = Installed_Board_Transport()) return t->Get_Receiver_Status();
+  return FTDI_USB::USB_Get_Receiver_Status(Q.USB_Handle);
+}
+
+void USB_Set_Times_Out(int32_t Read_Timeout_ms, int32_t Write_Timeout_ms) {
+  if (TBoard_Transport* t = Installed_Board_Transport()) return t->Set_Times_Out(Read_Timeout_ms, Write_Timeout_ms);
+  FTDI_USB::USB_Set_Times_Out(Q.USB_Handle, Read_Timeout_ms, Write_Timeout_ms);
+}
+
 void Send_Command(std::initializer_list<uint8_t> Bytes) {
   std::copy(Bytes.begin(), Bytes.end(), Q.USB_Bytes_Buffer.begin());
   Send_Buffer(static_cast<int32_t>(Bytes.size()));
@@ -31,12 +62,12 @@ void Send_Command(std::initializer_list<uint8_t> Bytes) {
 
 void Send_Buffer(int32_t n) {
   const int32_t count = std::clamp<int32_t>(n, 0, static_cast<int32_t>(Q.USB_Bytes_Buffer.size()));
-  FTDI_USB::USB_Write(Q.USB_Handle, Q.USB_Bytes_Buffer.data(), count);
+  USB_Write(Q.USB_Bytes_Buffer.data(), count);
 }
 
 uint8_t Read_Reply(int32_t n) {
   const int32_t count = std::clamp<int32_t>(n, 1, static_cast<int32_t>(Q.USB_Bytes_Buffer.size()));
-  FTDI_USB::USB_Read(Q.USB_Handle, Q.USB_Bytes_Buffer.data(), count);
+  USB_Read(Q.USB_Bytes_Buffer.data(), count);
   return Q.USB_Bytes_Buffer[0];
 }
 
@@ -52,8 +83,8 @@ void Reset_Proc_Board() {
     Q.FT2232H_AH_Saved = RynE_Reset_High;
     return;
   }
-  FTDI_USB::USB_Purge_Input_Buffer(Q.USB_Handle);
-  FTDI_USB::USB_Purge_Ouput_Buffer(Q.USB_Handle);
+  USB_Purge_Input_Buffer();
+  USB_Purge_Ouput_Buffer();
   Q.SX_Port_A |= 1;
   Write_SX_Port('A', Q.SX_Port_A, false);
   Q.SX_Port_A = 3;
@@ -88,7 +119,7 @@ void Load_Code_In_FiFo(int32_t n) {
 }
 
 int32_t Wait_FiFo_Not_Empty(int32_t Time_Out_ms) {
-  if (FTDI_USB::USB_Get_Receiver_Status(Q.USB_Handle) > 0) FTDI_USB::USB_Purge_Input_Buffer(Q.USB_Handle);
+  if (USB_Get_Receiver_Status() > 0) USB_Purge_Input_Buffer();
   TNv_Timer_V2& timer = Timer(Q.Waiting_Timer);
   timer.Start();
   int32_t result = 0;

@@ -42,6 +42,18 @@ int32_t Wait_FiFo_Not_Empty(int32_t Time_Out_ms);
 // Board command 19: the SX's software version byte (0x45 reads "4.5").
 uint8_t Read_SX_Version();
 
+// ---- The byte transport of the board's units
+// The bytes to and from the board go through the transport installed under
+// the board protocol (Board_Transport.h), the current USB link (FTDI_USB on
+// Q.USB_Handle) unless another is installed. They raise the link's
+// exceptions.
+void USB_Write(const void* Buffer, int32_t n);
+void USB_Read(void* Buffer, int32_t n);
+void USB_Purge_Input_Buffer();
+void USB_Purge_Ouput_Buffer();
+int32_t USB_Get_Receiver_Status();
+void USB_Set_Times_Out(int32_t Read_Timeout_ms, int32_t Write_Timeout_ms);
+
 // ---- Shared by the board's units
 
 // Copies the bytes to the start of Q.USB_Bytes_Buffer and writes them.

@@ -65,7 +65,7 @@ auto Isp_Operation(F Operation) {
 // The ISP port at the start of an operation, the state machine in its
 // shift state.
 void Start_Isp() {
-  FTDI_USB::USB_Set_Times_Out(Q.USB_Handle, Isp_Time_Out_ms, Isp_Time_Out_ms);
+  Board_Uti::USB_Set_Times_Out(Isp_Time_Out_ms, Isp_Time_Out_ms);
   Enable_Lattice();
   Go_To_Idle();
   Change_State();

@@ -171,7 +171,7 @@ void Put_Block(std::vector<uint8_t>& Code, int64_t& At, int32_t Count) {
 }
 
 std::vector<uint8_t> Identifier() {
-  const std::string id = std::string("QUORBIN_") + Ryn_Init::Program_Version_Txt + "\r\n";
+  const std::string id = "QUORBIN_" + Ryn_Init::Program_Version_Text() + "\r\n";
   return {id.begin(), id.end()};
 }
 

@@ -4,8 +4,8 @@
 // and the programmable filter's JEDEC texts. The start-up reads the image of
 // the connected model (Ryn_Init::Read_Bin_File).
 //
-// Image file (integers 32-bit little-endian): the identifier "QUORBIN_6.07.3"
-// CR LF; for the ADSP-21262 only, the six filter texts in 512-byte slots;
+// Image file (integers 32-bit little-endian): the identifier "QUORBIN_" and
+// the version of the release in force ("QUORBIN_6.07.3") CR LF; for the ADSP-21262 only, the six filter texts in 512-byte slots;
 // the 20 program offsets; the code length T; the T bytes of code, the
 // programs back to back.
 //

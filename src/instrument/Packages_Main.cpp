@@ -6,6 +6,7 @@
 #include "engine/Error_Codes.h"
 #include "engine/Info.h"
 #include "engine/Quor_Data.h"
+#include "engine/Release.h"
 #include "engine/Ryn_Init.h"
 #include "platform/os/Exceptions.h"
 #include "widgets/Nv_Button_V1.h"
@@ -32,6 +33,9 @@ TNv_Button_V1* Button(gui::Form& form, const char* name) {
   return b;
 }
 
+// Whether the release in force offers the model of a RYN value.
+bool Offered(uint8_t Ryn) { return Ryn < Nb_Simulated_Models && Release().Offers_Model(Simulated_Models[Ryn]); }
+
 void Set_Off(gui::Control* sender) {
   if (auto* b = dynamic_cast<TNv_Button_V1*>(sender)) b->SetStatus(Btn_Off);
 }
@@ -53,6 +57,9 @@ TMain_Packages_Scr::TMain_Packages_Scr() : gui::Form(nullptr) {
 }
 
 void TMain_Packages_Scr::FormShow(gui::Control*) {
+  // Only the models of the release in force are offered.
+  TNv_Button_V1* const buttons[] = {Btn_Simul_RynC, Btn_Simul_RynD, Btn_Simul_RynE};
+  for (uint8_t i = 0; i < Nb_Simulated_Models; ++i) buttons[i]->Set_Visible(Offered(i));
   Q.File_Name = Ryn_Init::Cfg_File_Path();
   // The defaults just written are read back once; a file that still cannot
   // be read then is one that cannot be created.
@@ -60,6 +67,13 @@ void TMain_Packages_Scr::FormShow(gui::Control*) {
     const Ryn_Init::TCfg_File_State state = Ryn_Init::Read_Cfg_File(Q.File_Name, Q.Quor_Cfg);
     if (state == Ryn_Init::TCfg_File_State::Read) {
       std::memcpy(&Simul_Packages, Q.Quor_Cfg.Simul_Packages, sizeof Simul_Packages);
+      // A model the release does not offer is taken as its first one.
+      if (!Offered(Simul_Packages.RYN))
+        for (uint8_t i = 0; i < Nb_Simulated_Models; ++i)
+          if (Offered(i)) {
+            Simul_Packages.RYN = i;
+            break;
+          }
       Update_Affi();
       return;
     }
@@ -76,7 +90,7 @@ void TMain_Packages_Scr::FormShow(gui::Control*) {
 }
 
 void TMain_Packages_Scr::Choose(uint8_t Ryn) {
-  Simul_Packages.RYN = Ryn;
+  if (Offered(Ryn)) Simul_Packages.RYN = Ryn;
   Update_Affi();
 }
 

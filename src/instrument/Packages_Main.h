@@ -1,7 +1,8 @@
 #pragma once
 // The simulation start window: without an instrument the user picks the
-// model the simulation imitates (RynC, RynD or RynE) and goes on, or ends the
-// program. The choice is kept in the configuration file.
+// model the simulation imitates (RynC, RynD or RynE: the models the release
+// in force offers, Release.h) and goes on, or ends the program. The choice
+// is kept in the configuration file.
 //   TMain_Packages_Scr scr;            // built from Main_Packages_Scr.json
 //   if (scr.Show_Modal() == gui::mrCancel) ...end the program...;
 //   Q.Ryn_Model = Q.Ryn_Model_Simul;

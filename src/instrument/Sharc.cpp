@@ -402,7 +402,7 @@ void Load_Sharc_And_Execute(int32_t Ofs_Pgm, std::span<const int32_t> Para_Table
   }
   const uint8_t* locked_kernel = Q.USB_Buffer_Locked_Pg.data() + 3;
   Board_Uti::Reset_Proc_Board();
-  FTDI_USB::USB_Write(Q.USB_Handle, Q.USB_Buffer_Locked_Pg.data(), locked_bytes + 3);
+  Board_Uti::USB_Write(Q.USB_Buffer_Locked_Pg.data(), locked_bytes + 3);
   Board_Uti::Read_Reply(1);  // the loader's ack tells nothing more
   Release_Dsp();
   Wait_us(Q.USB_Timer, Chunk_Wait_us);

@@ -147,7 +147,7 @@ int32_t Read_Result_ADSP21262(int32_t Bytes_Pro_Transfert, int32_t SX_Timer_ms, 
     if (offset + piece > Result_Buffer_Bytes())
       return Refuse(Where, "the FIFO holds more results than the result buffer takes (" + std::to_string(count) +
                                " read)");
-    FTDI_USB::USB_Read(Q.USB_Handle, in.data(), piece + 1);
+    Board_Uti::USB_Read(in.data(), piece + 1);
     std::copy_n(in.begin(), piece, Q.Tmp_Profile_Data.begin() + offset);
     offset += piece;
     Q.SX_Port_B = in[static_cast<size_t>(piece)];

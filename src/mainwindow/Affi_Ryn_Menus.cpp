@@ -24,7 +24,7 @@ void Step_03_Colours_Versions() {
   Colour_Of("Btn_BackgroundColor", Q.Profil_Plot_Color_Ground);
   Colour_Of("Btn_TextColor", Q.Profil_Plot_Color_Text);
   Colour_Of("Btn_AxeColor", Q.Profil_Plot_Color_Axe);
-  Caption("Lbl_Software_Version", std::string("Software version : ") + Ryn_Init::Program_Version_Txt);
+  Caption("Lbl_Software_Version", "Software version : " + Ryn_Init::Program_Version_Text());
   Caption("Lbl_Proc_Board_Version", "Board version : " + Q.Proc_Board_Info);
 }
 

@@ -123,8 +123,12 @@ struct TRynC_Test {
   const char* Button;
   const char* Caption;
 };
-constexpr TRynC_Test RynC_Tests[] = {
-    {"Btn_RynC_Show_IQ", "Show IQ"}, {"Btn_RynC_Test_DDS", "Test DDS"}, {"Btn_RynC_Test_TGC", "Test TGC"}};
+// The last one is the previous release's microcontroller test, on the page
+// only in that release.
+constexpr TRynC_Test RynC_Tests[] = {{"Btn_RynC_Show_IQ", "Show IQ"},
+                                     {"Btn_RynC_Test_DDS", "Test DDS"},
+                                     {"Btn_RynC_Test_TGC", "Test TGC"},
+                                     {"DBG_Test_USB", "Test USB"}};
 constexpr const char* RynC_Groups[] = {"Rg_IQ_Scale",          "Rg_Gain_Ispac",  "Rg_Emission",
                                        "Rg_Mode_Echo",         "Rg_Cutting_Frequency", "Grp_Statistics",
                                        "Grp_Freq_kHz",         "Grp_Tgc_Parameters",   "Grp_Canal_us"};
@@ -248,6 +252,7 @@ void TMain_Debug::Show_All_Tests() {
     }
   }
   for (const char* g : RynC_Groups) Show_Named(*this, g, false);
+  Show_Named(*this, "DBG_Test_Grp_USB_SX", false);
   for (const char* Tab : {"Tab_Exec", "Tab_PLD"})
     if (auto* s = Find_As<gui::Tab_Sheet>(Tab)) s->Set_Tab_Visible(true);
 }

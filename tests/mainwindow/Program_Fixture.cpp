@@ -160,6 +160,7 @@ void Program::Start() {
   debug_ = std::make_unique<TMain_Debug>();
   TInstrument_Link* device = &Instrument_Link();
   Install_All_Services(*main_, *packages_, 1, Driver);
+  if (Install_Forms) Install_Forms(*main_, *packages_, *debug_, Driver);
   if (Driver != nullptr) device = &Instrument_Link();  // the program's own link, over the driver
   Info::Set_Time_Of_Day_Source([] { return std::string("12:00:00"); });
 

@@ -63,6 +63,9 @@ class Program : public gui::test::With_Application {
   // the device operations go to the link in force before Start (a test's
   // fake instrument, or none).
   usb::Ftdi_Driver* Driver = nullptr;
+  // Installs a program's own forms over the wiring (the previous release's
+  // main() does), right after Install_All_Services; empty: none.
+  std::function<void(TMain_Scr&, TMain_Packages_Scr&, TMain_Debug&, usb::Ftdi_Driver*)> Install_Forms;
   std::vector<int32_t> Commands;  // taken by the dispatcher
   int32_t Restarts = 0;           // reprogrammings that reached the simulator's counters
 
@@ -87,6 +90,7 @@ class Program : public gui::test::With_Application {
   std::string Home() const { return Dir.File("home/"); }
 
   TMain_Scr& Main() { return *main_; }
+  TMain_Packages_Scr& Packages() { return *packages_; }
   std::string Log() const { return Dir.Read("Error_Log.txt"); }
   std::vector<uint8_t> Cfg(const std::string& Name = "REROZUD_6073.BIN") const { return Dir.Read_Bytes(Name); }
   bool Shown(const std::string& Title) const;

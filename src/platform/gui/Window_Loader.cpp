@@ -304,6 +304,12 @@ void Load_Window(Form& form, const std::string& json_text, const std::string& wi
   if (form.OnCreate) Application::Guard([&form] { form.OnCreate(&form); });
 }
 
+void Load_Part(Form& form, Control& parent, const std::string& part_name) {
+  Register_Standard_Classes();
+  const std::string window = form.Name().empty() ? part_name : form.Name();
+  Loader{form, window}.Include(parent, Value(part_name));
+}
+
 std::string Window_Description_Text(const std::string& window_name) {
   QFile f(QStringLiteral(":/windows/") + qt::Str(window_name) + QStringLiteral(".json"));
   if (!f.open(QIODevice::ReadOnly)) throw Description_Error(window_name + ": no window description");

@@ -31,6 +31,14 @@ bool Class_Registered(const std::string& class_name);
 // value of the wrong kind, or text that is not JSON.
 void Load_Window(Form& form, const std::string& json_text, const std::string& window_name);
 
+// Builds the controls of the embedded part resources/windows/<part_name>.json
+// (a description that holds only children, as {"include": ...} takes it)
+// onto parent, a control of the form that already stands, binding their
+// events from the form's handler table: a program adds controls of its own
+// to a window this way. Throws Description_Error as Load_Window does; the
+// form's OnCreate is not fired again.
+void Load_Part(Form& form, Control& parent, const std::string& part_name);
+
 // The embedded description resources/windows/<name>.json; throws
 // Description_Error when there is none.
 std::string Window_Description_Text(const std::string& window_name);

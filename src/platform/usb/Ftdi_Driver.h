@@ -66,6 +66,9 @@ class Ftdi_Driver {
   virtual Status Open_By_Serial(const std::string& serial, Handle& handle) = 0;
   virtual Status Close(Handle handle) = 0;
   virtual Status Reset_Device(Handle handle) = 0;
+  // Resets the USB port the device hangs on (the host's side of its link);
+  // what was queued for the host is dropped.
+  virtual Status Reset_Port(Handle handle) = 0;
   // Read and write time-outs in ms: a read returns after at most read_ms
   // with what arrived; a write fails after write_ms.
   virtual Status Set_Timeouts(Handle handle, std::uint32_t read_ms, std::uint32_t write_ms) = 0;

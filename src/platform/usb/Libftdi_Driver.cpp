@@ -234,6 +234,16 @@ Status Libftdi_Driver::Reset_Device(Handle handle) {
   return Status_Of(Call::Control, ftdi_usb_reset(d->Ctx.get()));
 }
 
+Status Libftdi_Driver::Reset_Port(Handle handle) {
+  Open_Device* d = impl_->Find(handle);
+  if (d == nullptr) return Status::Invalid_Handle;
+  d->Queue.clear();
+  if (d->Ctx->usb_dev == nullptr) return Status::Device_Not_Opened;
+  // A device that must enumerate again after the reset answers "not found":
+  // its handle is then of no more use, which the caller learns here.
+  return Status_Of(Call::Transfer, libusb_reset_device(d->Ctx->usb_dev));
+}
+
 Status Libftdi_Driver::Set_Timeouts(Handle handle, std::uint32_t read_ms, std::uint32_t write_ms) {
   Open_Device* d = impl_->Find(handle);
   if (d == nullptr) return Status::Invalid_Handle;

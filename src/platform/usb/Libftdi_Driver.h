@@ -30,6 +30,7 @@ class Libftdi_Driver final : public Ftdi_Driver {
   Status Open_By_Serial(const std::string& serial, Handle& handle) override;
   Status Close(Handle handle) override;
   Status Reset_Device(Handle handle) override;
+  Status Reset_Port(Handle handle) override;
   Status Set_Timeouts(Handle handle, std::uint32_t read_ms, std::uint32_t write_ms) override;
   Status Set_Latency_Timer(Handle handle, std::uint8_t ms) override;
   Status Set_Bit_Mode(Handle handle, std::uint8_t mask, std::uint8_t mode) override;

@@ -21,6 +21,7 @@ const char* Call_Name(TEmu_Call c) {
     case TEmu_Call::Queue_Status: return "Queue_Status";
     case TEmu_Call::Read: return "Read";
     case TEmu_Call::Write: return "Write";
+    case TEmu_Call::Reset_Port: return "Reset_Port";
   }
   return "?";
 }
@@ -816,10 +817,11 @@ usb::Status Emulated_Instrument::Open_By_Serial(const std::string& serial, usb::
     auto& s = impl_->Of(i);
     if ((d.Flags & usb::Flag_Opened) != 0 || s.Handle != 0)
       return Finish(c, usb::Status::Device_Not_Opened, Call_ns);
-    const int32_t opens = s.Settings.Opens + 1, resets = s.Settings.Resets;
+    const int32_t opens = s.Settings.Opens + 1, resets = s.Settings.Resets, port_resets = s.Settings.Port_Resets;
     s.Settings = TSettings{};
     s.Settings.Opens = opens;
     s.Settings.Resets = resets;
+    s.Settings.Port_Resets = port_resets;
     s.Rx.clear();
     s.Mpsse_Cmd.clear();
     devices_[i].Mpsse.Active = false;
@@ -860,6 +862,14 @@ usb::Status Emulated_Instrument::Reset_Device(usb::Handle handle) {
   return Simple_Call(TEmu_Call::Reset, handle, 0, 0, [&](std::size_t i, TEmu_Record&) {
     auto& s = impl_->Of(i);
     ++s.Settings.Resets;
+    s.Rx.clear();
+  });
+}
+
+usb::Status Emulated_Instrument::Reset_Port(usb::Handle handle) {
+  return Simple_Call(TEmu_Call::Reset_Port, handle, 0, 0, [&](std::size_t i, TEmu_Record&) {
+    auto& s = impl_->Of(i);
+    ++s.Settings.Port_Resets;
     s.Rx.clear();
   });
 }

@@ -43,7 +43,7 @@ enum class TEmu_Kind {
 // The driver calls, to aim faults and to read the transcript.
 enum class TEmu_Call {
   Create_List, Get_List, Open, Close, Reset, Set_Timeouts, Set_Latency,
-  Set_Bit_Mode, Set_Retry_Count, Purge, Queue_Status, Read, Write,
+  Set_Bit_Mode, Set_Retry_Count, Purge, Queue_Status, Read, Write, Reset_Port,
 };
 const char* Call_Name(TEmu_Call c);
 
@@ -307,7 +307,7 @@ class Emulated_Instrument : public usb::Ftdi_Driver {
     std::uint8_t Bit_Mask = 0, Bit_Mode = 0;
     std::uint32_t Retry_Count = 0;
     bool Open = false;
-    int32_t Opens = 0, Resets = 0;
+    int32_t Opens = 0, Resets = 0, Port_Resets = 0;
   };
   TSettings Settings(const std::string& Serial) const;
 
@@ -317,6 +317,8 @@ class Emulated_Instrument : public usb::Ftdi_Driver {
   usb::Status Open_By_Serial(const std::string& serial, usb::Handle& handle) override;
   usb::Status Close(usb::Handle handle) override;
   usb::Status Reset_Device(usb::Handle handle) override;
+  // The port reset drops what was queued for the host.
+  usb::Status Reset_Port(usb::Handle handle) override;
   usb::Status Set_Timeouts(usb::Handle handle, std::uint32_t read_ms, std::uint32_t write_ms) override;
   usb::Status Set_Latency_Timer(usb::Handle handle, std::uint8_t ms) override;
   usb::Status Set_Bit_Mode(usb::Handle handle, std::uint8_t mask, std::uint8_t mode) override;
