@@ -55,7 +55,6 @@ struct TState {
   TSim_Particle* Store = nullptr;
   int32_t Store_Count = 0;
   int32_t Store_Owners = 0;
-  bool Release_Pending = false;
   std::mt19937_64 Generator{First_Seed};
   std::function<void()> Pacer;
 };
@@ -211,7 +210,6 @@ void Release_Now() {
   s.Store = nullptr;
   Q.Ptr_SimPart_Base = nullptr;
   s.Store_Count = 0;
-  s.Release_Pending = false;
 }
 
 }  // namespace
@@ -254,7 +252,6 @@ bool Reserve_Particle_Store(int32_t Count) {
 
 void Release_Particle_Store() {
   if (S().Store_Owners > 0) {
-    S().Release_Pending = true;
     if (Q.Simulation_Runing == 1) Q.Simulation_Runing = 2;
     return;
   }

@@ -9,9 +9,9 @@
 namespace {
 
 using namespace simul_test;
-using Echo = Simul_Test;
+using Simul_Echo = Simul_Test;
 
-TEST_F(Echo, A_Particle_Moving_Away_Gives_Its_Doppler_Frequency) {
+TEST_F(Simul_Echo, A_Particle_Moving_Away_Gives_Its_Doppler_Frequency) {
   Hand_1D(20);
   const double v = 50;  // mm/s, away from the probe
   const double T = Q.Dt_Prf[1];
@@ -34,7 +34,7 @@ TEST_F(Echo, A_Particle_Moving_Away_Gives_Its_Doppler_Frequency) {
   EXPECT_GT(F, 0);
 }
 
-TEST_F(Echo, Which_Gate_And_Emission_An_Echo_Reaches) {
+TEST_F(Simul_Echo, Which_Gate_And_Emission_An_Echo_Reaches) {
   struct Case {
     std::string Name;
     double X, Y, Z;
@@ -83,7 +83,7 @@ TEST_F(Echo, Which_Gate_And_Emission_An_Echo_Reaches) {
   }
 }
 
-TEST_F(Echo, Just_Above_Zero_Delay_Samples_The_End_Of_The_Burst) {
+TEST_F(Simul_Echo, Just_Above_Zero_Delay_Samples_The_End_Of_The_Burst) {
   Hand_1D();
   Q.MD_Temps_Vol_Start_ns_Tr1 = 2 * 30 * Q.Dist_To_Time - 1e-3;
   One_Particle(0, 0, 30);
@@ -98,7 +98,7 @@ TEST_F(Echo, Just_Above_Zero_Delay_Samples_The_End_Of_The_Burst) {
 
 // The pass compares levels in the log domain and takes one exponential per
 // particle that contributes; its sums agree with the level routines'.
-TEST_F(Echo, Quick_Pass_Agrees_With_The_Level_Routines) {
+TEST_F(Simul_Echo, Quick_Pass_Agrees_With_The_Level_Routines) {
   // 2D: receivers 25 mm either side, axes crossing the emitter axis at 93.3 mm;
   // a focused emitter, attenuation on both paths.
   Q.Mpx_Mode = Mpx_2D;

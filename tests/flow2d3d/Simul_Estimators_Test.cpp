@@ -10,7 +10,7 @@
 namespace {
 
 using namespace simul_test;
-using Estimators = Simul_Test;
+using Simul_Estimators = Simul_Test;
 
 // Emissions 1..n of gate g of receiver k: amplitude A, phase growing by
 // Steps[(e - 1) mod size] from emission e to e + 1.
@@ -23,7 +23,7 @@ void Signal(int32_t k, int32_t g, int32_t From, int32_t To, double A, const std:
   }
 }
 
-TEST_F(Estimators, Codes_Of_Phase_Steps) {
+TEST_F(Simul_Estimators, Codes_Of_Phase_Steps) {
   struct Case {
     std::string Name;
     int32_t Scale;
@@ -69,7 +69,7 @@ TEST_F(Estimators, Codes_Of_Phase_Steps) {
   }
 }
 
-TEST_F(Estimators, Emissions_Each_Receiver_Uses) {
+TEST_F(Simul_Estimators, Emissions_Each_Receiver_Uses) {
   const double C = 128000.0 / 3141;
   // 3D, 100 emissions: 1-50 step 0.4, 51-100 a much stronger step -1.0.
   // Receiver 3 sums emissions 1 to 50 only; receivers 1 and 2 all of them.
@@ -111,7 +111,7 @@ TEST_F(Estimators, Emissions_Each_Receiver_Uses) {
   EXPECT_EQ(simul_md::Fd_Code(2, 1), 0);
 }
 
-TEST_F(Estimators, Echo_Amplitude) {
+TEST_F(Simul_Estimators, Echo_Amplitude) {
   Q.Mpx_Mode = Mpx_2D;
   Q.Nprf = 10;
   Q.Nb_Gates = 4;

@@ -10,9 +10,9 @@
 namespace {
 
 using namespace simul_test;
-using Field = Simul_Test;
+using Simul_Field = Simul_Test;
 
-TEST_F(Field, Rotation_Velocity_Is_The_Particles_Motion) {
+TEST_F(Simul_Field, Rotation_Velocity_Is_The_Particles_Motion) {
   Q.Mpx_Mode = Mpx_2D;
   Q.MD_Simul_VField = 1;
   Q.Ysrc = 3;
@@ -69,7 +69,7 @@ TEST_F(Field, Rotation_Velocity_Is_The_Particles_Motion) {
   EXPECT_EQ(Q.Vz_P, 0);
 }
 
-TEST_F(Field, Source_Speed_Law) {
+TEST_F(Simul_Field, Source_Speed_Law) {
   Q.Mpx_Mode = Mpx_2D;
   Q.MD_Simul_VField = 0;
   Q.Ysrc = 5;
@@ -107,7 +107,7 @@ TEST_F(Field, Source_Speed_Law) {
   EXPECT_EQ(Q.Vz_P, 0);
 }
 
-TEST_F(Field, Particles_Of_A_2D_Box_Stay_In_The_Plane) {
+TEST_F(Simul_Field, Particles_Of_A_2D_Box_Stay_In_The_Plane) {
   Q.Mpx_Mode = Mpx_2D;
   Q.Ysrc = 2;
   Q.Zsrc = 10;
@@ -137,7 +137,7 @@ TEST_F(Field, Particles_Of_A_2D_Box_Stay_In_The_Plane) {
   }
 }
 
-TEST_F(Field, Dual_PRF_Emission_Cycle) {
+TEST_F(Simul_Field, Dual_PRF_Emission_Cycle) {
   struct Case {
     std::string Name;
     int32_t Mpx;
@@ -178,7 +178,7 @@ TEST_F(Field, Dual_PRF_Emission_Cycle) {
   EXPECT_DOUBLE_EQ(Q.Dt_Prf[1], 250e-6);
 }
 
-TEST_F(Field, Save_And_Recall_The_27_Values) {
+TEST_F(Simul_Field, Save_And_Recall_The_27_Values) {
   std::vector<int32_t*> fields = {&Q.Tr_Data_Emi_Indice, &Q.Tr_Data_Rec_Indice, &Q.MD_Doppler_Angle, &Q.MD_Dist_EmiRec,
                                   &Q.Mpx_Mode, &Q.MD_Quality, &Q.Densite_Part, &Q.MD_V_Fac, &Q.Nprf,
                                   &Q.Prf_Periode_us, &Q.Sound_Speed, &Q.MD_Scale_Angle_Tr1, &Q.MD_Scale_Angle_Tr2,

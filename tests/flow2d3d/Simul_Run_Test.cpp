@@ -12,7 +12,7 @@ namespace {
 
 using namespace simul_test;
 
-class Runs : public Simul_Test {
+class Simul_Runs : public Simul_Test {
  protected:
   // A 1D set-up ready to run: 100 gates from 20 mm, 0.4 mm apart, and a box
   // of 2000 particles around them moving away at 50 mm/s.
@@ -40,7 +40,7 @@ class Runs : public Simul_Test {
   }
 };
 
-TEST_F(Runs, Stop_Returns_After_The_Emission_Without_Estimating) {
+TEST_F(Simul_Runs, Stop_Returns_After_The_Emission_Without_Estimating) {
   Ready_1D(100);
   Q.MD_Execution_Mode = 2;
   Q.Simulation_Runing = 1;
@@ -64,7 +64,7 @@ TEST_F(Runs, Stop_Returns_After_The_Emission_Without_Estimating) {
   EXPECT_GT(energy, 0);
 }
 
-TEST_F(Runs, The_Store_Goes_Back_Also_When_A_Handler_Fails) {
+TEST_F(Simul_Runs, The_Store_Goes_Back_Also_When_A_Handler_Fails) {
   Ready_1D(20);
   Q.MD_Execution_Mode = 2;
   Q.Simulation_Runing = 1;
@@ -82,7 +82,7 @@ TEST_F(Runs, The_Store_Goes_Back_Also_When_A_Handler_Fails) {
   EXPECT_EQ(Q.Ptr_SimPart_Base, nullptr);
 }
 
-TEST_F(Runs, A_Whole_Profile_Is_Displayed_Against_The_Reference) {
+TEST_F(Simul_Runs, A_Whole_Profile_Is_Displayed_Against_The_Reference) {
   Ready_1D(64);
   for (int32_t g = 1; g <= 100; ++g) {
     Q.Fd1_Ref[g] = 270 + g;
@@ -136,7 +136,7 @@ TEST_F(Runs, A_Whole_Profile_Is_Displayed_Against_The_Reference) {
   }
 }
 
-TEST_F(Runs, Refusals) {
+TEST_F(Simul_Runs, Refusals) {
   // No set-up has given the box: the run does not start.
   Ready_1D(20);
   Q.Simul_Setup_Done = false;
@@ -161,7 +161,7 @@ TEST_F(Runs, Refusals) {
   EXPECT_EQ(Q.Ptr_SimPart_Base, nullptr);
 }
 
-TEST_F(Runs, IQ_Of_A_Gate_Without_Echo_Is_Flat) {
+TEST_F(Simul_Runs, IQ_Of_A_Gate_Without_Echo_Is_Flat) {
   Ready_1D(16);
   Q.MD_Execution_Mode = 5;
   Q.Simul_IQ_Gate = 900;  // no echo reaches it
@@ -184,7 +184,7 @@ TEST_F(Runs, IQ_Of_A_Gate_Without_Echo_Is_Flat) {
   EXPECT_EQ(Win.Of("Plot_Initialize")[1].Values.back(), 16);
 }
 
-TEST_F(Runs, IQ_Restarts_In_Place_On_A_New_Gate) {
+TEST_F(Simul_Runs, IQ_Restarts_In_Place_On_A_New_Gate) {
   Ready_1D(16);
   Q.MD_Execution_Mode = 5;
   Q.Simul_IQ_Gate = 40;
@@ -212,7 +212,7 @@ TEST_F(Runs, IQ_Restarts_In_Place_On_A_New_Gate) {
   EXPECT_EQ(Q.Ptr_SimPart_Base, nullptr);
 }
 
-TEST_F(Runs, Particles_Per_Gate_Keep_Their_First_Scale) {
+TEST_F(Simul_Runs, Particles_Per_Gate_Keep_Their_First_Scale) {
   Ready_1D(16);
   Q.MD_Execution_Mode = 6;
   Q.Simulation_Runing = 1;
@@ -229,7 +229,7 @@ TEST_F(Runs, Particles_Per_Gate_Keep_Their_First_Scale) {
   EXPECT_GT(total, 0);
 }
 
-TEST_F(Runs, Animation_Steps) {
+TEST_F(Simul_Runs, Animation_Steps) {
   struct Case {
     std::string Name;
     double V;        // mm/s at both depths

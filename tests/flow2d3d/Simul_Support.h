@@ -89,3 +89,79 @@ inline int Wrap8(double v) {
 }
 
 }  // namespace simul_test
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/Parameter.h"
+#include "flow2d3d/MD_Compute.h"
+#include "support/os/Temp_Dir.h"
+
+namespace simul_test {
+
+// The simulation window's set-up on an older model, in a temporary program
+// directory with the built-in catalogue: 4 MHz, 1480 m/s, PRF 500 us, 64
+// emissions, lowest echo level -40 dB, no liquid attenuation, 20 particles
+// per mm2, the source far above on the axis (a nearly uniform flow away
+// from the probes at 50 mm/s), seed 1.
+class Simul_Setup_Test : public Simul_Test {
+ protected:
+  quor_test::Temp_Program_Dir Dir;
+
+  Simul_Setup_Test() {
+    MD_Compute::Reset();
+    Parameter::Install_Parameter_Limits();
+    Q.Freq_Emi = 4000;
+    MD_Compute::Default_ZUZMD_Probes_File();
+    Q.Ryn_Model = Model_RynC;
+    Q.No_Flt_ispPAC = 3;
+    Q.Freq_AD = 20000;
+    Q.Sound_Speed = 1480;
+    Q.Prf_Periode_us = 500;
+    Q.Nprf = 64;
+    Q.Nstb = 16;
+    Q.Nb_Gates = 100;
+    Q.Measured_Data = Meas_Velocity;
+    Q.Aliasing_Ctrl_1 = 0;
+    Q.MD_Scale_Angle_Tr1 = Q.MD_Scale_Angle_Tr2 = Q.MD_Scale_Angle_Tr3 = 3141;
+    Q.MD_Attenuation_Max_dB = 40;
+    Q.MD_Liquid_Attenuation = 0;
+    Q.Densite_Part = 20000;
+    Q.MD_Simul_VField = 0;
+    Q.Xsrc = Q.Ysrc = 0;
+    Q.Zsrc = -10000;
+    Q.MD_Simul_V_From = Q.MD_Simul_V_To = 500;
+    Q.MD_Execution_Mode = 0;
+    simul_md::Seed(1);
+  }
+  ~Simul_Setup_Test() override { MD_Compute::Reset(); }
+
+  // 1D on catalogue entry 10 ("4 MHz 2.6 mm"), range From..To mm.
+  static void One_D(double From, double To) {
+    Q.Mpx_Mode = Mpx_1D;
+    Q.Tr_Data_Emi_Indice = Q.Tr_Data_Rec_Indice = 10;
+    Q.MD_Depth_From = static_cast<int32_t>(From * 100);
+    Q.MD_Simul_Depth_To = static_cast<int32_t>(To * 100);
+  }
+  // 2D: emitter entry 8, receivers entry 10, 25 mm apart, receiver axes
+  // crossing the emitter's at 93.3 mm; range From..To mm.
+  static void Two_D(double From, double To) {
+    Q.Mpx_Mode = Mpx_2D;
+    Q.Measured_Data = Meas_ZUZ_2D_Velocity;
+    Q.Tr_Data_Emi_Indice = 8;
+    Q.Tr_Data_Rec_Indice = 10;
+    Q.MD_Dist_EmiRec = 250;
+    Q.MD_Doppler_Angle = 75;
+    Q.MD_Dec_Tr1 = Q.MD_Dec_Tr2 = Q.MD_Dec_Tr3 = 0;
+    Q.MD_Depth_From = static_cast<int32_t>(From * 100);
+    Q.MD_Simul_Depth_To = static_cast<int32_t>(To * 100);
+  }
+};
+
+inline double Median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+}  // namespace simul_test
