@@ -81,11 +81,13 @@ struct TVec3 {
 // centre P of the sampling volume (mm), the bistatic direction s (the unit
 // vector from the emitter to P plus the unit vector from the receiver's face
 // to P) and the scale K (Hz per mm/s): the receiver's Doppler frequency for
-// a velocity V (mm/s) is K (s . V).
+// a velocity V (mm/s) is K (s . V). E_Max: the largest product of the two
+// beam levels on the receiver's ellipse (1 when the scan was skipped).
 struct TMD_Gate_Receivers {
   TVec3 P[3];
   TVec3 s[3];
   double K[3];
+  double E_Max[3];
 };
 const TMD_Gate_Receivers& Gate_Receivers(int32_t Gate);
 
@@ -106,6 +108,7 @@ constexpr int32_t Walk_Steps_Max = 100000;
 struct TMD_Sampling_Volume {
   double Yemax, Zemax;
   double Yemax_6dB, Zemax_6dB;
+  double E_Max;  // the largest product of the beam levels (1 on the axis in 1D)
 };
 
 // The sampling volume seen at flight time Tvol (ns) by a receiver shifted by
