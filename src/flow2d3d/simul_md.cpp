@@ -111,6 +111,18 @@ inline void Receiver_Distances(const TReceiver_Position& R, double Hc, double Xp
 
 // ---- One pass over the particles ----
 
+// The burst's envelope t ns after its start: sin^2 over the burst's length
+// pi / Omega_Amp (Simul_Burst_Length carrier periods, at least 2), 0 outside.
+// A whole number of carrier periods under this envelope has no mean: a
+// cloud of particles spread over the range then sends no steady echo that
+// would pull every Doppler estimate towards 0.
+inline double Burst_Envelope(double t, double Omega_Amp) {
+  const double a = t * Omega_Amp;
+  if (!(a > 0 && a < Pi)) return 0;
+  const double s = std::sin(a);
+  return s * s;
+}
+
 // What a pass reads of Q, taken once at its start: a handler run by the
 // pacer may start a new set-up, which then applies from the next pass.
 struct TPass {
@@ -120,6 +132,7 @@ struct TPass {
   double Start_ns;
   int32_t Res_ns;
   double Omega_Emi, Omega_Amp;
+  double Burst_ns;
   double T_Tir;
   int32_t Nprf, Gates;
   explicit TPass(int32_t k)
@@ -130,6 +143,7 @@ struct TPass {
         Res_ns(Q.Resolution_ns),
         Omega_Emi(Q.Omega_Emi),
         Omega_Amp(Q.Omega_Amp_Burst),
+        Burst_ns(Q.Omega_Amp_Burst > 0 ? Pi / Q.Omega_Amp_Burst : 0),
         T_Tir(Q.Tir_Periode_us * 1000.0),
         Nprf(Emissions()),
         Gates(Gates_In_Use()) {}
@@ -172,15 +186,16 @@ void Echo_Pass(int32_t TR, int32_t No_Echo) {
       if (No_Echo + folds <= p.Nprf) e = No_Echo + static_cast<int32_t>(folds);
     }
     if (!(Delta / Res < p.Gates)) continue;  // beyond the last gate
+    // Every gate whose sampling instant falls within the burst samples it.
     const int32_t kd = static_cast<int32_t>(std::trunc(Delta / Res)) + 1;
-    const int32_t kf = static_cast<int32_t>(std::trunc((Delta + Res) / Res));
-    if (kf > p.Gates || kd > kf) continue;
+    const int32_t kf = static_cast<int32_t>(std::min<double>(p.Gates, std::trunc((Delta + p.Burst_ns) / Res)));
+    if (kd > kf) continue;
     const double Cr = std::exp(ln_Cr);
     double* const Ie = I + static_cast<size_t>(e - 1) * Gates_Max;
     double* const Qe = Qv + static_cast<size_t>(e - 1) * Gates_Max;
     for (int32_t j = kd; j <= kf; ++j) {
       const double t = static_cast<double>(int64_t{p.Res_ns} * j) - Delta;
-      const double B = std::sin(t * p.Omega_Amp) * Cr;
+      const double B = Burst_Envelope(t, p.Omega_Amp) * Cr;
       const double phi = t * p.Omega_Emi;
       Ie[j - 1] += std::sin(phi) * B;
       Qe[j - 1] += std::cos(phi) * B;
@@ -274,10 +289,14 @@ void Place_Particles() {
   Q.Dt_Prf_Indice = 1;
   Q.Tot_Time = 0;
   const bool source = Q.MD_Simul_VField != 1;
+  const double x0 = Q.Xsf, dx = Q.Xst - Q.Xsf, y0 = Q.Ysf, dy = Q.Yst - Q.Ysf, z0 = Q.Zsf, dz = Q.Zst - Q.Zsf;
+  const std::function<void()> pacer = S().Pacer;
+  size_t i = 0;
   for (TSim_Particle& P : Particles()) {
-    P.X = Q.Xsf + Random() * (Q.Xst - Q.Xsf);
-    P.Y = Q.Ysf + Random() * (Q.Yst - Q.Ysf);
-    P.Z = Q.Zsf + Random() * (Q.Zst - Q.Zsf);
+    if (pacer && ++i % Pacer_Stride == 0) pacer();
+    P.X = x0 + Random() * dx;
+    P.Y = y0 + Random() * dy;
+    P.Z = z0 + Random() * dz;
     P.X0 = P.X;
     P.Y0 = P.Y;
     P.Z0 = P.Z;

@@ -123,6 +123,8 @@ class TLevel_Model {
 
 // Adds the echoes of every particle at emission No_Echo (1..Nprf) to
 // receiver 1's (with range folding and the count per gate), 2's or 3's I/Q.
+// A particle's burst (Simul_Burst_Length carrier periods under a sin^2
+// envelope) is sampled by every gate whose sampling instant falls within it.
 void Generate_Echo_From_Tr1(int32_t No_Echo);
 void Generate_Echo_From_Tr2(int32_t No_Echo);
 void Generate_Echo_From_Tr3(int32_t No_Echo);

@@ -88,9 +88,11 @@ TEST_F(Simul_Echo, Just_Above_Zero_Delay_Samples_The_End_Of_The_Burst) {
   Q.MD_Temps_Vol_Start_ns_Tr1 = 2 * 30 * Q.Dist_To_Time - 1e-3;
   One_Particle(0, 0, 30);
   simul_md::Generate_Echo_From_Tr1(1);
-  // t = Resolution_ns - 0.001 ns: the envelope is nearly at its end.
+  // t = Resolution_ns - 0.001 ns: the burst (as long as a gate here) is
+  // nearly at its end.
   const double t = 1000 - 1e-3;
-  const double B = std::sin(t * Q.Omega_Amp_Burst);
+  const double B = std::pow(std::sin(t * Q.Omega_Amp_Burst), 2);
+  EXPECT_GT(B, 0);
   const double Cr = simul_md::Level_Of_Insonification(0, 0, 30) * simul_md::Level_Of_Energy_Received(0, 0, 30, 1);
   EXPECT_NEAR(simul_md::Echo_I(1, 1, 1), std::sin(t * Q.Omega_Emi) * Cr * B, 1e-9);
   EXPECT_NEAR(simul_md::Echo_Q(1, 1, 1), std::cos(t * Q.Omega_Emi) * Cr * B, 1e-9);
@@ -124,7 +126,7 @@ TEST_F(Simul_Echo, Quick_Pass_Agrees_With_The_Level_Routines) {
   Q.Nb_Gates = 300;
   Q.Nprf = 4;
   Q.Omega_Emi = 2 * std::numbers::pi * 4e-3;
-  Q.Omega_Amp_Burst = Q.Omega_Emi / 2;
+  Q.Omega_Amp_Burst = Q.Omega_Emi / 4;  // 2 carrier periods: 500 ns, two and a half gates
   Q.Tir_Periode_us = 250;
   const int32_t N = 20000;
   ASSERT_TRUE(simul_md::Reserve_Particle_Store(N));
@@ -145,13 +147,17 @@ TEST_F(Simul_Echo, Quick_Pass_Agrees_With_The_Level_Routines) {
       const double D = (simul_md::Dist_Part_Emi() + simul_md::Dist_Part_Rec()) * Q.Dist_To_Time -
                        (k == 1 ? Q.MD_Temps_Vol_Start_ns_Tr1 : Q.MD_Temps_Vol_Start_ns_Tr2);
       if (D <= 0) continue;
-      const int32_t j = static_cast<int32_t>(D / Q.Resolution_ns) + 1;
-      if (j > Q.Nb_Gates) continue;
-      const double t = Q.Resolution_ns * j - D;
-      I[static_cast<size_t>(j)] += std::sin(t * Q.Omega_Emi) * Cr * std::sin(t * Q.Omega_Amp_Burst);
-      Qv[static_cast<size_t>(j)] += std::cos(t * Q.Omega_Emi) * Cr * std::sin(t * Q.Omega_Amp_Burst);
-      Size[static_cast<size_t>(j)] += Cr;
-      ++contributing;
+      // Every gate sampling instant within the burst (sin^2 envelope).
+      const double burst = std::numbers::pi / Q.Omega_Amp_Burst;
+      for (int32_t j = static_cast<int32_t>(D / Q.Resolution_ns) + 1; j <= Q.Nb_Gates; ++j) {
+        const double t = Q.Resolution_ns * j - D;
+        if (t >= burst) break;
+        const double B = std::pow(std::sin(t * Q.Omega_Amp_Burst), 2);
+        I[static_cast<size_t>(j)] += std::sin(t * Q.Omega_Emi) * Cr * B;
+        Qv[static_cast<size_t>(j)] += std::cos(t * Q.Omega_Emi) * Cr * B;
+        Size[static_cast<size_t>(j)] += Cr;
+        ++contributing;
+      }
     }
     ASSERT_GT(contributing, 100) << "receiver " << k;
     simul_md::Generate_Echo_From_Tr(k, 2);

@@ -62,26 +62,37 @@ TEST_F(Simul_End_To_End, Two_Receivers_Give_The_Velocity_Vector) {
   ASSERT_EQ(MD_Compute::Init_ZUZ_MD_Mode(), 0);
   EXPECT_NEAR(Q.Hc, 93.3, 0.05);
   ASSERT_GT(Q.Nb_Gates, 20);
-  // Through the profile loop's velocity display, stopped at the first
-  // emission after the first display.
+  // Through the profile loop's velocity display, over 16 profiles (as its
+  // moving average would show them), stopped at the first emission after
+  // the last display.
   Q.MD_Execution_Mode = 3;
   Q.Simulation_Runing = 1;
   Q.Filter_Selected = 0;
+  const int Profiles = 16;
   Win.On_Process_Messages = [this] {
-    if (Win.Count("Draw_Curve") > 0) Q.Simulation_Runing = 2;
+    if (Win.Count("Draw_Curve") >= 4 * Profiles) Q.Simulation_Runing = 2;
   };
   Simul_MD_Affi::Show_MD_Profiles();
   const auto draws = Win.Of("Draw_Curve");
-  ASSERT_EQ(draws.size(), 4u);
-  const std::vector<double>& Vy = draws[2].Values;
-  const std::vector<double>& Vz = draws[3].Values;
-  const size_t n = Vz.size(), a = n / 3, b = 2 * n / 3;
-  const std::vector<double> vy(Vy.begin() + static_cast<std::ptrdiff_t>(a), Vy.begin() + static_cast<std::ptrdiff_t>(b));
-  const std::vector<double> vz(Vz.begin() + static_cast<std::ptrdiff_t>(a), Vz.begin() + static_cast<std::ptrdiff_t>(b));
-  EXPECT_NEAR(Median(vz), 50, 5);
-  EXPECT_LT(std::fabs(Median(vy)), 5);
+  ASSERT_EQ(draws.size(), 4u * Profiles);
+  const size_t n = static_cast<size_t>(Q.Nb_Gates);
+  std::vector<double> Vy(n), Vz(n);
+  for (int p = 0; p < Profiles; ++p) {
+    const auto& y = draws[static_cast<size_t>(4 * p + 2)];
+    const auto& z = draws[static_cast<size_t>(4 * p + 3)];
+    ASSERT_EQ(y.Plot, 3);
+    ASSERT_EQ(z.Plot, 4);
+    for (size_t g = 0; g < n; ++g) {
+      Vy[g] += y.Values[g] / Profiles;
+      Vz[g] += z.Values[g] / Profiles;
+    }
+  }
+  const auto a = static_cast<std::ptrdiff_t>(n / 3), b = static_cast<std::ptrdiff_t>(2 * n / 3);
+  EXPECT_NEAR(Median({Vz.begin() + a, Vz.begin() + b}), 50, 5);
+  EXPECT_LT(std::fabs(Median({Vy.begin() + a, Vy.begin() + b})), 5);
   // The references the display compares with.
   EXPECT_NEAR(draws[1].Values[n / 2], 50, 0.01);
+  EXPECT_NEAR(draws[0].Values[n / 2], 0, 0.01);
 }
 
 }  // namespace

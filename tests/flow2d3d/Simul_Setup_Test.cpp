@@ -81,10 +81,12 @@ TEST_F(Simul_Setup, Range_Gates_And_Band) {
   ASSERT_EQ(MD_Compute::Init_ZUZ_MD_Mode(), 0);
   EXPECT_FALSE(Shown(Win, "Lbl_MD_Previous_PRF"));
   EXPECT_EQ(Q.MD_Depth_To, 6000);
-  // About 100 gates: 100 s / (s + 1) with the spacing s the range gives.
-  const double s = Q.Skip_Gate;
-  EXPECT_GE(s, 1);
-  EXPECT_NEAR(Q.Nb_Gates, 100 * s / (s + 1), 2);
+  // The spacing s is a hundredth of the range's flight time, rounded to A/D
+  // samples; the gates then cover the range at s + 1 samples each (so about
+  // 100 s / (s + 1) gates).
+  const double samples = 2 * 40 / 1.48 * 1000 * Q.Freq_AD * 1e-6;  // 40 mm there and back
+  EXPECT_EQ(Q.Skip_Gate, std::lround(samples / 100));
+  EXPECT_NEAR(Q.Nb_Gates, samples / (Q.Skip_Gate + 1) + 1, 1);
   EXPECT_LE(Q.MD_Depths[Q.Nb_Gates], 60);
   EXPECT_NEAR(Q.MD_Depths[1], 20, 1e-9);
 

@@ -115,7 +115,7 @@ class Simul_Setup_Test : public Simul_Test {
     MD_Compute::Default_ZUZMD_Probes_File();
     Q.Ryn_Model = Model_RynC;
     Q.No_Flt_ispPAC = 3;
-    Q.Freq_AD = 20000;
+    Q.Freq_AD = 6000;
     Q.Sound_Speed = 1480;
     Q.Prf_Periode_us = 500;
     Q.Nprf = 64;
