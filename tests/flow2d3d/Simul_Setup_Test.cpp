@@ -64,6 +64,15 @@ TEST_F(Simul_Setup, Refusals_And_Their_Messages) {
   EXPECT_TRUE(Simul_MD_Affi::Ready());
   EXPECT_TRUE(Shown(Win, "Btn_Simul_MD_VField_Accept"));
   EXPECT_EQ(Win.Last_Caption("Lbl_Nb_Tot_Particules"), "=> " + std::to_string(Q.Sim_Nb_Part) + " simulated particules");
+
+  // Probes of different frequencies: refused before the range; the older
+  // box is not run.
+  Two_D(85, 100);
+  ASSERT_EQ(MD_Compute::Init_ZUZ_MD_Mode(), 0);
+  EXPECT_TRUE(Simul_MD_Affi::Ready());
+  Q.Tr_Data_Rec_Indice = 4;  // 2 MHz
+  EXPECT_EQ(MD_Compute::Init_ZUZ_MD_Mode(), Err_MD_Probe_Frequency);
+  EXPECT_FALSE(Simul_MD_Affi::Ready());
 }
 
 TEST_F(Simul_Setup, Range_Gates_And_Band) {
