@@ -561,7 +561,11 @@ void MD_Find_Pos_Of_Energy_Max(double Tvol, int32_t Decalage) {
     const double z_e = v * ca + u * sa;       // along it
     const double r_r = v * ct + (u - D) * st;  // off the receiver axis
     const double z_r = v * st + (D - u) * ct;  // along it from the receiver's face
-    return Level_Exponent(r_e * r_e, E.Radius(z_e)) + Level_Exponent(r_r * r_r, Rc.Radius(z_r));
+    const double Re = E.Radius(z_e), Rr = Rc.Radius(z_r);
+    const double Re2 = Re * Re, Rr2 = Rr * Rr, both = Re2 * Rr2;
+    // One division for both levels, unless a radius is 0.
+    if (both > 0 && std::isfinite(both)) return (r_e * r_e * Rr2 + r_r * r_r * Re2) / both;
+    return Level_Exponent(r_e * r_e, Re) + Level_Exponent(r_r * r_r, Rr);
   };
   const double L_c = Q.De * std::tan(beta) + Q.De / std::cos(beta) - d;
 

@@ -16,19 +16,13 @@ namespace MD_Compute {
 
 namespace {
 
-using std::numbers::pi;
-constexpr double Degrees = 180 / pi;
-
 bool Valid_Curve(int32_t k) { return k >= 1 && k <= Nb_Quor_Curves; }
 
-// The largest magnitude of a curve's first n values.
-double Max_Abs(int32_t k, int32_t n, double m) {
-  const double* y = Q.Quor_Curves[k].Y.data();
-  for (int32_t j = 0; j < n; ++j) m = std::max(m, std::fabs(y[j]));
-  return m;
-}
+// A curve's first n values: any magnitude above 1000 mm/s?
+bool Above(int32_t k, int32_t n) { return Above_1000(Q.Quor_Curves[k].Y.data(), n); }
 
-int32_t Record_Factor(double m) { return m > 1000 ? 1 : 10; }
+// Stored with 1 mm/s when a magnitude passed 1000 mm/s, else with 0.1.
+int32_t Record_Factor(bool Above_1000) { return Above_1000 ? 1 : 10; }
 
 }  // namespace
 
@@ -57,46 +51,44 @@ int32_t Compute_ZUZ_MD(int32_t Nb_Valeurs, int32_t& Nd1, int32_t& Nd2, int32_t& 
   double* o2 = Q.Quor_Curves[Nd2].Y.data();
   double* o3 = Q.Quor_Curves[three_d ? Nd3 : Nd2].Y.data();
   const TVector_Coefficients c = Vector_Coefficients();
-  double m1 = 0, m2 = 0, m3 = 0;
+  // Modes 42 and 63 count the raw values too, modes 43 and 62 only the
+  // filtered ones.
+  bool raw1 = false, raw2 = false;
   switch (m) {
     case Meas_ZUZ_2D_Velocity:
       Components_2D(c, f1, f2, o1, o2, n);
-      m1 = Max_Abs(Nd1, n, m1);
-      m2 = Max_Abs(Nd2, n, m2);
+      raw1 = Above(Nd1, n);
+      raw2 = Above(Nd2, n);
       break;
     case Meas_ZUZ_2D_Module: Module_Angle_2D(c, f1, f2, o1, o2, n); break;
     case Meas_ZUZ_3D_Velocity: Components_3D(c, f1, f2, f3, o1, o2, o3, n); break;
     case Meas_ZUZ_3D_Module:
       Module_Angles_3D(c, f1, f2, f3, o1, o2, o3, n);
-      m1 = Max_Abs(Nd1, n, m1);
+      raw1 = Above(Nd1, n);
       break;
     default: break;
   }
-  for (int i = 0; i < outputs; ++i) std::fill(Q.Quor_Curves[Nd[i]].Y.data() + n, Q.Quor_Curves[Nd[i]].Y.data() + count, 0.0);
+  for (int i = 0; i < outputs; ++i)
+    std::fill(Q.Quor_Curves[Nd[i]].Y.data() + n, Q.Quor_Curves[Nd[i]].Y.data() + count, 0.0);
 
   for (int i = 0; i < outputs; ++i) Filters::Filter_Curve(Nd[i]);
 
+  Q.Velocity_Record_Factor[1] = Record_Factor(raw1 || Above(Nd1, count));
   switch (m) {
     case Meas_ZUZ_2D_Velocity:
-      Q.Velocity_Record_Factor[1] = Record_Factor(Max_Abs(Nd1, count, m1));
-      Q.Velocity_Record_Factor[2] = Record_Factor(Max_Abs(Nd2, count, m2));
+      Q.Velocity_Record_Factor[2] = Record_Factor(raw2 || Above(Nd2, count));
       Q.No_Curve_Vector_Plot_Vx = Nd1;
       Q.No_Curve_Vector_Plot_Vy = Nd2;
       break;
-    case Meas_ZUZ_2D_Module:
-      Q.Velocity_Record_Factor[1] = Record_Factor(Max_Abs(Nd1, count, m1));
-      Q.Velocity_Record_Factor[2] = 0;
-      break;
     case Meas_ZUZ_3D_Velocity:
-      Q.Velocity_Record_Factor[1] = Record_Factor(Max_Abs(Nd1, count, m1));
-      Q.Velocity_Record_Factor[2] = Record_Factor(Max_Abs(Nd2, count, m2));
-      Q.Velocity_Record_Factor[3] = Record_Factor(Max_Abs(Nd3, count, m3));
+      Q.Velocity_Record_Factor[2] = Record_Factor(Above(Nd2, count));
+      Q.Velocity_Record_Factor[3] = Record_Factor(Above(Nd3, count));
       Q.No_Curve_Vector_Plot_Vx = Nd1;
       Q.No_Curve_Vector_Plot_Vy = Nd2;
       Q.No_Curve_Vector_Plot_Vz = Nd3;
       break;
+    case Meas_ZUZ_2D_Module: Q.Velocity_Record_Factor[2] = 0; break;
     case Meas_ZUZ_3D_Module:
-      Q.Velocity_Record_Factor[1] = Record_Factor(Max_Abs(Nd1, count, m1));
       Q.Velocity_Record_Factor[2] = 0;
       Q.Velocity_Record_Factor[3] = 0;
       break;

@@ -209,6 +209,17 @@ TEST(MD_Atan, Within_A_Millionth_Of_A_Millionth_Degree_Of_The_Library) {
                          double{INFINITY}, -double{INFINITY}})
     worst = std::max(worst, std::fabs(MD_Compute::Atan(x) - std::atan(x)) * 180 / pi);
   EXPECT_LT(worst, 1e-12);
+  // The angle of a vector: the arctangent of the ratio of its components,
+  // moved into the left half-plane.
+  worst = 0;
+  for (int i = 0; i < 200000; ++i) {
+    const double a = std::copysign(std::pow(10.0, exponent(rng) / 4), sign(rng));
+    const double b = std::copysign(std::pow(10.0, exponent(rng) / 4), sign(rng));
+    double want = std::atan(b / a);
+    if (a < 0) want += b > 0 ? pi : -pi;
+    worst = std::max(worst, std::fabs(MD_Compute::Angle_Of(a, b) - want) * 180 / pi);
+  }
+  EXPECT_LT(worst, 1e-12);
 }
 
 }  // namespace
