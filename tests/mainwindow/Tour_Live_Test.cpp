@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <functional>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -21,6 +24,10 @@
 #include "support/upper/Main_Window_Fixture.h"
 #include "widgets/Nv_Button_V1.h"
 #include "widgets/Nv_Timer.h"
+#include "platform/os/Paths.h"
+#include "support/os/Temp_Dir.h"
+#include "tour/Console.h"
+#include "tour/Demo_base.h"
 
 namespace {
 
@@ -31,6 +38,7 @@ struct TUser {
   Program* P = nullptr;
   std::vector<std::string> Presses;  // the buttons still to press, each once shown
   std::vector<std::string> Shots;    // what was seen
+  std::function<void()> On_Big;      // at each pass
   void Press(const std::string& Name) {
     auto* b = P->Main().Find_As<TNv_Button_V1>(Name);
     if (b == nullptr) {
@@ -42,6 +50,7 @@ struct TUser {
   }
   void Pass() {
     gui::Application::Instance().Process_Messages();
+    if (On_Big) On_Big();
     if (Presses.empty()) return;
     auto* b = P->Main().Find(Presses.front());
     if (b == nullptr || !b->Showing()) return;
@@ -122,6 +131,99 @@ TEST(Tour_Live, Leaving_The_Tour_The_Program_Measures_Again_With_The_State_It_Ha
   EXPECT_EQ(After.Clip, Before.Clip);
   EXPECT_EQ(Q.Current_Demo_Mode, 0);
   EXPECT_EQ(g_user.Shots.size(), 3u);
+}
+
+std::vector<uint8_t> Bytes_Of(const std::filesystem::path& Path) {
+  std::ifstream in(Path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// ---- A chapter of the tests in the running program ---------------------------------------------
+//
+// Its opener loads the tour's first recording, which replays under the
+// step's legend with the pointer held on Next; its step shows a large panel
+// and a tip, then loads a pulsating flow.
+
+void Shots_Opener() {
+  Demo_base::Open_Chapter("The parameters is assisted mode",
+                          "In assisted mode you do not have to select the ultrasonic parameters such as the PRF. You "
+                          "enter the application parameters, such as the measurement depth and velocity scale");
+  Q.Selected_Demo = 21;
+  Demo_base::Load_Demo_File("Demo1.bdd", Demo_base::TMissing_Message::Error);
+}
+void Shots_Step() {
+  const gui::Point Status = Demo_base::Centre_Of("Lbl_Profile_No");
+  Console::Move_Cursor_To(Status.X + 300, Status.Y - 40, 200);
+  Demo_base::Show_Demo_Big("The profiles are now more noisy but it takes only a few milliseconds to get it!");
+  Demo_base::Show_Demo_Small("A counter gives the profile number", 0);
+  Q.Selected_Demo = 22;
+  Demo_base::Load_Demo_File("Demo3.bdd", Demo_base::TMissing_Message::Error);
+}
+constexpr Demo_base::TDemo_Step Shots_Steps[] = {{21, Shots_Step, 22, Cmd_Restart}};
+constexpr Demo_base::TDemo_Legende Shots_Legends[] = {
+    {21, "Have a look on the bottom of the screen, in the status panel. \r\nA counter gives the profile number and "
+         "beside you can see the measured time between the acquired profiles"},
+    {22, "The profiles are now more noisy but it takes only a few milliseconds to get it!"}};
+constexpr Demo_base::TDemo_Chapter Shots_Chapters[] = {{20, Shots_Opener, 21, Cmd_Restart, Shots_Steps, Shots_Legends}};
+
+TEST(Tour_Live, A_Chapter_Replays_Its_Recordings_Under_Their_Legends) {
+  // The recordings the build made beside the tests, beside this program.
+  const std::filesystem::path Made = std::filesystem::path(os::Program_Dir()) / "DEMO_DATA";
+  Program p;
+  for (const auto& e : std::filesystem::directory_iterator(Made))
+    p.Dir.Write("DEMO_DATA/" + e.path().filename().string(), Bytes_Of(e.path()));
+  Demo_base::Set_Chapters(Shots_Chapters);
+  g_user = {&p, {"Btn_Pnl_Info_Demo_Accept", "Btn_Demo_Assisted", "Btn_Pnl_Info_Demo_Accept"}, {}};
+  std::vector<std::string> Shots;
+  auto Shot = [&](const std::string& Name) {
+    gui::test::Pump_For(30);
+    const std::string Path = (std::filesystem::path(upper_test::Shots_Dir()) / ("tour_" + Name + ".png")).string();
+    if (p.Main().Save_Screenshot(Path)) Shots.push_back(Path);
+  };
+  int32_t In_Step_21 = 0, In_Step_22 = 0;
+  bool Big_Seen = false;
+  std::vector<uint8_t> Cfg_Before;
+  p.Quit_After = 0;
+  p.On_Profile = [&](int32_t n) {
+    if (n == 5) {
+      Cfg_Before = p.Cfg();
+      Q.Cst_Demo_Time = Cst_Demo_Time_Fast;
+      Main_Window_Services().Process_Messages = User_Pass;
+      Panels::Set_Message_Pump(&User_Pass);
+      // The large panel waits for the space bar: the user looks, then presses it.
+      g_user.On_Big = [&] {
+        if (Big_Seen || !p.Main().Find("Pnl_Demo_Big")->Visible()) return;
+        Big_Seen = true;
+        Shot("large_panel");
+        char32_t Space = U' ';
+        p.Main().FormKeyPress(&p.Main(), Space);
+      };
+      g_user.Press("Btn_DemoTutorial");
+      return;
+    }
+    if (Q.Selected_Demo == 21 && ++In_Step_21 == 20) {
+      EXPECT_TRUE(p.Main().Find("Pnl_Demo_Next")->Visible());
+      Shot("next_panel_legend_demo1");
+      g_user.Press("Btn_Pnl_Demo_Next");
+    }
+    if (Q.Selected_Demo == 22 && ++In_Step_22 == 30) {
+      EXPECT_TRUE(p.Main().Find("Pnl_Demo_Small")->Visible());
+      Shot("tip_and_legend_demo3");
+      Q.Execution_Code = Cmd_Quit;
+    }
+  };
+  p.Start();
+  p.Main().Set_Client_Size(1024, 700);
+  p.Run();
+  Panels::Set_Message_Pump(nullptr);
+  Demo_base::Set_Chapters({});
+  EXPECT_TRUE(p.Ended());
+  EXPECT_TRUE(Big_Seen);
+  EXPECT_EQ(In_Step_22, 30);
+  EXPECT_EQ(Shots.size(), 3u);
+  // The tour's close stored nothing: the user's configuration is kept.
+  EXPECT_FALSE(Cfg_Before.empty());
+  EXPECT_EQ(p.Cfg(), Cfg_Before);
 }
 
 }  // namespace
