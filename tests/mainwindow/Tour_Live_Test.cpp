@@ -92,6 +92,9 @@ TEST(Tour_Live, Leaving_The_Tour_The_Program_Measures_Again_With_The_State_It_Ha
   p.On_Profile = [&](int32_t n) {
     if (n == 5) {
       Before = State();
+      // The start-up's tour unit (a millisecond) and clip rectangle (none).
+      EXPECT_EQ(Q.Cst_Demo_Time, Cst_Demo_Time_Slow);
+      EXPECT_EQ(Q.Demo_Org_Clip_Rect, gui::Rect{});
       Q.Cst_Demo_Time = Cst_Demo_Time_Fast;
       Main_Window_Services().Process_Messages = User_Pass;
       Panels::Set_Message_Pump(&User_Pass);
