@@ -20,7 +20,9 @@
 // control-names test fails while a name on it exists in a window description.
 // A name to come goes in with the count:
 // std::array<std::string_view, 1> Controls_To_Come{"Btn_Name"}.
-inline constexpr std::array<std::string_view, 0> Controls_To_Come{};
+// The probe lists of the catalogue panel and of the simulation window's 1D
+// set-up.
+inline constexpr std::array<std::string_view, 2> Controls_To_Come{"Combo_ZUZMD_Probes", "Combo_ZUZ_1D_Probe"};
 
 bool Control_To_Come(std::string_view Name);
 
