@@ -18,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "Demo_Data.h"
 #include "Firmware_Inputs.h"
 #include "Fuzz_Support.h"
 #include "datafiles/Compare_Files.h"
@@ -1000,6 +1001,25 @@ void Release4_Measure_Seeds() {
 
 }  // namespace
 
+// ---- demo_data: short recordings of the tour's recipes (make_demo_data):
+// a steady and a pulsating flow, the PRF sweep, the multiplexer's four
+// sequences over three channels, and a recording of one profile.
+void Demo_Data_Seeds() {
+  const fs::path dir = fs::temp_directory_path() / "quor_demo_data_seeds";
+  fs::create_directories(dir);
+  const struct {
+    const char* recipe;
+    std::int32_t profiles;
+    const char* name;
+  } seeds[] = {{"Demo1", 4, "steady"}, {"Demo3", 6, "pulsating"}, {"Demo16", 5, "prf_sweep"},
+               {"Demo25", 2, "multiplexer"}, {"Demo9", 1, "one_record"}};
+  for (const auto& s : seeds) {
+    Demo_Data::Make(s.recipe, dir.string(), s.profiles);
+    Write("demo_data", s.name, File_Bytes((dir / (std::string(s.recipe) + ".bdd")).string()));
+  }
+  fs::remove_all(dir);
+}
+
 int main(int argc, char** argv) {
   if (argc < 2 || (argc == 3 && std::string(argv[2]) != "--small") || argc > 3) {
     std::fprintf(stderr, "usage: %s DIR [--small]\n", argv[0]);
@@ -1028,6 +1048,7 @@ int main(int argc, char** argv) {
     Preview_Seeds();
     Plen_Seeds();
     Ufd_Seeds();
+    Demo_Data_Seeds();
     // Comparison files are 164 KB each: built, not committed.
     if (!small) Cdp_Seeds();
     Zuzmd_Probes_Seeds();

@@ -142,6 +142,7 @@ TMain_Scr::TMain_Scr() : gui::Form(nullptr) {
   Register_Debug_Handlers();
   Register_Compare_Handlers();
   Register_Usf_Handlers();
+  Register_Demo_Handlers();
   Widgets::Register_Classes();
   Main_Scr = this;
   try {
