@@ -14,6 +14,7 @@
 
 #include <cxxabi.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cstdlib>
 #include <memory>
@@ -172,6 +173,11 @@ void Application::Call_Idle() {
 
 void Application::Loop_Step() {
   if (!Handle_Message()) Call_Idle();
+}
+
+void Application::Run_After(int Delay_ms, std::function<void()> F) {
+  QTimer::singleShot(std::max(Delay_ms, 0), Qt::PreciseTimer, impl_->qapp.get(),
+                     [f = std::move(F)] { Guard(f); });
 }
 
 void Application::Run() {

@@ -38,6 +38,10 @@ class Application {
   // One step of a loop: a pending message, or else an idle call (and a wait
   // when the handler leaves Done set). Run and modal windows use it.
   void Loop_Step();
+  // Calls F once from the message loop, Delay_ms from now (0: at the next
+  // message processing); an exception ends in the default error message.
+  // Tools that play a user's session on the running program use it.
+  void Run_After(int Delay_ms, std::function<void()> F);
 
   // While a form's key preview runs: the key is the keyboard's repeat of a
   // held key.
