@@ -11,6 +11,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -63,6 +64,7 @@ struct TSession {
   bool Counting = false;
   std::vector<Wall_Clock::time_point> Shown;  // profiles shown while counting
   std::vector<double> Stamps;                 // their time stamps (ms)
+  std::vector<double> Labels;                 // the label's value at each (ms)
   double Live = 0, Paused = 0, Panel = 0;
   double Tbp_Set_ms = 0, Tbp_Label_ms = 0;
   bool Failed = false;
@@ -93,6 +95,7 @@ struct TSession {
   void Measure_Live() {
     Shown.clear();
     Stamps.clear();
+    Labels.clear();
     Counting = true;
     const TMark from = TMark::Now();
     App->Run_After(Phase_ms, [this, from] {
@@ -147,7 +150,16 @@ struct TSession {
                 Shown.size());
     const double stamped = (Stamps.back() - Stamps.front()) / static_cast<double>(Stamps.size() - 1);
     std::printf("  by their time stamps     %8.3f ms (%+.2f %%)\n", stamped, pct(stamped));
-    std::printf("  \"Time bewteen profile\"   %8.3f ms (%+.2f %%)\n", Tbp_Label_ms, pct(Tbp_Label_ms));
+    std::printf("  \"Time bewteen profile\"   %8.3f ms (%+.2f %%) at the end of the phase\n", Tbp_Label_ms,
+                pct(Tbp_Label_ms));
+    double sum = 0, low = Labels.empty() ? 0 : Labels.front(), high = low;
+    for (double v : Labels) {
+      sum += v;
+      low = std::min(low, v);
+      high = std::max(high, v);
+    }
+    const double mean = Labels.empty() ? 0 : sum / static_cast<double>(Labels.size());
+    std::printf("  the label over the phase %8.3f ms (%+.2f %%), from %.3f to %.3f ms\n", mean, pct(mean), low, high);
   }
 };
 
@@ -176,6 +188,7 @@ int main(int argc, char** argv) {
       if (!session.Counting || Name != "Lbl_Profile_No") return;
       session.Shown.push_back(Wall_Clock::now());
       session.Stamps.push_back(Uti::Read_Time_Stamp(Q.Ptr_Mem_Pro));
+      if (Q.Allow_Display_TBP) session.Labels.push_back(Q.TBP_Mean);
     };
     session.App = &app;
     session.Packages = packages.get();

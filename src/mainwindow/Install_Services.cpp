@@ -35,6 +35,7 @@ namespace {
 gui::Control* Control_Named(const std::string& Name) { return Main_Scr != nullptr ? Main_Scr->Find(Name) : nullptr; }
 
 void Process_Messages() { gui::Application::Instance().Process_Messages(); }
+void Wait_Message(uint32_t Timeout_ms) { gui::Application::Instance().Wait_Message(static_cast<int>(Timeout_ms)); }
 
 // A handler of the main window's table, when a later unit registered it.
 void Run_Handler(const std::string& Name) {
@@ -131,6 +132,7 @@ void Install_All_Services(TMain_Scr& Main, TMain_Packages_Scr& Packages, uint64_
   Info::Install_Error_Log();
   Info::Set_Message_Form(&Main);
   Nv_Timer::Set_Message_Pump(Process_Messages);
+  Nv_Timer::Set_Message_Wait(Wait_Message);
 
   Panels::Reset();
   Install_Main_Window(Main);

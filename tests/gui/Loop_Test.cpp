@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include <QElapsedTimer>
 #include <QTimer>
 
 #include "platform/gui/Application.h"
@@ -159,6 +160,24 @@ TEST_F(Loop_Test, Idle_Leaving_Done_Set_Waits_For_The_Next_Message) {
   QTimer::singleShot(200, [&] { dlg.Set_Modal_Result(gui::mrOk); });
   EXPECT_EQ(dlg.Show_Modal(), gui::mrOk);
   EXPECT_LT(idles, 10);  // no spinning while nothing happens
+}
+
+// The wait for the next message returns with the message, and without one
+// at its time-out (to the millisecond, not a coarse timer's 5 %).
+TEST_F(Loop_Test, Wait_Message_Returns_With_A_Message_Or_At_Its_Time_Out) {
+  bool ran = false;
+  app().Run_After(5, [&] { ran = true; });
+  QElapsedTimer t;
+  t.start();
+  while (!ran && t.elapsed() < 2000) app().Wait_Message(5000);
+  EXPECT_TRUE(ran);
+  EXPECT_LT(t.elapsed(), 2000);
+
+  app().Process_Messages();
+  t.start();
+  app().Wait_Message(40);
+  EXPECT_GE(t.elapsed(), 39);
+  EXPECT_LT(t.elapsed(), 1000);
 }
 
 TEST_F(Loop_Test, Scripted_Pump_Plays_One_Step_Per_Call) {

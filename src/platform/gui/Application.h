@@ -32,8 +32,9 @@ class Application {
   bool Handle_Message();
   // Drains the pending messages and returns; never calls the idle handler.
   void Process_Messages();
-  // Blocks until a message arrives, at most timeout_ms (negative: no limit),
-  // and processes it.
+  // Blocks until a message arrives, at most timeout_ms (negative: no limit;
+  // to the millisecond), and processes it. What the owner-drawn controls
+  // drew goes to the screen first.
   void Wait_Message(int timeout_ms = 50);
   // One step of a loop: a pending message, or else an idle call (and a wait
   // when the handler leaves Done set). Run and modal windows use it.
