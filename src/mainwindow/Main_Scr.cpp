@@ -175,7 +175,12 @@ TMain_Scr::~TMain_Scr() {
 }
 
 void TMain_Scr::Bind_Registered(gui::Control& Control, const std::string& Event, const std::string& Handler) {
-  if (const gui::Event_Handler* h = Find_Handler(Handler)) Control.Bind_Event(Event, *h);
+  const gui::Event_Handler* h = Find_Handler(Handler);
+  if (h == nullptr) {
+    Report_Handler_Fault("Bind_Registered", Handler);
+    return;
+  }
+  Control.Bind_Event(Event, *h);
 }
 
 // ---- Creation -------------------------------------------------------------------------
