@@ -109,7 +109,11 @@ TOutcome Leave_Replay() {
 }
 
 TOutcome Leave_Tour() {
+  // Out of the tour in every respect: the shutdown stores the state again,
+  // and the connected instrument (never a missing one) measures again.
   Q.Current_Demo_Mode = 0;
+  Q.Selected_Demo = 0;
+  Q.Simul = Q.Simul_Before_Demo || Q.Ryn_Model_Connected == 0;
   Parameter::Recall_Saved_Ryn_State();
   return Restart_Or_Mpx_Run();
 }
