@@ -339,11 +339,11 @@ TLayout_Setup Setup_Of(const TChannel& c) {
 // The instrument produces a result every Approx_TBP_us whatever the
 // program does meanwhile: the time since its previous result counts toward
 // the next one, so the program's own work per profile does not slow the
-// instrument down. A wait that ended a little late (the machine woke the
-// program up late) is made up at the next result, so the period holds on
-// average; a program slower than the instrument, or held up longer than a
-// tenth of a period, gets the next result at once, counted afresh. A
-// restart (or a trigger) starts the count afresh.
+// instrument down. A wait that ended late (a busy machine woke the program
+// up late) is made up at the next result, so the period holds on average;
+// a program slower than the instrument, or held up a whole period or more,
+// gets the next result at once, counted afresh (no run of results at once).
+// A restart (or a trigger) starts the count afresh.
 struct TPacing {
   std::unique_ptr<TNv_Timer_V2> Since_Result;
   bool Running = false;
@@ -378,7 +378,7 @@ int32_t Pace() {
   if (timer->wait(wait_us, true, &Q.Execution_Code) != 0) return Err_Interrupted;
   uint64_t late = 0;
   if (pacing.Running && wait_us > 0) late = std::max<uint64_t>(since(), tbp_us) - tbp_us;
-  pacing.Late_us = late < tbp_us / 10 ? static_cast<uint32_t>(late) : 0;
+  pacing.Late_us = late < tbp_us ? static_cast<uint32_t>(late) : 0;
   pacing.Since_Result->Start();
   pacing.Running = true;
   return 0;

@@ -232,9 +232,11 @@ TEST_F(Simulation_Test, TheResultsKeepTheirPeriodWhenTheMachineWakesUpLate) {
       // time: the next one is asked for 0.5 ms earlier, so the period holds
       // on average.
       {3000, {6000, 5000, 6000, 5000}},
-      // Held up longer than a tenth of the period: counted afresh, no burst
-      // of results.
-      {4000, {7000, 7000, 7000, 7000}},
+      // 1.5 ms late: made up over the next results (5.5 ms on average).
+      {4000, {7000, 5000, 6000, 5000}},
+      // Held up more than a whole period: counted afresh, no run of results
+      // at once.
+      {9000, {12000, 12000, 12000, 12000}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.late_us);
