@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
-#include <variant>
 #include <vector>
 
 #include "datafiles/Compare_Files.h"
@@ -20,6 +19,7 @@
 #include "engine/Uti.h"
 #include "engine/Uti_Profile.h"
 #include "mainwindow/Affi_Ryn_Refresh.h"
+#include "mainwindow/Control_Lookup.h"
 #include "mainwindow/Main_Scr.h"
 #include "platform/gui/Std_Controls.h"
 #include "platform/os/Binary_File.h"
@@ -84,13 +84,6 @@ std::string Extension_Of(const std::string& Name) {
 std::string Without_Extension(const std::string& Name) {
   const std::string File = os::Extract_File_Name(Name);
   return File.substr(0, File.size() - Extension_Of(File).size());
-}
-
-// A handler of the main window's table, when a unit registered it.
-void Run_Handler(const std::string& Name) {
-  if (Main_Scr == nullptr) return;
-  if (const gui::Event_Handler* h = Main_Scr->Find_Handler(Name))
-    if (const auto* f = std::get_if<gui::TNotify_Event>(h)) (*f)(Main_Scr);
 }
 
 // Ends the description: the message in the no-selection label, Accept and the
@@ -189,7 +182,7 @@ void Comparison_Selection() {
     }
     // The channel's profile count and data kinds come with the comparison's
     // own handler, when it is there.
-    Run_Handler("Combo_CompPro_ChannelChange");
+    Run_Main_Handler("Combo_CompPro_ChannelChange");
     auto* From = Named<TNv_Value_Button_V1>("Btn_CompPro_From_Profile");
     if (auto* To = Named<TNv_Value_Button_V1>("Btn_CompPro_To_Profile"); To != nullptr && From != nullptr)
       To->SetBtn_Value(From->Max());

@@ -80,3 +80,4 @@ constexpr int32_t Err_Para_Bad_Vector = -42;      // a channel vector or setting
 constexpr int32_t Err_Control_Unknown = -301;  // the main window has no control of that name
 constexpr int32_t Err_Control_Kind = -302;     // the named control is not of the kind the call needs
 constexpr int32_t Err_Panel_Stack = -303;      // a modal panel refused: 20 panels are open already
+constexpr int32_t Err_Handler_Unknown = -304;  // the main window's table has no such event handler

@@ -110,13 +110,17 @@ TOutcome Leave_Replay() {
 }
 
 TOutcome Leave_Tour() {
+  // Out of the tour in every respect: the shutdown stores the state again,
+  // and the connected instrument (never a missing one) measures again.
   Q.Current_Demo_Mode = 0;
+  Q.Selected_Demo = 0;
   Ryn_Init::Restore_Acquisition_Capacity();
   Parameter::Recall_Saved_Ryn_State();
   // The instrument and model in use before the tour switched to the
-  // simulated one and loaded its recordings; the pointer free as before.
+  // simulated one and loaded its recordings (never an instrument that is no
+  // longer connected); the pointer free as before.
   if (Q.Demo_Saved_Ryn_Model != 0) {
-    Q.Simul = Q.Demo_Saved_Simul;
+    Q.Simul = Q.Demo_Saved_Simul || Q.Ryn_Model_Connected == 0;
     Q.Ryn_Model = Q.Demo_Saved_Ryn_Model;
     Q.Demo_Saved_Ryn_Model = 0;
   }

@@ -77,6 +77,10 @@ struct TMain_Window_Services {
   // ---- Window messages
   // Processes the pending window messages once; handlers may post a command.
   std::function<void()> Process_Messages = [] {};
+  // Blocks until the next window message, at most Timeout_ms, and processes
+  // the messages (nothing by default): where the program only waits for the
+  // user, it waits instead of processing the messages over and over.
+  std::function<void(int32_t Timeout_ms)> Wait_Message = [](int32_t) {};
 
   // ---- The window at start-up and shutdown
   std::function<void(bool Visible)> Show_Main_Window = [](bool) {};

@@ -46,6 +46,9 @@ using Record_Bytes::Wr32;
 // The board's time-out byte for result reads (the initialisation's value).
 constexpr int32_t SX_Timeout = 255;
 constexpr int32_t Max_Record_Length = 0xFFFF;
+// While paused the loop waits for a window message; a command posted without
+// one is still seen this often.
+constexpr int32_t Paused_Wake_Up_ms = 100;
 
 void Decode_And_Filter(uint8_t* Record) {
   Fill_Quor_Curve(Record);
@@ -683,7 +686,12 @@ TPass_End One_Pass() {
   }
   W().Process_Messages();
   if (Q.Execution_Code != Cmd_None) return TPass_End::Leave;
-  if (Q.Pause != 0) return Tour() ? TPass_End::Return : TPass_End::Next_Pass;
+  if (Q.Pause != 0) {
+    if (Tour()) return TPass_End::Return;
+    // Paused, nothing is read: the next pass comes with the user's next action.
+    if (Q.Pause < 0) W().Wait_Message(Paused_Wake_Up_ms);
+    return TPass_End::Next_Pass;
+  }
   // Nothing was read: read again.
   if (!show) return TPass_End::Next_Pass;
   if (Tour()) {

@@ -40,4 +40,5 @@ void Reset_All_Services() {
   Run_Applic::Set_Decoder_Hook(nullptr);
   run_applic_uti::Set_Mpx_Quor_Update_Hook(nullptr);
   Nv_Timer::Set_Message_Pump(nullptr);
+  Nv_Timer::Set_Message_Wait(nullptr);
 }

@@ -118,17 +118,20 @@ void Load_Code_In_FiFo(int32_t n) {
   if (Read_Reply(1) != 1) Info::Err_Log(Err_Board_Ack, "In \"Load_Code_In_FiFo\" at line 90");
 }
 
-int32_t Wait_FiFo_Not_Empty(int32_t Time_Out_ms) {
+int32_t Wait_FiFo_Not_Empty(int32_t Time_Out_ms, int64_t* Empty_Seen_us) {
   if (USB_Get_Receiver_Status() > 0) USB_Purge_Input_Buffer();
   TNv_Timer_V2& timer = Timer(Q.Waiting_Timer);
   timer.Start();
   int32_t result = 0;
+  int64_t empty_poll_at = -1;
   for (;;) {
+    const uint32_t poll_at = timer.Get_Delta_Time_us();
     Send_Command({4, 1});
     if ((Read_Reply(1) & Fifo_Not_Empty) != 0) {
       result = 0;
       break;
     }
+    empty_poll_at = poll_at;
     if (Time_Out_ms <= 0 || timer.Get_Delta_Time_us() / 1000 >= static_cast<uint32_t>(Time_Out_ms)) {
       result = Err_DSP_TimeOut;
       break;
@@ -139,7 +142,9 @@ int32_t Wait_FiFo_Not_Empty(int32_t Time_Out_ms) {
       break;
     }
   }
-  Q.Dbg_Time_EFiFo = static_cast<int32_t>(timer.Get_Delta_Time_us() / 100);
+  const uint32_t end = timer.Get_Delta_Time_us();
+  Q.Dbg_Time_EFiFo = static_cast<int32_t>(end / 100);
+  if (Empty_Seen_us != nullptr) *Empty_Seen_us = empty_poll_at < 0 ? -1 : end - empty_poll_at;
   return result;
 }
 

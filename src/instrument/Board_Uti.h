@@ -36,8 +36,10 @@ void Load_Code_In_FiFo(int32_t n);
 // time-out of 0 or less polls once); Err_Interrupted (-6) when a command was
 // posted while the window messages were processed between polls. Input left
 // in the receive queue is purged first. Q.Dbg_Time_EFiFo gets the wait's
-// length in units of 100 us.
-int32_t Wait_FiFo_Not_Empty(int32_t Time_Out_ms);
+// length in units of 100 us. Empty_Seen_us, when given: the microseconds from
+// the start of the last poll that found the FIFO empty to the return, or -1
+// when no poll found it empty.
+int32_t Wait_FiFo_Not_Empty(int32_t Time_Out_ms, int64_t* Empty_Seen_us = nullptr);
 
 // Board command 19: the SX's software version byte (0x45 reads "4.5").
 uint8_t Read_SX_Version();

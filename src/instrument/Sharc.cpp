@@ -18,6 +18,7 @@
 #include "engine/Uti.h"
 #include "instrument/Board_Uti.h"
 #include "instrument/FTDI_USB.h"
+#include "instrument/Sharc_Results.h"
 #include "widgets/Nv_Timer.h"
 
 namespace Sharc {
@@ -371,6 +372,7 @@ void Gpio_Low(uint8_t Value) {
 
 void Load_Sharc_And_Execute(int32_t Ofs_Pgm, std::span<const int32_t> Para_Table) {
   if (Q.Simul) return;
+  Forget_Result_Timing();
   int64_t C = 0;
   if (!Program_21262_Ok(Ofs_Pgm, C)) return;
   const int64_t n = Para_Table.empty() ? 0 : Para_Table[0];
@@ -423,6 +425,7 @@ void Load_Sharc_And_Execute(int32_t Ofs_Pgm, std::span<const int32_t> Para_Table
 
 int32_t Load_ADSP21488_And_Execute(int32_t Ofs_Pgm) {
   if (Q.Simul) return 0;
+  Forget_Result_Timing();
   int64_t L = 0;
   if (!Program_21488_Ok(Ofs_Pgm, L)) return Err_Bin_File;
   Gpio_Low(0x09);  // reset low, chip select high

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "engine/Uti_Profile.h"
 #include "instrument/Board_Uti.h"
 #include "instrument/FTDI_USB.h"
+#include "platform/os/Clock.h"
 #include "widgets/Nv_Timer.h"
 
 namespace Sharc {
@@ -54,6 +56,67 @@ TMain_Window_Services& W() { return Main_Window_Services(); }
 
 bool Untimed_Trigger_Wait() { return Bit_Words::Trigger_On(Q.Trigger_Mode) && Q.Pre_Trigger_Nb_Profiles == 0; }
 
+
+// ---- When the next result can come
+//
+// The DSP makes one result every Approx_TBP_us at the most (its emissions
+// alone take that long). Once a poll found no result just before one came,
+// the next one cannot come before that period after that poll: until
+// shortly before then the reader waits for the window messages instead of
+// polling the USB link. What does not run at one steady period polls at
+// once, as it always did: the first read after a boot, a read that left
+// results behind, triggered and multiplexed runs (and 2D/3D), IQ and
+// sound-speed results.
+
+// The DSP's clock and ours differ a little; the last polls start this much
+// earlier than the period allows (plus a sixteenth of the period).
+constexpr int64_t Result_Margin_us = 1000;
+
+struct TNext_Result {
+  std::unique_ptr<TNv_Timer_V2> Since_Found;  // started when the last result was found
+  int64_t Empty_Before_us = 0;               // the empty poll came that long before
+  int32_t Approx_TBP_us = 0;                 // the period then
+  decltype(Q.USB_Handle) Device{};           // on this device
+  bool Known = false;
+};
+TNext_Result& Next_Result() {
+  static TNext_Result n;
+  return n;
+}
+
+bool Steady_Results() {
+  return Q.Approx_TBP_us > 0 && Q.Measured_Data != Meas_IQ_Acquisition && Q.Measured_Data != Meas_Sound_Speed &&
+         !Bit_Words::Trigger_On(Q.Trigger_Mode) && !Bit_Words::Mpx_On(Q.Mpx_Mode) && !Bit_Words::Mpx_ZUZ_MD(Q.Mpx_Mode);
+}
+
+// 0 once the next result can have come; Err_Interrupted when a command was
+// posted meanwhile.
+int32_t Hold_Until_A_Result_Can_Come() {
+  TNext_Result& n = Next_Result();
+  if (!n.Known || !Steady_Results() || n.Approx_TBP_us != Q.Approx_TBP_us || n.Device != Q.USB_Handle) return 0;
+  // On the tests' virtual clock the readers poll as they always did.
+  if (!os::Current_Clock().Blocking_Waits()) return 0;
+  const int64_t tbp = Q.Approx_TBP_us;
+  const int64_t earliest = tbp - tbp / 16 - Result_Margin_us;
+  const int64_t gone = int64_t{n.Since_Found->Get_Delta_Time_us()} + n.Empty_Before_us;
+  if (gone >= earliest) return 0;
+  const auto hold = static_cast<uint32_t>(earliest - gone);
+  return Board_Uti::Timer(Q.Waiting_Timer).wait(hold, true, &Q.Execution_Code) != 0 ? Err_Interrupted : 0;
+}
+
+// A result was found: Empty_Seen_us before, a poll found none (-1: none did);
+// Emptied: no result was left behind.
+void Result_Found(int64_t Empty_Seen_us, bool Emptied) {
+  TNext_Result& n = Next_Result();
+  n.Known = Empty_Seen_us >= 0 && Emptied;
+  if (!n.Known) return;
+  if (!n.Since_Found) n.Since_Found = std::make_unique<TNv_Timer_V2>();
+  n.Since_Found->Start();
+  n.Empty_Before_us = Empty_Seen_us;
+  n.Approx_TBP_us = Q.Approx_TBP_us;
+  n.Device = Q.USB_Handle;
+}
+
 int64_t Result_Buffer_Bytes() { return static_cast<int64_t>(Q.Tmp_Profile_Data.size()); }
 
 int32_t Refuse(const std::string& Where, const std::string& What) {
@@ -74,9 +137,12 @@ int32_t Fifo_Time_Out_ms() {
   return static_cast<int32_t>(std::clamp(ms, Shortest_Wait_ms, Longest_Wait_us / 1000));
 }
 
-// Waits until the FIFO holds data: 0, -203 or -6.
-int32_t Wait_For_Data() {
-  if (!Untimed_Trigger_Wait()) return Board_Uti::Wait_FiFo_Not_Empty(Fifo_Time_Out_ms());
+// Waits until the FIFO holds data: 0, -203 or -6. Empty_Seen_us as
+// Board_Uti::Wait_FiFo_Not_Empty gives it.
+int32_t Wait_For_Data(int64_t& Empty_Seen_us) {
+  Empty_Seen_us = -1;
+  if (const int32_t r = Hold_Until_A_Result_Can_Come(); r != 0) return r;
+  if (!Untimed_Trigger_Wait()) return Board_Uti::Wait_FiFo_Not_Empty(Fifo_Time_Out_ms(), &Empty_Seen_us);
   int32_t r;
   do {
     r = Board_Uti::Wait_FiFo_Not_Empty(Trigger_Slice_ms);
@@ -114,6 +180,8 @@ void Spi_Read(uint8_t* To, int64_t L) {
 
 }  // namespace
 
+void Forget_Result_Timing() { Next_Result().Known = false; }
+
 int32_t Read_Result_ADSP21262(int32_t Bytes_Pro_Transfert, int32_t SX_Timer_ms, bool& Clear_FiFo_Flg) {
   static const std::string Where = "Read_Result_ADSP21262";
   Q.Timing_Jitter_Flag = Bit_Words::Clear_Bit(Q.Timing_Jitter_Flag, 0);
@@ -131,8 +199,12 @@ int32_t Read_Result_ADSP21262(int32_t Bytes_Pro_Transfert, int32_t SX_Timer_ms, 
     return Refuse(Where, "a result of " + std::to_string(std::max<int64_t>(total, piece)) +
                              " bytes does not fit in the result buffer");
 
-  const int32_t r = Wait_For_Data();
-  if (r < 0) return r;
+  int64_t empty_seen_us = -1;
+  const int32_t r = Wait_For_Data(empty_seen_us);
+  if (r < 0) {
+    Forget_Result_Timing();
+    return r;
+  }
 
   const auto count_bytes = static_cast<uint32_t>(piece);
   Board_Uti::Send_Command({6, static_cast<uint8_t>(count_bytes & 0xFF), static_cast<uint8_t>(count_bytes >> 8),
@@ -152,6 +224,7 @@ int32_t Read_Result_ADSP21262(int32_t Bytes_Pro_Transfert, int32_t SX_Timer_ms, 
     offset += piece;
     Q.SX_Port_B = in[static_cast<size_t>(piece)];
     const bool more = (Q.SX_Port_B & Fifo_Not_Empty) != 0;
+    if (!more || !Empty_It) Result_Found(empty_seen_us, !more);
     if (IQ) {
       if (offset < total) continue;
       Clear_FiFo_Flg = !more;
@@ -180,15 +253,26 @@ int32_t Read_Result_ADSP21488() {
   static const std::string Where = "Read_Result_ADSP21488";
   const int64_t time_out_us =
       std::clamp<int64_t>(5 * int64_t{Q.Approx_TBP_us}, Shortest_Wait_us, Longest_Wait_us);
+  if (const int32_t r = Hold_Until_A_Result_Can_Come(); r != 0) return r;
   TNv_Timer_V2& timer = Board_Uti::Timer(Q.Waiting_Timer);
   timer.Start();
   const bool untimed = Untimed_Trigger_Wait();
-  while ((Low_Gpio() & Ready_Line) != 0) {
+  int64_t empty_poll_at = -1;
+  for (;;) {
+    const uint32_t poll_at = timer.Get_Delta_Time_us();
+    if ((Low_Gpio() & Ready_Line) == 0) break;
+    empty_poll_at = poll_at;
     W().Process_Messages();
-    if (Q.Execution_Code != Cmd_None) return Err_Interrupted;
-    if (!untimed && timer.Get_Delta_Time_us() >= time_out_us)
+    if (Q.Execution_Code != Cmd_None) {
+      Forget_Result_Timing();
+      return Err_Interrupted;
+    }
+    if (!untimed && timer.Get_Delta_Time_us() >= time_out_us) {
+      Forget_Result_Timing();
       return Info::Err_Log(Err_DSP_TimeOut, "In Read_Result_ADSP21488 at line 1384");
+    }
   }
+  Result_Found(empty_poll_at < 0 ? -1 : timer.Get_Delta_Time_us() - empty_poll_at, true);
 
   std::array<uint8_t, Header_Bytes> head{};
   Spi_Read(head.data(), Header_Bytes);

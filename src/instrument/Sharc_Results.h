@@ -32,4 +32,12 @@ int32_t Read_Result_ADSP21262(int32_t Bytes_Pro_Transfert, int32_t SX_Timer_ms, 
 // the count returned is results x Mpx_Nb_Used_Channels.
 int32_t Read_Result_ADSP21488();
 
+// Both readers know, once a poll found no result just before one came, that
+// the next cannot come before a period (Approx_TBP_us) after that poll, and
+// wait for the window messages until shortly before then instead of polling
+// (not in triggered or multiplexed runs, 2D/3D, IQ or sound-speed modes, nor
+// after a read that left results behind). A boot of the DSP starts its
+// results afresh: the next read polls at once.
+void Forget_Result_Timing();
+
 }  // namespace Sharc

@@ -339,10 +339,15 @@ TLayout_Setup Setup_Of(const TChannel& c) {
 // The instrument produces a result every Approx_TBP_us whatever the
 // program does meanwhile: the time since its previous result counts toward
 // the next one, so the program's own work per profile does not slow the
-// instrument down. A restart (or a trigger) starts the count afresh.
+// instrument down. A wait that ended late (a busy machine woke the program
+// up late) is made up at the next result, so the period holds on average;
+// a program slower than the instrument, or held up a whole period or more,
+// gets the next result at once, counted afresh (no run of results at once).
+// A restart (or a trigger) starts the count afresh.
 struct TPacing {
   std::unique_ptr<TNv_Timer_V2> Since_Result;
   bool Running = false;
+  uint32_t Late_us = 0;  // how late the previous result came after its time
 };
 TPacing& Pacing() {
   static TPacing p;
@@ -361,15 +366,19 @@ int32_t Pace() {
       waited = true;
       if (timer->wait(Trigger_Slice_us, true, &Q.Execution_Code) != 0) return Err_Interrupted;
     }
-    if (waited) pacing.Running = false;
+    if (waited) {
+      pacing.Running = false;
+      pacing.Late_us = 0;
+    }
   }
   const auto tbp_us = static_cast<uint32_t>(std::max(Q.Approx_TBP_us, 0));
+  const auto since = [&pacing] { return uint64_t{pacing.Since_Result->Get_Delta_Time_us()} + pacing.Late_us; };
   uint32_t wait_us = tbp_us;
-  if (pacing.Running) {
-    const uint32_t since = pacing.Since_Result->Get_Delta_Time_us();
-    wait_us = since >= tbp_us ? 0 : tbp_us - since;
-  }
+  if (pacing.Running) wait_us = since() >= tbp_us ? 0 : static_cast<uint32_t>(tbp_us - since());
   if (timer->wait(wait_us, true, &Q.Execution_Code) != 0) return Err_Interrupted;
+  uint64_t late = 0;
+  if (pacing.Running && wait_us > 0) late = std::max<uint64_t>(since(), tbp_us) - tbp_us;
+  pacing.Late_us = late < tbp_us ? static_cast<uint32_t>(late) : 0;
   pacing.Since_Result->Start();
   pacing.Running = true;
   return 0;
@@ -439,6 +448,7 @@ int32_t TSimulated_Instrument::Scale_Profil_Simul() {
 
 void Install_Simulated_Instrument(uint64_t Seed) {
   Pacing().Running = false;
+  Pacing().Late_us = 0;
   static TSeeded_Random random(Seed);
   static TSimulated_Instrument instrument(random);
   random = TSeeded_Random(Seed);
@@ -447,6 +457,7 @@ void Install_Simulated_Instrument(uint64_t Seed) {
 
 void Restart_Counters() {
   Pacing().Running = false;
+  Pacing().Late_us = 0;
   Q.Simul_Byte_Info = Bit_Words::Put_Bit(0, Simul_Waiting_Trigger_Bit, Bit_Words::Trigger_On(Q.Trigger_Mode));
   Q.Simul_Mpx_Cnt_Pro = Q.Mpx_Nb_Profiles;
   if (!Uti::Mpx_Simultaneous()) return;

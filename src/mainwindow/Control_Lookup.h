@@ -4,6 +4,8 @@
 // another kind than the call needs (Set_On on a label). The call still does
 // nothing (a getter answers "", 0 or false), and the fault is reported:
 // one error-log line by default, a failed test under the test fixtures.
+// An event handler bound or run by a name the window's table lacks is
+// reported the same way.
 //   Set_Control_Fault_Handler([](const std::string& m) { ADD_FAILURE() << m; });
 //   Set_Control_Fault_Handler(nullptr);  // the error log again
 #include <array>
@@ -11,17 +13,12 @@
 #include <string>
 #include <string_view>
 
-// Controls the code names whose panels are still to come (replay toggles,
-// the replay locks' menus and parameter panels, settings save and recall,
-// 2D/3D probes). A
-// call on one of them is not reported at all, not even in the log: the name
-// is right, only its panel is missing, and the commands that write these
-// names would add the same lines at every use. The list shrinks as panels land; the
-// control-names test fails while a name on it exists in a window description.
-// A name to come goes in with the count:
-// std::array<std::string_view, 1> Controls_To_Come{"Btn_Name"}.
+// Controls the code names whose panel is still to come: a call on one of
+// them is not reported at all, not even in the log (the name is right, only
+// its panel is missing). The control-names test fails once a name on the
+// list exists in a window description: it then leaves the list.
 // The probe lists of the catalogue panel and of the simulation window's 1D
-// set-up. The simulation window's controls that its set-up and run loops
+// set-up; the simulation window's controls that its set-up and run loops
 // name.
 inline constexpr std::array<std::string_view, 8> Controls_To_Come{
     "Combo_ZUZMD_Probes",   "Combo_ZUZ_1D_Probe",  "Btn_Simul_MD_Para_Accept", "Btn_Simul_MD_VField_Accept",
@@ -35,6 +32,15 @@ bool Control_To_Come(std::string_view Name);
 void Report_Control_Fault(const std::string& Routine, const std::string& Name, const std::string& Kind,
                           bool Exists);
 
+// Reports that Routine found no event handler Name (of the kind it needs) in
+// the main window's table, like a control fault (Err_Handler_Unknown).
+void Report_Handler_Fault(const std::string& Routine, const std::string& Name);
+
+// Runs the main window's handler Name (a notify handler, whichever unit
+// registered it: the name is looked up at each call) with the window as
+// Sender. An unknown name runs nothing and is reported.
+void Run_Main_Handler(const std::string& Name);
+
 // Where the reports go; nullptr restores the error log (Err_Control_Unknown,
-// Err_Control_Kind).
+// Err_Control_Kind, Err_Handler_Unknown).
 void Set_Control_Fault_Handler(std::function<void(const std::string& Message)> Handler);

@@ -1,7 +1,6 @@
 #include "mainwindow/Install_Services.h"
 
 #include <string>
-#include <variant>
 
 #include "datafiles/Compare.h"
 #include "datafiles/Disk.h"
@@ -23,6 +22,7 @@
 #include "instrument/Ryn_Link.h"
 #include "instrument/Simulation.h"
 #include "mainwindow/Affi_Ryn.h"
+#include "mainwindow/Control_Lookup.h"
 #include "mainwindow/Main_Scr.h"
 #include "mainwindow/Panels.h"
 #include "mainwindow/Ryn_Init_Graph.h"
@@ -39,13 +39,7 @@ namespace {
 gui::Control* Control_Named(const std::string& Name) { return Main_Scr != nullptr ? Main_Scr->Find(Name) : nullptr; }
 
 void Process_Messages() { gui::Application::Instance().Process_Messages(); }
-
-// A handler of the main window's table, when a later unit registered it.
-void Run_Handler(const std::string& Name) {
-  if (Main_Scr == nullptr) return;
-  if (const gui::Event_Handler* h = Main_Scr->Find_Handler(Name))
-    if (const auto* f = std::get_if<gui::TNotify_Event>(h)) (*f)(Main_Scr);
-}
+void Wait_Message(uint32_t Timeout_ms) { gui::Application::Instance().Wait_Message(static_cast<int>(Timeout_ms)); }
 
 // The floating panels of the main window take the positions of the settings
 // and give theirs back when a setting or a state is stored.
@@ -80,7 +74,7 @@ void Install_Main_Window(TMain_Scr& Main) {
   S.Add_Cursor = Affi_Ryn::Add_Cursor;
   S.Remove_Cursor = Affi_Ryn::Remove_Cursor;
   S.Remove_All_Cursors = Affi_Ryn::Remove_All_Cursors;
-  S.Btn_Show_Cursors_Change_State = [] { Run_Handler("Btn_Show_CursorsChange_State"); };
+  S.Btn_Show_Cursors_Change_State = [] { Run_Main_Handler("Btn_Show_CursorsChange_State"); };
   S.Update_Affi_Cursors = [] { Affi_Ryn::Update_Affi_Cursors(); };
   S.Plot_Ft_Line = Affi_Ryn::Plot_Ft_Line;
   S.Measure_Cursor_Gate = Affi_Ryn::Measure_Cursor_Gate;
@@ -102,7 +96,7 @@ void Install_Main_Window(TMain_Scr& Main) {
     for (int32_t k = 1; k <= Count; ++k) c->Add_Item(std::to_string(k));
     c->Set_Item_Index(Selected >= 1 && Selected <= Count ? Selected - 1 : -1);
   };
-  S.Sound_Speed_Exit = [] { Run_Handler("Btn_Sound_Speed_ExitChange_State"); };
+  S.Sound_Speed_Exit = [] { Run_Main_Handler("Btn_Sound_Speed_ExitChange_State"); };
   S.Floating_Panel_Position = [](Parameter::TFloating_Panel Panel) {
     gui::Control* c = Control_Named(Floating_Panel_Name(Panel));
     return c != nullptr ? Parameter::TPanel_Position{c->Top(), c->Left()} : Parameter::TPanel_Position{0, 0};
@@ -135,6 +129,7 @@ void Install_All_Services(TMain_Scr& Main, TMain_Packages_Scr& Packages, uint64_
   Info::Install_Error_Log();
   Info::Set_Message_Form(&Main);
   Nv_Timer::Set_Message_Pump(Process_Messages);
+  Nv_Timer::Set_Message_Wait(Wait_Message);
 
   Panels::Reset();
   Install_Main_Window(Main);

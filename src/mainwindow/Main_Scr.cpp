@@ -18,6 +18,7 @@
 #include "mainwindow/Panels.h"
 #include "platform/gui/Application.h"
 #include "platform/gui/Std_Controls.h"
+#include "platform/os/Clock.h"
 #include "platform/os/Numeric.h"
 #include "platform/os/Paths.h"
 #include "widgets/Nv_Button_V1.h"
@@ -176,7 +177,12 @@ TMain_Scr::~TMain_Scr() {
 }
 
 void TMain_Scr::Bind_Registered(gui::Control& Control, const std::string& Event, const std::string& Handler) {
-  if (const gui::Event_Handler* h = Find_Handler(Handler)) Control.Bind_Event(Event, *h);
+  const gui::Event_Handler* h = Find_Handler(Handler);
+  if (h == nullptr) {
+    Report_Handler_Fault("Bind_Registered", Handler);
+    return;
+  }
+  Control.Bind_Event(Event, *h);
 }
 
 // ---- Creation -------------------------------------------------------------------------
@@ -610,6 +616,10 @@ void TMain_Scr::Install_Window_Services() {
   TMain_Window_Services& S = Main_Window_Services();
   Install_Controls_By_Name(S);
   S.Process_Messages = [] { gui::Application::Instance().Process_Messages(); };
+  S.Wait_Message = [](int32_t Timeout_ms) {
+    // On the tests' virtual clock no time would pass meanwhile.
+    if (os::Current_Clock().Blocking_Waits()) gui::Application::Instance().Wait_Message(Timeout_ms);
+  };
   S.Init_Pnl_Recorder = [](const TRecorder_Captions& c) {
     Affi_Ryn::Init_Pnl_Recorder(c.Pause, c.Record, c.Store, c.Clear, c.Remove);
   };

@@ -668,6 +668,11 @@ class TMain_Scr : public gui::Form {
   // The help file the start-up chose for the model.
   const std::string& Help_File() const { return FHelp_File; }
 
+  // Binds the table's handler Handler to an event of a control created at
+  // run time; a name the table does not hold binds nothing and is reported
+  // (Report_Handler_Fault).
+  void Bind_Registered(gui::Control& Control, const std::string& Event, const std::string& Handler);
+
  private:
   // The window's steps of Initialize_General and Instal_Options.
   void Setup_Model_Controls(int32_t Nb_Channels);
@@ -681,9 +686,6 @@ class TMain_Scr : public gui::Form {
   std::string FHelp_File;
   bool Main_Loop_Running = false;
 
-  // Binds a handler of the table, when a later unit registered it, to an
-  // event of a control created at run time.
-  void Bind_Registered(gui::Control& Control, const std::string& Event, const std::string& Handler);
   void Register_Menu_Handlers();
   void Register_Recorder_Handlers();
   void Register_Cinema_Handlers();

@@ -175,7 +175,8 @@ void TMain_Scr::Btn_DemoTutorialChange_State(gui::Control* Sender) {
   W.Set_Left("Pnl_Demo_Title", (W.Get_Width("Pnl_Demo_Selection") - W.Get_Width("Pnl_Demo_Title")) / 2);
   W.Set_Caption("Btn_Demo_Cancel", "Cancel");
 
-  // The tour runs on the simulated instrument.
+  // The tour runs on the simulated instrument; leaving it gives the
+  // instrument back.
   Q.Selected_Demo = 0;
   Q.Current_Demo_Mode = 2;
   Q.Simul = true;

@@ -1,5 +1,7 @@
 #include "widgets/Nv_Timer.h"
 
+#include <algorithm>
+
 #include "platform/os/Clock.h"
 
 namespace {
@@ -8,10 +10,31 @@ constexpr int64_t Us_Per_Second = 1'000'000;
 constexpr int64_t Ps_Per_Second = 1'000'000'000'000;
 constexpr int64_t Tick_Frequency = 1000;  // the tick count is in milliseconds
 
+// Without a message wait, a wait that processes messages sleeps at most
+// this long between two processings.
+constexpr uint32_t Deaf_Slice_us = 10000;
+
 struct Nv_Timer_State {
   Nv_Timer::Message_Pump Pump = nullptr;
+  Nv_Timer::Message_Wait Wait = nullptr;
 };
 Nv_Timer_State S;
+
+// Blocks for part of the Remaining_us of a wait, so that the caller's next
+// count reading comes shortly before the end: waits for messages (which it
+// processes) until Message_Margin_us before it, or sleeps until Spin_us
+// before it; does nothing in the last Spin_us.
+void Block_Before_End(int64_t Remaining_us, bool Process_Mes) {
+  using namespace Nv_Timer;
+  if (Remaining_us <= Spin_us) return;
+  if (Process_Mes && S.Wait != nullptr && Remaining_us >= Message_Margin_us + 1000) {
+    S.Wait(static_cast<uint32_t>((Remaining_us - Message_Margin_us) / 1000));
+    return;
+  }
+  int64_t sleep_us = Remaining_us - Spin_us;
+  if (Process_Mes) sleep_us = std::min<int64_t>(sleep_us, Deaf_Slice_us);
+  os::Sleep_us(static_cast<uint32_t>(sleep_us));
+}
 
 }  // namespace
 
@@ -24,6 +47,7 @@ int64_t GetTimerCount(bool Query_Method) {
 }
 
 void Set_Message_Pump(Message_Pump pump) { S.Pump = pump; }
+void Set_Message_Wait(Message_Wait wait) { S.Wait = wait; }
 
 }  // namespace Nv_Timer
 
@@ -79,7 +103,9 @@ int32_t TNv_Timer_V2::wait(uint32_t Time_To_Wait_us, bool Process_Mes, const int
       static_cast<__int128>(Time_To_Wait_us) * FlpFrequency / Us_Per_Second);
   FCnt_Start = Nv_Timer::GetTimerCount(FQueryPerformance_Method);
   FCnt_Now = FCnt_Start;
+  const bool blocking = os::Current_Clock().Blocking_Waits();
   while (FCnt_Now - FCnt_Start < target) {
+    if (blocking) Block_Before_End(Elapsed_us(FCnt_Now - FCnt_Start, target), Process_Mes);
     FCnt_Now = Nv_Timer::GetTimerCount(FQueryPerformance_Method);
     if (Process_Mes) {
       // Event handlers run inside this call and may store a command.

@@ -1,8 +1,10 @@
 #pragma once
 // The microsecond stopwatch: every delay and time measurement of the program
-// goes through it. Its wait spins on the counter (waits of a few microseconds
-// must be honoured) and can process the window messages on each pass, ending
-// early when a watched integer (normally the command mailbox) turns non-zero.
+// goes through it. Its wait can process the window messages and ends early
+// when a watched integer (normally the command mailbox) turns non-zero. It
+// never spins for long: it waits for the window messages (or sleeps) until
+// shortly before its end, and reads the counter only for the last fraction
+// of a millisecond, so that its end stays as exact as a busy wait's.
 #include <cstdint>
 
 class TNv_Timer_V2 {
@@ -15,10 +17,13 @@ class TNv_Timer_V2 {
   uint32_t Stop();
   // Elapsed microseconds since Start without stopping; the held value when stopped.
   uint32_t Get_Delta_Time_us();
-  // Busy-waits Time_To_Wait_us. With Process_Mes the message pump runs on every
-  // pass and *Ptr_Int is tested after it: a non-zero value ends the wait and is
-  // returned. Returns 0 when the time has passed. Restarts the measurement from
-  // the beginning of the wait, without starting or stopping the stopwatch.
+  // Waits Time_To_Wait_us. With Process_Mes the window messages are processed
+  // as they come and at least once, after the last count reading, and
+  // *Ptr_Int is tested after each processing: a non-zero value ends the wait
+  // and is returned. Returns 0 when the time has passed. Restarts the
+  // measurement from the beginning of the wait, without starting or stopping
+  // the stopwatch. On a clock without blocking waits (the tests' virtual
+  // clock) it reads the counter and processes the messages on every pass.
   int32_t wait(uint32_t Time_To_Wait_us, bool Process_Mes, const int32_t* Ptr_Int);
 
   // Length of one count in picoseconds.
@@ -55,5 +60,18 @@ int64_t GetTimerCount(bool Query_Method);
 // wait (the GUI layer plugs in here); nullptr: no processing.
 using Message_Pump = void (*)();
 void Set_Message_Pump(Message_Pump pump);
+
+// Installs the routine that blocks until a window message arrives or
+// Timeout_ms has passed, and processes the messages (the GUI layer plugs in
+// here); nullptr: a wait that processes messages sleeps in slices shorter
+// than a display frame and processes them between slices.
+using Message_Wait = void (*)(uint32_t Timeout_ms);
+void Set_Message_Wait(Message_Wait wait);
+
+// How a blocking wait ends: it stops waiting for messages this long before
+// its end (the toolkit's timers are only good to the millisecond), sleeps
+// until Spin_us before it, and reads the counter for the rest.
+inline constexpr uint32_t Message_Margin_us = 2000;
+inline constexpr uint32_t Spin_us = 200;
 
 }  // namespace Nv_Timer

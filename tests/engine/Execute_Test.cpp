@@ -429,6 +429,34 @@ const std::vector<TCase> Cases = {
        EXPECT_TRUE(t.Upper.Called("Demo_Start"));
        EXPECT_EQ(Q.Current_Demo_Mode, 0);
      }},
+    {"8 leaves the tour in every respect: the connected instrument measures again",
+     [](Execute_Test&) {
+       Q.Current_Demo_Mode = 2;
+       Q.Selected_Demo = 24;
+       Q.Demo_Saved_Simul = false;
+       Q.Demo_Saved_Ryn_Model = Model_RynC;
+       Q.Ryn_Model_Connected = Model_RynC;
+       Q.Simul = true;
+     },
+     8, {8, 2}, 2, std::nullopt, std::nullopt, std::nullopt,
+     [](Execute_Test&) {
+       EXPECT_EQ(Q.Current_Demo_Mode, 0);
+       EXPECT_EQ(Q.Selected_Demo, 0);
+       EXPECT_FALSE(Q.Simul);
+     }},
+    {"8 without a connected instrument stays on the simulated one",
+     [](Execute_Test&) {
+       Q.Current_Demo_Mode = 2;
+       Q.Demo_Saved_Simul = false;
+       Q.Demo_Saved_Ryn_Model = Model_RynC;
+       Q.Ryn_Model_Connected = 0;
+       Q.Simul = true;
+     },
+     8, {8, 2}, 2, std::nullopt, std::nullopt, std::nullopt,
+     [](Execute_Test&) {
+       EXPECT_EQ(Q.Current_Demo_Mode, 0);
+       EXPECT_TRUE(Q.Simul);
+     }},
     {"200 at the TGC step hides the TGC panel and forgets its snapshot",
      [](Execute_Test&) {
        Q.Current_Demo_Mode = 2;

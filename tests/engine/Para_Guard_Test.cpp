@@ -175,4 +175,32 @@ TEST_F(Para_Guard_Test, A_Loaded_Setting_Is_Repaired_In_Place_With_One_Message) 
   EXPECT_EQ(Env.Questions.size(), 1u);
 }
 
+// A fuzzed setting with Burst_Length, Indice_First_Gate, Skip_Gate and the two
+// automatic-layout flags near 2^31 and a gain word of -2147479552 (kept in
+// fuzz/corpus/para_vector): each value is held to what the set-up uses, so
+// a measurement with it costs what one with the factory set-up costs (the
+// same gates, emissions and period).
+TEST_F(Para_Guard_Test, Extreme_Burst_And_Gate_Slots_Give_The_Factory_Set_Up) {
+  for (int32_t model : {Model_RynC, Model_RynE}) {
+    SCOPED_TRACE(model);
+    Reset_Quor_Data();
+    Q.Quor_Dir = Dir.Path();
+    std::array<int32_t, Slots> v = Factory(model);
+    Parameter::Read_Para_Fct(v, 1);
+    Parameter::Compute_Para();
+    const std::array<int32_t, 6> factory = {Q.Nb_Gates, Q.Nprf, Q.Nstb, Q.Burst_Length, Q.Skip_Gate, Q.Approx_TBP_us};
+    std::filesystem::remove(Dir.File("Error_Log.txt"));
+
+    for (std::size_t slot = 8; slot <= 12; ++slot) v[slot] = 2040000000;
+    v[28] = -2147479552;
+    Parameter::Read_Para_Fct(v, 1);
+    Parameter::Compute_Para();
+    EXPECT_EQ((std::array<int32_t, 6>{Q.Nb_Gates, Q.Nprf, Q.Nstb, Q.Burst_Length, Q.Skip_Gate, Q.Approx_TBP_us}),
+              factory);
+    EXPECT_EQ(Q.Gain_ispPAC, 0);  // the low byte
+    for (const char* name : {"Burst_Length = 2040000000", "Indice_First_Gate = 2040000000", "Skip_Gate = 2040000000"})
+      EXPECT_NE(Log().find(name), std::string::npos) << name;
+  }
+}
+
 }  // namespace

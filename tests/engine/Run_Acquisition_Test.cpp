@@ -589,12 +589,30 @@ TEST_F(Trigger_Test, GrowthStopsAtTheEndOfTheMemory) {
 
 TEST_F(Run_Acquisition_Test, PausedLoopShowsTheRecordOnceWithoutReading) {
   Q.Pause = 5;
-  Post_At_Round(3, 7);
+  Post_At_Round(5, 7);
   Run_Applic::Run_Acquisition();
   EXPECT_EQ(Reader.Calls, 0);
   EXPECT_EQ(Q.Pause, -1);
   EXPECT_EQ(Display.Calls_Starting("Draw_All_Curves").size(), 1u);
-  EXPECT_EQ(Display.Message_Rounds, 3);
+  EXPECT_EQ(Display.Message_Rounds, 5);
+  // Between its passes the paused loop waits for the user's next action
+  // (the fifth message posts the command): it does not go round and round.
+  using W = Display_Recorder::TMessage_Wait;
+  EXPECT_EQ(Display.Message_Waits, (std::vector<W>{{1, 100}, {3, 100}}));
+
+  // A handler asks to show the current record again: the next pass shows
+  // it without waiting first.
+  Display = Display_Recorder{};
+  Display.Install();
+  Q.Execution_Code = 0;
+  Display.On_Messages = [this] {
+    if (Display.Message_Rounds == 2) Q.Pause = Q.No_Profile;
+    if (Display.Message_Rounds == 3) Q.Execution_Code = 7;
+  };
+  Run_Applic::Run_Acquisition();
+  EXPECT_EQ(Display.Message_Waits, (std::vector<W>{{1, 100}}));
+  EXPECT_EQ(Display.Calls_Starting("Draw_All_Curves").size(), 1u);
+  EXPECT_EQ(Q.Pause, -1);
 }
 
 TEST_F(Run_Acquisition_Test, VelocityTimeTracesAndAMovedCursorRestarts) {

@@ -2,11 +2,15 @@
 
 #include <stdexcept>
 
+#include <QElapsedTimer>
+#include <QEvent>
 #include <QTimer>
+#include <QWidget>
 
 #include "platform/gui/Application.h"
 #include "platform/gui/Custom_Control.h"
 #include "platform/gui/Form.h"
+#include "platform/gui/Std_Controls.h"
 #include "support/gui/Gui_Test_Support.h"
 
 namespace {
@@ -159,6 +163,87 @@ TEST_F(Loop_Test, Idle_Leaving_Done_Set_Waits_For_The_Next_Message) {
   QTimer::singleShot(200, [&] { dlg.Set_Modal_Result(gui::mrOk); });
   EXPECT_EQ(dlg.Show_Modal(), gui::mrOk);
   EXPECT_LT(idles, 10);  // no spinning while nothing happens
+}
+
+// Counts what reaches the screen of the watched widgets: their paint events
+// and their showing.
+class Screen_Watch : public QObject {
+ public:
+  explicit Screen_Watch(QWidget* top) {
+    top->installEventFilter(this);
+    for (QWidget* w : top->findChildren<QWidget*>()) w->installEventFilter(this);
+  }
+  int paints = 0;
+  int shows = 0;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Paint) ++paints;
+    if (e->type() == QEvent::Show) ++shows;
+    return false;
+  }
+};
+
+// The start window once it was closed: nothing the program still does with
+// its controls (drawing into them, repainting them, showing or raising them)
+// paints it or shows it again; shown again, it paints.
+TEST_F(Loop_Test, A_Hidden_Window_Never_Reaches_The_Screen) {
+  gui::Form start;
+  start.Set_Bounds(100, 100, 300, 200);
+  auto* drawn = new Counting_Control(&start);
+  drawn->Set_Bounds(10, 10, 120, 40);
+  auto* label = new gui::Label(&start);
+  label->Set_Bounds(10, 60, 120, 20);
+  label->Set_Caption("Instrument selection");
+  app().Set_Idle_Handler([&](bool& done) {
+    done = false;
+    start.Set_Modal_Result(gui::mrOk);
+  });
+  ASSERT_EQ(start.Show_Modal(), gui::mrOk);
+  app().Set_Idle_Handler({});
+  app().Process_Messages();
+  ASSERT_FALSE(start.Showing());
+
+  Screen_Watch watch(static_cast<QWidget*>(start.native()));
+  const int painted = drawn->paints;
+  drawn->Canvas().Fill_Rect({0, 0, 120, 40});
+  drawn->Invalidate();
+  drawn->Repaint();
+  label->Set_Caption("Quor - simulation");
+  label->Repaint();
+  start.Repaint();
+  drawn->Set_Visible(false);
+  drawn->Set_Visible(true);
+  drawn->Bring_To_Front();
+  start.Bring_To_Front();
+  for (int i = 0; i < 3; ++i) app().Wait_Message(20);  // past a display frame
+  EXPECT_EQ(watch.paints, 0);
+  EXPECT_EQ(watch.shows, 0);
+  EXPECT_FALSE(start.Showing());
+  EXPECT_FALSE(static_cast<QWidget*>(start.native())->isVisible());
+  EXPECT_EQ(drawn->paints, painted);  // not even into its backing image
+
+  start.Show();
+  EXPECT_TRUE(gui::test::Pump_Until([&] { return watch.paints > 0 && drawn->paints > painted; }));
+  start.Set_Visible(false);
+}
+
+// The wait for the next message returns with the message, and without one
+// at its time-out (to the millisecond, not a coarse timer's 5 %).
+TEST_F(Loop_Test, Wait_Message_Returns_With_A_Message_Or_At_Its_Time_Out) {
+  bool ran = false;
+  app().Run_After(5, [&] { ran = true; });
+  QElapsedTimer t;
+  t.start();
+  while (!ran && t.elapsed() < 2000) app().Wait_Message(5000);
+  EXPECT_TRUE(ran);
+  EXPECT_LT(t.elapsed(), 2000);
+
+  app().Process_Messages();
+  t.start();
+  app().Wait_Message(40);
+  EXPECT_GE(t.elapsed(), 39);
+  EXPECT_LT(t.elapsed(), 1000);
 }
 
 TEST_F(Loop_Test, Scripted_Pump_Plays_One_Step_Per_Call) {

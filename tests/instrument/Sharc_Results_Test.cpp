@@ -19,6 +19,7 @@
 #include "instrument/Board_Fixture.h"
 #include "instrument/Ryn_Link.h"
 #include "platform/os/Exceptions.h"
+#include "widgets/Nv_Timer.h"
 
 namespace {
 
@@ -489,6 +490,69 @@ TEST_F(Result_Read_Test, TheTriggerWaitHasNoTimeLimit) {
     Q.Execution_Code = Cmd_None;
     On_Round = nullptr;
   }
+}
+
+// The machine's wait for window messages: no message comes before the
+// time-out, and the virtual time passes meanwhile.
+os::Virtual_Clock* Message_Wait_Clock = nullptr;
+void Quiet_Message_Wait(std::uint32_t Timeout_ms) { Message_Wait_Clock->Advance_ns(std::int64_t{Timeout_ms} * Ms); }
+
+// Once a poll found no result just before one came, the readers wait for the
+// window messages until shortly before the next can come, instead of polling
+// the USB link all the period; what does not run at one steady period polls
+// as before.
+TEST_F(Result_Read_Test, NoPollingWhileNoResultCanBeReady) {
+  Round_ns = Ms / 10;  // a poll and its message processing: 0.1 ms
+  Env.Clock.Set_Blocking_Waits(true);
+  Env.Clock.Set_Step_ns(1000);  // the end of a wait reads the counter: 1 us each
+  Message_Wait_Clock = &Env.Clock;
+  Nv_Timer::Set_Message_Wait(Quiet_Message_Wait);
+  struct Case {
+    const char* Name;
+    std::int32_t Model;
+    std::function<void()> Mode;
+    bool Held;  // the reads after the first wait for the messages
+  } const cases[] = {
+      // 20 ms between results: held until 1.25 + 1 ms before the next can
+      // come, then polled at the link's rate (0.1 ms).
+      {"RynC", Model_RynC, [] {}, true},
+      {"RynE", Model_RynE, [] {}, true},
+      {"RynC, multiplexer", Model_RynC, [] { Q.Mpx_Mode = 0x10012; }, false},
+      {"RynE, trigger with pre-trigger profiles", Model_RynE,
+       [] {
+         Q.Trigger_Mode = 2;
+         Q.Pre_Trigger_Nb_Profiles = 5;
+       },
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Prepare({.Model = c.Model, .Approx_TBP_us = 20'000});
+    c.Mode();
+    TEmu_Result_Setup d = Dsp();
+    d.First_ns = Env.Clock.Now_ns() + 5 * Ms;
+    d.Period_ns = 20 * Ms;
+    Emu.Start_Results(Serial, d);
+    std::vector<std::int32_t> polls;
+    for (int i = 0; i < 6; ++i) {
+      const std::int32_t rounds = Rounds;
+      ASSERT_EQ(Read(), 1) << i;  // no result waits longer than its period
+      polls.push_back(Rounds - rounds);
+    }
+    EXPECT_GE(polls[0], 40);  // the first read knows nothing yet
+    for (size_t i = 1; i < polls.size(); ++i) {
+      if (c.Held) {
+        EXPECT_LE(polls[i], 30) << i;
+        EXPECT_GE(polls[i], 10) << i;
+      } else {
+        EXPECT_GE(polls[i], 150) << i;  // all the period
+      }
+    }
+    Emu.Stop_Results(Serial);
+  }
+  Nv_Timer::Set_Message_Wait(nullptr);
+  Env.Clock.Set_Step_ns(0);
+  Env.Clock.Set_Blocking_Waits(false);
 }
 
 TEST_F(Result_Read_Test, RynEAnnouncementBeyondTheBufferIsRefused) {

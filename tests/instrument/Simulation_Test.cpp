@@ -210,6 +210,52 @@ TEST_F(Simulation_Test, AResultEveryApproxTBP) {
   }
 }
 
+// The machine's wait for window messages, on the virtual clock: no message
+// comes, and the wait ends Wake_Late_us after its time-out.
+int64_t Wake_Late_us = 0;
+void Late_Message_Wait(uint32_t Timeout_ms) { Pump_Clock->Advance_us(int64_t{Timeout_ms} * 1000 + Wake_Late_us); }
+
+TEST_F(Simulation_Test, TheResultsKeepTheirPeriodWhenTheMachineWakesUpLate) {
+  Clock.Set_Blocking_Waits(true);
+  Nv_Timer::Set_Message_Wait(Late_Message_Wait);
+  // The wait for messages is asked for 3 ms (whole milliseconds, 2 ms
+  // before the end), or for 2 ms when the period is 0.5 ms shorter.
+  Q.Approx_TBP_us = 5500;
+  Prepare();
+  struct Case {
+    int64_t late_us;
+    std::vector<int64_t> intervals_us;  // between the results
+  };
+  const Case cases[] = {
+      {0, {5500, 5500, 5500, 5500}},
+      // The wait for messages ends 3 ms late, the result 0.5 ms after its
+      // time: the next one is asked for 0.5 ms earlier, so the period holds
+      // on average.
+      {3000, {6000, 5000, 6000, 5000}},
+      // 1.5 ms late: made up over the next results (5.5 ms on average).
+      {4000, {7000, 5000, 6000, 5000}},
+      // Held up more than a whole period: counted afresh, no run of results
+      // at once.
+      {9000, {12000, 12000, 12000, 12000}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.late_us);
+    Wake_Late_us = c.late_us;
+    Simulation::Restart_Counters();
+    std::vector<int64_t> stamps;
+    for (int i = 0; i < 5; ++i) {
+      ASSERT_EQ(Run_Applic::Get_Data_Profile(), 1);
+      stamps.push_back(Rd32(Q.Ptr_Mem_Pro + Q.Nbytes_By_Profile - 12));
+    }
+    for (size_t i = 1; i < stamps.size(); ++i)
+      EXPECT_NEAR(static_cast<double>((stamps[i] - stamps[i - 1]) * 100), static_cast<double>(c.intervals_us[i - 1]),
+                  100.0)
+          << i;
+  }
+  Wake_Late_us = 0;
+  Nv_Timer::Set_Message_Wait(nullptr);
+}
+
 TEST_F(Simulation_Test, APostedCommandEndsTheWaitWithNothingWritten) {
   for (int32_t model : {Model_RynC, Model_RynE}) {
     Q.Ryn_Model = model;

@@ -307,6 +307,33 @@ TEST(Main_Scr_FormCreate, Creates_The_Run_Time_Plots_And_Buttons) {
   EXPECT_TRUE(w.Find<TNv_Panel_V1>("Pnl_Manual_Parameters")->Centered());
 }
 
+// The handlers bound or run by name at run time are as strict as the
+// controls by name: a misspelt name does nothing and is reported (a failed
+// test under the strict fixtures, an error-log line in the program).
+TEST(Main_Scr_Handlers_By_Name, A_Misspelt_Name_Is_Reported_And_A_Right_One_Works) {
+  upper_test::Main_Window w;
+  std::vector<std::string> faults;
+  Set_Control_Fault_Handler([&](const std::string& m) { faults.push_back(m); });
+
+  auto* b = new TNv_Button_V1(&w.Window());
+  w.Window().Bind_Registered(*b, "OnChange_State", "Btn_Add_Cursor_Change_Stat");
+  Run_Main_Handler("Btn_Show_CursorChange_State");
+  EXPECT_EQ(faults, (std::vector<std::string>{
+                        "Bind_Registered: no handler named Btn_Add_Cursor_Change_Stat in the main window",
+                        "Run_Main_Handler: no handler named Btn_Show_CursorChange_State in the main window"}));
+  EXPECT_FALSE(b->OnChange_State);
+
+  faults.clear();
+  w.Window().Bind_Registered(*b, "OnChange_State", "Btn_Add_Cursor_Change_State");
+  EXPECT_TRUE(b->OnChange_State);
+  // The handler registered by the Cursors menu's unit runs, with its effect.
+  Q.Show_Cursors = false;
+  w.Find<TNv_Button_V1>("Btn_Show_Cursors")->SetStatus(Btn_On);
+  Main_Window_Services().Btn_Show_Cursors_Change_State();
+  EXPECT_TRUE(Q.Show_Cursors);
+  EXPECT_TRUE(faults.empty());
+}
+
 // ---- FormResize ---------------------------------------------------------------------
 
 struct Frame_Case {

@@ -3,6 +3,7 @@
 // fatal results of the initialisation.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -14,6 +15,7 @@
 #include "engine/Main_Window_Services.h"
 #include "engine/Quor_Data.h"
 #include "engine/Ryn_Init.h"
+#include "engine/Tour_Services.h"
 #include "engine/Uti.h"
 #include "platform/os/Memory.h"
 #include "support/engine/Cfg_Test_Env.h"
@@ -178,6 +180,40 @@ TEST(Startup, The_Recorder_Bar_Takes_The_Stored_Place_And_Gives_Back_Its_Own) {
   // The position the user gave it is what the shutdown stores.
   EXPECT_EQ(I32(cfg, Setting_1 + Recorder_Top), 200);
   EXPECT_EQ(I32(cfg, Setting_1 + Recorder_Left), 300);
+}
+
+// Help > "Demo / tutorial", then Exit: the shutdown stores the state as
+// after any session, whether the welcome panel was left at once (the
+// acquisition restarts) or the tour was entered and left (command 8).
+TEST(Startup, After_The_Tour_The_Exit_Stores_The_Configuration) {
+  constexpr size_t Setting_1 = 40;
+  constexpr size_t Recorder_Top = 31416;
+  constexpr size_t Recorder_Left = 31420;
+  for (const bool entered : {false, true}) {
+    SCOPED_TRACE(entered ? "tour entered and left" : "welcome panel left");
+    Program p;
+    p.Quit_After = 8;
+    int32_t demo_mode_after = -1;
+    p.On_Profile = [&](int32_t n) {
+      if (n == 2) p.Main().Btn_DemoTutorialChange_State(p.Main().Find("Btn_DemoTutorial"));
+      if (n != 5) return;
+      demo_mode_after = Q.Current_Demo_Mode;
+      gui::Control* recorder = p.Main().Find("Pnl_Recorder");
+      ASSERT_NE(recorder, nullptr);
+      recorder->Set_Bounds(300, 200, recorder->Width(), recorder->Height());  // the user drags it
+    };
+    p.Start();
+    if (entered) Tour_Services().Demo_Show_General_Info = [] { Q.Exit_Panel = 1; };
+    p.Run();
+    ASSERT_TRUE(p.Ended());
+    EXPECT_EQ(demo_mode_after, 0);
+    EXPECT_EQ(std::count(p.Commands.begin(), p.Commands.end(), Cmd_Leave_Tour), entered ? 1 : 0);
+    EXPECT_TRUE(Q.Simul);
+    const std::vector<uint8_t> cfg = p.Cfg();
+    ASSERT_EQ(cfg.size(), Cfg_Size);
+    EXPECT_EQ(I32(cfg, Setting_1 + Recorder_Top), 200);
+    EXPECT_EQ(I32(cfg, Setting_1 + Recorder_Left), 300);
+  }
 }
 
 TEST(Startup, A_Stored_Window_Place_Off_The_Screen_Is_Not_Used) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <vector>
 
 #include "platform/os/Clock.h"
 #include "widgets/Nv_Timer.h"
@@ -242,6 +244,128 @@ TEST_F(Nv_Timer_Test, Wait_Restarts_The_Measurement_But_Not_The_State) {
   EXPECT_EQ(stopped.wait(1000, false, nullptr), 0);
   EXPECT_TRUE(stopped.Stopped());
   EXPECT_EQ(stopped.Get_Delta_Time_us(), 0u);
+}
+
+// ---- Blocking waits: the machine's clock lets the wait block ---------------------------
+
+// Stands in for the GUI layer's wait for the next message: records what it
+// was asked, lets virtual time pass (up to the time-out, or until the
+// message it delivers), and processes that message as the pump would.
+struct Scripted_Message_Wait {
+  os::Virtual_Clock* Clock = nullptr;
+  std::vector<uint32_t> Timeouts_ms;
+  int64_t Message_After_us = -1;  // a message comes this long after the first wait began (-1: none)
+  int64_t Late_us = 0;            // a time-out is seen this much late
+  int64_t First_ns = -1;
+};
+Scripted_Message_Wait g_wait;
+
+void Run_Message_Wait(uint32_t Timeout_ms) {
+  g_wait.Timeouts_ms.push_back(Timeout_ms);
+  if (g_wait.First_ns < 0) g_wait.First_ns = g_wait.Clock->Now_ns();
+  const int64_t timeout_ns = int64_t{Timeout_ms} * Ns_Per_Ms + g_wait.Late_us * Ns_Per_Us;
+  if (g_wait.Message_After_us >= 0) {
+    const int64_t message_ns = g_wait.First_ns + g_wait.Message_After_us * Ns_Per_Us;
+    if (message_ns <= g_wait.Clock->Now_ns() + timeout_ns) {
+      g_wait.Clock->Set_Now_ns(std::max(message_ns, g_wait.Clock->Now_ns()));
+      g_wait.Message_After_us = -1;
+      Run_Pump();
+      return;
+    }
+  }
+  g_wait.Clock->Advance_ns(timeout_ns);
+}
+
+class Nv_Timer_Blocking_Test : public Nv_Timer_Test {
+ protected:
+  void SetUp() override {
+    Nv_Timer_Test::SetUp();
+    g_wait = Scripted_Message_Wait{};
+    g_wait.Clock = &clock;
+    clock.Set_Blocking_Waits(true);
+    // Every reading of the counter takes 1 us: a wait that read it over and
+    // over would show thousands of readings.
+    clock.Set_Step_ns(Ns_Per_Us);
+    Nv_Timer::Set_Message_Wait(&Run_Message_Wait);
+  }
+  void TearDown() override {
+    Nv_Timer::Set_Message_Wait(nullptr);
+    Nv_Timer_Test::TearDown();
+  }
+};
+
+TEST_F(Nv_Timer_Blocking_Test, A_Wait_Blocks_Until_Shortly_Before_Its_End_And_Ends_On_Time) {
+  struct Case {
+    const char* name;
+    uint32_t wait_us;
+    bool process;
+    bool message_wait;  // the GUI layer's wait is installed
+    int64_t late_us;    // the machine wakes the message wait up this late
+    std::vector<uint32_t> timeouts_ms;
+    int64_t slept_us;
+  };
+  const Case cases[] = {
+      // A simulated profile's period: the messages until 2 ms before the end,
+      // a sleep until 0.2 ms before it, the counter for the rest.
+      {"period of 23.4 ms", 23400, true, true, 0, {21}, 2200},
+      {"a late wake-up is not slept again", 23400, true, true, 1500, {21}, 700},
+      {"short: no message wait", 2500, true, true, 0, {}, 2300},
+      {"the counter only", 150, true, true, 0, {}, 0},
+      {"without processing it sleeps", 23400, false, true, 0, {}, 23200},
+      // Without the GUI layer's wait, sleeps no longer than 10 ms between
+      // two processings.
+      {"no message wait installed", 23400, true, false, 0, {}, 23200},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    g_pump = Scripted_Pump{};
+    g_wait = Scripted_Message_Wait{};
+    g_wait.Clock = &clock;
+    g_wait.Late_us = c.late_us;
+    Nv_Timer::Set_Message_Wait(c.message_wait ? &Run_Message_Wait : nullptr);
+    const int64_t slept = clock.Slept_us();
+    const int64_t readings = clock.Readings();
+    TNv_Timer_V2 timer;
+    const int64_t start_ns = clock.Now_ns();
+    int32_t watched = 0;
+    EXPECT_EQ(timer.wait(c.wait_us, c.process, &watched), 0);
+    const int64_t waited_us = (clock.Now_ns() - start_ns) / Ns_Per_Us;
+    EXPECT_GE(waited_us, c.wait_us);
+    EXPECT_LE(waited_us, int64_t{c.wait_us} + std::max<int64_t>(c.late_us - 2000, 0) + 5);
+    EXPECT_EQ(g_wait.Timeouts_ms, c.timeouts_ms);
+    EXPECT_NEAR(static_cast<double>(clock.Slept_us() - slept), static_cast<double>(c.slept_us), 2.0);
+    // No spinning: at most about 200 readings (the last 0.2 ms at 1 us each).
+    EXPECT_LE(clock.Readings() - readings, 210);
+    if (c.process) {
+      EXPECT_GE(g_pump.Passes, 1);
+    } else {
+      EXPECT_EQ(g_pump.Passes, 0);
+    }
+  }
+}
+
+TEST_F(Nv_Timer_Blocking_Test, A_Message_During_The_Wait_Is_Processed_At_Once_And_A_Command_Ends_It) {
+  TNv_Timer_V2 timer;
+  int32_t watched = 0;
+  g_pump.Watched = &watched;
+  g_pump.Set_On_Pass = 1;  // the first message processed posts a command
+  g_pump.Value = 27;
+  g_wait.Message_After_us = 5000;
+  const int64_t start_ns = clock.Now_ns();
+  EXPECT_EQ(timer.wait(1'000'000, true, &watched), 27);
+  EXPECT_EQ(g_wait.Timeouts_ms, (std::vector<uint32_t>{998}));
+  EXPECT_LE(clock.Now_ns() - start_ns, 5010 * Ns_Per_Us);
+  EXPECT_FALSE(timer.Waiting());
+
+  // A message that posts nothing: the wait goes on to its end.
+  g_pump = Scripted_Pump{};
+  g_wait = Scripted_Message_Wait{};
+  g_wait.Clock = &clock;
+  g_wait.Message_After_us = 5000;
+  watched = 0;
+  EXPECT_EQ(timer.wait(20'000, true, &watched), 0);
+  EXPECT_EQ(g_wait.Timeouts_ms, (std::vector<uint32_t>{18, 12}));
+  EXPECT_GE(g_pump.Passes, 2);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 
 #include <cxxabi.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cstdlib>
 #include <memory>
@@ -95,7 +96,6 @@ class App_Filter : public QObject {
 struct Application::Impl {
   std::unique_ptr<QApplication> qapp;
   App_Filter filter;
-  QTimer wake;
 };
 
 Application::Application(int& argc, char** argv) {
@@ -123,7 +123,6 @@ Application::Application(int& argc, char** argv) {
   }
   QApplication::setFont(qt::Font(Font{}));
   impl_->qapp->installEventFilter(&impl_->filter);
-  impl_->wake.setSingleShot(true);
 }
 
 Application::~Application() {
@@ -154,10 +153,19 @@ void Application::Process_Messages() {
 void Application::Wait_Message(int timeout_ms) {
   // What is drawn is on the screen before the program waits for the user.
   internal::Flush_Screen_Updates(true);
-  if (timeout_ms >= 0) impl_->wake.start(timeout_ms);
-  if (QAbstractEventDispatcher* d = QAbstractEventDispatcher::instance())
+  QAbstractEventDispatcher* d = QAbstractEventDispatcher::instance();
+  if (d == nullptr) return;
+  if (timeout_ms < 0) {
     d->processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-  impl_->wake.stop();
+    return;
+  }
+  // A timer of this call's own: a handler run by this wait may wait too.
+  // Precise, because the stopwatch's waits end on it.
+  QTimer wake;
+  wake.setSingleShot(true);
+  wake.setTimerType(Qt::PreciseTimer);
+  wake.start(timeout_ms);
+  d->processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
 }
 
 void Application::Call_Idle() {
@@ -172,6 +180,11 @@ void Application::Call_Idle() {
 
 void Application::Loop_Step() {
   if (!Handle_Message()) Call_Idle();
+}
+
+void Application::Run_After(int Delay_ms, std::function<void()> F) {
+  QTimer::singleShot(std::max(Delay_ms, 0), Qt::PreciseTimer, impl_->qapp.get(),
+                     [f = std::move(F)] { Guard(f); });
 }
 
 void Application::Run() {

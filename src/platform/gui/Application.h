@@ -32,12 +32,17 @@ class Application {
   bool Handle_Message();
   // Drains the pending messages and returns; never calls the idle handler.
   void Process_Messages();
-  // Blocks until a message arrives, at most timeout_ms (negative: no limit),
-  // and processes it.
+  // Blocks until a message arrives, at most timeout_ms (negative: no limit;
+  // to the millisecond), and processes it. What the owner-drawn controls
+  // drew goes to the screen first.
   void Wait_Message(int timeout_ms = 50);
   // One step of a loop: a pending message, or else an idle call (and a wait
   // when the handler leaves Done set). Run and modal windows use it.
   void Loop_Step();
+  // Calls F once from the message loop, Delay_ms from now (0: at the next
+  // message processing); an exception ends in the default error message.
+  // Tools that play a user's session on the running program use it.
+  void Run_After(int Delay_ms, std::function<void()> F);
 
   // While a form's key preview runs: the key is the keyboard's repeat of a
   // held key.

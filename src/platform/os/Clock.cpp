@@ -22,6 +22,7 @@ std::uint32_t Real_Clock::Tick_Count() {
 }
 
 void Real_Clock::Sleep_ms(std::uint32_t ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+void Real_Clock::Sleep_us(std::uint32_t us) { std::this_thread::sleep_for(std::chrono::microseconds(us)); }
 
 bool Virtual_Clock::Query_Frequency(std::int64_t& frequency) {
   if (!has_counter_) return false;
@@ -54,9 +55,15 @@ Real_Clock g_real;
 Clock* g_clock = &g_real;
 }  // namespace
 
+void Virtual_Clock::Sleep_us(std::uint32_t us) {
+  slept_us_ += us;
+  now_ns_ += static_cast<std::int64_t>(us) * 1000;
+}
+
 Clock& Current_Clock() { return *g_clock; }
 void Set_Clock(Clock* clock) { g_clock = clock ? clock : &g_real; }
 void Sleep_ms(std::uint32_t ms) { g_clock->Sleep_ms(ms); }
+void Sleep_us(std::uint32_t us) { g_clock->Sleep_us(us); }
 
 std::int64_t Elapsed_us(std::int64_t earlier, std::int64_t later, std::int64_t frequency) {
   if (frequency <= 0) return 0;

@@ -16,6 +16,12 @@ class Clock {
   // Milliseconds since an arbitrary origin, wrapping at 2^32.
   virtual std::uint32_t Tick_Count() = 0;
   virtual void Sleep_ms(std::uint32_t ms) = 0;
+  virtual void Sleep_us(std::uint32_t us) = 0;
+  // True when time passes while the thread sleeps or waits for window
+  // messages, so that a wait may block instead of reading the counter over
+  // and over. A virtual clock moves only when read or told: waits on it keep
+  // reading it, unless a test lets them block (its sleeps then move it).
+  virtual bool Blocking_Waits() const = 0;
 };
 
 // Monotonic clock of the machine: nanosecond counts.
@@ -25,6 +31,8 @@ class Real_Clock final : public Clock {
   std::int64_t Query_Counter() override;
   std::uint32_t Tick_Count() override;
   void Sleep_ms(std::uint32_t ms) override;
+  void Sleep_us(std::uint32_t us) override;
+  bool Blocking_Waits() const override { return true; }
 };
 
 // A clock that moves only when told to, or by a fixed step at every reading,
@@ -38,6 +46,10 @@ class Virtual_Clock final : public Clock {
   std::int64_t Query_Counter() override;
   std::uint32_t Tick_Count() override;
   void Sleep_ms(std::uint32_t ms) override;
+  // Moves virtual time by us, counted in Slept_us.
+  void Sleep_us(std::uint32_t us) override;
+  bool Blocking_Waits() const override { return blocking_waits_; }
+  void Set_Blocking_Waits(bool v) { blocking_waits_ = v; }
 
   // Moves virtual time forward.
   void Advance_ns(std::int64_t ns) { now_ns_ += ns; }
@@ -50,6 +62,7 @@ class Virtual_Clock final : public Clock {
   void Set_Now_ns(std::int64_t ns) { now_ns_ = ns; }
   std::int64_t Readings() const { return readings_; }
   std::int64_t Slept_ms() const { return slept_ms_; }
+  std::int64_t Slept_us() const { return slept_us_; }
 
  private:
   std::int64_t frequency_;
@@ -58,6 +71,8 @@ class Virtual_Clock final : public Clock {
   std::int64_t step_ns_ = 0;
   std::int64_t readings_ = 0;
   std::int64_t slept_ms_ = 0;
+  std::int64_t slept_us_ = 0;
+  bool blocking_waits_ = false;
 };
 
 // The clock in force (the real one unless a test installed another).
@@ -67,6 +82,7 @@ void Set_Clock(Clock* clock);
 
 // Sleeps on the clock in force.
 void Sleep_ms(std::uint32_t ms);
+void Sleep_us(std::uint32_t us);
 
 // Elapsed microseconds between two counts at a frequency, computed without
 // overflow for any count difference (128-bit intermediate), truncated toward

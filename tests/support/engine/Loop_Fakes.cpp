@@ -43,6 +43,11 @@ void Display_Recorder::Install() {
     ++Message_Rounds;
     if (On_Messages) On_Messages();
   };
+  d.Wait_Message = [this](int32_t Timeout_ms) {
+    Message_Waits.push_back({Message_Rounds, Timeout_ms});
+    ++Message_Rounds;
+    if (On_Messages) On_Messages();
+  };
   d.Draw_Curve = [this](int32_t c) { Calls.push_back("Draw_Curve(" + std::to_string(c) + ")"); };
   d.Draw_Curve_On = [this](int32_t c, int32_t p, int32_t n) {
     Calls.push_back("Draw_Curve_On(" + std::to_string(c) + "," + std::to_string(p) + "," + std::to_string(n) + ")");

@@ -56,9 +56,17 @@ struct Display_Recorder {
   std::map<int32_t, TPlot_Frame> Frames;
   std::map<std::pair<int32_t, int32_t>, int32_t> Plot_Cursors;  // (plot, cursor) -> gate
   std::map<int32_t, int32_t> Measure_Cursors;                   // k -> gate
-  // Runs at each message processing (the handlers of the test).
+  // Runs at each message processing (the handlers of the test), also the
+  // one that ends a wait for the next message.
   std::function<void()> On_Messages;
   int32_t Message_Rounds = 0;
+  // Each wait for the next message: the rounds before it, its time-out.
+  struct TMessage_Wait {
+    int32_t After_Round;
+    int32_t Timeout_ms;
+    bool operator==(const TMessage_Wait&) const = default;
+  };
+  std::vector<TMessage_Wait> Message_Waits;
 
   // Installs itself as the display services and as the captions, font
   // colours, left edges, visibility and toggle reads and values of the

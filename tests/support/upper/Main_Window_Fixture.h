@@ -17,8 +17,10 @@ namespace upper_test {
 
 // While one lives, a name the code gives the main window's controls by name
 // (Main_Window_Services) that no control has, or a control of another kind than
-// the call needs, fails the running test instead of going to the error log.
-// Names whose panels are still to come (Controls_To_Come) pass.
+// the call needs, fails the running test instead of going to the error log;
+// so does a handler name that the window's table lacks (Bind_Registered,
+// Run_Main_Handler). Names whose panels are still to come (Controls_To_Come)
+// pass.
 class Strict_Control_Lookup {
  public:
   Strict_Control_Lookup();
