@@ -439,7 +439,6 @@ void Plot_Ft_Line(int32_t Plot, int32_t Trace, int32_t Gate) {
     T.Nb_Points = 1;
     T.Nb_Draw = 1;
     Mirror(T);
-    p->Invalidate();
     return;
   }
 
@@ -480,7 +479,6 @@ void Plot_Ft_Line(int32_t Plot, int32_t Trace, int32_t Gate) {
   ++T.Nb_Draw;
   Q.Ptr_Draw[Trace] = Draw + 4 * static_cast<int64_t>(T.Nb_Points);
   Mirror(T);
-  p->Invalidate();
 }
 
 }  // namespace Affi_Ryn

@@ -15,6 +15,7 @@
 #include "engine/Services.h"
 #include "mainwindow/Affi_Ryn.h"
 #include "mainwindow/Ryn_Init_Graph.h"
+#include "platform/gui/Application.h"
 #include "platform/gui/Std_Controls.h"
 #include "platform/os/Locale.h"
 #include "support/os/Temp_Dir.h"
@@ -324,6 +325,17 @@ TEST_F(Trace_Test, Values_Beyond_The_Range_Lie_On_The_Axis_Lines) {
   Point(2000, Bottom_Value() * 10);
   Point(3000, Bottom_Value() * 10);
   EXPECT_EQ(Pixel((X_At(2000) + X_At(3000)) / 2, Yorg), Ink);
+}
+
+TEST_F(Trace_Test, The_Trace_Stays_When_The_Window_Processes_Its_Messages) {
+  // The profile loop lets the window paint between two profiles; a paint of
+  // the plot's frame would wipe the trace drawn so far.
+  for (int t = 0; t <= 3000; t += 500) {
+    Point(t, Top_Value());
+    gui::Application::Instance().Process_Messages();
+  }
+  EXPECT_EQ(Pixel(X_At(1250), Yorg - Ly), Ink);
+  EXPECT_EQ(Pixel(X_At(2750), Yorg - Ly), Ink);
 }
 
 TEST_F(Trace_Test, Two_Profiles_On_One_Column_Draw_Once) {
