@@ -5,7 +5,9 @@
 #include <array>
 #include <cstring>
 #include <memory>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/Commands.h"
 #include "engine/Compute.h"
@@ -213,6 +215,62 @@ TEST_F(Cursors_Test, Statistics_On_Off_And_Reset) {
   EXPECT_FALSE(Q.Show_Cursors_Stat);
   EXPECT_EQ(Q.Quor_Cursors[1].Pnl_Values->Height(), 39);
   EXPECT_FALSE(Reset->Visible());
+}
+
+TEST_F(Cursors_Test, Statistics_Start_From_The_First_Value_A_Cursor_Shows) {
+  Profile_Without_Cursors();
+  Q.Show_Cursors_Stat = true;
+  Compute::Update_Cursors_Stat(true);
+  // A profile as the profile loop shows it: Base + gate at every gate.
+  auto Profile = [](double Base) {
+    for (int32_t g = 1; g <= 100; ++g) Q.Quor_Curves[1].Y[g] = Base + g;
+    Affi_Ryn::Update_Affi_Cursors();
+    Compute::Update_Cursors_Stat(false);
+  };
+  const TQuor_Cursors& k = Q.Quor_Cursors[1];
+  auto Move = [&](int32_t Gate) { P(1).Move_Cursor_At_Gate(k.No_Cursor, Gate); };
+  struct Step {
+    const char* What;
+    std::function<void()> Act;
+    std::vector<double> Bases;  // profiles after the action
+    int32_t Count;
+    double Min, Max, Mean;
+  };
+  const Step Steps[] = {
+      {"values before any cursor", [] {}, {-500, -400}, 2, 0, 0, 0},
+      {"cursor added on gate 10", [] { Affi_Ryn::Add_Cursor(1, 10); }, {55, 94, 70}, 3, 65, 104, 83},
+      {"more values", [] {}, {60}, 4, 65, 104, 79.75},
+      {"moved to gate 20", [&] { Move(20); }, {10, 30}, 2, 30, 50, 40},
+      {"another mode", [] { Q.Measured_Data = Meas_Echo; }, {172, 45}, 2, 65, 192, 128.5},
+      {"another quantity on its curve", [] { Q.Quor_Curves[1].Y_Legende = "Energy = "; }, {0}, 1, 20, 20, 20},
+      {"a second cursor added", [] { Affi_Ryn::Add_Cursor(1, 30); }, {1, 3}, 2, 21, 23, 22},
+  };
+  for (const Step& s : Steps) {
+    SCOPED_TRACE(s.What);
+    s.Act();
+    for (double b : s.Bases) Profile(b);
+    EXPECT_EQ(Q.Quor_Cursors_Stat_Cnt, s.Count);
+    if (s.Count == 0 || !k.Visible) continue;
+    EXPECT_DOUBLE_EQ(k.Min, s.Min);
+    EXPECT_DOUBLE_EQ(k.Max, s.Max);
+    EXPECT_DOUBLE_EQ(k.Mean, s.Mean);
+    EXPECT_LE(k.Min, k.Mean);
+    EXPECT_LE(k.Mean, k.Max);
+  }
+  EXPECT_EQ(Q.Quor_Cursors[2].Min, 31);
+  EXPECT_EQ(k.Lbl_Min->Caption().rfind("Min = 21.0", 0), 0u);
+
+  // A cursor that misses values (its curve not shown) starts anew with the
+  // others when it takes values again.
+  Q.Quor_Cursors[2].Visible = false;
+  Profile(500);
+  EXPECT_EQ(Q.Quor_Cursors_Stat_Cnt, 3);
+  EXPECT_EQ(Q.Quor_Cursors[2].Min, 31);
+  Q.Quor_Cursors[2].Visible = true;
+  Profile(-10);
+  EXPECT_EQ(Q.Quor_Cursors_Stat_Cnt, 1);
+  EXPECT_EQ(k.Mean, 10);
+  EXPECT_EQ(Q.Quor_Cursors[2].Max, 20);
 }
 
 TEST_F(Cursors_Test, In_The_Spectrum_Mode_Cursor_1_Restarts_Once_On_Its_New_Gate) {
