@@ -130,6 +130,10 @@ class Custom_Widget : public QWidget {
   }
 
   void mousePressEvent(QMouseEvent* e) override {
+    if (owner->Passes_Presses_To_Parent()) {
+      e->ignore();  // Qt hands it to the parent, which then gets the moves and the release
+      return;
+    }
     press_was_double = false;
     const QPoint p = e->position().toPoint();
     Application::Guard([&] {
@@ -140,6 +144,10 @@ class Custom_Widget : public QWidget {
   // The second press of a double click: the double-click event, then a
   // press marked as double; never a plain press.
   void mouseDoubleClickEvent(QMouseEvent* e) override {
+    if (owner->Passes_Presses_To_Parent()) {
+      e->ignore();
+      return;
+    }
     press_was_double = true;
     const QPoint p = e->position().toPoint();
     Application::Guard([&] {
@@ -149,6 +157,12 @@ class Custom_Widget : public QWidget {
   }
 
   void mouseReleaseEvent(QMouseEvent* e) override {
+    // Qt keeps delivering to the control pressed: the rest of a press passed
+    // on goes the same way.
+    if (owner->Passes_Presses_To_Parent()) {
+      e->ignore();
+      return;
+    }
     const QPoint p = e->position().toPoint();
     const bool click = e->button() == Qt::LeftButton && !press_was_double && rect().contains(p);
     press_was_double = false;
@@ -159,6 +173,10 @@ class Custom_Widget : public QWidget {
   }
 
   void mouseMoveEvent(QMouseEvent* e) override {
+    if (e->buttons() != Qt::NoButton && owner->Passes_Presses_To_Parent()) {
+      e->ignore();
+      return;
+    }
     const QPoint p = e->position().toPoint();
     Application::Guard([&] { owner->Mouse_Move(qt::Shift(e->modifiers(), e->buttons()), p.x(), p.y()); });
   }
