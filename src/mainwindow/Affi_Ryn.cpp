@@ -68,9 +68,7 @@ void Update_Button_Value() {
 namespace Refresh {
 
 void Step_02_Floating_Panels() {
-  for (const char* Name : {"Pnl_Recorder", "Pnl_Artefact_Search", "Pnl_Cinema_Setup", "Pnl_Cursors_Values", "Pnl_Tgc",
-                           "Pnl_Flow_Parameters", "Pnl_Histo_Parameters", "Pnl_Flt_PRF"})
-    Check_For_Panel_Visibility(Control(Name));
+  for (const std::string& Name : Floating_Panels()) Check_For_Panel_Visibility(Control(Name.c_str()));
 }
 
 void Apply_Para_Limits() {
@@ -178,17 +176,6 @@ void Step_34_Maintenance_Mirror() {
 }
 
 }  // namespace Refresh
-
-void Check_For_Panel_Visibility(gui::Control* Panel) {
-  if (Panel == nullptr || Panel->Parent() == nullptr) return;
-  const int Cw = Panel->Parent()->Client_Width();
-  const int Ch = Panel->Parent()->Client_Height();
-  if (Panel->Left() + Panel->Width() < 50) Panel->Set_Left(50 - Panel->Width());
-  if (Panel->Left() > Cw - 50) Panel->Set_Left(Cw - 50);
-  if (Panel->Top() > Ch - 50) Panel->Set_Top(Ch - 50);
-  if (Panel->Top() + Panel->Height() < 50) Panel->Set_Top(50 - Panel->Height());
-  Panel->Repaint();
-}
 
 namespace {
 
