@@ -2,11 +2,13 @@
 // window, with the display set-up of each mode building the curves.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <memory>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/Commands.h"
@@ -215,6 +217,71 @@ TEST_F(Cursors_Test, Statistics_On_Off_And_Reset) {
   EXPECT_FALSE(Q.Show_Cursors_Stat);
   EXPECT_EQ(Q.Quor_Cursors[1].Pnl_Values->Height(), 39);
   EXPECT_FALSE(Reset->Visible());
+}
+
+// Whatever the menu shows, it shows it whole, from its first row down, with
+// no empty row.
+TEST_F(Cursors_Test, The_Cursors_Menu_Is_Laid_Out_Whole_In_Every_State) {
+  struct Case {
+    const char* What;
+    bool Show;
+    int Cursors;
+    bool Stat;
+    std::vector<const char*> Rows;  // the row labels shown, top first
+  };
+  const Case Cases[] = {
+      {"cursors hidden", false, 0, false, {}},
+      {"shown, none in use", true, 0, false, {"Lbl_Add_Cursor"}},
+      {"one cursor", true, 1, false, {"Lbl_Add_Cursor", "Lbl_Remove_Cursor", "Lbl_mbleft_Cursor"}},
+      {"four cursors with statistics",
+       true,
+       4,
+       true,
+       {"Lbl_Add_Cursor", "Lbl_Remove_Cursor", "Lbl_mbleft_Cursor", "Lbl_mbright_Cursor"}},
+      {"hidden again with cursors in use", false, 2, false, {}},
+  };
+  auto* Menu = Find<TNv_Panel_V1>("Pnl_Cursors");
+  auto* Show = Find<TNv_Button_V1>("Btn_Show_Cursors");
+  for (const Case& c : Cases) {
+    SCOPED_TRACE(c.What);
+    Profile_Without_Cursors();
+    for (int k = 1; k <= c.Cursors; ++k) Affi_Ryn::Add_Cursor(1, 10 * k);
+    Q.Show_Cursors = c.Show;
+    Q.Show_Cursors_Stat = c.Stat;
+    Affi_Ryn::Affi_Ryn_Pnl_Cursors();
+    // The rows from the first one down, each with its picture and buttons.
+    int Row_Top = 0;
+    for (const char* Name : c.Rows) {
+      SCOPED_TRACE(Name);
+      const gui::Control* Row = Find(Name);
+      ASSERT_TRUE(Row->Visible());
+      if (Row_Top == 0) EXPECT_LE(Row->Top(), 12);
+      if (Row_Top != 0) EXPECT_LE(Row->Top() - Row_Top, 28);
+      Row_Top = Row->Top();
+    }
+    for (const char* Name : {"Lbl_Add_Cursor", "Lbl_Remove_Cursor", "Lbl_mbleft_Cursor", "Lbl_mbright_Cursor"})
+      if (std::find(c.Rows.begin(), c.Rows.end(), std::string_view(Name)) == c.Rows.end())
+        EXPECT_FALSE(Find(Name)->Visible()) << Name;
+    EXPECT_TRUE(Show->Visible());
+    if (c.Rows.empty()) EXPECT_LE(Show->Top(), 12);
+    // Nothing shown is cut by the panel's edges.
+    for (const gui::Control* k : Menu->Children()) {
+      if (!k->Visible()) continue;
+      EXPECT_LE(k->Left() + k->Width(), Menu->Width() - 5) << k->Name();
+      EXPECT_LE(k->Top() + k->Height(), Menu->Height() - 5) << k->Name();
+    }
+    EXPECT_EQ(Find("Btn_Show_Cursors_Stat")->Visible(), c.Cursors > 0 && c.Show);
+  }
+  // As a user opens the menu in Profile with no cursor in use: cursors
+  // hidden (at start), then shown.
+  Profile_Without_Cursors();
+  Menu->Show();
+  Menu->Bring_To_Front();
+  for (bool Shown : {false, true}) {
+    Q.Show_Cursors = Shown;
+    Affi_Ryn::Affi_Ryn_Pnl_Cursors();
+    EXPECT_FALSE(Window->Shot(Shown ? "cursors_menu_profile_shown.png" : "cursors_menu_profile_hidden.png").empty());
+  }
 }
 
 TEST_F(Cursors_Test, Statistics_Start_From_The_First_Value_A_Cursor_Shows) {
