@@ -221,7 +221,17 @@ void Init_Pnl_Recorder(const std::string& Pause, const std::string& Record, cons
     b->Show();
     x += w + 10;
   }
-  Bar->Set_Width(x + 10);
+  // In the pause the history row shows below the buttons: the bar holds it
+  // whole ("second" included) and leaves its slider a usable length.
+  int Width = x + 10;
+  const gui::Control* Unit_Label = Main_Scr->Find("Lbl_Recorder_History_Unit");
+  if (Unit_Label != nullptr && Unit_Label->Visible()) {
+    constexpr int History_Bar_Min_Width = 460;  // a slider of about 300 pixels
+    Width = std::max(Width, History_Bar_Min_Width);
+    if (const gui::Control* Last = Main_Scr->Find("Btn_Recorder_History_Unit_sec"))
+      Width = std::max(Width, Last->Left() + Last->Width() + 10);
+  }
+  Bar->Set_Width(Width);
 }
 
 void Update_Display_Active_Channel(int32_t Channel) {
