@@ -16,6 +16,7 @@
 #include "engine/Bit_Words.h"
 #include "engine/Quor_Data.h"
 #include "mainwindow/Main_Scr.h"
+#include "mainwindow/Panels.h"
 #include "widgets/Nv_Button_V1.h"
 
 namespace Affi_Ryn {
@@ -60,6 +61,7 @@ void Update_Button_Value() {
   Step_32_Fast_Access_Panels();
   Step_33_Help_Menu();
   Step_34_Maintenance_Mirror();
+  Panels::Keep_Open_Menu_In_Front();
 
   Q.Execution_Code = Command_After_Refresh(Entry_Code, Q.Execution_Code);
   Q.Initialize_In_Progress = false;

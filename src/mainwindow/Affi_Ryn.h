@@ -101,6 +101,9 @@ void Affi_Ryn_Pnl_Cursors();
 // cursor 1 restarts on its new gate, in the flow-rate mode the walls give
 // the diameter. Returns 0.
 int32_t Update_Affi_Cursors();
+// A measurement cursor moved by the mouse: its values follow it at once,
+// also while no profile comes to show them (a paused or stepped replay).
+void Cursor_Moved_By_Mouse();
 // Gate of slot k's plot cursor; 0 for a free slot.
 int32_t Measure_Cursor_Gate(int32_t Slot);
 // The depth label's text of slot k ("" for a free slot).

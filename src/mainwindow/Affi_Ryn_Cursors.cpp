@@ -109,6 +109,24 @@ void Pack_Cursors_Menu(TNv_Panel_V1& Panel) {
   Panel.Set_Bounds(Panel.Left(), Panel.Top(), Right + 10, Bottom + 10);
 }
 
+// The marks of the cursors in use shown or hidden on their plots at once (a
+// paused or stepped replay draws no profile that would do it), so that a
+// shown cursor can be grabbed and moved again.
+void Show_Marks(bool Shown) {
+  for (int32_t k = 1; k <= Nb_Quor_Cursors; ++k) {
+    Ryn_Plot::TCursor* c = Plot_Cursor(k);
+    if (c == nullptr || c->Visible == Shown) continue;
+    c->Visible = Shown;
+    TRyn_Plot* p = Plot_Of_Curve(Q.Quor_Cursors[k].Quor_Curve);
+    const int32_t n = Q.Quor_Cursors[k].No_Cursor;
+    const bool On_Curve = c->On_Curve >= 1 && c->On_Curve <= Ryn_Plot::Nb_Curves_Max && p->XY_Curves[c->On_Curve].Plotted;
+    if (Shown && On_Curve)
+      p->Plot_Cursor(n);
+    else if (!Shown && c->Plotted)
+      p->Erase_Cursor(n);
+  }
+}
+
 void Place_Slot_Button(TNv_Button_V1* b, int32_t Left, int32_t Slot) {
   if (b == nullptr) return;
   b->Set_Left(Left);
@@ -215,8 +233,7 @@ void Affi_Ryn_Pnl_Cursors() {
   if (!Q.Show_Cursors) {
     // Only the switch to show them: the rows of the cursors go with them.
     Show_Btn->SetStatus(Btn_Off);
-    for (int32_t k = 1; k <= Nb_Quor_Cursors; ++k)
-      if (Ryn_Plot::TCursor* c = Plot_Cursor(k)) c->Visible = false;
+    Show_Marks(false);
     for (const char* Name : {"Lbl_Add_Cursor", "Img_Add_Cursor", "Lbl_Remove_Cursor", "Img_Remove_Cursor",
                              "Lbl_mbleft_Cursor", "Img_mbleft_Cursor", "Lbl_mbright_Cursor", "Img_mbright_Cursor"})
       Show(Name, false);
@@ -232,6 +249,7 @@ void Affi_Ryn_Pnl_Cursors() {
   }
 
   Show_Btn->SetStatus(Btn_On);
+  Show_Marks(true);
   for (const char* Name : {"Lbl_Add_Cursor", "Img_Add_Cursor"}) Show(Name, true);
   int32_t X = Lbl_Add->Left() + Lbl_Add->Width() + 10;
   for (int32_t k = 1; k <= Nb_Add_Cursor_Buttons; ++k)
@@ -382,6 +400,12 @@ int32_t Update_Affi_Cursors() {
     }
   }
   return 0;
+}
+
+void Cursor_Moved_By_Mouse() {
+  if (!Q.Show_Cursors) return;
+  Update_Affi_Cursors();
+  Main_Window_Services().Set_Caption("Lbl_FFT_Gate_Depth", Cursor_Depth_Caption(1));
 }
 
 // ---- Time traces --------------------------------------------------------------------------

@@ -202,6 +202,7 @@ void TMain_Scr::FormCreate(gui::Control* /*Sender*/) {
     Plot->Set_Name("Profil_Plot" + std::to_string(k));
     Plot->Hide();
     Plot->Set_Left(200);
+    Plot->On_Cursor_Moved = [](gui::Control*) { Affi_Ryn::Cursor_Moved_By_Mouse(); };
     Q.Profil_Plot[k] = Plot;
   }
   for (int32_t k = 1; k <= Nb_Vectors_Plots; ++k) {

@@ -307,6 +307,13 @@ void Close_Current_Menu() {
   D->Set_Visible(false);
 }
 
+void Keep_Open_Menu_In_Front() {
+  if (Main_Scr == nullptr || Q.Flg_Menu.NoMenu == 0) return;
+  TNv_Button_V1* B = nullptr;
+  gui::Control* D = nullptr;
+  if (Menu_Controls(Q.Flg_Menu.NoMenu, B, D) && D->Visible()) D->Bring_To_Front();
+}
+
 void Close_All_Menu_Panels() {
   // Help and the 2D/3D Compute panel too: once no menu counts as open,
   // nothing else would ever close them.

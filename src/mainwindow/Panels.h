@@ -91,6 +91,9 @@ void Leave_Current_Menu();
 void Close_Current_Menu();
 // Hides every drop panel; NoMenu := 0 (the buttons keep their status).
 void Close_All_Menu_Panels();
+// The open menu's drop panel back in front of a floating panel just brought
+// forward: a panel over an open menu would keep it open under the pointer.
+void Keep_Open_Menu_In_Front();
 
 // ---- The get-file panel
 // Lays Pnl_GetFile out from its current size around the file chooser (title,

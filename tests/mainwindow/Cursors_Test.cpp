@@ -19,7 +19,10 @@
 #include "engine/Services.h"
 #include "mainwindow/Affi_Ryn.h"
 #include "mainwindow/Ryn_Init_Graph.h"
+#include "mainwindow/Panels.h"
 #include "platform/gui/Application.h"
+#include "platform/gui/Input_Injector.h"
+#include "platform/gui/Pointer.h"
 #include "platform/gui/Std_Controls.h"
 #include "platform/os/Locale.h"
 #include "support/os/Temp_Dir.h"
@@ -255,15 +258,21 @@ TEST_F(Cursors_Test, The_Cursors_Menu_Is_Laid_Out_Whole_In_Every_State) {
       SCOPED_TRACE(Name);
       const gui::Control* Row = Find(Name);
       ASSERT_TRUE(Row->Visible());
-      if (Row_Top == 0) EXPECT_LE(Row->Top(), 12);
-      if (Row_Top != 0) EXPECT_LE(Row->Top() - Row_Top, 28);
+      if (Row_Top == 0) {
+        EXPECT_LE(Row->Top(), 12);
+      } else {
+        EXPECT_LE(Row->Top() - Row_Top, 28);
+      }
       Row_Top = Row->Top();
     }
     for (const char* Name : {"Lbl_Add_Cursor", "Lbl_Remove_Cursor", "Lbl_mbleft_Cursor", "Lbl_mbright_Cursor"})
-      if (std::find(c.Rows.begin(), c.Rows.end(), std::string_view(Name)) == c.Rows.end())
+      if (std::find(c.Rows.begin(), c.Rows.end(), std::string_view(Name)) == c.Rows.end()) {
         EXPECT_FALSE(Find(Name)->Visible()) << Name;
+      }
     EXPECT_TRUE(Show->Visible());
-    if (c.Rows.empty()) EXPECT_LE(Show->Top(), 12);
+    if (c.Rows.empty()) {
+      EXPECT_LE(Show->Top(), 12);
+    }
     // Nothing shown is cut by the panel's edges.
     for (const gui::Control* k : Menu->Children()) {
       if (!k->Visible()) continue;
@@ -282,6 +291,76 @@ TEST_F(Cursors_Test, The_Cursors_Menu_Is_Laid_Out_Whole_In_Every_State) {
     Affi_Ryn::Affi_Ryn_Pnl_Cursors();
     EXPECT_FALSE(Window->Shot(Shown ? "cursors_menu_profile_shown.png" : "cursors_menu_profile_hidden.png").empty());
   }
+}
+
+// A paused or stepped replay shows no new profile: switched off and on, the
+// cursor's mark is drawn at once and can be moved again, and a click on the
+// plot brings its values along at once.
+TEST_F(Cursors_Test, Shown_Again_A_Cursor_Is_Drawn_Moved_By_A_Click_And_Its_Values_Follow) {
+  Profile_Without_Cursors();
+  for (int32_t g = 1; g <= 100; ++g) Q.Quor_Curves[1].Y[g] = 2.0 * g;
+  Affi_Ryn::Add_Cursor(1, 20);
+  Main_Window_Services().Draw_Curve(1);
+  Affi_Ryn::Update_Affi_Cursors();
+  const TQuor_Cursors& k = Q.Quor_Cursors[1];
+  const Ryn_Plot::TCursor& Mark = P(1).Cursors[k.No_Cursor];
+  ASSERT_TRUE(Mark.Plotted);
+  auto* Show = Find<TNv_Button_V1>("Btn_Show_Cursors");
+  Show->SetStatus(Btn_Off);
+  Window->Window().Btn_Show_CursorsChange_State(Show);
+  EXPECT_FALSE(Mark.Visible);
+  EXPECT_FALSE(Mark.Plotted);  // gone from the plot at once
+  Show->SetStatus(Btn_On);
+  Window->Window().Btn_Show_CursorsChange_State(Show);
+  EXPECT_TRUE(Mark.Visible);
+  EXPECT_TRUE(Mark.Plotted);  // back at once, no profile needed
+  EXPECT_TRUE(Find("Pnl_Cursors_Values")->Visible());
+
+  // The user clicks the plot at the depth of gate 60.
+  auto Pump = [] {
+    for (int i = 0; i < 4; ++i) gui::Application::Instance().Process_Messages();
+  };
+  Find("Pnl_Cursors_Values")->Hide();
+  Find("Pnl_Recorder")->Hide();
+  const int x = P(1).XY_Curves[1].XY_Pixels[59].X;
+  gui::Pointer::Set_Position(P(1).Client_To_Screen({x, P(1).Yorg() - P(1).Lg_Axe_Y() / 2}));
+  Pump();
+  gui::Injector().Left_Down();
+  gui::Injector().Left_Up();
+  Pump();
+  EXPECT_EQ(Mark.On_Gate, 60);
+  EXPECT_TRUE(Mark.Plotted);
+  EXPECT_DOUBLE_EQ(k.X_Value, Q.Depths[60]);
+  EXPECT_DOUBLE_EQ(k.Y_Value, 120.0);
+}
+
+// A floating panel brought forward over the open menu (the cursor values,
+// when a cursor is added from the menu) leaves the menu in front, so that
+// the menu closes when the pointer leaves it for the plot.
+TEST_F(Cursors_Test, An_Open_Menu_Stays_In_Front_Of_The_Cursor_Values) {
+  Profile_Without_Cursors();
+  auto Pump = [] {
+    for (int i = 0; i < 4; ++i) gui::Application::Instance().Process_Messages();
+  };
+  auto* Menu = Find<TNv_Panel_V1>("Pnl_Cursors");
+  auto* Values = Find("Pnl_Cursors_Values");
+  Find("Pnl_Recorder")->Hide();
+  Q.Flg_Menu.Btn_Name[7] = "Btn_Menu_Cursors";
+  Panels::Enter_Menu(7);
+  ASSERT_TRUE(Menu->Visible());
+  // The values panel where it overlaps the menu.
+  Values->Set_Bounds(Menu->Left() + 20, Menu->Top() + 20, Values->Width(), Values->Height());
+  for (int g : {20, 40}) Affi_Ryn::Add_Cursor(1, g);
+  ASSERT_TRUE(Values->Visible());
+  auto Point_At = [&](const gui::Control& c, int x, int y) {
+    gui::Pointer::Set_Position(c.Client_To_Screen({x, y}));
+    Pump();
+  };
+  Point_At(*Menu, 5, 5);
+  Point_At(*Menu, 40, 40);  // inside both
+  Point_At(*Window->Find<gui::Control>("Pnl_Menu"), 5, 300 - 16);  // out over the plot
+  EXPECT_EQ(Q.Flg_Menu.NoMenu, 0);
+  EXPECT_FALSE(Menu->Visible());
 }
 
 TEST_F(Cursors_Test, Statistics_Start_From_The_First_Value_A_Cursor_Shows) {
