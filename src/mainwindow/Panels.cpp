@@ -308,7 +308,8 @@ void Close_Current_Menu() {
 }
 
 void Keep_Open_Menu_In_Front() {
-  if (Main_Scr == nullptr || Q.Flg_Menu.NoMenu == 0) return;
+  // A panel waiting for its answer stays above everything, an open menu too.
+  if (Main_Scr == nullptr || Q.Flg_Menu.NoMenu == 0 || S.Current_Open_Panel_Indice > 0) return;
   TNv_Button_V1* B = nullptr;
   gui::Control* D = nullptr;
   if (Menu_Controls(Q.Flg_Menu.NoMenu, B, D) && D->Visible()) D->Bring_To_Front();

@@ -93,6 +93,7 @@ void Close_Current_Menu();
 void Close_All_Menu_Panels();
 // The open menu's drop panel back in front of a floating panel just brought
 // forward: a panel over an open menu would keep it open under the pointer.
+// Nothing while a panel waits for its answer: that one stays in front.
 void Keep_Open_Menu_In_Front();
 
 // ---- The get-file panel

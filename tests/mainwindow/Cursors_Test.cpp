@@ -363,6 +363,39 @@ TEST_F(Cursors_Test, An_Open_Menu_Stays_In_Front_Of_The_Cursor_Values) {
   EXPECT_FALSE(Menu->Visible());
 }
 
+// A panel waiting for its answer over the open menu stays in front of it
+// through the refreshes that its loop runs.
+TEST_F(Cursors_Test, A_Panel_Waiting_For_Its_Answer_Stays_In_Front_Of_An_Open_Menu) {
+  Profile_Without_Cursors();
+  auto Pump = [] {
+    for (int i = 0; i < 4; ++i) gui::Application::Instance().Process_Messages();
+  };
+  auto* Menu = Find<TNv_Panel_V1>("Pnl_Cursors");
+  auto* Modal = Find<TNv_Panel_V1>("Pnl_Acqui_Rate_Info");
+  Find("Pnl_Recorder")->Hide();
+  Find("Pnl_Cursors_Values")->Hide();
+  Q.Flg_Menu.Btn_Name[7] = "Btn_Menu_Cursors";
+  Panels::Enter_Menu(7);
+  ASSERT_TRUE(Menu->Visible());
+  // Its centre, where the pointer is held, over the menu.
+  Modal->Set_Bounds(Menu->Left() + 10 - Modal->Width() / 2, Menu->Top() + 10 - Modal->Height() / 2, Modal->Width(),
+                    Modal->Height());
+  int Left_Modal = 0, Entered_Menu = 0;
+  Modal->OnMouseLeave = [&](gui::Control*) { ++Left_Modal; };
+  Menu->OnMouseEnter = [&](gui::Control*) { ++Entered_Menu; };
+  Panels::Show_Panel(Modal);
+  Pump();
+  Left_Modal = Entered_Menu = 0;
+  Affi_Ryn::Update_Button_Value();
+  const gui::Point Centre = Modal->Client_To_Screen({Modal->Width() / 2 + 1, Modal->Height() / 2 + 1});
+  gui::Pointer::Set_Position(Centre);
+  Pump();
+  EXPECT_EQ(Left_Modal, 0);
+  EXPECT_EQ(Entered_Menu, 0);
+  Q.Exit_Panel = 1;
+  Panels::Hide_Panel(Modal);
+}
+
 TEST_F(Cursors_Test, Statistics_Start_From_The_First_Value_A_Cursor_Shows) {
   Profile_Without_Cursors();
   Q.Show_Cursors_Stat = true;
