@@ -169,7 +169,9 @@ TEST_F(Compute_Test, Each_Choice_Sets_What_Is_Measured_And_Closes_The_Menu) {
       EXPECT_EQ(Q.Flg_Menu.NoMenu, 0);
       // (Outside 2D/3D the refresh gives the menu its 1D panel: the 2D/3D
       // one, opened here only by the test, is not the menu's any more.)
-      if (!ZUZ || c.ZUZ_Field != 0) EXPECT_FALSE(Get(Drop).Visible());
+      if (!ZUZ || c.ZUZ_Field != 0) {
+        EXPECT_FALSE(Get(Drop).Visible());
+      }
       EXPECT_EQ(Get<TNv_Button_V1>("Btn_Menu_Compute").Status(), Btn_Off);
       Panels::Close_All_Menu_Panels();
     }

@@ -93,14 +93,18 @@ TEST(Floating_Panels, Each_Has_Its_Own_Default_Place_Clear_Of_The_Bars) {
       const gui::Rect r = Largest(*p);
       // Never over the bars; within the window where it fits.
       EXPECT_GE(r.Top, Menu_Bottom);
-      if (r.Bottom - r.Top <= Status_Top - Menu_Bottom) EXPECT_LE(r.Bottom, Status_Top);
+      if (r.Bottom - r.Top <= Status_Top - Menu_Bottom) {
+        EXPECT_LE(r.Bottom, Status_Top);
+      }
       if (r.Right - r.Left <= s.Width) {
         EXPECT_GE(r.Left, 0);
         EXPECT_LE(r.Right, s.Width);
       }
       // The rule that keeps panels reachable leaves a default place as it is.
       Affi_Ryn::Check_For_Panel_Visibility(p);
-      if (s.Roomy) EXPECT_EQ((TPanel_Position{p->Top(), p->Left()}), d);
+      if (s.Roomy) {
+        EXPECT_EQ((TPanel_Position{p->Top(), p->Left()}), d);
+      }
       Placed.emplace_back(Name, r);
     }
     if (!s.Roomy) continue;
