@@ -13,6 +13,7 @@
 #include "engine/Run_Applic_Curves.h"
 #include "engine/Ryn_Init_Restart.h"
 #include "engine/Uti_Profile.h"
+#include "mainwindow/Affi_Ryn.h"
 #include "mainwindow/Main_Scr.h"
 #include "platform/gui/Std_Controls.h"
 #include "platform/os/Numeric.h"
@@ -255,15 +256,15 @@ void Place_Choice_Row(int32_t Top) {
 }
 
 // The bar grows downwards with the history view: it moves up as far as
-// needed to stay whole inside the window.
+// needed to stay whole inside the window, above the status line.
 void Keep_Recorder_Inside_Window() {
-  gui::Control* p = Main_Scr != nullptr ? Main_Scr->Find("Pnl_Recorder") : nullptr;
-  if (p == nullptr) return;
-  const int32_t h = W().Get_Scr_Geometry().Client_Height;
-  if (p->Top() + p->Height() > h) p->Set_Bounds(p->Left(), std::max(0, h - p->Height()), p->Width(), p->Height());
+  if (gui::Control* p = Main_Scr != nullptr ? Main_Scr->Find("Pnl_Recorder") : nullptr)
+    Affi_Ryn::Check_For_Panel_Visibility(p);
 }
 
 void Show_History(const TRecorder_Captions& Captions) {
+  // The history row first: the bar is laid out to hold it.
+  Set_Visible({"Lbl_Recorder_History_Unit", "Btn_Recorder_History_Unit_pro", "Btn_Recorder_History_Unit_sec"}, true);
   W().Init_Pnl_Recorder(Captions);
   const bool mpx = Bit_Words::Mpx_On(Q.Mpx_Mode);
   const bool sequential = mpx && !Uti::Mpx_Simultaneous();
@@ -296,7 +297,6 @@ void Show_History(const TRecorder_Captions& Captions) {
   }
   W().Set_Height("Pnl_Recorder", W().Get_Bottom("Combo_Show_Block") + 10);
   Keep_Recorder_Inside_Window();
-  Set_Visible({"Lbl_Recorder_History_Unit", "Btn_Recorder_History_Unit_pro", "Btn_Recorder_History_Unit_sec"}, true);
 
   if (!Valid_Block(Q.No_Block)) {
     // An empty recording (its only block was given up): nothing to walk or show.

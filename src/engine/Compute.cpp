@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/Bit_Words.h"
+#include "engine/Main_Window_Services.h"
 #include "engine/Quor_Const.h"
 #include "engine/Quor_Data.h"
 #include "engine/Record_Bytes.h"
@@ -148,19 +149,73 @@ void Show(gui::Label* Label, const std::string& Text) {
   if (Label != nullptr) Label->Set_Caption(Text);
 }
 
+// What a cursor takes its values from now: its curve (0 when it takes none),
+// its gate and the quantity its curve shows.
+struct TStat_Source {
+  int32_t Curve = 0;
+  int32_t Gate = 0;
+  std::string Quantity;
+};
+
+TStat_Source Source_Of(int32_t i) {
+  const TQuor_Cursors& k = Q.Quor_Cursors[i];
+  if (!k.Visible || k.Quor_Curve < 1 || k.Quor_Curve > Nb_Quor_Curves) return {};
+  const TQuor_Curves& c = Q.Quor_Curves[k.Quor_Curve];
+  return {k.Quor_Curve, Main_Window_Services().Measure_Cursor_Gate(i), c.Y_Legende + "|" + c.Y_Unit};
+}
+
+void Reset_Sums() {
+  Q.Quor_Cursors_Stat_Cnt = 0;
+  Show(Q.Lbl_Cursor_Stat_Counter, "0");
+  for (int32_t i = 1; i <= Nb_Quor_Cursors; ++i) Q.Quor_Cursors[i].Som = Q.Quor_Cursors[i].Som_Sdev = 0;
+}
+
+// A cursor added, shown again, moved to another gate or curve, a curve that
+// now shows another quantity, or another measurement mode: the values
+// counted so far are not those of what the cursors show now.
+bool Sources_Changed() {
+  if (Q.Quor_Cursors_Stat_Mode != Q.Measured_Data) return true;
+  for (int32_t i = 1; i <= Nb_Quor_Cursors; ++i) {
+    const TQuor_Cursors& k = Q.Quor_Cursors[i];
+    const TStat_Source s = Source_Of(i);
+    if (s.Curve == 0) continue;  // takes no values: its statistics stay as they were
+    if (s.Curve != k.Stat_Curve || s.Gate != k.Stat_Gate || s.Quantity != k.Stat_Quantity) return true;
+  }
+  return false;
+}
+
+void Note_Sources() {
+  Q.Quor_Cursors_Stat_Mode = Q.Measured_Data;
+  for (int32_t i = 1; i <= Nb_Quor_Cursors; ++i) {
+    TQuor_Cursors& k = Q.Quor_Cursors[i];
+    TStat_Source s = Source_Of(i);
+    k.Stat_Curve = s.Curve;
+    k.Stat_Gate = s.Gate;
+    k.Stat_Quantity = std::move(s.Quantity);
+  }
+}
+
 }  // namespace
 
+// The statistics of all cursors run over the same profiles, counted from the
+// first value each of them shows: whatever changes what a cursor shows
+// starts them all again, so that the counter, the mean, the minimum and the
+// maximum describe the same values.
 void Update_Cursors_Stat(bool Reset) {
   if (Reset) {
-    Q.Quor_Cursors_Stat_Cnt = 0;
-    Show(Q.Lbl_Cursor_Stat_Counter, "0");
-    for (int32_t i = 1; i <= Nb_Quor_Cursors; ++i) Q.Quor_Cursors[i].Som = Q.Quor_Cursors[i].Som_Sdev = 0;
+    Reset_Sums();
     return;
   }
+  if (Q.Quor_Cursors_Stat_Cnt > 0 && Sources_Changed()) Reset_Sums();
+  if (Q.Quor_Cursors_Stat_Cnt <= 0) Note_Sources();
   const int32_t c = ++Q.Quor_Cursors_Stat_Cnt;
   for (int32_t i = 1; i <= Nb_Quor_Cursors; ++i) {
     TQuor_Cursors& k = Q.Quor_Cursors[i];
-    if (!k.Visible) continue;
+    if (Source_Of(i).Curve == 0) {
+      // It misses this value: when it takes values again they start anew.
+      if (k.Stat_Curve != 0) k.Stat_Curve = -1;
+      continue;
+    }
     const double y = k.Y_Value;
     k.Som += y;
     if (c == 1) {
@@ -169,7 +224,8 @@ void Update_Cursors_Stat(bool Reset) {
       if (y > k.Max) k.Max = y;
       if (y < k.Min) k.Min = y;
     }
-    k.Mean = k.Som / c;
+    // The rounding of the sum never puts the mean beside the extremes.
+    k.Mean = std::clamp(k.Som / c, k.Min, k.Max);
     k.Som_Sdev += (y - k.Mean) * (y - k.Mean);
     k.Sdev = std::sqrt(k.Som_Sdev / c);
     const std::string unit =

@@ -40,6 +40,10 @@ void Move_Floating_Panel(Parameter::TFloating_Panel Panel, Parameter::TPanel_Pos
   g_kept.Floating_Panels[static_cast<std::size_t>(Panel)] = Position;
 }
 
+Parameter::TPanel_Position Default_Panel_Place(const std::string&, int32_t Client_Width, int32_t Client_Height) {
+  return {Client_Height / 2, Client_Width / 2};
+}
+
 int32_t Open_Panel(const std::string&) {
   Q.Exit_Panel = 0;
   return Q.Execution_Code == Cmd_Quit ? 0 : 2;
@@ -52,9 +56,10 @@ void Reset() { g_kept = TKept{}; }
 namespace {
 
 // The floating panels the control refresh keeps inside the window.
-constexpr const char* Floating_Panels[] = {"Pnl_Recorder",        "Pnl_Artefact_Search", "Pnl_Cinema_Setup",
-                                           "Pnl_Cursors_Values",  "Pnl_Tgc",             "Pnl_Flow_Parameters",
-                                           "Pnl_Histo_Parameters", "Pnl_Flt_PRF"};
+constexpr const char* Floating_Panels[] = {"Pnl_Recorder",         "Pnl_Artefact_Search", "Pnl_Cinema_Setup",
+                                           "Pnl_Cursors_Values",   "Pnl_Tgc",             "Pnl_Flow_Parameters",
+                                           "Pnl_Histo_Parameters", "Pnl_Flt_PRF",         "Pnl_FFT_Parameters",
+                                           "Pnl_Acqui_IQ"};
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <numbers>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -1242,6 +1243,47 @@ void Store_Position(TPara_Setting& s, TFloating_Panel panel, TPanel_Position p) 
   }
 }
 
+const char* Panel_Name(TFloating_Panel panel) {
+  switch (panel) {
+    case TFloating_Panel::Pnl_Recorder: return "Pnl_Recorder";
+    case TFloating_Panel::Pnl_Cinema_Setup: return "Pnl_Cinema_Setup";
+    case TFloating_Panel::Pnl_Cursors_Values: return "Pnl_Cursors_Values";
+    case TFloating_Panel::Pnl_Flow_Parameters: return "Pnl_Flow_Parameters";
+    case TFloating_Panel::Pnl_Histo_Parameters: return "Pnl_Histo_Parameters";
+  }
+  return "";
+}
+
+// The panel positions of a setting, where the user put them. Panels that
+// share one spot were put there by no user: earlier starts stored the
+// replay, cursor, V(t) and histogram panels on one spot, over each other,
+// with the recorder bar on the same row at two thirds of its distance from
+// the left edge. Those take their own default places for the window's
+// present client area.
+std::array<TPanel_Position, All_Panels.size()> User_Positions(const TPara_Setting& s) {
+  std::array<TPanel_Position, All_Panels.size()> p{};
+  std::array<bool, All_Panels.size()> unplaced{};
+  for (std::size_t i = 0; i < p.size(); ++i) p[i] = Stored_Position(s, All_Panels[i]);
+  std::optional<TPanel_Position> shared;
+  for (std::size_t i = 0; i < p.size(); ++i)
+    for (std::size_t j = i + 1; j < p.size(); ++j)
+      if (p[i] == p[j]) {
+        unplaced[i] = unplaced[j] = true;
+        shared = p[i];
+      }
+  static_assert(All_Panels[0] == TFloating_Panel::Pnl_Recorder);
+  if (shared && p[0].Top == shared->Top &&
+      (p[0].Left == 2 * shared->Left / 3 || p[0].Left == (2 * shared->Left + 1) / 3))
+    unplaced[0] = true;
+  if (std::find(unplaced.begin(), unplaced.end(), true) == unplaced.end()) return p;
+  const TScr_Geometry window = Main_Window_Services().Get_Scr_Geometry();
+  for (std::size_t i = 0; i < p.size(); ++i)
+    if (unplaced[i])
+      p[i] = Main_Window_Services().Default_Panel_Place(Panel_Name(All_Panels[i]), window.Client_Width,
+                                                        window.Client_Height);
+  return p;
+}
+
 // The pieces of the state a setting record carries.
 void Put_Names(TPara_Setting& s) {
   String_To_Short_String(Q.Last_Used_Directory, s.Last_Used_Directory);
@@ -1371,7 +1413,8 @@ void Read_Para_Fct_From_Cfg_Tab(int32_t n) {
   Q.Cine_Waiting_Time = s.Cine_Waiting_Time;
   Get_Tables(s);
   for (int32_t k = 1; k <= Nb_Para_Settings; ++k) Q.Para_Setting[k].Para_Comments = cfg.All_Para_Fct[k - 1].Para_Comments;
-  for (TFloating_Panel panel : All_Panels) Move_Floating_Panel(panel, Stored_Position(Q.Para_Setting[n], panel));
+  const auto positions = User_Positions(Q.Para_Setting[n]);
+  for (std::size_t i = 0; i < All_Panels.size(); ++i) Move_Floating_Panel(All_Panels[i], positions[i]);
 }
 
 void Save_Current_Ryn_State() {

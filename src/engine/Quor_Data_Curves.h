@@ -76,6 +76,11 @@ struct TQuor_Cursors {
   gui::Label* Lbl_Min;
   int32_t Mouse_Button;
   TNv_Panel_V1* Pnl_Values;
+  // What the statistics were taken from since their reset: the curve (0 when
+  // the cursor took no values), its gate and the quantity the curve shows.
+  int32_t Stat_Curve;
+  int32_t Stat_Gate;
+  std::string Stat_Quantity;
   bool operator==(const TQuor_Cursors&) const = default;
 };
 
@@ -118,6 +123,7 @@ struct TQuor_Data_Curves {
   os::Arr<TQuor_Cursors, 1, Nb_Quor_Cursors> Quor_Cursors;
   int32_t Quor_Nb_Cursors;
   int32_t Quor_Cursors_Stat_Cnt;
+  int32_t Quor_Cursors_Stat_Mode;  // Measured_Data of the values counted
   gui::Label* Lbl_Cursor_Stat_Counter;
 
   // Block statistics: one entry per value column.

@@ -16,6 +16,7 @@
 #include "engine/Bit_Words.h"
 #include "engine/Quor_Data.h"
 #include "mainwindow/Main_Scr.h"
+#include "mainwindow/Panels.h"
 #include "widgets/Nv_Button_V1.h"
 
 namespace Affi_Ryn {
@@ -60,6 +61,7 @@ void Update_Button_Value() {
   Step_32_Fast_Access_Panels();
   Step_33_Help_Menu();
   Step_34_Maintenance_Mirror();
+  Panels::Keep_Open_Menu_In_Front();
 
   Q.Execution_Code = Command_After_Refresh(Entry_Code, Q.Execution_Code);
   Q.Initialize_In_Progress = false;
@@ -68,9 +70,7 @@ void Update_Button_Value() {
 namespace Refresh {
 
 void Step_02_Floating_Panels() {
-  for (const char* Name : {"Pnl_Recorder", "Pnl_Artefact_Search", "Pnl_Cinema_Setup", "Pnl_Cursors_Values", "Pnl_Tgc",
-                           "Pnl_Flow_Parameters", "Pnl_Histo_Parameters", "Pnl_Flt_PRF"})
-    Check_For_Panel_Visibility(Control(Name));
+  for (const std::string& Name : Floating_Panels()) Check_For_Panel_Visibility(Control(Name.c_str()));
 }
 
 void Apply_Para_Limits() {
@@ -179,17 +179,6 @@ void Step_34_Maintenance_Mirror() {
 
 }  // namespace Refresh
 
-void Check_For_Panel_Visibility(gui::Control* Panel) {
-  if (Panel == nullptr || Panel->Parent() == nullptr) return;
-  const int Cw = Panel->Parent()->Client_Width();
-  const int Ch = Panel->Parent()->Client_Height();
-  if (Panel->Left() + Panel->Width() < 50) Panel->Set_Left(50 - Panel->Width());
-  if (Panel->Left() > Cw - 50) Panel->Set_Left(Cw - 50);
-  if (Panel->Top() > Ch - 50) Panel->Set_Top(Ch - 50);
-  if (Panel->Top() + Panel->Height() < 50) Panel->Set_Top(50 - Panel->Height());
-  Panel->Repaint();
-}
-
 namespace {
 
 // The width a recorder button needs for its caption and its bitmap.
@@ -234,7 +223,17 @@ void Init_Pnl_Recorder(const std::string& Pause, const std::string& Record, cons
     b->Show();
     x += w + 10;
   }
-  Bar->Set_Width(x + 10);
+  // In the pause the history row shows below the buttons: the bar holds it
+  // whole ("second" included) and leaves its slider a usable length.
+  int Width = x + 10;
+  const gui::Control* Unit_Label = Main_Scr->Find("Lbl_Recorder_History_Unit");
+  if (Unit_Label != nullptr && Unit_Label->Visible()) {
+    constexpr int History_Bar_Min_Width = 460;  // a slider of about 300 pixels
+    Width = std::max(Width, History_Bar_Min_Width);
+    if (const gui::Control* Last = Main_Scr->Find("Btn_Recorder_History_Unit_sec"))
+      Width = std::max(Width, Last->Left() + Last->Width() + 10);
+  }
+  Bar->Set_Width(Width);
 }
 
 void Update_Display_Active_Channel(int32_t Channel) {

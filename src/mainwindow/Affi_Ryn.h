@@ -3,6 +3,9 @@
 // reprogramming, the profile loop and the frame use.
 #include <cstdint>
 #include <string>
+#include <vector>
+
+#include "engine/Parameter.h"
 
 namespace gui {
 class Control;
@@ -10,9 +13,31 @@ class Control;
 
 namespace Affi_Ryn {
 
-// Keeps at least 50 pixels of a floating panel of the main window inside its
-// client area (left, right, bottom, then top edge), then repaints it.
+// ---- Floating panels (the recorder bar, the replay panel, the cursor values,
+// the floating PRF panel, the modes' parameter panels and the tools' panels)
+
+// The rows a floating panel may take: below the menu bar and above the
+// status line of the main window (the parent's whole client height for a
+// panel elsewhere).
+struct Free_Rows {
+  int Top = 0, Bottom = 0;
+};
+Free_Rows Floating_Rows(const gui::Control* Panel);
+// Keeps a floating panel reachable: at least 50 pixels inside the client
+// area sideways, and within its free rows (its top row first when it is
+// taller), then repaints it.
 void Check_For_Panel_Visibility(gui::Control* Panel);
+// The place a floating panel takes when the user never placed it, for a
+// client area of the given size: the panels that can show together each have
+// their own, clear of the bars and of the fast-access column.
+Parameter::TPanel_Position Default_Panel_Place(const std::string& Name, int32_t Client_Width, int32_t Client_Height);
+// Their names.
+const std::vector<std::string>& Floating_Panels();
+// At creation: a move by the user ends with the panel kept within reach.
+void Attach_Floating_Panels();
+// The panels whose place no setting keeps go to their default places for the
+// window's present client area (once its start-up size is set).
+void Place_Unstored_Panels();
 
 // The recorder bar Pnl_Recorder with the five buttons Pause, Record, Store,
 // Clear all and Remove block: an empty caption hides its button, the others
@@ -76,6 +101,9 @@ void Affi_Ryn_Pnl_Cursors();
 // cursor 1 restarts on its new gate, in the flow-rate mode the walls give
 // the diameter. Returns 0.
 int32_t Update_Affi_Cursors();
+// A measurement cursor moved by the mouse: its values follow it at once,
+// also while no profile comes to show them (a paused or stepped replay).
+void Cursor_Moved_By_Mouse();
 // Gate of slot k's plot cursor; 0 for a free slot.
 int32_t Measure_Cursor_Gate(int32_t Slot);
 // The depth label's text of slot k ("" for a free slot).

@@ -64,6 +64,69 @@ void Show_Labels(TQuor_Cursors& k, const TQuor_Curves& c) {
   if (k.Y_Lbl_Value != nullptr) k.Y_Lbl_Value->Set_Caption(c.Y_Legende + Fixed(k.Y_Value) + c.Y_Unit);
 }
 
+// The Cursors menu laid out from the top with the rows it shows, each row's
+// picture and buttons on the row of its label, then the two toggles; the
+// panel reaches just past what it shows, so no row is cut and no row is an
+// empty gap.
+void Pack_Cursors_Menu(TNv_Panel_V1& Panel) {
+  constexpr int First_Row = 12;  // label tops; the pictures sit a pixel higher
+  constexpr int Row_Pitch = 28;
+  constexpr int Toggle_Pitch = 22;
+  struct TRow {
+    const char* Label;
+    const char* Picture;
+    TNv_Button_V1* const* Buttons;
+    int32_t Count;
+  };
+  const TRow Rows[] = {
+      {"Lbl_Add_Cursor", "Img_Add_Cursor", &Q.Btn_Add_Cursor[1], Nb_Add_Cursor_Buttons},
+      {"Lbl_Remove_Cursor", "Img_Remove_Cursor", &Q.Btn_Remove_Cursor[1], Nb_Quor_Cursors},
+      {"Lbl_mbleft_Cursor", "Img_mbleft_Cursor", &Q.Btn_mbleft_Cursor[1], Nb_Quor_Cursors},
+      {"Lbl_mbright_Cursor", "Img_mbright_Cursor", &Q.Btn_mbright_Cursor[1], Nb_Quor_Cursors},
+  };
+  int y = First_Row;
+  for (const TRow& r : Rows) {
+    gui::Control* Label = Named(r.Label);
+    if (Label == nullptr || !Label->Visible()) continue;
+    Label->Set_Top(y);
+    if (gui::Control* Picture = Named(r.Picture)) Picture->Set_Top(y - 1);
+    for (int32_t k = 0; k < r.Count; ++k)
+      if (r.Buttons[k] != nullptr) r.Buttons[k]->Set_Top(y);
+    y += Row_Pitch;
+  }
+  for (const char* Name : {"Btn_Show_Cursors", "Btn_Show_Cursors_Stat"}) {
+    gui::Control* b = Named(Name);
+    if (b == nullptr || !b->Visible()) continue;
+    b->Set_Top(y);
+    y += Toggle_Pitch;
+  }
+  int Right = 0, Bottom = 0;
+  for (const gui::Control* c : Panel.Children()) {
+    if (!c->Visible()) continue;
+    Right = std::max(Right, c->Left() + c->Width());
+    Bottom = std::max(Bottom, c->Top() + c->Height());
+  }
+  Panel.Set_Bounds(Panel.Left(), Panel.Top(), Right + 10, Bottom + 10);
+}
+
+// The marks of the cursors in use shown or hidden on their plots at once (a
+// paused or stepped replay draws no profile that would do it), so that a
+// shown cursor can be grabbed and moved again.
+void Show_Marks(bool Shown) {
+  for (int32_t k = 1; k <= Nb_Quor_Cursors; ++k) {
+    Ryn_Plot::TCursor* c = Plot_Cursor(k);
+    if (c == nullptr || c->Visible == Shown) continue;
+    c->Visible = Shown;
+    TRyn_Plot* p = Plot_Of_Curve(Q.Quor_Cursors[k].Quor_Curve);
+    const int32_t n = Q.Quor_Cursors[k].No_Cursor;
+    const bool On_Curve = c->On_Curve >= 1 && c->On_Curve <= Ryn_Plot::Nb_Curves_Max && p->XY_Curves[c->On_Curve].Plotted;
+    if (Shown && On_Curve)
+      p->Plot_Cursor(n);
+    else if (!Shown && c->Plotted)
+      p->Erase_Cursor(n);
+  }
+}
+
 void Place_Slot_Button(TNv_Button_V1* b, int32_t Left, int32_t Slot) {
   if (b == nullptr) return;
   b->Set_Left(Left);
@@ -168,17 +231,25 @@ void Affi_Ryn_Pnl_Cursors() {
   Show("Btn_Menu_Cursors", true);
 
   if (!Q.Show_Cursors) {
+    // Only the switch to show them: the rows of the cursors go with them.
     Show_Btn->SetStatus(Btn_Off);
+    Show_Marks(false);
+    for (const char* Name : {"Lbl_Add_Cursor", "Img_Add_Cursor", "Lbl_Remove_Cursor", "Img_Remove_Cursor",
+                             "Lbl_mbleft_Cursor", "Img_mbleft_Cursor", "Lbl_mbright_Cursor", "Img_mbright_Cursor"})
+      Show(Name, false);
+    for (int32_t k = 1; k <= Nb_Add_Cursor_Buttons; ++k)
+      if (Q.Btn_Add_Cursor[k] != nullptr) Q.Btn_Add_Cursor[k]->Hide();
     for (int32_t k = 1; k <= Nb_Quor_Cursors; ++k)
-      if (Ryn_Plot::TCursor* c = Plot_Cursor(k)) c->Visible = false;
-    for (const char* Name : {"Lbl_Add_Cursor", "Img_Add_Cursor"}) Show(Name, false);
+      for (TNv_Button_V1* b : {Q.Btn_Remove_Cursor[k], Q.Btn_mbleft_Cursor[k], Q.Btn_mbright_Cursor[k]})
+        if (b != nullptr) b->Hide();
+    Stat_Btn->Hide();
     Values->Hide();
-    Panel->Set_Bounds(Panel->Left(), Panel->Top(), Show_Btn->Left() + Show_Btn->Width() + 10,
-                      Show_Btn->Top() + Show_Btn->Height() + 10);
+    Pack_Cursors_Menu(*Panel);
     return;
   }
 
   Show_Btn->SetStatus(Btn_On);
+  Show_Marks(true);
   for (const char* Name : {"Lbl_Add_Cursor", "Img_Add_Cursor"}) Show(Name, true);
   int32_t X = Lbl_Add->Left() + Lbl_Add->Width() + 10;
   for (int32_t k = 1; k <= Nb_Add_Cursor_Buttons; ++k)
@@ -243,8 +314,6 @@ void Affi_Ryn_Pnl_Cursors() {
       const int32_t wr = Q.Btn_Remove_Cursor[k] != nullptr ? Q.Btn_Remove_Cursor[k]->Width() : 0;
       XB += w + 10;
       XR += wr + 10;
-      // The panel reaches past the rightmost shown button.
-      if (Q.Btn_mbleft_Cursor[k] != nullptr) X = std::max(X, Q.Btn_mbleft_Cursor[k]->Left() + w + 10);
     }
     TNv_Panel_V1* First = Q.Quor_Cursors[1].Pnl_Values;
     const int32_t Pw = First != nullptr ? First->Width() : 0;
@@ -261,7 +330,7 @@ void Affi_Ryn_Pnl_Cursors() {
     Values->Show();
     Values->Bring_To_Front();
   }
-  Panel->Set_Bounds(Panel->Left(), Panel->Top(), X, Stat_Btn->Top() + Stat_Btn->Height() + 10);
+  Pack_Cursors_Menu(*Panel);
 }
 
 // ---- Values of the cursors ------------------------------------------------------------------
@@ -331,6 +400,12 @@ int32_t Update_Affi_Cursors() {
     }
   }
   return 0;
+}
+
+void Cursor_Moved_By_Mouse() {
+  if (!Q.Show_Cursors) return;
+  Update_Affi_Cursors();
+  Main_Window_Services().Set_Caption("Lbl_FFT_Gate_Depth", Cursor_Depth_Caption(1));
 }
 
 // ---- Time traces --------------------------------------------------------------------------
@@ -439,7 +514,6 @@ void Plot_Ft_Line(int32_t Plot, int32_t Trace, int32_t Gate) {
     T.Nb_Points = 1;
     T.Nb_Draw = 1;
     Mirror(T);
-    p->Invalidate();
     return;
   }
 
@@ -480,7 +554,6 @@ void Plot_Ft_Line(int32_t Plot, int32_t Trace, int32_t Gate) {
   ++T.Nb_Draw;
   Q.Ptr_Draw[Trace] = Draw + 4 * static_cast<int64_t>(T.Nb_Points);
   Mirror(T);
-  p->Invalidate();
 }
 
 }  // namespace Affi_Ryn

@@ -108,6 +108,7 @@ void Install_Main_Window(TMain_Scr& Main) {
     // A position saved on a larger screen must not put the panel out of reach.
     Affi_Ryn::Check_For_Panel_Visibility(c);
   };
+  S.Default_Panel_Place = Affi_Ryn::Default_Panel_Place;
   S.Usf_Init = Us_Field::Usf_Init;
   S.Show_Us_Field = Us_Field::Show_Us_Field;
 }

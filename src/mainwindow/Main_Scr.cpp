@@ -122,6 +122,9 @@ TMain_Scr::TMain_Scr() : gui::Form(nullptr) {
   Register_Handler("Btn_Ryn4Change_State", &TMain_Scr::Btn_Ryn4Change_State);
   Register_Handler("Btn_Ryn5Change_State", &TMain_Scr::Btn_Ryn5Change_State);
   Register_Handler("Nv_Button_V11Change_State", &TMain_Scr::Nv_Button_V11Change_State);
+  Register_Handler("Lbl_Time_bewteen_profileClick", &TMain_Scr::Lbl_Time_bewteen_profileClick);
+  Register_Handler("Pnl_RecorderMouseLeave", &TMain_Scr::Pnl_RecorderMouseLeave);
+  Register_Handler("Pnl_Flt_PRFMouseLeave", &TMain_Scr::Pnl_Flt_PRFMouseLeave);
   Register_Menu_Handlers();
   Register_Recorder_Handlers();
   Register_Cinema_Handlers();
@@ -207,6 +210,7 @@ void TMain_Scr::FormCreate(gui::Control* /*Sender*/) {
     Plot->Set_Name("Profil_Plot" + std::to_string(k));
     Plot->Hide();
     Plot->Set_Left(200);
+    Plot->On_Cursor_Moved = [](gui::Control*) { Affi_Ryn::Cursor_Moved_By_Mouse(); };
     Q.Profil_Plot[k] = Plot;
   }
   for (int32_t k = 1; k <= Nb_Vectors_Plots; ++k) {
@@ -245,6 +249,7 @@ void TMain_Scr::FormCreate(gui::Control* /*Sender*/) {
 
   Create_Cursor_Buttons();
   Create_CompPro_Legend_Buttons();
+  Affi_Ryn::Attach_Floating_Panels();
 
   FormResize(this);
 }
@@ -421,6 +426,13 @@ void TMain_Scr::Nv_Button_V11Change_State(gui::Control* Sender) {
   Button_Off(Sender);
   Q.Exit_Panel = 1;
 }
+
+void TMain_Scr::Lbl_Time_bewteen_profileClick(gui::Control*) {
+  Panels::Open_Panel(Named(*this, "Pnl_Acqui_Rate_Info"));
+}
+
+void TMain_Scr::Pnl_RecorderMouseLeave(gui::Control*) { Affi_Ryn::Update_Button_Value(); }
+void TMain_Scr::Pnl_Flt_PRFMouseLeave(gui::Control*) { Affi_Ryn::Update_Button_Value(); }
 
 // ---- Plot axis events ----------------------------------------------------------------
 

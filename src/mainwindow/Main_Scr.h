@@ -42,6 +42,13 @@ class TMain_Scr : public gui::Form {
   void Btn_Ryn4Change_State(gui::Control* Sender);
   void Btn_Ryn5Change_State(gui::Control* Sender);
   void Nv_Button_V11Change_State(gui::Control* Sender);
+  // A click on the time between profiles opens Pnl_Acqui_Rate_Info (modal).
+  void Lbl_Time_bewteen_profileClick(gui::Control* Sender);
+  // The pointer left the recorder bar or the floating PRF panel (the user
+  // may have moved it): the controls are refreshed, which also brings the
+  // panel back within reach.
+  void Pnl_RecorderMouseLeave(gui::Control* Sender);
+  void Pnl_Flt_PRFMouseLeave(gui::Control* Sender);
 
   // ---- Menu bar: each entry handler opens its menu (Panels::Enter_Menu),
   // each leave handler, bound to the menu's button and drop panels, closes

@@ -62,20 +62,17 @@ constexpr int Aliasing_Correction_Bit = 0;
 // Scale_Angle of a velocity scale factor 1.
 constexpr int32_t Unit_Scale_Angle = 3141;
 
+// A choice closes the menu whatever the pointer's place, as the other menus'
+// choices do: the new display is what the user looks at next.
+void Close_Compute_Menu() { Panels::Close_Current_Menu(); }
+
 // Most choices: the cursors belong to the mode left, so they go.
 void Standard_Choice(gui::Control* Sender, int32_t Measured_Data) {
   Handler_Words::Button_Off(Sender);
   Q.Measured_Data = Measured_Data;
   Affi_Ryn::Remove_All_Cursors();
-  Panels::Leave_Current_Menu();
+  Close_Compute_Menu();
   Post(Cmd_Restart);
-}
-
-// The menu closed whatever the pointer's place: the trace's parameter panel
-// comes up where the menu was.
-void Close_Compute_Menu() {
-  Q.Flg_Menu.NoMenu = 0;
-  Affi_Ryn::Refresh::Shown("Pnl_Compute", false);
 }
 
 // The 2D code, or the 3D one whenever bits 2-3 of Mpx_Mode are not exactly 2D.
@@ -130,7 +127,7 @@ void TMain_Scr::Btn_Compute_Profile_And_VtChange_State(gui::Control* Sender) {
 void TMain_Scr::Btn_Compute_Profile_And_Time_SpaceChange_State(gui::Control* Sender) {
   Handler_Words::Button_Off(Sender);
   Q.Measured_Data = Meas_Space_Time;
-  Panels::Leave_Current_Menu();
+  Close_Compute_Menu();
   Post(Cmd_Restart);
 }
 
@@ -161,7 +158,7 @@ void TMain_Scr::Btn_Compute_Profile_And_Gate_FFTChange_State(gui::Control* Sende
   }
   if (Q.Cursor_On_Gate[1] > Q.Nb_Gates) Q.Cursor_On_Gate[1] = Q.Nb_Gates / 2;
   if (Q.Quor_Nb_Cursors == 0) Affi_Ryn::Add_Cursor(1, Q.Cursor_On_Gate[1]);
-  Panels::Leave_Current_Menu();
+  Close_Compute_Menu();
   Post(Cmd_Restart);
 }
 

@@ -140,6 +140,7 @@ void TMain_Scr::Install_Start_Up_Window(TMain_Window_Services& S) {
     Set_State(gui::Window_State::Normal);
     if (Usable_On_Screen(g)) Set_Bounds(g.Left, g.Top, g.Width, g.Height);
     if (!g.Normal_State) Set_State(gui::Window_State::Maximized);
+    Affi_Ryn::Place_Unstored_Panels();
   };
   S.Get_Pnl_Flt_PRF = [this] {
     gui::Control* p = Find("Pnl_Flt_PRF");

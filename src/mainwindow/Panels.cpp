@@ -294,6 +294,27 @@ void Leave_Current_Menu() {
   Pump();
 }
 
+void Close_Current_Menu() {
+  if (Q.Main_Initialize || Main_Scr == nullptr || Q.Flg_Menu.NoMenu == 0) return;
+  TNv_Button_V1* B = nullptr;
+  gui::Control* D = nullptr;
+  if (!Menu_Controls(Q.Flg_Menu.NoMenu, B, D)) {
+    Close_All_Menu_Panels();
+    return;
+  }
+  Q.Flg_Menu.NoMenu = 0;
+  B->SetStatus(Btn_Off);
+  D->Set_Visible(false);
+}
+
+void Keep_Open_Menu_In_Front() {
+  // A panel waiting for its answer stays above everything, an open menu too.
+  if (Main_Scr == nullptr || Q.Flg_Menu.NoMenu == 0 || S.Current_Open_Panel_Indice > 0) return;
+  TNv_Button_V1* B = nullptr;
+  gui::Control* D = nullptr;
+  if (Menu_Controls(Q.Flg_Menu.NoMenu, B, D) && D->Visible()) D->Bring_To_Front();
+}
+
 void Close_All_Menu_Panels() {
   // Help and the 2D/3D Compute panel too: once no menu counts as open,
   // nothing else would ever close them.

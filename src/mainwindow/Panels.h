@@ -86,8 +86,15 @@ void Enter_Menu(int32_t n);
 // Closes the open menu unless the pointer is strictly inside its drop panel,
 // or above the panel within its button's column.
 void Leave_Current_Menu();
+// Closes the open menu whatever the pointer's place (its button Btn_Off, its
+// drop panel hidden): a choice that changes what the window shows ends there.
+void Close_Current_Menu();
 // Hides every drop panel; NoMenu := 0 (the buttons keep their status).
 void Close_All_Menu_Panels();
+// The open menu's drop panel back in front of a floating panel just brought
+// forward: a panel over an open menu would keep it open under the pointer.
+// Nothing while a panel waits for its answer: that one stays in front.
+void Keep_Open_Menu_In_Front();
 
 // ---- The get-file panel
 // Lays Pnl_GetFile out from its current size around the file chooser (title,

@@ -148,7 +148,7 @@ void Renew_Trace_Buffers(int32_t Index) {
   Q.Ft_Nb_Draw = 0;
   Q.Ft_Nb_Erase = 0;
   Q.Xt_Ofs = 0;
-  if (p) p->Invalidate();
+  if (p) p->Repaint();  // at once: a deferred paint would wipe the first points of the trace
 }
 
 // The curve whose gate a time trace follows.

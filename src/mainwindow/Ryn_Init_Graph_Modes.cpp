@@ -614,8 +614,10 @@ void Ryn_Plot_Ini_Quor_Curves(int32_t& First_Curve, int32_t Channel) {
       Plot(k)->SetMovable_Y_Scale(false);
     }
   }
+  // At once: a deferred paint of the frame would wipe what the first
+  // profiles draw (the time traces are drawn once, never again).
   for (TRyn_Plot* p : Q.Profil_Plot)
-    if (p) p->Invalidate();
+    if (p) p->Repaint();
 }
 
 bool Vector_Components(int32_t& X, int32_t& Y) {

@@ -407,6 +407,7 @@ void TNv_Panel_V1::Mouse_Up(gui::Mouse_Button, gui::Shift_State, int, int) {
   Set_Cursor(gui::Cursor_Shape::Arrow);
   Invalidate();
   if (Is_Resize_Action(Action)) Resize_Panel();
+  if (Action == 9 && OnMove_Panel) OnMove_Panel(this);
 }
 
 // A panel that is dragged or resized gives no click.

@@ -90,6 +90,12 @@ class TNv_Panel_V1 : public gui::Custom_Control {
   gui::TNotify_Event OnResize_Panel;
   gui::TNotify_Event OnMouseEnter;
   gui::TNotify_Event OnMouseLeave;
+  // A move by the mouse ended (set by code, never by a description): the
+  // owner may keep the panel within reach.
+  gui::TNotify_Event OnMove_Panel;
+
+  // A movable panel is dragged by its labels too.
+  bool Takes_Presses_Of_Plain_Labels() const override { return FMovable; }
 
  protected:
   // The close icon was pressed: hides the panel, then OnHide_Panel.

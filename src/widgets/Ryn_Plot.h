@@ -94,6 +94,9 @@ class TRyn_Plot : public gui::Custom_Control {
   gui::TNotify_Event On_Y_Scale_Changed;
   gui::TNotify_Event On_X_Scale_DblClick;
   gui::TNotify_Event On_Y_Scale_DblClick;
+  // A cursor was moved by the mouse (a press, or a drag of its mark); set by
+  // code, so that the values it shows follow it at once.
+  gui::TNotify_Event On_Cursor_Moved;
 
   // Properties. The setters only store: the next Resize applies them.
   bool Allow_Paint() const { return FAllow_Paint; }

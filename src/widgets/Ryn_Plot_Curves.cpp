@@ -279,7 +279,11 @@ void TRyn_Plot::Mouse_Move(gui::Shift_State, int X, int Y) {
   }
   FMouse_Over_Object = over;
   Set_Cursor(over == Over_Plot ? gui::Cursor_Shape::Arrow : gui::Cursor_Shape::Hand);
-  if (FMouse_Over_Cursor != 0) Place_Cursor_At_Mouse_Depth(FMouse_Over_Cursor, X, Y);
+  if (FMouse_Over_Cursor != 0) {
+    const int32_t gate = Cursors[FMouse_Over_Cursor].On_Gate;
+    Place_Cursor_At_Mouse_Depth(FMouse_Over_Cursor, X, Y);
+    if (Cursors[FMouse_Over_Cursor].On_Gate != gate) Fire(On_Cursor_Moved, this);
+  }
 }
 
 void TRyn_Plot::Mouse_Down(gui::Mouse_Button Button, gui::Shift_State, int X, int Y) {
@@ -321,6 +325,7 @@ void TRyn_Plot::Mouse_Down(gui::Mouse_Button Button, gui::Shift_State, int X, in
     } else if (bound >= 1 && bound <= Nb_Cursors_Max && In_Use(bound) && Cursors[bound].Plotted &&
                !near(X, Cursors[bound].Xpixel)) {
       Place_Cursor_At_Mouse_Depth(bound, X, Y);
+      Fire(On_Cursor_Moved, this);
     }
   }
 }

@@ -661,7 +661,7 @@ TEST_F(Execute_Test, Control_Refresh_Frame) {
   Update_Button_Value_Frame();
   EXPECT_EQ(Q.Execution_Code, 27);
   EXPECT_FALSE(Q.Initialize_In_Progress);
-  EXPECT_EQ(panels.size(), 8u);
+  EXPECT_EQ(panels.size(), 10u);
   EXPECT_EQ(panels.front(), "Pnl_Recorder");
 
   Main_Window_Services().Check_For_Panel_Visibility = [](const std::string&) { Q.Execution_Code = 1; };

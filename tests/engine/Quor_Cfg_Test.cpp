@@ -92,11 +92,11 @@ TEST(Quor_Cfg, Default_File_Matches_The_Documented_Layout) {
     expected.I32(s + 31400, 100);        // Nb_Profiles_Max_In_Block
     expected.I32(s + 31404, 1);          // Record_Format
     expected.I32(s + 31412, 50);         // Cine_Waiting_Time
-    expected.I32(s + 31416, 900 * 2 / 4);  // recorder panel: window, not client, size
-    expected.I32(s + 31420, 1200 / 3);
-    for (int p = 0; p < 4; ++p) {
-      expected.I32(s + 31424 + 8 * p, 900 / 2);
-      expected.I32(s + 31428 + 8 * p, 1200 / 2);
+    // The floating panels' places come from the window for the client area
+    // it will have (1084 - 16 x 811 - 39); without one, its middle.
+    for (int p = 0; p < 5; ++p) {
+      expected.I32(s + 31416 + 8 * p, (811 - 39) / 2);
+      expected.I32(s + 31420 + 8 * p, (1084 - 16) / 2);
     }
   }
   expected.I32(314600, 0xFFFFFF);
@@ -111,6 +111,8 @@ TEST(Quor_Cfg, Default_File_Matches_The_Documented_Layout) {
   expected.I32(315052, 200);
   expected.I32(315056, 50);
   expected.U8(315060, 0);
+  expected.I32(315080, (811 - 39) / 2);  // the floating PRF panel
+  expected.I32(315084, (1084 - 16) / 2);
 
   EXPECT_EQ(First_Difference(file, expected.Bytes()), file.size());
 }
@@ -122,7 +124,7 @@ TEST(Quor_Cfg, Default_File_Starts_From_A_Zeroed_Record) {
   const std::vector<uint8_t> file = env.Dir.Read_Bytes(env.Cfg_Name);
   ASSERT_EQ(file.size(), 315088u);
   EXPECT_EQ(file[37], 0);  // reserved
-  for (std::size_t i = 315061; i < 315088; ++i) EXPECT_EQ(file[i], 0) << "byte " << i;
+  for (std::size_t i = 315061; i < 315080; ++i) EXPECT_EQ(file[i], 0) << "byte " << i;
 }
 
 struct Short_String_Case {

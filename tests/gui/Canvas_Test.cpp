@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include <QImage>
 #include <QPixmap>
 #include <QScreen>
@@ -222,6 +224,58 @@ TEST_F(Canvas_Test, Lines_Drawn_Between_Message_Passes_All_Reach_The_Screen_With
       EXPECT_EQ(screen_at(shot, 69, y), expected);
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Two controls drawn in one pass (a profile's number and its time stamp)
+// show on the screen as of the same pass, whatever the phase of their
+// earlier copies to the screen.
+TEST_F(Canvas_Test, Controls_Drawn_In_One_Pass_Reach_The_Screen_Together) {
+  gui::Form form;
+  form.Set_Client_Size(80, 40);
+  form.Set_Visible(true);
+  auto* a = new gui::Custom_Control(&form);
+  a->Set_Bounds(0, 0, 40, 40);
+  auto* b = new gui::Custom_Control(&form);
+  b->Set_Bounds(40, 0, 40, 40);
+  gui::test::Pump_For(20);
+  // What each control last put on the screen: its image when Qt painted it.
+  struct Shown_Watch : QObject {
+    gui::Custom_Control* Control;
+    TColor Shown = 0;
+    explicit Shown_Watch(gui::Custom_Control* c) : Control(c) {
+      static_cast<QWidget*>(c->native())->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* e) override {
+      if (e->type() == QEvent::Paint) Shown = Control->Canvas().Pixel(20, 20);
+      return false;
+    }
+  } shown_a(a), shown_b(b);
+  auto Fill = [](gui::Custom_Control* c, TColor color) {
+    c->Canvas().Brush.Color = color;
+    c->Canvas().Fill_Rect({0, 0, 40, 40});
+  };
+  // a reaches the screen half a frame before b.
+  Fill(a, 0x010101);
+  gui::Application::Instance().Process_Messages();
+  gui::test::Pump_For(8);
+  Fill(b, 0x010101);
+  gui::test::Pump_For(20);
+  int Mixed = 0, Passes = 0;
+  const auto End = std::chrono::steady_clock::now() + std::chrono::milliseconds(80);
+  for (int i = 1; std::chrono::steady_clock::now() < End; ++i, ++Passes) {
+    const TColor color = static_cast<TColor>(0x10 * (i % 15 + 1)) * 0x010101;
+    Fill(a, color);
+    Fill(b, color);
+    gui::Application::Instance().Process_Messages();
+    if (shown_a.Shown != shown_b.Shown) ++Mixed;
+  }
+  EXPECT_GT(Passes, 5);
+  EXPECT_EQ(Mixed, 0);
+  EXPECT_NE(shown_a.Shown, 0x010101);  // the passes did reach the screen
 }
 
 }  // namespace

@@ -115,37 +115,34 @@ class Compute_Test : public ::testing::Test {
 
 // ---- The choices ------------------------------------------------------------------------------
 
-enum class TClose { Leave, Direct };
-
 struct Choice_Case {
   const char* Button;
   uint32_t ZUZ_Field;  // Mpx_Mode bits 2-3
   int32_t Measured_Data;
   bool Keeps_Cursors;
-  TClose Close;
 };
 
 std::vector<Choice_Case> Choice_Cases() {
   std::vector<Choice_Case> c = {
-      {"Btn_Compute_Profile", 0, 0, false, TClose::Leave},
-      {"Btn_Compute_Echo", 0, 1, false, TClose::Leave},
-      {"Btn_Compute_Energy", 0, 2, false, TClose::Leave},
-      {"Btn_Compute_Profile_And_Echo", 0, 30, false, TClose::Leave},
-      {"Btn_Compute_Profile_And_Energy", 0, 31, false, TClose::Leave},
-      {"Btn_Compute_Profile_And_Vt", 0, 33, true, TClose::Direct},
-      {"Btn_Compute_Profile_And_Flow", 0, 36, true, TClose::Direct},
-      {"Btn_Compute_Profile_Histo", 0, 37, false, TClose::Leave},
-      {"Btn_Compute_Echo_Histo", 0, 38, false, TClose::Leave},
-      {"Btn_Compute_Energy_Histo", 0, 39, false, TClose::Leave},
-      {"Btn_Compute_Profile_And_Time_Space", 0, 50, true, TClose::Leave},
+      {"Btn_Compute_Profile", 0, 0, false},
+      {"Btn_Compute_Echo", 0, 1, false},
+      {"Btn_Compute_Energy", 0, 2, false},
+      {"Btn_Compute_Profile_And_Echo", 0, 30, false},
+      {"Btn_Compute_Profile_And_Energy", 0, 31, false},
+      {"Btn_Compute_Profile_And_Vt", 0, 33, true},
+      {"Btn_Compute_Profile_And_Flow", 0, 36, true},
+      {"Btn_Compute_Profile_Histo", 0, 37, false},
+      {"Btn_Compute_Echo_Histo", 0, 38, false},
+      {"Btn_Compute_Energy_Histo", 0, 39, false},
+      {"Btn_Compute_Profile_And_Time_Space", 0, 50, true},
   };
   const char* ZUZ[] = {"Btn_Compute_Md_Freq", "Btn_Compute_Md_Echo", "Btn_Compute_Md_Velocity_Comp",
                        "Btn_Compute_Md_Velocity_Mod"};
   for (int k = 0; k < 4; ++k) {
     // Only bits 2-3 exactly 2D give the 2D code; off and 3D give the 3D one.
-    c.push_back({ZUZ[k], 1, 40 + k, false, TClose::Leave});
-    c.push_back({ZUZ[k], 3, 60 + k, false, TClose::Leave});
-    c.push_back({ZUZ[k], 0, 60 + k, false, TClose::Leave});
+    c.push_back({ZUZ[k], 1, 40 + k, false});
+    c.push_back({ZUZ[k], 3, 60 + k, false});
+    c.push_back({ZUZ[k], 0, 60 + k, false});
   }
   return c;
 }
@@ -168,16 +165,23 @@ TEST_F(Compute_Test, Each_Choice_Sets_What_Is_Measured_And_Closes_The_Menu) {
       EXPECT_EQ(Q.Quor_Nb_Cursors, c.Keeps_Cursors ? 2 : 0);
       EXPECT_EQ(Q.Execution_Code, Cmd_Restart);
       EXPECT_EQ(b.Status(), Btn_Off);
-      // Leave_Current_Menu keeps the menu while the pointer is over it; the
-      // traces' choices close it whatever the pointer's place.
-      const bool Open = c.Close == TClose::Leave && Inside;
-      EXPECT_EQ(Q.Flg_Menu.NoMenu, Open ? Compute_Menu : 0);
+      // A choice closes the menu whatever the pointer's place.
+      EXPECT_EQ(Q.Flg_Menu.NoMenu, 0);
       // (Outside 2D/3D the refresh gives the menu its 1D panel: the 2D/3D
       // one, opened here only by the test, is not the menu's any more.)
-      if (!ZUZ || c.ZUZ_Field != 0) EXPECT_EQ(Get(Drop).Visible(), Open);
+      if (!ZUZ || c.ZUZ_Field != 0) {
+        EXPECT_FALSE(Get(Drop).Visible());
+      }
+      EXPECT_EQ(Get<TNv_Button_V1>("Btn_Menu_Compute").Status(), Btn_Off);
       Panels::Close_All_Menu_Panels();
     }
   }
+  // The gate spectrum too, after its messages.
+  Build_Velocity_With_Cursors({20});
+  Open_Menu("Pnl_Compute", true);
+  Press("Btn_Compute_Profile_And_Gate_FFT");
+  EXPECT_EQ(Q.Flg_Menu.NoMenu, 0);
+  EXPECT_FALSE(Get("Pnl_Compute").Visible());
 }
 
 TEST_F(Compute_Test, A_Pending_Quit_Is_Kept) {
@@ -230,8 +234,8 @@ TEST_F(Compute_Test, Gate_Spectrum_Takes_Its_Emissions_Scale_And_Velocity) {
   EXPECT_EQ(Q.Nprf, 256);
   EXPECT_EQ(Q.Scale_Angle, 3141);
   EXPECT_EQ(Q.User_Velocity, 15802);
-  // Closed through Leave_Current_Menu: the pointer over it keeps it.
-  EXPECT_EQ(Q.Flg_Menu.NoMenu, Compute_Menu);
+  // Closed whatever the pointer's place.
+  EXPECT_EQ(Q.Flg_Menu.NoMenu, 0);
 }
 
 TEST_F(Compute_Test, Gate_Spectrum_Puts_One_Cursor_On_A_Gate_Of_The_Profile) {

@@ -2,10 +2,14 @@
 // window, with the display set-up of each mode building the curves.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <memory>
+#include <functional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "engine/Commands.h"
 #include "engine/Compute.h"
@@ -15,6 +19,10 @@
 #include "engine/Services.h"
 #include "mainwindow/Affi_Ryn.h"
 #include "mainwindow/Ryn_Init_Graph.h"
+#include "mainwindow/Panels.h"
+#include "platform/gui/Application.h"
+#include "platform/gui/Input_Injector.h"
+#include "platform/gui/Pointer.h"
 #include "platform/gui/Std_Controls.h"
 #include "platform/os/Locale.h"
 #include "support/os/Temp_Dir.h"
@@ -214,6 +222,236 @@ TEST_F(Cursors_Test, Statistics_On_Off_And_Reset) {
   EXPECT_FALSE(Reset->Visible());
 }
 
+// Whatever the menu shows, it shows it whole, from its first row down, with
+// no empty row.
+TEST_F(Cursors_Test, The_Cursors_Menu_Is_Laid_Out_Whole_In_Every_State) {
+  struct Case {
+    const char* What;
+    bool Show;
+    int Cursors;
+    bool Stat;
+    std::vector<const char*> Rows;  // the row labels shown, top first
+  };
+  const Case Cases[] = {
+      {"cursors hidden", false, 0, false, {}},
+      {"shown, none in use", true, 0, false, {"Lbl_Add_Cursor"}},
+      {"one cursor", true, 1, false, {"Lbl_Add_Cursor", "Lbl_Remove_Cursor", "Lbl_mbleft_Cursor"}},
+      {"four cursors with statistics",
+       true,
+       4,
+       true,
+       {"Lbl_Add_Cursor", "Lbl_Remove_Cursor", "Lbl_mbleft_Cursor", "Lbl_mbright_Cursor"}},
+      {"hidden again with cursors in use", false, 2, false, {}},
+  };
+  auto* Menu = Find<TNv_Panel_V1>("Pnl_Cursors");
+  auto* Show = Find<TNv_Button_V1>("Btn_Show_Cursors");
+  for (const Case& c : Cases) {
+    SCOPED_TRACE(c.What);
+    Profile_Without_Cursors();
+    for (int k = 1; k <= c.Cursors; ++k) Affi_Ryn::Add_Cursor(1, 10 * k);
+    Q.Show_Cursors = c.Show;
+    Q.Show_Cursors_Stat = c.Stat;
+    Affi_Ryn::Affi_Ryn_Pnl_Cursors();
+    // The rows from the first one down, each with its picture and buttons.
+    int Row_Top = 0;
+    for (const char* Name : c.Rows) {
+      SCOPED_TRACE(Name);
+      const gui::Control* Row = Find(Name);
+      ASSERT_TRUE(Row->Visible());
+      if (Row_Top == 0) {
+        EXPECT_LE(Row->Top(), 12);
+      } else {
+        EXPECT_LE(Row->Top() - Row_Top, 28);
+      }
+      Row_Top = Row->Top();
+    }
+    for (const char* Name : {"Lbl_Add_Cursor", "Lbl_Remove_Cursor", "Lbl_mbleft_Cursor", "Lbl_mbright_Cursor"})
+      if (std::find(c.Rows.begin(), c.Rows.end(), std::string_view(Name)) == c.Rows.end()) {
+        EXPECT_FALSE(Find(Name)->Visible()) << Name;
+      }
+    EXPECT_TRUE(Show->Visible());
+    if (c.Rows.empty()) {
+      EXPECT_LE(Show->Top(), 12);
+    }
+    // Nothing shown is cut by the panel's edges.
+    for (const gui::Control* k : Menu->Children()) {
+      if (!k->Visible()) continue;
+      EXPECT_LE(k->Left() + k->Width(), Menu->Width() - 5) << k->Name();
+      EXPECT_LE(k->Top() + k->Height(), Menu->Height() - 5) << k->Name();
+    }
+    EXPECT_EQ(Find("Btn_Show_Cursors_Stat")->Visible(), c.Cursors > 0 && c.Show);
+  }
+  // As a user opens the menu in Profile with no cursor in use: cursors
+  // hidden (at start), then shown.
+  Profile_Without_Cursors();
+  Menu->Show();
+  Menu->Bring_To_Front();
+  for (bool Shown : {false, true}) {
+    Q.Show_Cursors = Shown;
+    Affi_Ryn::Affi_Ryn_Pnl_Cursors();
+    EXPECT_FALSE(Window->Shot(Shown ? "cursors_menu_profile_shown.png" : "cursors_menu_profile_hidden.png").empty());
+  }
+}
+
+// A paused or stepped replay shows no new profile: switched off and on, the
+// cursor's mark is drawn at once and can be moved again, and a click on the
+// plot brings its values along at once.
+TEST_F(Cursors_Test, Shown_Again_A_Cursor_Is_Drawn_Moved_By_A_Click_And_Its_Values_Follow) {
+  Profile_Without_Cursors();
+  for (int32_t g = 1; g <= 100; ++g) Q.Quor_Curves[1].Y[g] = 2.0 * g;
+  Affi_Ryn::Add_Cursor(1, 20);
+  Main_Window_Services().Draw_Curve(1);
+  Affi_Ryn::Update_Affi_Cursors();
+  const TQuor_Cursors& k = Q.Quor_Cursors[1];
+  const Ryn_Plot::TCursor& Mark = P(1).Cursors[k.No_Cursor];
+  ASSERT_TRUE(Mark.Plotted);
+  auto* Show = Find<TNv_Button_V1>("Btn_Show_Cursors");
+  Show->SetStatus(Btn_Off);
+  Window->Window().Btn_Show_CursorsChange_State(Show);
+  EXPECT_FALSE(Mark.Visible);
+  EXPECT_FALSE(Mark.Plotted);  // gone from the plot at once
+  Show->SetStatus(Btn_On);
+  Window->Window().Btn_Show_CursorsChange_State(Show);
+  EXPECT_TRUE(Mark.Visible);
+  EXPECT_TRUE(Mark.Plotted);  // back at once, no profile needed
+  EXPECT_TRUE(Find("Pnl_Cursors_Values")->Visible());
+
+  // The user clicks the plot at the depth of gate 60.
+  auto Pump = [] {
+    for (int i = 0; i < 4; ++i) gui::Application::Instance().Process_Messages();
+  };
+  Find("Pnl_Cursors_Values")->Hide();
+  Find("Pnl_Recorder")->Hide();
+  const int x = P(1).XY_Curves[1].XY_Pixels[59].X;
+  gui::Pointer::Set_Position(P(1).Client_To_Screen({x, P(1).Yorg() - P(1).Lg_Axe_Y() / 2}));
+  Pump();
+  gui::Injector().Left_Down();
+  gui::Injector().Left_Up();
+  Pump();
+  EXPECT_EQ(Mark.On_Gate, 60);
+  EXPECT_TRUE(Mark.Plotted);
+  EXPECT_DOUBLE_EQ(k.X_Value, Q.Depths[60]);
+  EXPECT_DOUBLE_EQ(k.Y_Value, 120.0);
+}
+
+// A floating panel brought forward over the open menu (the cursor values,
+// when a cursor is added from the menu) leaves the menu in front, so that
+// the menu closes when the pointer leaves it for the plot.
+TEST_F(Cursors_Test, An_Open_Menu_Stays_In_Front_Of_The_Cursor_Values) {
+  Profile_Without_Cursors();
+  auto Pump = [] {
+    for (int i = 0; i < 4; ++i) gui::Application::Instance().Process_Messages();
+  };
+  auto* Menu = Find<TNv_Panel_V1>("Pnl_Cursors");
+  auto* Values = Find("Pnl_Cursors_Values");
+  Find("Pnl_Recorder")->Hide();
+  Q.Flg_Menu.Btn_Name[7] = "Btn_Menu_Cursors";
+  Panels::Enter_Menu(7);
+  ASSERT_TRUE(Menu->Visible());
+  // The values panel where it overlaps the menu.
+  Values->Set_Bounds(Menu->Left() + 20, Menu->Top() + 20, Values->Width(), Values->Height());
+  for (int g : {20, 40}) Affi_Ryn::Add_Cursor(1, g);
+  ASSERT_TRUE(Values->Visible());
+  auto Point_At = [&](const gui::Control& c, int x, int y) {
+    gui::Pointer::Set_Position(c.Client_To_Screen({x, y}));
+    Pump();
+  };
+  Point_At(*Menu, 5, 5);
+  Point_At(*Menu, 40, 40);  // inside both
+  Point_At(*Window->Find<gui::Control>("Pnl_Menu"), 5, 300 - 16);  // out over the plot
+  EXPECT_EQ(Q.Flg_Menu.NoMenu, 0);
+  EXPECT_FALSE(Menu->Visible());
+}
+
+// A panel waiting for its answer over the open menu stays in front of it
+// through the refreshes that its loop runs.
+TEST_F(Cursors_Test, A_Panel_Waiting_For_Its_Answer_Stays_In_Front_Of_An_Open_Menu) {
+  Profile_Without_Cursors();
+  auto Pump = [] {
+    for (int i = 0; i < 4; ++i) gui::Application::Instance().Process_Messages();
+  };
+  auto* Menu = Find<TNv_Panel_V1>("Pnl_Cursors");
+  auto* Modal = Find<TNv_Panel_V1>("Pnl_Acqui_Rate_Info");
+  Find("Pnl_Recorder")->Hide();
+  Find("Pnl_Cursors_Values")->Hide();
+  Q.Flg_Menu.Btn_Name[7] = "Btn_Menu_Cursors";
+  Panels::Enter_Menu(7);
+  ASSERT_TRUE(Menu->Visible());
+  // Its centre, where the pointer is held, over the menu.
+  Modal->Set_Bounds(Menu->Left() + 10 - Modal->Width() / 2, Menu->Top() + 10 - Modal->Height() / 2, Modal->Width(),
+                    Modal->Height());
+  int Left_Modal = 0, Entered_Menu = 0;
+  Modal->OnMouseLeave = [&](gui::Control*) { ++Left_Modal; };
+  Menu->OnMouseEnter = [&](gui::Control*) { ++Entered_Menu; };
+  Panels::Show_Panel(Modal);
+  Pump();
+  Left_Modal = Entered_Menu = 0;
+  Affi_Ryn::Update_Button_Value();
+  const gui::Point Centre = Modal->Client_To_Screen({Modal->Width() / 2 + 1, Modal->Height() / 2 + 1});
+  gui::Pointer::Set_Position(Centre);
+  Pump();
+  EXPECT_EQ(Left_Modal, 0);
+  EXPECT_EQ(Entered_Menu, 0);
+  Q.Exit_Panel = 1;
+  Panels::Hide_Panel(Modal);
+}
+
+TEST_F(Cursors_Test, Statistics_Start_From_The_First_Value_A_Cursor_Shows) {
+  Profile_Without_Cursors();
+  Q.Show_Cursors_Stat = true;
+  Compute::Update_Cursors_Stat(true);
+  // A profile as the profile loop shows it: Base + gate at every gate.
+  auto Profile = [](double Base) {
+    for (int32_t g = 1; g <= 100; ++g) Q.Quor_Curves[1].Y[g] = Base + g;
+    Affi_Ryn::Update_Affi_Cursors();
+    Compute::Update_Cursors_Stat(false);
+  };
+  const TQuor_Cursors& k = Q.Quor_Cursors[1];
+  auto Move = [&](int32_t Gate) { P(1).Move_Cursor_At_Gate(k.No_Cursor, Gate); };
+  struct Step {
+    const char* What;
+    std::function<void()> Act;
+    std::vector<double> Bases;  // profiles after the action
+    int32_t Count;
+    double Min, Max, Mean;
+  };
+  const Step Steps[] = {
+      {"values before any cursor", [] {}, {-500, -400}, 2, 0, 0, 0},
+      {"cursor added on gate 10", [] { Affi_Ryn::Add_Cursor(1, 10); }, {55, 94, 70}, 3, 65, 104, 83},
+      {"more values", [] {}, {60}, 4, 65, 104, 79.75},
+      {"moved to gate 20", [&] { Move(20); }, {10, 30}, 2, 30, 50, 40},
+      {"another mode", [] { Q.Measured_Data = Meas_Echo; }, {172, 45}, 2, 65, 192, 128.5},
+      {"another quantity on its curve", [] { Q.Quor_Curves[1].Y_Legende = "Energy = "; }, {0}, 1, 20, 20, 20},
+      {"a second cursor added", [] { Affi_Ryn::Add_Cursor(1, 30); }, {1, 3}, 2, 21, 23, 22},
+  };
+  for (const Step& s : Steps) {
+    SCOPED_TRACE(s.What);
+    s.Act();
+    for (double b : s.Bases) Profile(b);
+    EXPECT_EQ(Q.Quor_Cursors_Stat_Cnt, s.Count);
+    if (s.Count == 0 || !k.Visible) continue;
+    EXPECT_DOUBLE_EQ(k.Min, s.Min);
+    EXPECT_DOUBLE_EQ(k.Max, s.Max);
+    EXPECT_DOUBLE_EQ(k.Mean, s.Mean);
+    EXPECT_LE(k.Min, k.Mean);
+    EXPECT_LE(k.Mean, k.Max);
+  }
+  EXPECT_EQ(Q.Quor_Cursors[2].Min, 31);
+  EXPECT_EQ(k.Lbl_Min->Caption().rfind("Min = 21.0", 0), 0u);
+
+  // A cursor that misses values (its curve not shown) starts anew with the
+  // others when it takes values again.
+  Q.Quor_Cursors[2].Visible = false;
+  Profile(500);
+  EXPECT_EQ(Q.Quor_Cursors_Stat_Cnt, 3);
+  EXPECT_EQ(Q.Quor_Cursors[2].Min, 31);
+  Q.Quor_Cursors[2].Visible = true;
+  Profile(-10);
+  EXPECT_EQ(Q.Quor_Cursors_Stat_Cnt, 1);
+  EXPECT_EQ(k.Mean, 10);
+  EXPECT_EQ(Q.Quor_Cursors[2].Max, 20);
+}
+
 TEST_F(Cursors_Test, In_The_Spectrum_Mode_Cursor_1_Restarts_Once_On_Its_New_Gate) {
   Build(Meas_Velocity_Spectrum);
   ASSERT_GE(Q.Quor_Nb_Cursors, 1);
@@ -324,6 +562,17 @@ TEST_F(Trace_Test, Values_Beyond_The_Range_Lie_On_The_Axis_Lines) {
   Point(2000, Bottom_Value() * 10);
   Point(3000, Bottom_Value() * 10);
   EXPECT_EQ(Pixel((X_At(2000) + X_At(3000)) / 2, Yorg), Ink);
+}
+
+TEST_F(Trace_Test, The_Trace_Stays_When_The_Window_Processes_Its_Messages) {
+  // The profile loop lets the window paint between two profiles; a paint of
+  // the plot's frame would wipe the trace drawn so far.
+  for (int t = 0; t <= 3000; t += 500) {
+    Point(t, Top_Value());
+    gui::Application::Instance().Process_Messages();
+  }
+  EXPECT_EQ(Pixel(X_At(1250), Yorg - Ly), Ink);
+  EXPECT_EQ(Pixel(X_At(2750), Yorg - Ly), Ink);
 }
 
 TEST_F(Trace_Test, Two_Profiles_On_One_Column_Draw_Once) {

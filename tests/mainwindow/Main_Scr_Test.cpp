@@ -434,24 +434,25 @@ TEST(Main_Scr_FormResize_Commands, Brings_The_Recorder_Bar_Back_Into_The_Window)
   bar->Set_Bounds(1200, 780, 470, 45);
   w.Resize(1024, 700);
   EXPECT_EQ(bar->Left(), 1024 - 50);
-  EXPECT_EQ(bar->Top(), 700 - 50);
+  EXPECT_EQ(bar->Top(), 700 - w.Find<gui::Control>("Pnl_Status")->Height() - 45);  // above the status line
 }
 
 // ---- Affi_Ryn services ----------------------------------------------------------------
 
-TEST(Affi_Ryn_Check_For_Panel_Visibility, Keeps_50_Pixels_Inside) {
+TEST(Affi_Ryn_Check_For_Panel_Visibility, Keeps_50_Pixels_Inside_Between_The_Bars) {
   struct Case {
     gui::Rect Before;
     int Left;
     int Top;
   };
+  // Menu bar 32 pixels high, status line from 770.
   const Case cases[] = {
-      {{-1000, 100, -700, 200}, -250, 100},  // dragged far left (Width 300)
+      {{-1000, 100, -700, 200}, -250, 100},      // dragged far left (Width 300)
       {{1300, 100, 1600, 200}, 1280 - 50, 100},  // beyond the right edge
-      {{100, 790, 400, 890}, 100, 800 - 50},     // below the bottom
-      {{100, -500, 400, -400}, 100, -50},        // above the top (Height 100)
+      {{100, 790, 400, 890}, 100, 770 - 100},    // below the bottom (Height 100)
+      {{100, -500, 400, -400}, 100, 32},         // above the top
       {{100, 100, 400, 200}, 100, 100},          // inside: unchanged
-      {{-250, 0, 50, 100}, -250, 0},             // exactly 50 pixels left inside
+      {{-250, 40, 50, 140}, -250, 40},           // exactly 50 pixels left inside
   };
   upper_test::Main_Window w;
   auto* p = w.Find<gui::Control>("Pnl_Tgc");

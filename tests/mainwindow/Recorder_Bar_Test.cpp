@@ -15,6 +15,7 @@
 #include "engine/Quor_Data.h"
 #include "engine/Run_Applic_Curves.h"
 #include "engine/Uti_Profile.h"
+#include "mainwindow/Affi_Ryn.h"
 #include "platform/gui/Std_Controls.h"
 #include "platform/os/Locale.h"
 #include "platform/os/Memory.h"
@@ -212,6 +213,33 @@ TEST_F(Recorder_Bar, CursorsOfAnEmptyRecordingStillKeepTheirGap) {
   EXPECT_EQ(On_Bar(), (Shown{0, 20, "", "", ""}));
   EXPECT_TRUE(Drawn.empty());
   EXPECT_EQ(Q.Pause, -1);
+}
+
+// The first pause after "The internal memory is full" offers two buttons
+// only; the history row below them still shows whole, with a slider of a
+// usable length, and the bar stays above the status line.
+TEST_F(Recorder_Bar, TheFirstPauseViewHoldsItsHistoryRowWhole) {
+  const TRecorder_Captions Memory_Full{"", "", "Do store", "Clear and restart", ""};
+  const TRecorder_Captions Four{"Resume", "", "Do store", "Clear and restart", "Remove current block"};
+  Win.Resize(1180, 750);
+  auto* Bar_Panel = Win.Find<gui::Control>("Pnl_Recorder");
+  Bar_Panel->Set_Bounds(210, 558, Bar_Panel->Width(), Bar_Panel->Height());
+  Record_Block(1, Stamps(100));
+  for (const TRecorder_Captions& c : {Memory_Full, Four}) {
+    SCOPED_TRACE(c.Store + " " + c.Remove);
+    Data_File_Services().Enter_In_Pause(c);
+    const gui::Control& sec = *Win.Find<gui::Control>("Btn_Recorder_History_Unit_sec");
+    ASSERT_TRUE(sec.Visible());
+    EXPECT_LE(sec.Left() + sec.Width(), Bar_Panel->Width() - 5);
+    EXPECT_GE(Bar().Bar_Length(), 300);
+    EXPECT_LE(Bar().Left() + Bar().Width(), Bar_Panel->Width());
+    EXPECT_LE(Bar_Panel->Top() + Bar_Panel->Height(), Win.Find<gui::Control>("Pnl_Status")->Top());
+    if (c.Remove.empty()) EXPECT_FALSE(Win.Shot("recorder_first_pause_view.png").empty());
+    Data_File_Services().Leave_Pause(c);
+  }
+  // Back to acquiring: the bar fits its buttons again.
+  Affi_Ryn::Init_Pnl_Recorder("Pause", "Record", "", "Clear and restart", "");
+  EXPECT_LT(Bar_Panel->Width(), 460);
 }
 
 TEST_F(Recorder_Bar, TheUnitButtonsAreARadioPairThatRewriteTheCursorTexts) {

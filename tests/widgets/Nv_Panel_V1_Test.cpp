@@ -7,6 +7,7 @@
 #include "platform/gui/Form.h"
 #include "platform/gui/Input_Injector.h"
 #include "platform/gui/Pointer.h"
+#include "platform/gui/Std_Controls.h"
 #include "support/gui/Gui_Test_Support.h"
 #include "widgets/Nv_Panel_V1.h"
 
@@ -244,6 +245,54 @@ TEST_F(Panel_Test, Forced_Move_Follows_The_Pointer_Until_The_Next_Press_Is_Relea
   Drag_By(-20, 5);
   EXPECT_EQ(Bounds_Of(*Panel), (Bounds{130, 65, 200, 100}));
   EXPECT_EQ(Resizes, 0);
+}
+
+// A movable panel is dragged by its plain labels too (they cover most of a
+// small panel); a label the program listens to keeps its press.
+TEST_F(Panel_Test, A_Movable_Panel_Is_Dragged_By_Its_Plain_Labels) {
+  auto* Text = new gui::Label(Panel);
+  Text->Set_Caption("PRF = 1000us");
+  Text->Set_Bounds(10, 10, 120, 20);
+  auto* Clickable = new gui::Label(Panel);
+  Clickable->Set_Caption("click me");
+  Clickable->Set_Bounds(10, 60, 120, 20);
+  int Label_Clicks = 0;
+  Clickable->OnClick = [&](gui::Control*) { ++Label_Clicks; };
+  int Moves = 0;
+  Panel->OnMove_Panel = [&](gui::Control*) { ++Moves; };
+  struct Case {
+    const char* Name;
+    bool Movable;
+    gui::Control* On;
+    Bounds After;  // after a drag by (30, 20)
+    int Moves, Label_Clicks;
+  };
+  const Case Cases[] = {
+      {"plain label, movable panel", true, Text, {130, 70, 200, 100}, 1, 0},
+      {"clickable label, movable panel", true, Clickable, {100, 50, 200, 100}, 0, 1},
+      {"plain label, fixed panel", false, Text, {100, 50, 200, 100}, 0, 0},
+      {"the panel's own surface", true, Panel, {130, 70, 200, 100}, 1, 0},
+  };
+  for (const Case& c : Cases) {
+    SCOPED_TRACE(c.Name);
+    Panel->SetMovable(c.Movable);
+    Panel->Set_Bounds(100, 50, 200, 100);
+    Pump();
+    Moves = Label_Clicks = Clicks = 0;
+    Point_At(c.On, c.On == Panel ? 150 : 5, 5);
+    gui::Injector().Left_Down();
+    Pump();
+    if (c.On == Clickable) {
+      Release();  // a click stays a click
+    } else {
+      Drag_By(30, 20);
+      Release();
+    }
+    EXPECT_EQ(Bounds_Of(*Panel), c.After);
+    EXPECT_EQ(Moves, c.Moves);
+    EXPECT_EQ(Label_Clicks, c.Label_Clicks);
+    EXPECT_EQ(Clicks, 0);
+  }
 }
 
 TEST_F(Panel_Test, Right_Press_Fires_OnRightClick_Only) {

@@ -89,6 +89,10 @@ class Control {
   virtual void Invalidate();
   virtual void Repaint();
 
+  // A container the user drags by its surface: a press on one of its labels
+  // that does nothing with the mouse goes to the container instead.
+  virtual bool Takes_Presses_Of_Plain_Labels() const { return false; }
+
   // What the window descriptions may set and bind, by name.
   // Set_Property returns false for an unknown property and throws Value_Error
   // for a value of the wrong kind.

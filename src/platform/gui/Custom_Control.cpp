@@ -19,11 +19,18 @@ namespace {
 const QEvent::Type kPaint_Request = static_cast<QEvent::Type>(QEvent::User + 101);
 
 // A control's backing image is current after every drawing call, but the
-// copy to the screen is coalesced: at most one per control per display
-// frame. Controls drawn again within a frame wait here until the next
-// message processing after their frame is over.
+// copy to the screen is coalesced: the controls drawn since the last copy
+// wait here and all go to the screen together, at the first message
+// processing once a display frame has passed since the last copy. So each
+// control reaches the screen at most once a frame, and what the screen shows
+// is one moment of the program: controls drawn together (a profile's number
+// and its time stamp) never show values of two different passes.
 constexpr auto Display_Frame = std::chrono::milliseconds(16);
 using Screen_Clock = std::chrono::steady_clock;
+Screen_Clock::time_point& Last_Screen_Copy() {
+  static Screen_Clock::time_point t{};
+  return t;
+}
 }  // namespace
 
 class Custom_Widget;
@@ -53,39 +60,36 @@ class Custom_Widget : public QWidget {
 
   ~Custom_Widget() override { Stop_Waiting(); }
 
-  // What is drawn reaches the screen at the next message processing, or, when
-  // the control reached the screen less than a display frame ago, at the
-  // first message processing after that frame. Every drawing call asks for
-  // it, but an update is whole-widget, so one pending already covers later
-  // drawing: asking Qt again per segment of a curve costs more than drawing
-  // it, and copying a plot to the window per profile more than the profile.
+  // What is drawn reaches the screen at the next message processing once a
+  // display frame has passed since the last copy. Every drawing call asks
+  // for it, but an update is whole-widget, so one pending already covers
+  // later drawing: asking Qt again per segment of a curve costs more than
+  // drawing it, and copying a plot to the window per profile more than the
+  // profile.
   void Request_Update() {
     if (update_requested_ || waiting_) return;
-    if (Screen_Clock::now() - last_update_ >= Display_Frame) {
-      Update_Now();
-      return;
-    }
     waiting_ = true;
     Waiting_For_Screen().push_back(this);
   }
 
-  // The waiting controls whose frame is over (all of them with All) go to
-  // the screen.
+  // Every waiting control goes to the screen once the frame is over (at once
+  // with All).
   static void Flush_Waiting(bool All) {
     std::vector<Custom_Widget*>& waiting = Waiting_For_Screen();
     if (waiting.empty()) return;
     const auto now = Screen_Clock::now();
-    std::erase_if(waiting, [&](Custom_Widget* w) {
-      if (!All && now - w->last_update_ < Display_Frame) return false;
+    if (!All && now - Last_Screen_Copy() < Display_Frame) return;
+    Last_Screen_Copy() = now;
+    std::vector<Custom_Widget*> batch;
+    batch.swap(waiting);
+    for (Custom_Widget* w : batch) {
       w->waiting_ = false;
       w->Update_Now();
-      return true;
-    });
+    }
   }
 
   void Update_Now() {
     update_requested_ = true;
-    last_update_ = Screen_Clock::now();
     update();
   }
 
@@ -130,6 +134,10 @@ class Custom_Widget : public QWidget {
   }
 
   void mousePressEvent(QMouseEvent* e) override {
+    if (owner->Passes_Presses_To_Parent()) {
+      e->ignore();  // Qt hands it to the parent, which then gets the moves and the release
+      return;
+    }
     press_was_double = false;
     const QPoint p = e->position().toPoint();
     Application::Guard([&] {
@@ -140,6 +148,10 @@ class Custom_Widget : public QWidget {
   // The second press of a double click: the double-click event, then a
   // press marked as double; never a plain press.
   void mouseDoubleClickEvent(QMouseEvent* e) override {
+    if (owner->Passes_Presses_To_Parent()) {
+      e->ignore();
+      return;
+    }
     press_was_double = true;
     const QPoint p = e->position().toPoint();
     Application::Guard([&] {
@@ -149,6 +161,12 @@ class Custom_Widget : public QWidget {
   }
 
   void mouseReleaseEvent(QMouseEvent* e) override {
+    // Qt keeps delivering to the control pressed: the rest of a press passed
+    // on goes the same way.
+    if (owner->Passes_Presses_To_Parent()) {
+      e->ignore();
+      return;
+    }
     const QPoint p = e->position().toPoint();
     const bool click = e->button() == Qt::LeftButton && !press_was_double && rect().contains(p);
     press_was_double = false;
@@ -159,6 +177,10 @@ class Custom_Widget : public QWidget {
   }
 
   void mouseMoveEvent(QMouseEvent* e) override {
+    if (e->buttons() != Qt::NoButton && owner->Passes_Presses_To_Parent()) {
+      e->ignore();
+      return;
+    }
     const QPoint p = e->position().toPoint();
     Application::Guard([&] { owner->Mouse_Move(qt::Shift(e->modifiers(), e->buttons()), p.x(), p.y()); });
   }
@@ -202,7 +224,6 @@ class Custom_Widget : public QWidget {
 
   bool update_requested_ = false;
   bool waiting_ = false;
-  Screen_Clock::time_point last_update_{};
 };
 
 namespace internal {

@@ -39,6 +39,9 @@ class Custom_Control : public Control {
   virtual void Paint() {}
   virtual void Resized() {}
 
+  // A press (and the moves and release that follow it) goes to the parent
+  // instead while this holds.
+  virtual bool Passes_Presses_To_Parent() const { return false; }
   virtual void Mouse_Down(Mouse_Button, Shift_State, int /*x*/, int /*y*/) {}
   virtual void Mouse_Move(Shift_State, int /*x*/, int /*y*/) {}
   virtual void Mouse_Up(Mouse_Button, Shift_State, int /*x*/, int /*y*/) {}

@@ -149,6 +149,10 @@ void Label::Paint() {
   c.Brush.Style = Brush_Style::Solid;
 }
 
+bool Label::Passes_Presses_To_Parent() const {
+  return !OnClick && !OnDblClick && !OnMouseDown && !OnMouseUp && Parent() != nullptr &&
+         Parent()->Takes_Presses_Of_Plain_Labels();
+}
 void Label::Click() { Fire(OnClick, this); }
 void Label::Dbl_Click() { Fire(OnDblClick, this); }
 void Label::Mouse_Down(Mouse_Button b, Shift_State s, int x, int y) { Fire(OnMouseDown, this, b, s, x, y); }

@@ -43,6 +43,8 @@ class Label : public Custom_Control {
   void Font_Changed() override { Fit(); }
   void Click() override;
   void Dbl_Click() override;
+  // Without a click or press handler, on a container dragged by its surface.
+  bool Passes_Presses_To_Parent() const override;
   void Mouse_Down(Mouse_Button b, Shift_State s, int x, int y) override;
   void Mouse_Up(Mouse_Button b, Shift_State s, int x, int y) override;
   void Mouse_Move(Shift_State s, int x, int y) override;

@@ -1,0 +1,318 @@
+// The floating panels of the main window: where each goes when the user never
+// placed it, the rule that keeps them clear of the menu bar and the status
+// line and within reach, a drag by the user, and the handlers of the
+// recorder bar, the floating PRF panel and the time-between-profiles label.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Main_Window_Services.h"
+#include "engine/Parameter.h"
+#include "engine/Quor_Data.h"
+#include "engine/Ryn_Init.h"
+#include "mainwindow/Affi_Ryn.h"
+#include "mainwindow/Panels.h"
+#include "platform/gui/Application.h"
+#include "platform/gui/Input_Injector.h"
+#include "platform/gui/Pointer.h"
+#include "platform/gui/Std_Controls.h"
+#include "support/gui/Gui_Test_Support.h"
+#include "support/os/Temp_Dir.h"
+#include "support/upper/Main_Window_Fixture.h"
+#include "support/upper/Scripted_Questions.h"
+#include "widgets/Nv_Button_V1.h"
+#include "widgets/Nv_Panel_V1.h"
+
+namespace {
+
+using Parameter::TFloating_Panel;
+using Parameter::TPanel_Position;
+
+// The client area a new configuration gives the window (no frame here).
+constexpr int Default_Width = 1180;
+constexpr int Default_Height = 750;
+
+// Panels that never show at the same time: the recorder bar and the replay
+// panel, the parameter panels of the modes, the tools' panels.
+int Group_Of(const std::string& Name) {
+  if (Name == "Pnl_Recorder" || Name == "Pnl_Cinema_Setup") return 1;
+  if (Name == "Pnl_FFT_Parameters" || Name == "Pnl_Histo_Parameters" || Name == "Pnl_Flow_Parameters") return 2;
+  if (Name == "Pnl_Tgc" || Name == "Pnl_Artefact_Search" || Name == "Pnl_Acqui_IQ") return 3;
+  return 0;
+}
+
+// The largest a panel shows: its size, or as far as its children reach (the
+// recorder bar's history row shows only in the pause).
+gui::Rect Largest(const gui::Control& c) {
+  int w = c.Width(), h = c.Height();
+  for (const gui::Control* k : c.Children()) {
+    w = std::max(w, k->Left() + k->Width());
+    h = std::max(h, k->Top() + k->Height());
+  }
+  return {c.Left(), c.Top(), c.Left() + w, c.Top() + h};
+}
+
+bool Overlap(const gui::Rect& a, const gui::Rect& b) {
+  return a.Left < b.Right && b.Left < a.Right && a.Top < b.Bottom && b.Top < a.Bottom;
+}
+
+std::string Text(const gui::Rect& r) {
+  return "(" + std::to_string(r.Left) + ", " + std::to_string(r.Top) + ") - (" + std::to_string(r.Right) + ", " +
+         std::to_string(r.Bottom) + ")";
+}
+
+// ---- Default places ---------------------------------------------------------------------
+
+TEST(Floating_Panels, Each_Has_Its_Own_Default_Place_Clear_Of_The_Bars) {
+  struct Size {
+    int Width, Height;
+    bool Roomy;  // the default size or larger: no two panels shown together overlap
+  };
+  const Size Sizes[] = {{Default_Width, Default_Height, true},
+                        {Default_Width, Default_Height - 30, true},  // with a window frame
+                        {1280, 800, true},
+                        {1600, 1000, true},
+                        {1024, 700, false},
+                        {800, 600, false}};
+  for (const Size& s : Sizes) {
+    SCOPED_TRACE(testing::Message() << s.Width << " x " << s.Height);
+    upper_test::Main_Window w(s.Width, s.Height);
+    const int Menu_Bottom = w.Find<gui::Control>("Pnl_Menu")->Height();
+    const int Status_Top = s.Height - w.Find<gui::Control>("Pnl_Status")->Height();
+    std::vector<std::pair<std::string, gui::Rect>> Placed;
+    for (const std::string& Name : Affi_Ryn::Floating_Panels()) {
+      SCOPED_TRACE(Name);
+      gui::Control* p = w.Find<gui::Control>(Name);
+      ASSERT_NE(p, nullptr);
+      const TPanel_Position d = Affi_Ryn::Default_Panel_Place(Name, s.Width, s.Height);
+      p->Set_Bounds(d.Left, d.Top, p->Width(), p->Height());
+      const gui::Rect r = Largest(*p);
+      // Never over the bars; within the window where it fits.
+      EXPECT_GE(r.Top, Menu_Bottom);
+      if (r.Bottom - r.Top <= Status_Top - Menu_Bottom) {
+        EXPECT_LE(r.Bottom, Status_Top);
+      }
+      if (r.Right - r.Left <= s.Width) {
+        EXPECT_GE(r.Left, 0);
+        EXPECT_LE(r.Right, s.Width);
+      }
+      // The rule that keeps panels reachable leaves a default place as it is.
+      Affi_Ryn::Check_For_Panel_Visibility(p);
+      if (s.Roomy) {
+        EXPECT_EQ((TPanel_Position{p->Top(), p->Left()}), d);
+      }
+      Placed.emplace_back(Name, r);
+    }
+    if (!s.Roomy) continue;
+    for (size_t i = 0; i < Placed.size(); ++i)
+      for (size_t j = i + 1; j < Placed.size(); ++j) {
+        const auto& [a, ra] = Placed[i];
+        const auto& [b, rb] = Placed[j];
+        if (Group_Of(a) != 0 && Group_Of(a) == Group_Of(b)) continue;
+        EXPECT_FALSE(Overlap(ra, rb)) << a << " " << Text(ra) << " and " << b << " " << Text(rb);
+      }
+  }
+}
+
+// A window whose new configuration gives it the default size.
+class New_Configuration : public ::testing::Test {
+ protected:
+  upper_test::Main_Window Win{Default_Width + 100, Default_Height + 50};
+  quor_test::Temp_Dir Dir;
+  upper_test::Scripted_Questions Asked;
+  void SetUp() override {
+    Q.File_Name = Dir.File("REROZUD_6073.BIN");
+    ASSERT_EQ(Ryn_Init::Create_Default_Cfg_File(), 0);
+    ASSERT_EQ(Q.Quor_Cfg.Scr_Width, Default_Width);
+    ASSERT_EQ(Q.Quor_Cfg.Scr_Height, Default_Height);
+  }
+  // For the client area the window gets at the configuration's size.
+  TPanel_Position Default(const char* Name) {
+    const TMain_Scr& m = Win.Window();
+    return Affi_Ryn::Default_Panel_Place(Name, Default_Width - (m.Width() - m.Client_Width()),
+                                         Default_Height - (m.Height() - m.Client_Height()));
+  }
+};
+
+TEST_F(New_Configuration, Stores_The_Default_Places) {
+  const TQuor_Cfg& c = Q.Quor_Cfg;
+  const TPara_Setting& s = c.All_Para_Fct[0];
+  EXPECT_EQ((TPanel_Position{s.Pnl_Recorder_Top, s.Pnl_Recorder_Left}), Default("Pnl_Recorder"));
+  EXPECT_EQ((TPanel_Position{s.Pnl_Cinema_Setup_Top, s.Pnl_Cinema_Setup_Left}), Default("Pnl_Cinema_Setup"));
+  EXPECT_EQ((TPanel_Position{s.Pnl_Cursors_Values_Top, s.Pnl_Cursors_Values_Left}), Default("Pnl_Cursors_Values"));
+  EXPECT_EQ((TPanel_Position{s.Pnl_Flow_Parameters_Top, s.Pnl_Flow_Parameters_Left}),
+            Default("Pnl_Flow_Parameters"));
+  EXPECT_EQ((TPanel_Position{s.Pnl_Histo_Parameters_Top, s.Pnl_Histo_Parameters_Left}),
+            Default("Pnl_Histo_Parameters"));
+  EXPECT_EQ((TPanel_Position{c.Pnl_Flt_PRF_Top, c.Pnl_Flt_PRF_Left}), Default("Pnl_Flt_PRF"));
+  EXPECT_NE(Default("Pnl_Cursors_Values"), Default("Pnl_Flow_Parameters"));
+}
+
+// Earlier starts stored the replay, cursor, V(t) and histogram panels on one
+// spot, the recorder bar beside them, and the PRF panel in the corner: none
+// of these is a place a user gave. A place the user gave is kept.
+TEST_F(New_Configuration, Places_No_User_Gave_Become_Default_Places) {
+  const TMain_Scr& m = Win.Window();
+  Win.Resize(Default_Width - (m.Width() - m.Client_Width()), Default_Height - (m.Height() - m.Client_Height()));
+  auto Place_Of = [](TFloating_Panel p) { return Main_Window_Services().Floating_Panel_Position(p); };
+  TPara_Setting& s = Q.Para_Setting[1];
+  s = Q.Quor_Cfg.All_Para_Fct[0];
+  s.Pnl_Recorder_Top = 400;
+  s.Pnl_Recorder_Left = 426;  // a 1280-pixel window's third
+  s.Pnl_Cinema_Setup_Top = s.Pnl_Cursors_Values_Top = s.Pnl_Flow_Parameters_Top = s.Pnl_Histo_Parameters_Top = 400;
+  s.Pnl_Cinema_Setup_Left = s.Pnl_Cursors_Values_Left = s.Pnl_Flow_Parameters_Left = s.Pnl_Histo_Parameters_Left =
+      640;
+  Parameter::Read_Para_Fct_From_Cfg_Tab(1);
+  EXPECT_EQ(Place_Of(TFloating_Panel::Pnl_Recorder), Default("Pnl_Recorder"));
+  EXPECT_EQ(Place_Of(TFloating_Panel::Pnl_Cinema_Setup), Default("Pnl_Cinema_Setup"));
+  EXPECT_EQ(Place_Of(TFloating_Panel::Pnl_Cursors_Values), Default("Pnl_Cursors_Values"));
+  EXPECT_EQ(Place_Of(TFloating_Panel::Pnl_Histo_Parameters), Default("Pnl_Histo_Parameters"));
+
+  // Places the user gave, one of them partly out of the window.
+  s.Pnl_Recorder_Top = 300;
+  s.Pnl_Recorder_Left = 500;
+  s.Pnl_Cursors_Values_Top = 100;
+  s.Pnl_Cursors_Values_Left = -200;
+  s.Pnl_Histo_Parameters_Top = 600;
+  s.Pnl_Histo_Parameters_Left = 250;
+  Parameter::Read_Para_Fct_From_Cfg_Tab(1);
+  EXPECT_EQ(Place_Of(TFloating_Panel::Pnl_Recorder), (TPanel_Position{300, 500}));
+  EXPECT_EQ(Place_Of(TFloating_Panel::Pnl_Cursors_Values), (TPanel_Position{100, -200}));
+  EXPECT_EQ(Place_Of(TFloating_Panel::Pnl_Histo_Parameters), (TPanel_Position{600, 250}));
+  // The two still on one spot are the ones that were never placed.
+  EXPECT_EQ(Place_Of(TFloating_Panel::Pnl_Flow_Parameters), Default("Pnl_Flow_Parameters"));
+
+  // The floating PRF panel in the corner over the menu bar.
+  Q.Quor_Cfg.Pnl_Flt_PRF_Top = Q.Quor_Cfg.Pnl_Flt_PRF_Left = 0;
+  Ryn_Init::Read_Global_Para_from_Cfg_File();
+  EXPECT_EQ(Main_Window_Services().Get_Pnl_Flt_PRF(), Default("Pnl_Flt_PRF"));
+  Q.Quor_Cfg.Pnl_Flt_PRF_Top = 200;
+  Q.Quor_Cfg.Pnl_Flt_PRF_Left = 300;
+  Ryn_Init::Read_Global_Para_from_Cfg_File();
+  EXPECT_EQ(Main_Window_Services().Get_Pnl_Flt_PRF(), (TPanel_Position{200, 300}));
+  EXPECT_TRUE(Asked.Questions.empty());
+}
+
+// ---- Within reach ------------------------------------------------------------------------
+
+TEST(Floating_Panels, Never_Over_The_Menu_Bar_Or_The_Status_Line_And_Always_Within_Reach) {
+  upper_test::Main_Window w(Default_Width, Default_Height);
+  const int Menu_Bottom = w.Find<gui::Control>("Pnl_Menu")->Height();
+  const int Status_Top = w.Find<gui::Control>("Pnl_Status")->Top();
+  struct Case {
+    const char* What;
+    gui::Rect Bounds;  // left, top, width, height
+    int Left, Top;     // after the rule
+  };
+  const Case Cases[] = {
+      {"in the corner over the menu bar", {0, 0, 200, 44}, 0, Menu_Bottom},
+      {"dragged above the window", {300, -500, 200, 44}, 300, Menu_Bottom},
+      {"over the status line", {300, Status_Top - 20, 300, 45}, 300, Status_Top - 45},
+      {"below the window", {300, 2000, 300, 45}, 300, Status_Top - 45},
+      {"taller than the room between the bars", {300, 200, 300, 900}, 300, Menu_Bottom},
+      {"off the left edge", {-1000, 300, 300, 45}, -250, 300},
+      {"off the right edge", {2000, 300, 300, 45}, Default_Width - 50, 300},
+      {"where it may be", {500, 300, 300, 45}, 500, 300},
+  };
+  auto* p = w.Find<TNv_Panel_V1>("Pnl_Flt_PRF");
+  for (const Case& c : Cases) {
+    SCOPED_TRACE(c.What);
+    p->Set_Bounds(c.Bounds.Left, c.Bounds.Top, c.Bounds.Right, c.Bounds.Bottom);
+    Affi_Ryn::Check_For_Panel_Visibility(p);
+    EXPECT_EQ(p->Left(), c.Left);
+    EXPECT_EQ(p->Top(), c.Top);
+  }
+  // Every refresh applies it to each floating panel.
+  Q.Main_Initialize = false;
+  for (const std::string& Name : Affi_Ryn::Floating_Panels()) w.Find<gui::Control>(Name)->Set_Top(0);
+  Affi_Ryn::Update_Button_Value();
+  for (const std::string& Name : Affi_Ryn::Floating_Panels())
+    EXPECT_GE(w.Find<gui::Control>(Name)->Top(), Menu_Bottom) << Name;
+}
+
+// The user drags the floating PRF panel by its text up over the menu bar: it
+// stops below the bar and keeps the place it was given.
+TEST(Floating_Panels, A_Panel_Dragged_By_The_User_Keeps_Its_Place_Below_The_Menu_Bar) {
+  upper_test::Main_Window w(Default_Width, Default_Height);
+  Q.Main_Initialize = false;
+  auto Pump = [] {
+    for (int i = 0; i < 4; ++i) gui::Application::Instance().Process_Messages();
+  };
+  auto* p = w.Find<TNv_Panel_V1>("Pnl_Flt_PRF");
+  p->Set_Bounds(400, 300, p->Width(), p->Height());
+  p->Show();
+  p->Bring_To_Front();
+  Pump();
+  auto* Text = w.Find<gui::Label>("Lbl_PRF_Flt");
+  gui::Pointer::Set_Position(Text->Client_To_Screen({5, 5}));
+  Pump();
+  gui::Injector().Left_Down();
+  Pump();
+  // Up to 20 pixels from the window's top: half over the menu bar.
+  for (int k = 0; k < 4; ++k) {
+    const gui::Point at = gui::Pointer::Position();
+    gui::Pointer::Set_Position(at.X + 20, at.Y - 70);
+    Pump();
+  }
+  EXPECT_EQ(p->Top(), 20);
+  gui::Injector().Left_Up();
+  Pump();
+  EXPECT_EQ(p->Left(), 480);
+  EXPECT_EQ(p->Top(), w.Find<gui::Control>("Pnl_Menu")->Height());
+  // The refresh and the configuration keep that place.
+  Affi_Ryn::Update_Button_Value();
+  EXPECT_EQ(Main_Window_Services().Get_Pnl_Flt_PRF(), (TPanel_Position{p->Top(), 480}));
+}
+
+// ---- Handlers ------------------------------------------------------------------------------
+
+TEST(Floating_Panels, Leaving_The_Recorder_Or_The_PRF_Panel_Refreshes_The_Controls) {
+  upper_test::Main_Window w(Default_Width, Default_Height);
+  Q.Main_Initialize = false;
+  for (const char* Name : {"Pnl_Recorder", "Pnl_Flt_PRF"}) {
+    SCOPED_TRACE(Name);
+    auto* p = w.Find<TNv_Panel_V1>(Name);
+    // Left half out of the window by the user; a refresh brings it back.
+    p->Set_Bounds(-p->Width() + 10, 300, p->Width(), p->Height());
+    Q.Execution_Code = 0;
+    ASSERT_TRUE(p->OnMouseLeave);
+    p->OnMouseLeave(p);
+    EXPECT_EQ(p->Left(), 50 - p->Width());
+    EXPECT_FALSE(Q.Initialize_In_Progress);
+    EXPECT_EQ(Q.Execution_Code, 0);  // a refresh posts nothing
+  }
+}
+
+TEST(Floating_Panels, A_Click_On_The_Time_Between_Profiles_Opens_The_Acquisition_Rate_Panel) {
+  upper_test::Main_Window w(Default_Width, Default_Height);
+  Q.Main_Initialize = false;
+  auto* Info_Panel = w.Find<gui::Control>("Pnl_Acqui_Rate_Info");
+  int Passes = 0;
+  bool Open = false, Stacked = false;
+  // The user reads the panel, then presses Close.
+  static std::function<void()> Step;
+  Step = [&] {
+    ++Passes;
+    Open = Info_Panel->Visible();
+    Stacked = Panels::Open_Panel_Count() == 1 && Panels::Open_Panel_At(1) == Info_Panel;
+    w.Press("Nv_Button_V11");
+  };
+  Panels::Set_Message_Pump([] { Step(); });
+  auto* Label = w.Find<gui::Label>("Lbl_Time_bewteen_profile");
+  ASSERT_TRUE(Label->OnClick);
+  Label->OnClick(Label);
+  Panels::Set_Message_Pump(nullptr);
+  Step = nullptr;
+  EXPECT_EQ(Passes, 1);
+  EXPECT_TRUE(Open);
+  EXPECT_TRUE(Stacked);
+  EXPECT_FALSE(Info_Panel->Visible());
+  EXPECT_EQ(Panels::Open_Panel_Count(), 0);
+  EXPECT_EQ(Q.Exit_Panel, 1);
+}
+
+}  // namespace
