@@ -16,6 +16,7 @@
 #include "engine/Main_Window_Services.h"
 #include "engine/Parameter.h"
 #include "engine/Quor_Data.h"
+#include "flow2d3d/MD_Compute.h"
 #include "instrument/FTDI_USB.h"
 #include "instrument/Packages_Main.h"
 #include "instrument/Ryn_Link.h"
@@ -147,6 +148,7 @@ void Install_All_Services(TMain_Scr& Main, TMain_Packages_Scr& Packages, uint64_
   Compare::Install();
 
   // The 2D/3D flow measurement: reconstruction, probe catalogue, simulator.
+  MD_Compute::Install();
 
   // The guided tour.
 }
