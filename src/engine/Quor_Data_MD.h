@@ -150,7 +150,51 @@ struct TQuor_Data_MD_Measure {
 
 // --- Simulator: command word, references, emission intervals, particle box ---
 
+// One simulated particle: 72 bytes, nine doubles in this order.
+struct TSim_Particle {
+  double X, Y, Z;     // current position, mm
+  double X0, Y0, Z0;  // position at placement
+  double Vx, Vy, Vz;  // velocity at placement, mm/s (source field only)
+};
+static_assert(sizeof(TSim_Particle) == 72);
+
 struct TQuor_Data_MD_Simul {
+  // Run request polled by the run loops after every emission: 0 idle, 1 run,
+  // 2 stop, 3 restart with the new settings.
+  int32_t Simulation_Runing;
+  // The particle store of the running loop; nil when none.
+  TSim_Particle* Ptr_SimPart_Base;
+  int32_t Sim_Nb_Part;
+  // Particle box, mm.
+  double Xsf, Xst, Ysf, Yst, Zsf, Zst;
+  // Source field: speed = Cp1 x polar angle + Cp2 (mm/s).
+  double Cp1, Cp2;
+  // The field on the emitter axis at the first and the last depth, mm/s.
+  double MD_Simul_Vx_From, MD_Simul_Vy_From, MD_Simul_Vz_From;
+  double MD_Simul_Vx_To, MD_Simul_Vy_To, MD_Simul_Vz_To;
+  // Motion clock: time since the placement (s) and the rotation angle reached.
+  double Tot_Time;
+  double Delta_Angle;
+  // Time after each shot (s), used in turn; the next one and how many.
+  os::Arr<double, 1, 8> Dt_Prf;
+  int32_t Dt_Prf_Indice;
+  int32_t Dt_Prf_Indice_Max;
+  // Field velocity found by Simul_Get_Vp, mm/s.
+  double Vx_P, Vy_P, Vz_P;
+  // The 27 simulation parameters a cancelled panel restores (1..27 used).
+  os::Arr<double, 1, 32> Simul_MD_Para_Saved;
+  // Reference field of each gate: the field's velocity on the emitter axis
+  // (mm/s; module and angles in degrees for the module display) and the
+  // Doppler frequency it gives each receiver (Hz).
+  os::Arr<double, 1, Nb_Gates_max> Vx_Ref, Vy_Ref, Vz_Ref;
+  os::Arr<double, 1, Nb_Gates_max> Fd1_Ref, Fd2_Ref, Fd3_Ref;
+  // The idle picture's lines at each gate depth, which the particle
+  // animation draws again: lateral position (mm) of the emitter axis and of
+  // the two receiver axes of the Y-Z plane.
+  os::Arr<double, 1, Nb_Gates_max> TR_Us_Emi_Axis, TR_Us_Rec1_Axis, TR_Us_Rec2_Axis;
+  // A set-up has gone through the emission intervals and the particle box:
+  // the count, box and intervals belong to the parameters in force.
+  bool Simul_Setup_Done;
   bool operator==(const TQuor_Data_MD_Simul&) const = default;
 };
 

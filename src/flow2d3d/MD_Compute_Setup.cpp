@@ -632,6 +632,8 @@ void MD_Find_Pos_Of_Energy_Max(double Tvol, int32_t Decalage) {
 }
 
 int32_t Init_ZUZ_MD_Mode() {
+  // The simulator may run only on a set-up that reaches its particle box.
+  Q.Simul_Setup_Done = false;
   const int32_t result = Set_Up();
   // A refused set-up leaves no coefficients behind: the restart does not
   // look at the result, and the last geometry's would still be used.
