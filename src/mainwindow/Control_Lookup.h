@@ -20,12 +20,8 @@
 // control-names test fails while a name on it exists in a window description.
 // A name to come goes in with the count:
 // std::array<std::string_view, 1> Controls_To_Come{"Btn_Name"}.
-// The tour's chapter choice: its title and exit button. The simulation
-// window's controls that its set-up and run loops name.
-inline constexpr std::array<std::string_view, 9> Controls_To_Come{
-    "Pnl_Demo_Title",       "Btn_Demo_Cancel",          "Combo_ZUZ_1D_Probe",
-    "Btn_Simul_MD_Para_Accept", "Btn_Simul_MD_VField_Accept", "Btn_Simul_MD_Show_IQ",
-    "Lbl_MD_Previous_PRF",  "Lbl_Nb_Tot_Particules",    "Lbl_Simul_Prf_No"};
+// The tour's chapter choice: its title and exit button.
+inline constexpr std::array<std::string_view, 2> Controls_To_Come{"Pnl_Demo_Title", "Btn_Demo_Cancel"};
 
 bool Control_To_Come(std::string_view Name);
 
