@@ -705,8 +705,9 @@ void TMain_MD_Simul_Scr::Set_Plot_Pixels(int32_t k, std::span<const Simul_MD_Win
 }
 
 void TMain_MD_Simul_Scr::Invalidate_Plot(int32_t k) {
-  // Painted again at the next message processing, without the trails.
-  if (TRyn_Plot* p = Plot(k)) p->Invalidate();
+  // Painted again at once, without the trails: a paint left to the next
+  // message processing would wipe the particles drawn meanwhile.
+  if (TRyn_Plot* p = Plot(k)) p->Repaint();
 }
 
 void TMain_MD_Simul_Scr::Update_Plot(int32_t k) {

@@ -112,6 +112,10 @@ TEST_F(Simul_Shots, The_Simulation_Window_Running) {
   });
   Press("Btn_Simul_MD_Show_Particules");
   EXPECT_GE(steps, 30);
+  // The particles and the sampling volumes stay on the plot between the
+  // animation's steps: a late repaint once wiped them all.
+  const gui::test::Picture flow = gui::test::Picture::Load(gui::test::Output_Dir() + "/simul_run_2d_particles.png");
+  EXPECT_GT(flow.Count(gui::test::Area_In(*Win->Plot(1), *Win), 0x008000), 2000);  // seen particles, 6 dB curves
   TMain_MD_Simul_Scr::Set_Message_Pump({});
 }
 
