@@ -4,6 +4,9 @@
 //     pictures/ZUZ_2D_Probes.jpg  emitter and two receivers, side view
 //     pictures/ZUZ_3D_Probes.jpg  emitter and three receivers, top view
 //     pictures/Usf_Setup.jpg      hydrophone scanned across the beam at a slice depth
+//     pictures/Field_Image_1D.jpg velocity field of a one-probe simulation
+//     pictures/Field_Image_2D.jpg velocity field of a 2D/3D simulation
+//     pictures/ZUZ_MD_Probe_Def_Image.jpg  the beam values of a catalogue probe
 //     bitmaps/Channel_green.png, bitmaps/CHANNEL_RED.png
 // Everything is drawn three times larger and reduced, which smooths the edges.
 #include <cstddef>
@@ -161,6 +164,10 @@ class Canvas {
         {'1', {0x04, 0x0C, 0x04, 0x04, 0x04, 0x04, 0x0E}}, {'2', {0x0E, 0x11, 0x01, 0x02, 0x04, 0x08, 0x1F}},
         {'3', {0x1F, 0x02, 0x04, 0x02, 0x01, 0x11, 0x0E}}, {'9', {0x0E, 0x11, 0x11, 0x0F, 0x01, 0x02, 0x0C}},
         {'0', {0x0E, 0x11, 0x13, 0x15, 0x19, 0x11, 0x0E}}, {'-', {0x00, 0x00, 0x00, 0x1F, 0x00, 0x00, 0x00}},
+        {'F', {0x1F, 0x10, 0x10, 0x1E, 0x10, 0x10, 0x10}}, {'K', {0x11, 0x12, 0x14, 0x18, 0x14, 0x12, 0x11}},
+        {'X', {0x11, 0x11, 0x0A, 0x04, 0x0A, 0x11, 0x11}}, {'4', {0x02, 0x06, 0x0A, 0x12, 0x1F, 0x02, 0x02}},
+        {'5', {0x1F, 0x10, 0x1E, 0x01, 0x01, 0x11, 0x0E}}, {'6', {0x06, 0x08, 0x10, 0x1E, 0x11, 0x11, 0x0E}},
+        {'7', {0x1F, 0x01, 0x02, 0x04, 0x08, 0x08, 0x08}}, {'8', {0x0E, 0x11, 0x11, 0x0E, 0x11, 0x11, 0x0E}},
         {' ', {0, 0, 0, 0, 0, 0, 0}}};
     return G;
   }
@@ -333,6 +340,103 @@ Canvas Usf_Setup() {
   return C;
 }
 
+// The velocity field's two reference positions on the emitter axis and the
+// source the particles flow from: the lines run out of the source, and the
+// speed is given at the first and at the last depth of the range.
+void Field_Lines(Canvas& C, double Sx, double Sy, double Ax, double Z1, double Z2) {
+  for (double a = -1.2; a <= 1.21; a += 0.3) {
+    // Each line ends at the water's surface or 240 pixels out.
+    double L = 240;
+    if (std::sin(a) < 0) L = std::min(L, (Sy - 70) / -std::sin(a));
+    C.Dashed(Sx, Sy, Sx + L * std::cos(a), Sy + L * std::sin(a), 1, Steel, 4);
+  }
+  C.Disc(Sx, Sy, 7, Target);
+  C.Text(Sx, Sy + 12, "SOURCE", 1.2, Target);
+  for (double Z : {Z1, Z2}) {
+    const double dx = Ax - Sx, dy = Z - Sy, L = std::hypot(dx, dy);
+    C.Disc(Ax, Z, 4, Ink);
+    C.Arrow(Ax, Z, Ax + dx / L * (Z == Z1 ? 26 : 40), Z + dy / L * (Z == Z1 ? 26 : 40), Receive, false);
+  }
+  C.Text(Ax + 34, Z1 - 14, "V1", 1.4, Receive);
+  C.Text(Ax + 48, Z2 - 2, "V2", 1.4, Receive);
+  // The range on the emitter axis, from the probe face.
+  C.Dashed(20, Z1, Ax, Z1, 1, Ink);
+  C.Dashed(20, Z2, Ax, Z2, 1, Ink);
+  C.Text(40, Z1 - 12, "FROM", 1.2, Ink);
+  C.Text(34, Z2 - 12, "TO", 1.2, Ink);
+}
+
+// The frame of the field: depth Z down the emitter axis, Y across.
+void Axes(Canvas& C, double X, double Y) {
+  C.Arrow(X, Y, X + 34, Y, Ink, false);
+  C.Arrow(X, Y, X, Y + 34, Ink, false);
+  C.Text(X + 44, Y - 3, "Y", 1.2, Ink);
+  C.Text(X, Y + 42, "Z", 1.2, Ink);
+}
+
+// One probe that emits and receives, and the field of a 1D simulation.
+Canvas Field_Image_1D() {
+  Canvas C(300, 300, Paper);
+  C.Rect(0, 64, 300, 300, Water);
+  const double Ax = 170;
+  C.Fill_Poly({{Ax - 10, 64}, {Ax + 10, 64}, {Ax + 24, 300}, {Ax - 24, 300}}, Beam);
+  C.Probe_Body(Ax, 64, 0, 24, 30, Probe);
+  C.Text(Ax, 14, "PROBE", 1.6, Ink);
+  Field_Lines(C, 70, 150, Ax, 120, 240);
+  Axes(C, 236, 20);
+  return C;
+}
+
+// The emitter, its two receivers and the field of a 2D or 3D simulation.
+Canvas Field_Image_2D() {
+  Canvas C(300, 300, Paper);
+  C.Rect(0, 64, 300, 300, Water);
+  const double Ax = 170, Ty = 190;
+  C.Fill_Poly({{Ax - 9, 64}, {Ax + 9, 64}, {Ax + 16, 300}, {Ax - 16, 300}}, Beam);
+  C.Probe_Body(Ax, 64, 0, 20, 24, Probe);
+  for (double Rx : {110.0, 230.0}) {
+    const double A = std::atan2(Ax - Rx, Ty - 64);
+    C.Probe_Body(Rx, 64, A, 16, 18, Probe);
+    C.Dashed(Rx, 64, Ax, Ty, 1.2, Receive);
+  }
+  C.Text(Ax, 14, "E", 1.8, Ink);
+  C.Text(110, 14, "TR1", 1.6, Receive);
+  C.Text(230, 14, "TR2", 1.6, Receive);
+  Field_Lines(C, 60, 150, Ax, 120, 250);
+  Axes(C, 250, 84);
+  return C;
+}
+
+// The beam values of a catalogue probe: the face diameter, the beam
+// diameter at the focus, the focal distance and the far-field divergence.
+Canvas Probe_Definition() {
+  Canvas C(300, 300, Paper);
+  C.Rect(0, 70, 300, 300, Water);
+  const double Cx = 150, Face = 70, Focus = 170, Rf = 12, Rt = 40;
+  const double Div = 0.3;  // half-angle drawn, radians
+  const double Bottom = 300, Rb = Rf + (Bottom - Focus) * std::tan(Div);
+  C.Fill_Poly({{Cx - Rt, Face}, {Cx + Rt, Face}, {Cx + Rf, Focus}, {Cx + Rb, Bottom}, {Cx - Rb, Bottom}, {Cx - Rf, Focus}},
+              Beam);
+  C.Probe_Body(Cx, Face, 0, 2 * Rt, 34, Probe);
+  C.Dashed(Cx, Face, Cx, Bottom, 1, Ink);
+  // Face and focal diameters.
+  C.Arrow(Cx - Rt, 26, Cx + Rt, 26, Ink, true);
+  C.Line(Cx - Rt, 20, Cx - Rt, 34, 1, Ink);
+  C.Line(Cx + Rt, 20, Cx + Rt, 34, 1, Ink);
+  C.Text(Cx, 8, "DIAMETER", 1.2, Ink);
+  C.Arrow(Cx - Rf, Focus, Cx + Rf, Focus, Target, true);
+  C.Text(Cx + 62, Focus - 4, "FOCUS", 1.2, Target);
+  // Focal distance from the face.
+  C.Arrow(46, Face, 46, Focus, Ink, true);
+  C.Line(40, Focus, Cx - Rf, Focus, 1, Ink);
+  C.Text(26, (Face + Focus) / 2 - 4, "Z", 1.6, Ink);
+  // Divergence beyond the focus.
+  C.Dashed(Cx + Rf, Focus, Cx + Rf, Bottom, 1, Ink);
+  for (double t = 0; t < Div; t += 0.005) C.Disc(Cx + Rf + 100 * std::sin(t), Focus + 100 * std::cos(t), 1, Receive);
+  C.Text(Cx + 64, Focus + 104, "DIV", 1.4, Receive);
+  return C;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -343,7 +447,10 @@ int main(int argc, char** argv) {
   const std::string Dir = argv[1];
   bool Ok = Write_Jpeg(Dir + "/pictures/ZUZ_2D_Probes.jpg", Zuz_2D()) &&
             Write_Jpeg(Dir + "/pictures/ZUZ_3D_Probes.jpg", Zuz_3D()) &&
-            Write_Jpeg(Dir + "/pictures/Usf_Setup.jpg", Usf_Setup());
+            Write_Jpeg(Dir + "/pictures/Usf_Setup.jpg", Usf_Setup()) &&
+            Write_Jpeg(Dir + "/pictures/Field_Image_1D.jpg", Field_Image_1D()) &&
+            Write_Jpeg(Dir + "/pictures/Field_Image_2D.jpg", Field_Image_2D()) &&
+            Write_Jpeg(Dir + "/pictures/ZUZ_MD_Probe_Def_Image.jpg", Probe_Definition());
   Ok = Ok && Write_Png(Dir + "/bitmaps/Channel_green.png", 12, 12, Lamp(12, {20, 190, 40})) &&
        Write_Png(Dir + "/bitmaps/CHANNEL_RED.png", 12, 12, Lamp(12, {210, 30, 20}));
   if (!Ok) std::fprintf(stderr, "make_pictures: cannot write into %s\n", Dir.c_str());

@@ -420,6 +420,9 @@ TOutcome Enter_ZUZ_MD(bool Three_D) {
     Switch_To_ZUZ_MD_Channel(already_on);
   } else if (!already_on) {
     Q.Current_Channel_Before_ZUZ_MD = ZUZ_MD_Channel;
+  } else {
+    // Channel 10 carries the 2D/3D in use: a Cancel goes back to what it holds now.
+    Store_Parameters();
   }
   if (Q.Assisted_Mode) {
     Info::Show_Info("Warning", "The assisted node is not available in ZUZ 2D/3D", "It will be switched off", "",
@@ -436,7 +439,8 @@ TOutcome Enter_ZUZ_MD(bool Three_D) {
     Q.Measured_Data = Three_D ? Meas_ZUZ_3D_Frequency : Meas_ZUZ_2D_Frequency;
     Q.MD_Execution_Mode = -1;
   } else {
-    Load_Channel(Channel_Before_ZUZ_MD());
+    // The mode does not change: a 2D/3D already on keeps channel 10.
+    Load_Channel(already_on ? ZUZ_MD_Channel : Channel_Before_ZUZ_MD());
   }
   return Next(Cmd_Restart);
 }

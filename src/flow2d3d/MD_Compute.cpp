@@ -88,10 +88,6 @@ void Built_In_Catalogue() {
   }
 }
 
-gui::Form* Window_Of(TProbe_Window w) {
-  return w == TProbe_Window::Main ? static_cast<gui::Form*>(Main_Scr) : S().Simul_Window;
-}
-
 int List_Index(TProbe_Window Window, const std::string& List) {
   for (int i = 0; i < State::Nb_Probe_Lists; ++i)
     if (State::Probe_Lists[i].Window == Window && List == State::Probe_Lists[i].Name) return i;
@@ -183,6 +179,10 @@ void Ini_ZUZ_MD_Probes_Parameters() {
 }
 
 void Set_Simul_Window(gui::Form* Window) { S().Simul_Window = Window; }
+
+gui::Form* Window_Of(TProbe_Window w) {
+  return w == TProbe_Window::Main ? static_cast<gui::Form*>(Main_Scr) : S().Simul_Window;
+}
 
 int32_t Probe_List_Item(TProbe_Window Window, const std::string& List, int32_t Entry) {
   const int i = List_Index(Window, List);

@@ -52,6 +52,53 @@ void Set_Simul_Window(gui::Form* Window);
 int32_t Probe_List_Item(TProbe_Window Window, const std::string& List, int32_t Entry);
 int32_t Probe_List_Entry(TProbe_Window Window, const std::string& List, int32_t Item);
 
+// The window of the lists (nullptr while it does not exist).
+gui::Form* Window_Of(TProbe_Window Window);
+// A message on the window's own message panel (Info::Show_Info in the main
+// window, Info::Show_Simul_MD_Info in the simulation window): 1 or 2.
+int32_t Show_Message(TProbe_Window Window, const std::string& Title, const std::string& Line1,
+                     const std::string& Line2, const std::string& Cancel, const std::string& Accept);
+
+// ---- Probe catalogue panel (Pnl_ZUZMD_Probes, one in each window) ------------------
+//
+// The panel shows entry Tr_Data_Indice; its edits act on the catalogue in
+// memory at once and "Done", the only way out, writes the whole catalogue to
+// the file. Its list is kept item for item with the entries it shows, so two
+// entries of one reference stay apart.
+
+// Shows entry Tr_Data_Indice in the panel of the main window, of the
+// simulation window: its item selected, its reference and values, and its
+// fields and "Remove" disabled when it is a built-in probe.
+void Main_Scr_Update_Affi_TR_Data();
+void Main_MD_Simul_Scr_Update_Affi_TR_Data();
+void Update_Affi_TR_Data(TProbe_Window Window);
+
+// The fields of an entry that the panel's value buttons edit.
+enum class TProbe_Field { Diam_Us_Tr, Diam_Us_Foc, Z_Foc, Divergence, Freq, Atten };
+
+// The panel's handlers, the same in both windows.
+// Combo_ZUZMD_Probes: the entry of the chosen item is shown.
+void Probes_Panel_Choose(TProbe_Window Window);
+// Edit_ZUZMD_Probe_Ref: the text, cut to 16 bytes at a character boundary,
+// becomes the reference in the entry, the list and the field.
+void Probes_Panel_Ref_Edit(TProbe_Window Window);
+// A value button: the field of the shown entry (Freq as an integer).
+void Probes_Panel_Value(TProbe_Field Field, double Value);
+// "Add": the first free entry becomes "new..." with the defaults and is
+// shown; nothing when every entry is used.
+void Probes_Panel_Add(TProbe_Window Window);
+// "Remove": the shown entry is freed, the list rebuilt ("Ideal" included)
+// and its first entry shown.
+void Probes_Panel_Remove(TProbe_Window Window);
+// "Recover default data": after the user accepts, the built-in catalogue
+// replaces the whole catalogue and is written at once (a write that fails
+// is told and changes nothing).
+void Probes_Panel_Default(TProbe_Window Window);
+// "Done": the catalogue written to the file, then Exit_Panel := 1; a write
+// that fails is told on the window's message panel and the panel stays open
+// with the catalogue unchanged in memory and on disk. True when written.
+bool Probes_Panel_Done(TProbe_Window Window);
+
 // ---- Set-up -------------------------------------------------------------------------
 
 // The 2D/3D set-up (and the simulated 1D one): 0 done, -2 probes of

@@ -17,12 +17,9 @@
 // them is not reported at all, not even in the log (the name is right, only
 // its panel is missing). The control-names test fails once a name on the
 // list exists in a window description: it then leaves the list.
-// The probe lists of the catalogue panel and of the simulation window's 1D
-// set-up; the simulation window's controls that its set-up and run loops
-// name.
-inline constexpr std::array<std::string_view, 8> Controls_To_Come{
-    "Combo_ZUZMD_Probes",   "Combo_ZUZ_1D_Probe",  "Btn_Simul_MD_Para_Accept", "Btn_Simul_MD_VField_Accept",
-    "Btn_Simul_MD_Show_IQ", "Lbl_MD_Previous_PRF", "Lbl_Nb_Tot_Particules",    "Lbl_Simul_Prf_No"};
+// None today; a name to come goes in with the count:
+// std::array<std::string_view, 1> Controls_To_Come{"Btn_Name"}.
+inline constexpr std::array<std::string_view, 0> Controls_To_Come{};
 
 bool Control_To_Come(std::string_view Name);
 

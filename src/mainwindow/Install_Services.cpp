@@ -10,6 +10,7 @@
 #include "datafiles/RW_Settings.h"
 #include "engine/Data_File_Services.h"
 #include "engine/Error_Codes.h"
+#include "engine/Flow_2D3D_Services.h"
 #include "engine/Info.h"
 #include "engine/Instrument_Link.h"
 #include "engine/Main_Window_Services.h"
@@ -17,6 +18,7 @@
 #include "engine/Quor_Data.h"
 #include "engine/Tour_Services.h"
 #include "flow2d3d/MD_Compute.h"
+#include "flow2d3d/MD_Simul_Main.h"
 #include "instrument/FTDI_USB.h"
 #include "instrument/Packages_Main.h"
 #include "instrument/Ryn_Link.h"
@@ -148,6 +150,10 @@ void Install_All_Services(TMain_Scr& Main, TMain_Packages_Scr& Packages, uint64_
 
   // The 2D/3D flow measurement: reconstruction, probe catalogue, simulator.
   MD_Compute::Install();
+  // The simulation window, modally at the main window's place.
+  Flow_2D3D_Services().Show_MD_Simul_Window = [] {
+    if (Main_MD_Simul_Scr != nullptr && Main_Scr != nullptr) Main_MD_Simul_Scr->Show_Over(*Main_Scr);
+  };
 
   // The guided tour.
   TTour_Services& T = Tour_Services();

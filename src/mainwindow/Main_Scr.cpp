@@ -79,15 +79,6 @@ const TRyn_Plot::TXY_Curve* Reference_Curve(const TRyn_Plot* Plot) {
   return &Plot->XY_Curves[r];
 }
 
-// The offset code whose shift brings the centre of a dragged velocity scale
-// to code 0 (127 codes for half the scale). A degenerate range gives no offset.
-bool Offset_From_Scale(const TRyn_Plot* Plot, int32_t& Offset) {
-  const TRyn_Plot::TXY_Curve* c = Reference_Curve(Plot);
-  if (c == nullptr || !std::isfinite(c->Range_Y) || !std::isfinite(c->Vmin_Y) || c->Range_Y == 0) return false;
-  Offset = os::Round<int32_t>(-127.0 * (2.0 * c->Vmin_Y + c->Range_Y) / c->Range_Y);
-  return true;
-}
-
 // The offset global that a velocity-scale event of plot k changes: the
 // plot's own in 2D/3D, else Velocity_Offset.
 int32_t* Velocity_Offset_Of(int32_t k) {
@@ -108,6 +99,13 @@ T* Named(const gui::Control& Form, const std::string& Name) {
 
 void Post_Restart_Command() {
   if (!Is_Quit_Command(Q.Execution_Code)) Q.Execution_Code = Cmd_Restart;
+}
+
+bool Velocity_Offset_From_Scale(const TRyn_Plot* Plot, int32_t& Offset) {
+  const TRyn_Plot::TXY_Curve* c = Reference_Curve(Plot);
+  if (c == nullptr || !std::isfinite(c->Range_Y) || !std::isfinite(c->Vmin_Y) || c->Range_Y == 0) return false;
+  Offset = os::Round<int32_t>(-127.0 * (2.0 * c->Vmin_Y + c->Range_Y) / c->Range_Y);
+  return true;
 }
 
 TMain_Scr::TMain_Scr() : gui::Form(nullptr) {
@@ -147,6 +145,7 @@ TMain_Scr::TMain_Scr() : gui::Form(nullptr) {
   Register_Compare_Handlers();
   Register_Usf_Handlers();
   Register_Demo_Handlers();
+  Register_ZUZ_MD_Handlers();
   Widgets::Register_Classes();
   Main_Scr = this;
   try {
@@ -499,7 +498,7 @@ void TMain_Scr::Velocity_Offset_Changed(gui::Control* Sender) {
   if (Offset == nullptr) return;
   // Outside 2D/3D the offset is read from plot 1, whichever plot sent the event.
   int32_t v = 0;
-  if (!Offset_From_Scale(Q.Profil_Plot[In_ZUZ_MD() ? k : 1], v)) return;
+  if (!Velocity_Offset_From_Scale(Q.Profil_Plot[In_ZUZ_MD() ? k : 1], v)) return;
   *Offset = v;
   Post_Restart_Command();
 }

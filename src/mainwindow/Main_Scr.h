@@ -715,6 +715,10 @@ class TMain_Scr : public gui::Form {
   void Register_Compare_Handlers();
   void Register_Usf_Handlers();
   void Register_Demo_Handlers();
+  // The ZUZ mode menu, the probe-geometry and probe catalogue panels, the
+  // manual 2D/3D parameters panel and its fast-access twins
+  // (Main_Scr_ZUZ_MD.cpp).
+  void Register_ZUZ_MD_Handlers();
   void Create_Cursor_Buttons();
   void Create_CompPro_Legend_Buttons();
 };
@@ -722,6 +726,12 @@ class TMain_Scr : public gui::Form {
 // The program's main window (nullptr while there is none). Affi_Ryn, Panels
 // and the display set-up reach the window's controls through it.
 extern TMain_Scr* Main_Scr;
+
+// The Doppler-code offset that brings the centre of a dragged velocity scale
+// to the code 0 (127 codes for half the scale), from the plot's reference
+// curve; false for a degenerate scale (no offset).
+class TRyn_Plot;
+bool Velocity_Offset_From_Scale(const TRyn_Plot* Plot, int32_t& Offset);
 
 // Posts Cmd_Restart (reprogram and restart) unless a quit is already pending:
 // a quit command is never overwritten.

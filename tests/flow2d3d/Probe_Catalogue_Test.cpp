@@ -140,8 +140,9 @@ TEST_F(Probe_Lists, No_File_Writes_The_Built_In_Catalogue_And_Lists_It) {
   using MD_Compute::TProbe_Window;
   EXPECT_EQ(MD_Compute::Probe_List_Item(TProbe_Window::Simul, "Combo_ZUZ_2D_Tr_Emi", 17), 17);
   EXPECT_EQ(MD_Compute::Probe_List_Item(TProbe_Window::Main, "Combo_ZUZ_2D_Tr_Emi", 17), -1);
-  // The main window has no catalogue panel yet: nothing is listed for it.
-  EXPECT_EQ(MD_Compute::Probe_List_Item(TProbe_Window::Main, "Combo_ZUZMD_Probes", 3), -1);
+  // The main window's catalogue panel lists every probe but "Ideal".
+  EXPECT_EQ(MD_Compute::Probe_List_Item(TProbe_Window::Main, "Combo_ZUZMD_Probes", 3), 3);
+  EXPECT_EQ(MD_Compute::Probe_List_Item(TProbe_Window::Main, "Combo_ZUZMD_Probes", 17), -1);
 }
 
 TEST_F(Probe_Lists, A_Freed_Entry_Is_Skipped_And_Each_Item_Keeps_Its_Entry) {

@@ -59,6 +59,7 @@ class Html_Help_Viewer : public Help_Viewer {
     Open(help_file, context == 0 ? QStringLiteral("index.html") : QStringLiteral("context_%1.html").arg(context));
   }
   void Show_Contents(const std::string& help_file) override { Open(help_file, QStringLiteral("index.html")); }
+  void Show_Page(const std::string& help_file, const std::string& page) override { Open(help_file, qt::Str(page)); }
 
  private:
   void Open(const std::string& help_file, const QString& page) {

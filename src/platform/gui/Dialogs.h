@@ -42,6 +42,9 @@ class Help_Viewer {
   virtual ~Help_Viewer() = default;
   virtual void Show_Context(const std::string& help_file, int context) = 0;
   virtual void Show_Contents(const std::string& help_file) = 0;
+  // One page of the help file ("simulation.html"); its contents when the
+  // page is missing. A viewer without pages shows the contents.
+  virtual void Show_Page(const std::string& help_file, const std::string& /*page*/) { Show_Contents(help_file); }
 };
 
 Help_Viewer& Help();

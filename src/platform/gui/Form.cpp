@@ -121,6 +121,11 @@ int Form::Show_Modal() {
 }
 
 void Form::Close() {
+  if (OnCloseQuery) {
+    bool can_close = true;
+    Application::Guard([this, &can_close] { OnCloseQuery(this, can_close); });
+    if (!can_close) return;
+  }
   if (OnClose) Application::Guard([this] { OnClose(this); });
   if (in_modal_) {
     if (modal_result_ == mrNone) modal_result_ = mrCancel;

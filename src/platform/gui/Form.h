@@ -5,6 +5,7 @@
 //     Register_Handler("Btn_RecordChange_State", &TMain_Scr::Btn_RecordChange_State);
 //     Load_Description("Main_Scr"); }                 // throws Description_Error
 //   int r = dlg.Show_Modal();    // a handler ends it: Set_Modal_Result(gui::mrOk)
+#include <functional>
 #include <map>
 #include <string>
 
@@ -71,6 +72,9 @@ class Form : public Control {
 
   TNotify_Event OnCreate;
   TNotify_Event OnShow;
+  // Asked first when the window is asked to close (Close, the window
+  // manager's close button): a handler that clears Can_Close keeps it open.
+  std::function<void(Control* Sender, bool& Can_Close)> OnCloseQuery;
   TNotify_Event OnClose;
   TNotify_Event OnResize;  // the client size changed (also while hidden)
   TNotify_Event OnActivate;

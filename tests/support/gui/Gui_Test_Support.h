@@ -114,7 +114,9 @@ class Recording_Help_Viewer : public Help_Viewer {
   };
   void Show_Context(const std::string& f, int context) override { calls.push_back({f, context}); }
   void Show_Contents(const std::string& f) override { calls.push_back({f, -1}); }
+  void Show_Page(const std::string& f, const std::string& page) override { pages.push_back(f + "#" + page); }
   std::vector<Call> calls;
+  std::vector<std::string> pages;  // help file#page
 };
 
 }  // namespace gui::test
