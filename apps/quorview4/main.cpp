@@ -4,9 +4,9 @@
 // installed over them.
 #include <memory>
 
+#include "flow2d3d/MD_Simul_Main.h"
 #include "instrument/Packages_Main.h"
 #include "mainwindow/Install_Services.h"
-#include "mainwindow/MD_Simul_Main.h"
 #include "mainwindow/Main_Debug.h"
 #include "mainwindow/Main_Scr.h"
 #include "platform/gui/Application.h"
