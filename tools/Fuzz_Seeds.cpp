@@ -18,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "Demo_Data.h"
 #include "Firmware_Inputs.h"
 #include "Fuzz_Support.h"
 #include "datafiles/Compare_Files.h"
@@ -32,6 +33,7 @@
 #include "engine/Ryn_Init.h"
 #include "engine/Ryn_Init_Restart.h"
 #include "engine/Uti_Profile.h"
+#include "flow2d3d/MD_Compute.h"
 #include "instrument/Ispac.h"
 #include "instrument/Load.h"
 #include "instrument/Lattice.h"
@@ -836,7 +838,53 @@ void Cdp_Seeds() {
   fs::remove_all(dir);
 }
 
+// ---- zuzmd_probes: the built-in catalogue as the program writes it, one
+// with a probe of the user's, one with a freed entry; the bytes after a
+// catalogue pick the set-up's emitter and receivers and the gates.
+void Zuzmd_Probes_Seeds() {
+  quor_fuzz::Input input;
+  Q.Freq_Emi = 4000;
+  MD_Compute::Default_ZUZMD_Probes_File();
+  const Bytes built_in = File_Bytes(MD_Compute::Probes_File_Name());
+  Write("zuzmd_probes", "built_in", built_in);
+  TTR_Data& user = Q.TR_Data[18];
+  user = Q.TR_Data[10];
+  MD_Compute::Set_Probe_Ref(user, "user 4 MHz");
+  user.Diam_Us_Foc = 1.8;
+  user.Z_Foc = 20;
+  user.NV_Probe = Probe_User;
+  Bytes with_user(built_in.size());
+  std::memcpy(with_user.data(), Q.TR_Data.data(), with_user.size());
+  with_user.insert(with_user.end(), {8, 18, 40});
+  Write("zuzmd_probes", "user_entry", with_user);
+  Q.TR_Data[18].NV_Probe = Probe_Free;
+  Q.TR_Data[9].NV_Probe = Probe_Free;
+  Bytes freed(built_in.size());
+  std::memcpy(freed.data(), Q.TR_Data.data(), freed.size());
+  freed.insert(freed.end(), {9, 10, 5});
+  Write("zuzmd_probes", "freed_entry", freed);
+}
+
 }  // namespace
+
+// ---- demo_data: short recordings of the tour's recipes (make_demo_data):
+// a steady and a pulsating flow, the PRF sweep, the multiplexer's four
+// sequences over three channels, and a recording of one profile.
+void Demo_Data_Seeds() {
+  const fs::path dir = fs::temp_directory_path() / "quor_demo_data_seeds";
+  fs::create_directories(dir);
+  const struct {
+    const char* recipe;
+    std::int32_t profiles;
+    const char* name;
+  } seeds[] = {{"Demo1", 4, "steady"}, {"Demo3", 6, "pulsating"}, {"Demo16", 5, "prf_sweep"},
+               {"Demo25", 2, "multiplexer"}, {"Demo9", 1, "one_record"}};
+  for (const auto& s : seeds) {
+    Demo_Data::Make(s.recipe, dir.string(), s.profiles);
+    Write("demo_data", s.name, File_Bytes((dir / (std::string(s.recipe) + ".bdd")).string()));
+  }
+  fs::remove_all(dir);
+}
 
 int main(int argc, char** argv) {
   if (argc < 2 || (argc == 3 && std::string(argv[2]) != "--small") || argc > 3) {
@@ -863,8 +911,10 @@ int main(int argc, char** argv) {
     Preview_Seeds();
     Plen_Seeds();
     Ufd_Seeds();
+    Demo_Data_Seeds();
     // Comparison files are 164 KB each: built, not committed.
     if (!small) Cdp_Seeds();
+    Zuzmd_Probes_Seeds();
   } catch (const std::exception& e) {
     std::fprintf(stderr, "quor_fuzz_seeds: %s\n", e.what());
     return 1;

@@ -63,6 +63,7 @@ constexpr int32_t Err_CompPro_Nature = -10;     // curves of different nature ca
 
 // ---- 2D/3D set-up ---------------------------------------------------------------------------------
 constexpr int32_t Err_MD_Probe_Frequency = -2;  // emitter and receiver probes of different frequencies
+constexpr int32_t Err_MD_Bad_Probe = -3;        // a probe value or the sound speed cannot be used
 constexpr int32_t Err_MD_Range = -4;            // the depth range of the simulation is empty
 
 // ---- Release-4 USB link --------------------------------------------------------------------------

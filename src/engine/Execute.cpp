@@ -113,6 +113,14 @@ TOutcome Leave_Tour() {
   Q.Current_Demo_Mode = 0;
   Ryn_Init::Restore_Acquisition_Capacity();
   Parameter::Recall_Saved_Ryn_State();
+  // The instrument and model in use before the tour switched to the
+  // simulated one and loaded its recordings; the pointer free as before.
+  if (Q.Demo_Saved_Ryn_Model != 0) {
+    Q.Simul = Q.Demo_Saved_Simul;
+    Q.Ryn_Model = Q.Demo_Saved_Ryn_Model;
+    Q.Demo_Saved_Ryn_Model = 0;
+  }
+  Tour_Services().Restore_Demo_Clip_Rect();
   return Restart_Or_Mpx_Run();
 }
 
@@ -737,6 +745,15 @@ void Hide_Cursors_Display() {
   Q.Show_Cursors = false;
   W().Set_Visible("Pnl_Cursors_Values", false);
 }
+
+}  // namespace
+
+TTour_Entry Tour_Entry(int32_t Selected_Demo) {
+  if (Chapter_End(Selected_Demo) || Selected_Demo == 78 || Selected_Demo == 118) return TTour_Entry::Chapter_End;
+  return Has_Step_Routine(Selected_Demo) ? TTour_Entry::Step : TTour_Entry::None;
+}
+
+namespace {
 
 TOutcome Tour_Step() {
   const int32_t step = Q.Selected_Demo;

@@ -24,6 +24,12 @@ namespace Execute {
 
 int32_t Execute_Function();
 
+// What command 200 does at a tour position: runs its step routine, ends the
+// chapter (back to the choice; 78 and 118 close their chapter's displays
+// first), or nothing (it resumes).
+enum class TTour_Entry { None, Step, Chapter_End };
+TTour_Entry Tour_Entry(int32_t Selected_Demo);
+
 // Test hook: called with each command as the dispatcher takes it. An empty
 // function removes it.
 using Command_Observer = std::function<void(int32_t Code)>;

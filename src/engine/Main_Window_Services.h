@@ -144,6 +144,8 @@ struct TMain_Window_Services {
   std::function<void(const std::string& Control, double Value)> Set_Value = [](const std::string&, double) {};
   std::function<void(const std::string& Control, double Min)> Set_Min = [](const std::string&, double) {};
   std::function<void(const std::string& Control, double Max)> Set_Max = [](const std::string&, double) {};
+  // The step of a value button's arrows (nothing by default).
+  std::function<void(const std::string& Control, double Increment)> Set_Increment = [](const std::string&, double) {};
   // Combo_Show_Block: items "1" to Count, item Selected chosen.
   std::function<void(int32_t Count, int32_t Selected)> Fill_Combo_Show_Block = [](int32_t, int32_t) {};
 

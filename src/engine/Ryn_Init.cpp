@@ -20,6 +20,7 @@
 #include "engine/Ryn_Init_Restart.h"
 #include "engine/Uti.h"
 #include "platform/gui/Dialogs.h"
+#include "platform/gui/Pointer.h"
 #include "platform/os/Binary_File.h"
 #include "platform/os/Exceptions.h"
 #include "platform/os/Memory.h"
@@ -239,6 +240,10 @@ void Finish_Engine_State() {
   Q.Flg_Menu.NoMenu = 0;
   for (int32_t k = 1; k <= static_cast<int32_t>(std::size(Menu_Buttons)); ++k)
     Q.Flg_Menu.Btn_Name[k] = Menu_Buttons[k - 1];
+  // The tour's time unit (Cst_Demo_Time_Fast would run it a thousand times
+  // faster), and the clip rectangle its chapters give back.
+  Q.Cst_Demo_Time = Cst_Demo_Time_Slow;
+  Q.Demo_Org_Clip_Rect = gui::Pointer::Clipped() ? gui::Pointer::Clip() : gui::Rect{};
   for (int32_t i = 2; i <= Nb_Para_Settings; ++i) {
     Q.Selected_Setting.No = i;
     W().Init_Affi_SaveRecall_Settings();

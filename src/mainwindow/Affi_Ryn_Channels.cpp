@@ -10,6 +10,7 @@
 #include "engine/Main_Window_Services.h"
 #include "engine/Quor_Const.h"
 #include "engine/Quor_Data.h"
+#include "flow2d3d/MD_Compute.h"
 #include "mainwindow/Affi_Ryn.h"
 #include "mainwindow/Affi_Ryn_Refresh.h"
 #include "mainwindow/Ryn_Init_Graph.h"
@@ -24,20 +25,14 @@ constexpr double Thousand_Pi = 3141.5926535897932386;
 constexpr gui::TColor Channel_Red = 0x0000FF;    // $0000FF: a channel label one can click
 constexpr gui::TColor Channel_Green = 0x00FF00;  // the current channel
 
-// The reference of catalogue probe Index. The catalogue is not read yet, so
-// no probe has a reference and the probe lists select nothing.
-std::string Catalogue_Probe_Ref(int32_t /*Index*/) { return {}; }
-
-// Selects the first entry equal to Ref; none (no selection) when the list
-// lacks it.
-void Select_Probe(const char* Name, const std::string& Ref) {
+// Selects the item the probe loader filled from catalogue entry Entry (two
+// entries of one reference each keep their own item); none when the list
+// does not hold it.
+void Select_Probe(const char* Name, int32_t Entry) {
   gui::Combo_Box* c = Combo(Name);
   if (c == nullptr) return;
-  int Found = -1;
-  if (!Ref.empty())
-    for (int i = 0; i < c->Count() && Found < 0; ++i)
-      if (c->Item(i) == Ref) Found = i;
-  c->Set_Item_Index(Found);
+  const int32_t Item = MD_Compute::Probe_List_Item(MD_Compute::TProbe_Window::Main, Name, Entry);
+  c->Set_Item_Index(Item < c->Count() ? Item : -1);
 }
 
 void Sampling_Volume_2D3D() {
@@ -189,12 +184,10 @@ void Step_27_ZUZ_Mode_Buttons() {
 }
 
 void Step_28_ZUZ_2D3D_Panels() {
-  const std::string Emitter = Catalogue_Probe_Ref(Q.Tr_Data_Emi_Indice);
-  const std::string Receiver = Catalogue_Probe_Ref(Q.Tr_Data_Rec_Indice);
-  Select_Probe("Combo_ZUZ_2D_Tr_Emi", Emitter);
-  Select_Probe("Combo_ZUZ_3D_Tr_Emi", Emitter);
-  Select_Probe("Combo_ZUZ_2D_Tr_Rec", Receiver);
-  Select_Probe("Combo_ZUZ_3D_Tr_Rec", Receiver);
+  Select_Probe("Combo_ZUZ_2D_Tr_Emi", Q.Tr_Data_Emi_Indice);
+  Select_Probe("Combo_ZUZ_3D_Tr_Emi", Q.Tr_Data_Emi_Indice);
+  Select_Probe("Combo_ZUZ_2D_Tr_Rec", Q.Tr_Data_Rec_Indice);
+  Select_Probe("Combo_ZUZ_3D_Tr_Rec", Q.Tr_Data_Rec_Indice);
 
   for (const char* D : {"2D", "3D"}) {
     const std::string P = "Btn_ZUZ_" + std::string(D);

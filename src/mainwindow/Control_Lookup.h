@@ -20,8 +20,9 @@
 // control-names test fails while a name on it exists in a window description.
 // A name to come goes in with the count:
 // std::array<std::string_view, 1> Controls_To_Come{"Btn_Name"}.
-// The tour's chapter choice: its title and exit button.
-inline constexpr std::array<std::string_view, 2> Controls_To_Come{"Pnl_Demo_Title", "Btn_Demo_Cancel"};
+// The probe lists of the catalogue panel and of the simulation window's 1D
+// set-up.
+inline constexpr std::array<std::string_view, 2> Controls_To_Come{"Combo_ZUZMD_Probes", "Combo_ZUZ_1D_Probe"};
 
 bool Control_To_Come(std::string_view Name);
 

@@ -16,6 +16,8 @@
 #include "engine/Main_Window_Services.h"
 #include "engine/Parameter.h"
 #include "engine/Quor_Data.h"
+#include "engine/Tour_Services.h"
+#include "flow2d3d/MD_Compute.h"
 #include "instrument/FTDI_USB.h"
 #include "instrument/Packages_Main.h"
 #include "instrument/Ryn_Link.h"
@@ -27,6 +29,8 @@
 #include "mainwindow/Us_Field.h"
 #include "platform/gui/Application.h"
 #include "platform/gui/Std_Controls.h"
+#include "tour/Console.h"
+#include "tour/Demo_base.h"
 #include "widgets/Ryn_Plot.h"
 #include "widgets/Nv_Timer.h"
 
@@ -147,6 +151,15 @@ void Install_All_Services(TMain_Scr& Main, TMain_Packages_Scr& Packages, uint64_
   Compare::Install();
 
   // The 2D/3D flow measurement: reconstruction, probe catalogue, simulator.
+  MD_Compute::Install();
 
   // The guided tour.
+  TTour_Services& T = Tour_Services();
+  T.Demo_Start = Demo_base::Demo_Start;
+  T.Demo_Show_General_Info = Demo_base::Demo_Show_General_Info;
+  T.Demo_Step = Demo_base::Demo_Step;
+  T.Read_Demo_Data_File = Demo_base::Read_Demo_Data_File;
+  T.Restore_Demo_Clip_Rect = Demo_base::Restore_Demo_Clip_Rect;
+  T.Define_Demo_Legende = Demo_base::Define_Demo_Legende;
+  T.Move_Cursor_To = Console::Move_Cursor_To;
 }

@@ -12,6 +12,7 @@
 #include "engine/Info.h"
 #include "engine/Quor_Data.h"
 #include "mainwindow/Affi_Ryn.h"
+#include "mainwindow/Affi_Ryn_Refresh.h"
 #include "mainwindow/Handler_Words.h"
 #include "mainwindow/Control_Lookup.h"
 #include "mainwindow/Panels.h"
@@ -141,6 +142,7 @@ TMain_Scr::TMain_Scr() : gui::Form(nullptr) {
   Register_Debug_Handlers();
   Register_Compare_Handlers();
   Register_Usf_Handlers();
+  Register_Demo_Handlers();
   Widgets::Register_Classes();
   Main_Scr = this;
   try {
@@ -596,6 +598,9 @@ void Install_Controls_By_Name(TMain_Window_Services& C) {
   };
   C.Set_Max = [](const std::string& Name, double Max) {
     if (auto* v = Control_As<TNv_Value_Button_V1>(Name, "Set_Max", "value button")) v->SetBtn_Max(Max);
+  };
+  C.Set_Increment = [](const std::string& Name, double Increment) {
+    Affi_Ryn::Refresh::Step(Name.c_str(), Increment);
   };
 }
 

@@ -560,6 +560,31 @@ class TMain_Scr : public gui::Form {
   void Btn_Aliasing_Define_AcceptChange_State(gui::Control* Sender);
   void Btn_Aliasing_Define_CancelChange_State(gui::Control* Sender);
 
+  // ---- Guided tour: the chapter choice's buttons, the explanation panel's
+  // buttons and the Next button (handlers of tour/Demo_base.cpp).
+  // Each chapter button sets Selected_Demo to its chapter and Exit_Panel := 1.
+  void Btn_Demo_overviewChange_State(gui::Control* Sender);
+  void Btn_Demo_AssistedChange_State(gui::Control* Sender);
+  void Btn_Demo_ParameterChange_State(gui::Control* Sender);
+  void Btn_Demo_Moving_ScaleChange_State(gui::Control* Sender);
+  void Btn_Demo_FiltersChange_State(gui::Control* Sender);
+  void Btn_Demo_ComputeChange_State(gui::Control* Sender);
+  void Btn_Demo_CursorsChange_State(gui::Control* Sender);
+  void Btn_Demo_StoreChange_State(gui::Control* Sender);
+  void Btn_Demo_Save_ParaChange_State(gui::Control* Sender);
+  void Btn_Demo_ReadChange_State(gui::Control* Sender);
+  void Btn_Demo_TgcChange_State(gui::Control* Sender);
+  void Btn_Demo_ArtefactsChange_State(gui::Control* Sender);
+  void Btn_Demo_MpxChange_State(gui::Control* Sender);
+  void Btn_Demo_ZUZ_MDChange_State(gui::Control* Sender);
+  // The choice's exit: Exit_Panel := 2.
+  void Btn_Demo_CancelChange_State(gui::Control* Sender);
+  // Exit_Demo_Panel := 1 (Continue) or 2 (the exit).
+  void Btn_Pnl_Info_Demo_AcceptChange_State(gui::Control* Sender);
+  void Btn_Pnl_Demo_Info_CancelChange_State(gui::Control* Sender);
+  // Command 201.
+  void Btn_Pnl_Demo_NextChange_State(gui::Control* Sender);
+
   // ---- Comparison screen and the get-file panel's comparison selection.
   // (handlers of Main_Scr_Compare.cpp)
   // The command bar: each leaves Exit_Panel 0 so that the screen goes on,
@@ -680,6 +705,7 @@ class TMain_Scr : public gui::Form {
   void Register_Debug_Handlers();
   void Register_Compare_Handlers();
   void Register_Usf_Handlers();
+  void Register_Demo_Handlers();
   void Create_Cursor_Buttons();
   void Create_CompPro_Legend_Buttons();
 };

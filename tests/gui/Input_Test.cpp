@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <thread>
 
 #include "platform/gui/Application.h"
@@ -133,6 +134,34 @@ TEST_F(Input_Test, Pointer_Moves_Bring_Enter_And_Leave) {
   Point_At(form, 250, 150);
   EXPECT_FALSE(rec->Mouse_Inside());
   EXPECT_EQ(rec->log, (std::vector<std::string>{"enter", "leave"}));
+}
+
+TEST_F(Input_Test, A_Press_Acts_Where_The_Pointer_Was_When_It_Was_Made) {
+  Point_At(*rec, 20, 20);
+  rec->log.clear();
+  gui::Injector().Left_Down();
+  gui::Pointer::Set_Position(form.Client_To_Screen({250, 150}));  // away before the press is delivered
+  gui::Injector().Left_Up();
+  gui::Application::Instance().Process_Messages();
+  ASSERT_FALSE(rec->log.empty());
+  EXPECT_EQ(rec->log.front(), "down L");
+  EXPECT_NE(std::find(rec->log.begin(), rec->log.end(), "up L"), rec->log.end());
+}
+
+TEST_F(Input_Test, Where_The_Real_Pointer_Cannot_Move_The_Window_Still_Sees_The_Programs_Pointer_Move) {
+  gui::Pointer::Refuse_Real_Moves(true);
+  Point_At(form, 250, 150);
+  rec->log.clear();
+  Point_At(*rec, 5, 5);
+  EXPECT_EQ(Position(), rec->Client_To_Screen({5, 5}));
+  EXPECT_TRUE(rec->Mouse_Inside());
+  gui::Injector().Left_Down();
+  gui::Injector().Left_Up();
+  gui::Application::Instance().Process_Messages();
+  Point_At(form, 250, 150);
+  EXPECT_FALSE(rec->Mouse_Inside());
+  gui::Pointer::Refuse_Real_Moves(false);
+  EXPECT_EQ(rec->log, (std::vector<std::string>{"enter", "down L", "up L", "click", "leave"}));
 }
 
 TEST_F(Input_Test, Clip_Rectangle_Clamps_The_Pointer_And_One_Pixel_Freezes_It) {

@@ -253,7 +253,8 @@ TEST_F(Tour_Start, During_A_Replay_Only_The_Warning_Is_Shown) {
 }
 
 TEST_F(Tour_Start, Without_The_Tour_The_Button_Only_Posts_A_Restart) {
-  // The services as the program has them until the tour is installed.
+  // The services' defaults, as without the tour.
+  Tour_Services() = TTour_Services{};
   Press_Now("Btn_DemoTutorial");
   EXPECT_EQ(Q.Execution_Code, Cmd_Restart);
   EXPECT_EQ(Q.Save_Ryn_State_Counter, 0);
@@ -282,6 +283,51 @@ TEST_F(Tour_Start, A_Welcome_Continued_Pushes_The_State_And_Starts_The_Tour_On_T
   EXPECT_TRUE(Simul_At_Start);
   EXPECT_EQ(Q.Execution_Code, Cmd_None);  // the tour posts its own commands
   EXPECT_TRUE(Asked.Questions.empty());
+}
+
+// The tour replaces the profile memory with its recordings: profiles the
+// user recorded and never stored are asked about first; live profiles are not.
+TEST_F(Tour_Start, Recorded_Profiles_Never_Stored_Are_Asked_About_First) {
+  const Question Unsaved{"WARNING", "The current data has not been saved", "Would you like to exit anyway?", "No",
+                         "Yes"};
+  const struct {
+    const char* Name;
+    std::function<void()> State;
+    std::vector<int32_t> Answers;
+    bool Asked, Started;
+  } Cases[] = {
+      {"live profiles", [] {}, {}, false, true},
+      {"recording, No", [] { Q.Record_future = true; }, {2}, true, false},
+      {"recording, Yes", [] { Q.Record_future = true; }, {1}, true, true},
+      {"paused recorder, No", [] { Q.Pause = -1; }, {2}, true, false},
+      {"a second block, Yes", [] { Q.No_Block = 2; }, {1}, true, true},
+  };
+  Install_Tour(1);
+  for (const auto& c : Cases) {
+    SCOPED_TRACE(c.Name);
+    Q.Record_future = false;
+    Q.Pause = 0;
+    Q.No_Block = 1;
+    Q.Current_Demo_Mode = 0;
+    Q.Save_Ryn_State_Counter = 0;
+    Q.Execution_Code = Cmd_None;
+    Q.Simul = false;
+    Welcomes = Starts = 0;
+    Asked.Questions.clear();
+    c.State();
+    Asked.Answers.assign(c.Answers.begin(), c.Answers.end());
+    Press_Now("Btn_DemoTutorial");
+    EXPECT_EQ(Asked.Questions, c.Asked ? std::vector<Question>{Unsaved} : std::vector<Question>{});
+    EXPECT_EQ(Welcomes, c.Started ? 1 : 0);
+    EXPECT_EQ(Starts, c.Started ? 1 : 0);
+    if (!c.Started) {
+      // "No": everything stays as it was.
+      EXPECT_EQ(Q.Current_Demo_Mode, 0);
+      EXPECT_EQ(Q.Save_Ryn_State_Counter, 0);
+      EXPECT_EQ(Q.Execution_Code, Cmd_None);
+      EXPECT_FALSE(Q.Simul);
+    }
+  }
 }
 
 // ---- Filters menu --------------------------------------------------------------------------

@@ -394,13 +394,21 @@ TEST_F(Mpx_Menu, A_Refused_Run_Posts_Nothing_And_Brings_The_Pointer_To_The_Chann
     bool operator==(const Glide&) const = default;
   };
   std::vector<Glide> Glides;
-  for (const bool Hooked : {true, false}) {
-    SCOPED_TRACE(Hooked ? "tour hook" : "default");
+  // The program's own glide moves in steps: the pointer at each message pass.
+  const auto Installed = Tour_Services().Move_Cursor_To;
+  std::vector<gui::Point> Steps;
+  Main_Window_Services().Process_Messages = [&] { Steps.push_back(gui::Pointer::Position()); };
+  enum TGlide { Hooked, Default, Program };
+  for (const TGlide How : {Hooked, Default, Program}) {
+    SCOPED_TRACE(How == Hooked ? "tour hook" : How == Default ? "default" : "the program's glide");
     Glides.clear();
-    if (Hooked)
+    Steps.clear();
+    if (How == Hooked)
       Tour_Services().Move_Cursor_To = [&](int32_t X, int32_t Y, int32_t T) { Glides.push_back({X, Y, T}); };
-    else
+    else if (How == Default)
       Tour_Services().Move_Cursor_To = TTour_Services{}.Move_Cursor_To;
+    else
+      Tour_Services().Move_Cursor_To = Installed;
     Asked.Questions.clear();
     gui::Pointer::Set_Position(5, 5);
     // One channel only: the check refuses with its own message.
@@ -417,11 +425,13 @@ TEST_F(Mpx_Menu, A_Refused_Run_Posts_Nothing_And_Brings_The_Pointer_To_The_Chann
     const gui::Control& Menu = Get("Pnl_Menu");
     const Glide Expected{Button.Client_To_Screen({0, 0}).X + Button.Width() / 2,
                          Menu.Client_To_Screen({0, 0}).Y + Menu.Height() / 2, 100};
-    if (Hooked) {
+    if (How == Hooked) {
       EXPECT_EQ(Glides, std::vector<Glide>{Expected});
     } else {
       EXPECT_EQ(gui::Pointer::Position().X, Expected.X);
       EXPECT_EQ(gui::Pointer::Position().Y, Expected.Y);
+      // The default puts it there at once; the program's glide takes steps.
+      EXPECT_EQ(Steps.size() > 1, How == Program);
     }
   }
 }

@@ -4,6 +4,8 @@
 #include <QElapsedTimer>
 #include <QtGlobal>
 
+#include "platform/gui/Types.h"
+
 namespace gui::internal {
 
 // Timestamp of the last press the application saw, and the time since.
@@ -16,6 +18,12 @@ Press_Clock& Last_Press();
 // The pointer's clip handling of one mouse event (global position):
 // true when the event must be swallowed.
 bool Pointer_Filter(int type, int x, int y, int button);
+
+// A pointer move to p (screen) delivered to the window under it, as the
+// platform would deliver a real one.
+void Deliver_Move(Point p);
+// Tests: the platform refuses to move the real pointer (as under Wayland).
+bool Real_Moves_Refused();
 
 // The owner-drawn controls waiting for their display frame go to the screen:
 // those whose frame is over, or all of them (before the program waits).

@@ -41,16 +41,38 @@ struct Action {
   enum Kind { Button_Down, Button_Up, Key } kind;
   Qt::MouseButton button = Qt::NoButton;
   std::uint16_t vk = 0;
+  Point at{};  // a button event acts where the pointer was when it was made
 };
+
+QWindow* Window_At(Point p) {
+  // An open drop-down list, then a modal window, take the input meant for
+  // the windows below them; then the active window, then any under the point.
+  if (QWidget* popup = QApplication::activePopupWidget(); popup && popup->windowHandle()) return popup->windowHandle();
+  if (QWindow* modal = QGuiApplication::modalWindow()) return modal;
+  if (QWindow* active = QGuiApplication::focusWindow(); active && active->geometry().contains(QPoint(p.X, p.Y)))
+    return active;
+  const auto windows = QGuiApplication::topLevelWindows();
+  for (auto it = windows.rbegin(); it != windows.rend(); ++it)
+    if ((*it)->isVisible() && (*it)->geometry().contains(QPoint(p.X, p.Y))) return *it;
+  return nullptr;
+}
+
+// A timestamp on the clock of the last press the application saw, so
+// that Qt measures the double-click time on real intervals.
+int Timestamp() {
+  const auto& last = internal::Last_Press();
+  const qint64 since = last.since.isValid() ? last.since.elapsed() : 1000000;
+  return static_cast<int>(last.timestamp + static_cast<quint64>(since));
+}
 
 // Queues the input and delivers it from a posted event, so that it arrives
 // at the next message processing, in order.
 class Real_Injector : public Input_Injector, public QObject {
  public:
-  void Left_Down() override { Queue({Action::Button_Down, Qt::LeftButton}); }
-  void Left_Up() override { Queue({Action::Button_Up, Qt::LeftButton}); }
-  void Right_Down() override { Queue({Action::Button_Down, Qt::RightButton}); }
-  void Right_Up() override { Queue({Action::Button_Up, Qt::RightButton}); }
+  void Left_Down() override { Queue({Action::Button_Down, Qt::LeftButton, 0, Pointer::Position()}); }
+  void Left_Up() override { Queue({Action::Button_Up, Qt::LeftButton, 0, Pointer::Position()}); }
+  void Right_Down() override { Queue({Action::Button_Down, Qt::RightButton, 0, Pointer::Position()}); }
+  void Right_Up() override { Queue({Action::Button_Up, Qt::RightButton, 0, Pointer::Position()}); }
   void Key_Down(std::uint16_t vk) override { Queue({Action::Key, Qt::NoButton, vk}); }
 
  protected:
@@ -70,33 +92,12 @@ class Real_Injector : public Input_Injector, public QObject {
     QCoreApplication::postEvent(this, new QEvent(kDeliver));
   }
 
-  static QWindow* Window_At(Point p) {
-    // An open drop-down list, then a modal window, take the input meant for
-    // the windows below them; then the active window, then any under the point.
-    if (QWidget* popup = QApplication::activePopupWidget(); popup && popup->windowHandle()) return popup->windowHandle();
-    if (QWindow* modal = QGuiApplication::modalWindow()) return modal;
-    if (QWindow* active = QGuiApplication::focusWindow(); active && active->geometry().contains(QPoint(p.X, p.Y)))
-      return active;
-    const auto windows = QGuiApplication::topLevelWindows();
-    for (auto it = windows.rbegin(); it != windows.rend(); ++it)
-      if ((*it)->isVisible() && (*it)->geometry().contains(QPoint(p.X, p.Y))) return *it;
-    return nullptr;
-  }
-
-  // A timestamp on the clock of the last press the application saw, so
-  // that Qt measures the double-click time on real intervals.
-  static int Timestamp() {
-    const auto& last = internal::Last_Press();
-    const qint64 since = last.since.isValid() ? last.since.elapsed() : 1000000;
-    return static_cast<int>(last.timestamp + static_cast<quint64>(since));
-  }
-
   void Deliver(const Action& a) {
     if (a.kind == Action::Key) {
       Deliver_Key(a.vk);
       return;
     }
-    const Point p = Pointer::Position();
+    const Point p = a.at;
     QWindow* w = Window_At(p);
     const QEvent::Type type = a.kind == Action::Button_Down ? QEvent::MouseButtonPress : QEvent::MouseButtonRelease;
     if (a.kind == Action::Button_Down)
@@ -141,6 +142,18 @@ class Real_Injector : public Input_Injector, public QObject {
 Input_Injector* g_injector = nullptr;
 
 }  // namespace
+
+namespace internal {
+
+void Deliver_Move(Point p) {
+  QWindow* w = Window_At(p);
+  if (!w) return;
+  const QPointF global(p.X, p.Y);
+  qt_handleMouseEvent(w, w->mapFromGlobal(global), global, QGuiApplication::mouseButtons(), Qt::NoButton,
+                      QEvent::MouseMove, QGuiApplication::keyboardModifiers(), Timestamp());
+}
+
+}  // namespace internal
 
 Input_Injector& Injector() {
   if (g_injector) return *g_injector;

@@ -20,6 +20,7 @@ struct Pointer_State {
   // real one (Wayland); forgotten as soon as the real pointer moves.
   std::optional<Point> emulated;
   Qt::MouseButtons swallowed;
+  bool refuse_real_moves = false;
 };
 
 Pointer_State& State() {
@@ -54,13 +55,20 @@ Point Position() {
 
 void Set_Position(Point p) {
   p = Clamp(p, Clip());
-  QCursor::setPos(p.X, p.Y);
+  if (!internal::Real_Moves_Refused()) QCursor::setPos(p.X, p.Y);
   const QPoint q = QCursor::pos();
-  if (q.x() == p.X && q.y() == p.Y)
+  if (q.x() == p.X && q.y() == p.Y) {
     State().emulated.reset();
-  else
-    State().emulated = p;
+    return;
+  }
+  const bool moved = !State().emulated || !(*State().emulated == p);
+  State().emulated = p;
+  // The window under the program's own pointer sees the move as it would
+  // see the real pointer's: hover, enter and leave, drags.
+  if (moved) internal::Deliver_Move(p);
 }
+
+void Refuse_Real_Moves(bool Refuse) { State().refuse_real_moves = Refuse; }
 
 void Set_Clip(const Rect& r) {
   const Rect s = Screen_Rect();
@@ -79,6 +87,8 @@ void Clear_Clip() { State().clip.reset(); }
 }  // namespace Pointer
 
 namespace internal {
+
+bool Real_Moves_Refused() { return State().refuse_real_moves; }
 
 // Real pointer moves outside the clip are brought back; presses outside it
 // (and their releases) are swallowed.

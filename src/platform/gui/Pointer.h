@@ -2,7 +2,8 @@
 // The mouse pointer in screen coordinates, and its clip rectangle, kept by
 // the program: positions are clamped to it, real moves confined to it,
 // presses outside it swallowed. The real pointer moves where the platform
-// allows it (X11); elsewhere the program's own position is used.
+// allows it (X11); elsewhere the program keeps its own position, and the
+// window under it receives the moves as it would receive the real pointer's.
 //   gui::Point p = gui::Pointer::Position();
 //   gui::Rect old = gui::Pointer::Clip();
 //   gui::Pointer::Set_Clip({p.X, p.Y, p.X + 1, p.Y + 1});   // freezes it
@@ -21,5 +22,8 @@ void Set_Clip(const Rect& r);  // clamped to the screen; an empty one clears
 void Clear_Clip();
 bool Clipped();
 bool Inside_Clip(Point p);
+
+// Tests: behave as a platform that cannot move the real pointer (Wayland).
+void Refuse_Real_Moves(bool Refuse);
 
 }  // namespace gui::Pointer

@@ -7,6 +7,8 @@
 
 #include "engine/Quor_Data.h"
 #include "engine/Services.h"
+#include "flow2d3d/Simul_MD_Window.h"
+#include "flow2d3d/simul_md.h"
 #include "mainwindow/Control_Lookup.h"
 #include "mainwindow/Install_Services.h"
 #include "mainwindow/Panels.h"
@@ -38,6 +40,9 @@ Main_Window::Main_Window(int Client_Width, int Client_Height) {
 
 Main_Window::~Main_Window() {
   Reset_All_Services();
+  // The 2D/3D simulator's window seam and state, beyond the engine's reach.
+  Simul_MD_Window::Reset();
+  simul_md::Reset();
   Panels::Set_Message_Pump(nullptr);
   Panels::Reset();
   gui::Pointer::Clear_Clip();
