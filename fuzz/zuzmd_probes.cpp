@@ -4,7 +4,7 @@
 // entries and one profile of receiver frequencies is reconstructed. The
 // loader ignores bytes beyond the catalogue; the first three of them pick
 // the emitter's and the receivers' entries and the number of gates (without
-// them: the factory choice, entries 4 and 7). Whatever the probes, no value
+// them: the factory choice, entries 4 and 7, 8 gates). Whatever the probes, no value
 // that is not a number may reach a coefficient or a curve.
 #include <cmath>
 #include <cstddef>
@@ -38,7 +38,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::size_t tail = static_cast<std::size_t>(TR_Data_File_Size);
   Q.Tr_Data_Emi_Indice = size > tail ? data[tail] % Nb_TR_Data : 4;
   Q.Tr_Data_Rec_Indice = size > tail + 1 ? data[tail + 1] % Nb_TR_Data : 7;
-  Q.Nb_Gates = size > tail + 2 ? data[tail + 2] % 64 + 1 : 20;
+  // A few gates: with absurdly wide beams every gate's scan and walk run to
+  // their 1 m bounds, 200,000 points per gate and receiver.
+  Q.Nb_Gates = size > tail + 2 ? data[tail + 2] % 8 + 1 : 8;
   Q.Freq_AD = 20000;
   Q.Sound_Speed = 1480;
   Q.Mpx_Mode = Bit_Words::Set_Bit(Bit_Words::Set_Bit(0, Bit_Words::Mpx_ZUZ_MD_Bit), Bit_Words::Mpx_3D_Bit);

@@ -7,6 +7,8 @@
 #include <functional>
 #include <numbers>
 #include <random>
+#include <array>
+#include <cstdlib>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -28,9 +30,12 @@
 #include "engine/Tgc_Gain.h"
 #include "engine/Uti.h"
 #include "engine/run_applic_uti.h"
+#include "flow2d3d/MD_Compute.h"
+#include "flow2d3d/simul_md.h"
 #include "instrument/Sharc.h"
 #include "platform/os/Clock.h"
 #include "platform/os/Numeric.h"
+#include "platform/os/Paths.h"
 #include "widgets/Nv_MathCompo.h"
 #include "widgets/Nv_Timer.h"
 
@@ -79,13 +84,22 @@ class TNoise {
 
 uint8_t Byte(double v) { return static_cast<uint8_t>(std::clamp(os::Round<int32_t>(v), 0, 255)); }
 
+// The receivers' Doppler frequencies of one 2D profile as the simulator of
+// the 2D/3D simulation window found them, at its own gates.
+struct TMD_Profile {
+  std::vector<double> Depth_mm;
+  std::vector<std::array<double, 2>> Fd_Hz;  // receivers 1 and 2
+};
+
 // Each call gives the raw result of one profile of the current channel, as
 // the DSP delivers it, paced on the virtual clock by the set-up's time
-// between profiles.
+// between profiles. With 2D profiles each receiver's frequency sub-block
+// takes the simulated frequency of the gate nearest in depth.
 class TScenario_Source final : public TResult_Reader {
  public:
-  TScenario_Source(const TScene& Scene, os::Virtual_Clock& Clock, uint64_t Seed)
-      : FScene(Scene), FClock(Clock), FNoise(Seed) {}
+  TScenario_Source(const TScene& Scene, os::Virtual_Clock& Clock, uint64_t Seed,
+                   const std::vector<TMD_Profile>* MD = nullptr)
+      : FScene(Scene), FClock(Clock), FNoise(Seed), FMD(MD) {}
 
   int32_t Read_Result_ADSP21262(int32_t, int32_t, bool& Clear_FiFo_Flg) override {
     Clear_FiFo_Flg = true;
@@ -164,8 +178,25 @@ class TScenario_Source final : public TResult_Reader {
     return std::max(a, 0.0) * std::pow(10.0, Gain_dB(Gate) / 20);
   }
 
+  // Receiver k's frequency at a measured gate, coded on the measurement's scale.
+  uint8_t Frequency_Code(int32_t k, int32_t Gate) const {
+    if (FMD == nullptr || FMD->empty()) return 0;
+    const TMD_Profile& p = (*FMD)[static_cast<size_t>(FProfiles) % FMD->size()];
+    const double d = Q.MD_Depths[std::clamp(Gate, 1, Nb_Gates_max)];
+    size_t best = 0;
+    for (size_t i = 1; i < p.Depth_mm.size(); ++i)
+      if (std::fabs(p.Depth_mm[i] - d) < std::fabs(p.Depth_mm[best] - d)) best = i;
+    if (p.Depth_mm.empty() || std::fabs(p.Depth_mm[best] - d) > 2.0) return 0;
+    const double factor = k == 1 ? Q.Coded_Value_To_Frequency_For_Tr1 : Q.Coded_Value_To_Frequency_For_Tr2;
+    if (!(std::fabs(factor) > 0)) return 0;
+    // The phase wraps as the instrument's does.
+    return static_cast<uint8_t>(os::Round<int64_t>(p.Fd_Hz[best][static_cast<size_t>(k - 1)] / factor) & 0xFF);
+  }
+
   uint8_t Value(uint8_t Data_Type, int32_t Gate, double t_s) {
     switch (Data_Type) {
+      case Data_Type_Frequency_TR1: return Frequency_Code(1, Gate);
+      case Data_Type_Frequency_TR2: return Frequency_Code(2, Gate);
       case Data_Type_Velocity:
         return static_cast<uint8_t>(static_cast<int8_t>(
             static_cast<uint8_t>(os::Round<int32_t>(Velocity_Codes(Depth_Of(Gate), t_s)) & 0xFF)));
@@ -180,6 +211,7 @@ class TScenario_Source final : public TResult_Reader {
   TNoise FNoise;
   TNv_Timer_V2 FStamps;
   int64_t FProfiles = 0;
+  const std::vector<TMD_Profile>* FMD;
 };
 
 // ---- The program around a recipe ------------------------------------------------------------------
@@ -192,6 +224,14 @@ struct TProgram {
     Reset_Quor_Data();
     Parameter::Reset_Parameter_Unit();
     Reset_All_Services();
+    // The files the program keeps beside itself (probe catalogue, error log)
+    // go to a directory of the tool's own.
+    std::filesystem::create_directories(Scratch_Dir());
+    os::Set_Program_Dir(Scratch_Dir());
+    Q.Quor_Dir = os::Program_Dir();
+    MD_Compute::Reset();
+    simul_md::Reset();
+    MD_Compute::Install();
     os::Set_Clock(&Clock);
     // The waits of the restart pass at once; the recorded pace is the
     // source's own.
@@ -213,13 +253,32 @@ struct TProgram {
     Q.Current_Channel = 1;
     Q.Tgc_Mode = 0;
     Q.Tgc_Start = Tgc_Gain::Byte_Of_dB(12);
+    MD_Compute::Default_ZUZMD_Probes_File();
+    // Every channel starts with the factory set-up, as in a new
+    // configuration; the recipe changes the ones it uses.
+    Parameter::Compute_Para();
+    for (int32_t c = Nb_Channels; c >= 1; --c) {
+      Q.Current_Channel = c;
+      Parameter::Write_Para_Fct_And_Tgc(c);
+    }
   }
   ~TProgram() {
     Result_Block::Install_Simulated_Reader(nullptr);
     Ryn_Init::End_And_Close(0);
     Info::Set_Show_Info_Handler(nullptr);
+    MD_Compute::Reset();
+    simul_md::Reset();
     Reset_All_Services();
     os::Set_Clock(nullptr);
+  }
+  // A directory of this run, emptied and removed at the end.
+  static std::string Scratch_Dir() {
+    static const std::string dir = [] {
+      std::string t = (std::filesystem::temp_directory_path() / "quor_demo_data_XXXXXX").string();
+      if (mkdtemp(t.data()) == nullptr) throw std::runtime_error("no scratch directory");
+      return t + "/";
+    }();
+    return dir;
   }
   TProgram(const TProgram&) = delete;
   TProgram& operator=(const TProgram&) = delete;
@@ -308,6 +367,35 @@ void Custom_Tgc(int32_t From, int32_t To, double Cell_dB) {
   Q.Tgc_Custom_Gate_To = To;
 }
 
+// Chapter 140's 2D set-up: channel 10, emitter entry 8 and receivers entry
+// 10 (both 4 MHz probes), 25 mm apart, their axes at 75 degrees to the
+// line of the faces; with the values that step 141 types (first depth 40
+// mm, 58 gates, PRF period 418 us, scale factors 2136 and 942), receiver
+// 2's origin moved by step 142, and the Vy-Vz vectors of step 144.
+void Two_D(int32_t Measured_Data, bool Step_141, int32_t Tr2_Offset, bool Vectors) {
+  Q.Assisted_Mode = false;
+  Q.Current_Channel = 10;
+  Q.Mpx_Mode = Set_Bit(0, Bit_Words::Mpx_ZUZ_MD_Bit);
+  Q.Measured_Data = Measured_Data;
+  Q.MD_Execution_Mode = -1;
+  Q.Tr_Data_Emi_Indice = 8;
+  Q.Tr_Data_Rec_Indice = 10;
+  Parameter::Compute_Freq_Emi(4000);
+  Q.MD_Dist_EmiRec = 250;
+  Q.MD_Doppler_Angle = 75;
+  Q.MD_Dec_Tr1 = Q.MD_Dec_Tr2 = Q.MD_Dec_Tr3 = 0;
+  if (Step_141) {
+    Q.MD_Depth_From = 4000;
+    Q.Nb_Gates = 58;
+    Q.Prf_Periode_us = 418;
+    Q.MD_Scale_Angle_Tr1 = 2136;
+    Q.MD_Scale_Angle_Tr2 = 942;
+  }
+  Q.Tr2_Frequency_Offset = Tr2_Offset;
+  if (Vectors) Q.Display_Mode = Set_Bit(Bit_Words::Clear_Bit(Bit_Words::Clear_Bit(Q.Display_Mode, 3), 4), 2);
+  Keep_Channel();
+}
+
 // ---- Recipes ------------------------------------------------------------------------------------------
 
 struct TRecipe {
@@ -316,6 +404,7 @@ struct TRecipe {
   int32_t Model;
   int32_t Profiles;  // per block (single channel)
   std::function<void(TScene&)> Set_Up;
+  bool Two_D_Flow = false;  // the receivers' frequencies come from the 2D/3D simulator
 };
 
 const std::vector<TRecipe>& Recipes() {
@@ -442,8 +531,78 @@ const std::vector<TRecipe>& Recipes() {
          Q.Current_Channel = 3;
          Parameter::Read_Para_Fct_And_Tgc(3);
        }},
+      {"Demo30", "Tour: ZUZ 2D, the Doppler frequencies of the two receivers", Model_RynD, 80,
+       [](TScene&) { Two_D(Meas_ZUZ_2D_Frequency, false, 0, false); }, true},
+      {"Demo31", "Tour: ZUZ 2D from 40 mm, 58 gates, PRF period 418 us", Model_RynD, 80,
+       [](TScene&) { Two_D(Meas_ZUZ_2D_Frequency, true, 0, false); }, true},
+      {"Demo32", "Tour: ZUZ 2D, receiver 2's origin moved", Model_RynD, 80,
+       [](TScene&) { Two_D(Meas_ZUZ_2D_Frequency, true, -95, false); }, true},
+      {"Demo33", "Tour: ZUZ 2D, the velocity components", Model_RynD, 80,
+       [](TScene&) { Two_D(Meas_ZUZ_2D_Velocity, true, -95, false); }, true},
+      {"Demo34", "Tour: ZUZ 2D, the velocity vectors", Model_RynD, 80,
+       [](TScene&) { Two_D(Meas_ZUZ_2D_Velocity, true, -95, true); }, true},
   };
   return r;
+}
+
+// The flow of the 2D recordings, for the simulator: a source beside the
+// emitter at the probes' level, the speed falling from 120 mm/s at the
+// first depth to 80 mm/s at the last. Echoes down to 120 dB below the
+// strongest count, so that the receivers hear the first depths too, where
+// their beams only just meet the emitter's.
+void Flow_2D() {
+  Q.MD_Simul_VField = 0;
+  Q.Xsrc = 0;
+  Q.Ysrc = -20;
+  Q.Zsrc = 0;
+  Q.MD_Simul_V_From = 1200;
+  Q.MD_Simul_V_To = 800;
+  Q.Densite_Part = 10000;
+  Q.MD_Attenuation_Max_dB = 120;
+  Q.MD_Liquid_Attenuation = 0;
+}
+
+// The receivers' frequencies of Count profiles of a 2D recipe, by the
+// simulator over the depths its set-up measures.
+std::vector<TMD_Profile> Simulate_2D(const TRecipe& Recipe, int32_t Count, uint64_t Seed) {
+  double From_mm = 0, To_mm = 0;
+  {
+    TProgram program(Recipe.Model);
+    TScene scene;
+    Recipe.Set_Up(scene);
+    Ryn_Init::Update_And_Restart();
+    if (Q.Nb_Gates < 1) throw std::runtime_error(std::string(Recipe.Name) + ": no 2D gate");
+    From_mm = Q.MD_Depths[1];
+    To_mm = Q.MD_Depths[Q.Nb_Gates];
+  }
+  TProgram program(Recipe.Model);
+  TScene scene;
+  Recipe.Set_Up(scene);
+  // The simulation window's set-up of the same probes over that range.
+  Q.Mpx_Mode = Set_Bit(Q.Mpx_Mode, Bit_Words::Mpx_Simul_Window_Bit);
+  Q.MD_Execution_Mode = 0;
+  Q.MD_Depth_From = os::Round<int32_t>(100 * From_mm) - 100;
+  Q.MD_Simul_Depth_To = os::Round<int32_t>(100 * To_mm) + 100;
+  Q.Nprf = 32;
+  Flow_2D();
+  simul_md::Seed(Seed);
+  if (MD_Compute::Init_ZUZ_MD_Mode() != 0 || !Q.Simul_Setup_Done || Q.Sim_Nb_Part <= 0)
+    throw std::runtime_error(std::string(Recipe.Name) + ": the simulator's set-up was refused");
+  std::vector<TMD_Profile> profiles;
+  for (int32_t n = 0; n < Count; ++n) {
+    simul_md::TStore_Owner owner;
+    if (!simul_md::Reserve_Particle_Store(Q.Sim_Nb_Part) || !simul_md::Simulate_Profile(nullptr))
+      throw std::runtime_error(std::string(Recipe.Name) + ": the simulator could not run");
+    simul_md::Compute_Frequency();
+    TMD_Profile p;
+    for (int32_t g = 1; g <= Q.Nb_Gates; ++g) {
+      p.Depth_mm.push_back(Q.MD_Depths[g]);
+      p.Fd_Hz.push_back({simul_md::Fd_Code(1, g) * Q.Coded_Value_To_Frequency_For_Tr1,
+                         simul_md::Fd_Code(2, g) * Q.Coded_Value_To_Frequency_For_Tr2});
+    }
+    profiles.push_back(std::move(p));
+  }
+  return profiles;
 }
 
 const TRecipe& Recipe_Named(const std::string& Name) {
@@ -467,7 +626,16 @@ std::vector<std::string> Names() {
 }
 
 void Make(const std::string& Name, const std::string& Dir, int32_t Max_Profiles) {
+  // The scratch directory goes after the programs of the recipe.
+  struct TScratch_Cleaner {
+    ~TScratch_Cleaner() {
+      std::error_code e;
+      std::filesystem::remove_all(TProgram::Scratch_Dir(), e);
+    }
+  } cleaner;
   const TRecipe& recipe = Recipe_Named(Name);
+  const int32_t count = Max_Profiles > 0 ? std::min(Max_Profiles, recipe.Profiles) : recipe.Profiles;
+  const std::vector<TMD_Profile> md = recipe.Two_D_Flow ? Simulate_2D(recipe, count, Seed_Of(Name)) : std::vector<TMD_Profile>{};
   TProgram program(recipe.Model);
   TScene scene;
   recipe.Set_Up(scene);
@@ -490,7 +658,7 @@ void Make(const std::string& Name, const std::string& Dir, int32_t Max_Profiles)
   Q.Nb_Profiles_Max = mpx ? 4000 : Q.Nb_Profiles_Max_In_Block;
   Parameter::Write_Para_Nb_Profiles_Max_In_Block(Q.Current_Channel);
 
-  TScenario_Source source(scene, program.Clock, Seed_Of(Name));
+  TScenario_Source source(scene, program.Clock, Seed_Of(Name), recipe.Two_D_Flow ? &md : nullptr);
   Result_Block::Install_Simulated_Reader(&source);
   Ryn_Init::Update_And_Restart();
   if (mpx && Ryn_Init::Mpx_Quor_Update(1) != 0) throw std::runtime_error(Name + ": the multiplexer run cannot start");

@@ -855,7 +855,7 @@ void Zuzmd_Probes_Seeds() {
   user.NV_Probe = Probe_User;
   Bytes with_user(built_in.size());
   std::memcpy(with_user.data(), Q.TR_Data.data(), with_user.size());
-  with_user.insert(with_user.end(), {8, 18, 40});
+  with_user.insert(with_user.end(), {8, 18, 5});
   Write("zuzmd_probes", "user_entry", with_user);
   Q.TR_Data[18].NV_Probe = Probe_Free;
   Q.TR_Data[9].NV_Probe = Probe_Free;

@@ -13,20 +13,18 @@
 
 // The echo synthesis of the default 2D set-up with 100 particles per mm2, on
 // one core:
-// - BM_Plain_Loop, the reference: for every particle the path lengths, both
+// - BM_Simul_Plain_Loop, the reference: for every particle the path lengths, both
 //   beam levels, the attenuations and the phase with exp, pow, sin and cos,
 //   summed into one I/Q pair; no gate, no skip;
-// - BM_Echo_Synthesis: one receiver's pass (Generate_Echo_From_Tr), per
+// - BM_Simul_Echo_Synthesis: one receiver's pass (Generate_Echo_From_Tr), per
 //   particle-shot; aim at most 1.5 times the plain loop per particle;
-// - BM_Emission: one emission of the profile loop (both receivers' passes
+// - BM_Simul_Emission: one emission of the profile loop (both receivers' passes
 //   and moves) with its share of the estimators, per emission; compare with
 //   the plain loop's time for the whole store.
 namespace {
 
+// Each benchmark sets up again: the others of the program change Q.
 void Set_Up() {
-  static bool done = false;
-  if (done) return;
-  done = true;
   // The catalogue file goes to a directory of its own.
   static std::string dir = (std::filesystem::temp_directory_path() / "quor_bench_simul").string();
   std::filesystem::create_directories(dir);
@@ -57,7 +55,7 @@ inline double Radius(double R_Foc, double Z_Foc, double Far, double Near, double
   return z > Z_Foc ? R_Foc + (z - Z_Foc) * Far : R_Foc + (Z_Foc - z) * Near;
 }
 
-void BM_Plain_Loop(benchmark::State& state) {
+void BM_Simul_Plain_Loop(benchmark::State& state) {
   Set_Up();
   const auto parts = simul_md::Particles();
   const double Kx = Q.R1_Kx, Ky = Q.R1_Ky, Kz = Q.R1_Kz, CC2 = Q.R1_CC2, Hc = Q.Hc;
@@ -91,9 +89,9 @@ void BM_Plain_Loop(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(parts.size()));
   state.counters["particles"] = static_cast<double>(parts.size());
 }
-BENCHMARK(BM_Plain_Loop)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Simul_Plain_Loop)->Unit(benchmark::kMillisecond);
 
-void BM_Echo_Synthesis(benchmark::State& state) {
+void BM_Simul_Echo_Synthesis(benchmark::State& state) {
   Set_Up();
   int32_t n = 0;
   for (auto _ : state) {
@@ -103,9 +101,9 @@ void BM_Echo_Synthesis(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * simul_md::Particle_Count());
 }
-BENCHMARK(BM_Echo_Synthesis)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Simul_Echo_Synthesis)->Unit(benchmark::kMillisecond);
 
-void BM_Emission(benchmark::State& state) {
+void BM_Simul_Emission(benchmark::State& state) {
   Set_Up();
   const int32_t N = Q.Nprf;
   for (auto _ : state) {
@@ -116,6 +114,6 @@ void BM_Emission(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * N);
   state.counters["emissions_per_profile"] = N;
 }
-BENCHMARK(BM_Emission)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Simul_Emission)->Unit(benchmark::kMillisecond);
 
 }  // namespace

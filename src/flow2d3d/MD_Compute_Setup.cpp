@@ -462,7 +462,7 @@ int32_t Set_Up() {
                     &Q.Coded_Value_To_Frequency_For_Tr3};
     if (One_D) {
       Q.Tir_Periode_us = Q.Prf_Periode_us;
-      Q.Coded_Value_To_Frequency_For_Tr1 = A[0] * 1000 / (Two_Five_Six_Pi * Q.Prf_Periode_us);
+      Q.Coded_Value_To_Frequency_For_Tr1 = A[0] * 1000 / (Two_Five_Six_Pi * std::max(Q.Prf_Periode_us, 1));
       break;
     }
     Q.Tir_Periode_us = Q.Prf_Periode_us / N;
@@ -507,7 +507,11 @@ void Simul_Half_Width_Band() {
   const double R_max =
       z > Q.MD_Emit_Z_Foc ? (z - Q.MD_Emit_Z_Foc) * Q.Tang_Emi_Far + Q.MD_Emit_Rayon_Foc : Q.MD_Emit_Rayon_Tr;
   const double sigma2 = R_max * R_max / Ln2;
-  Q.Simul_Half_Width = static_cast<double>(Uti::Round(std::sqrt(std::max(-sigma2 * std::log(Q.MD_Attenuation_Max), 0.0))));
+  const double w = std::sqrt(-sigma2 * std::log(Q.MD_Attenuation_Max));
+  // A beam too wide for a number (a probe of absurd size) gives a band of
+  // 1000 km, not an overflow.
+  constexpr double Widest_mm = 1e9;
+  Q.Simul_Half_Width = w >= 0 && w < Widest_mm ? static_cast<double>(Uti::Round(w)) : w >= Widest_mm ? Widest_mm : 0;
   if (Bit_Words::Mpx_3D(Q.Mpx_Mode)) Q.MD_Simul_VField = 0;
 }
 

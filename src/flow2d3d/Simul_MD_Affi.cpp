@@ -116,6 +116,9 @@ class TLoop {
   simul_md::TStore_Owner Owner_;
 };
 
+// A pixel offset, kept far inside the integers whatever the plot's scale.
+int32_t Pixel(double v) { return os::Round<int32_t>(std::clamp(v, -1e6, 1e6)); }
+
 void Show_Emission(int32_t n) { W().Set_Caption("Lbl_Simul_Prf_No", "Emission: " + std::to_string(n)); }
 
 // ---- Curves ----
@@ -389,8 +392,8 @@ void Show_Flowing_Particles() {
         double dE, dR;
         const double ln_Ci = M.Ln_Emitter(0, Y, Z, dE);
         const bool seen = ln_Ci + M.Ln_Receiver(0, Y, Z, dE, dR) > M.Ln_Lowest();
-        const int32_t col = std::max(0, os::Round<int32_t>((Z - Z_First) * Kz) + f.Xorg);
-        const int32_t row = std::max(0, os::Round<int32_t>(Ky * Y) + R0);
+        const int32_t col = std::max(0, Pixel((Z - Z_First) * Kz) + f.Xorg);
+        const int32_t row = std::max(0, Pixel(Ky * Y) + R0);
         pixels.push_back({col, row, seen ? Color_Seen : Color_Unseen});
       }
       W().Set_Plot_Pixels(1, pixels);

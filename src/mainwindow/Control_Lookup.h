@@ -21,8 +21,11 @@
 // A name to come goes in with the count:
 // std::array<std::string_view, 1> Controls_To_Come{"Btn_Name"}.
 // The probe lists of the catalogue panel and of the simulation window's 1D
-// set-up.
-inline constexpr std::array<std::string_view, 2> Controls_To_Come{"Combo_ZUZMD_Probes", "Combo_ZUZ_1D_Probe"};
+// set-up. The simulation window's controls that its set-up and run loops
+// name.
+inline constexpr std::array<std::string_view, 8> Controls_To_Come{
+    "Combo_ZUZMD_Probes",   "Combo_ZUZ_1D_Probe",  "Btn_Simul_MD_Para_Accept", "Btn_Simul_MD_VField_Accept",
+    "Btn_Simul_MD_Show_IQ", "Lbl_MD_Previous_PRF", "Lbl_Nb_Tot_Particules",    "Lbl_Simul_Prf_No"};
 
 bool Control_To_Come(std::string_view Name);
 

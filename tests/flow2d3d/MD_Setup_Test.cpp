@@ -453,5 +453,29 @@ TEST_F(MD_Setup, The_Walk_Stops_After_One_Metre) {
   EXPECT_NEAR(v.Yemax - -v.Yemax_6dB, MD_Compute::Walk_Steps_Max * 0.01, 1e-6);
 }
 
+// A probe of absurd but finite values (a fuzzed file's): the set-up ends,
+// each gate's scan and walk at their 1 m bounds, with finite values only.
+TEST_F(MD_Setup, An_Absurd_Probe_Gives_Finite_Values) {
+  TTR_Data& d = Q.TR_Data[19];
+  d.Diam_Us_Tr = 1.9035985642291626e+185;
+  d.Diam_Us_Foc = 1.61976497e-316;
+  d.Z_Foc = 5.625957492160358e+33;
+  d.Divergence = 4.04412e-319;
+  d.Freq = 822870016;
+  d.Atten = 1.3095126107659833e-306;
+  d.NV_Probe = Probe_User;
+  Q.Tr_Data_Emi_Indice = Q.Tr_Data_Rec_Indice = 19;
+  Set_3D();
+  Q.Nb_Gates = 4;
+  ASSERT_EQ(MD_Compute::Init_ZUZ_MD_Mode(), 0);
+  for (int32_t j = 1; j <= Nb_Gates_max; ++j) {
+    ASSERT_TRUE(std::isfinite(Q.MD_Deter[j])) << j;
+    ASSERT_TRUE(std::isfinite(Q.MD_Fact_Vx_Fd3[j])) << j;
+  }
+  for (int32_t j = 1; j <= 4; ++j) EXPECT_TRUE(std::isfinite(Q.MD_Depths[j])) << j;
+  EXPECT_EQ(Q.Simul_Half_Width, 1e9);
+  EXPECT_EQ(Dir.Read("Error_Log.txt").find("Round"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace md_test

@@ -95,4 +95,34 @@ TEST_F(Simul_End_To_End, Two_Receivers_Give_The_Velocity_Vector) {
   EXPECT_NEAR(draws[0].Values[n / 2], 0, 0.01);
 }
 
+TEST_F(Simul_End_To_End, Three_Receivers_Module_And_Angles) {
+  Two_D(85, 100);
+  Q.Mpx_Mode = Mpx_3D;
+  Q.Measured_Data = Meas_ZUZ_3D_Velocity;
+  Q.MD_Simul_VField = 1;  // the 3D set-up takes the source field
+  Q.Densite_Part = 2000;  // 2 per mm3
+  Q.MD_Execution_Mode = 4;
+  ASSERT_EQ(MD_Compute::Init_ZUZ_MD_Mode(), 0);
+  EXPECT_EQ(Q.MD_Simul_VField, 0);
+  EXPECT_NE(Q.Xsf, Q.Xst);
+  Q.Simulation_Runing = 1;
+  Win.On_Process_Messages = [this] {
+    if (Win.Count("Draw_Curve") > 0) Q.Simulation_Runing = 2;
+  };
+  Simul_MD_Affi::Show_MD_Profiles();
+  const auto draws = Win.Of("Draw_Curve");
+  ASSERT_EQ(draws.size(), 6u);
+  for (size_t k = 0; k < 6; ++k) EXPECT_EQ(draws[k].Plot, static_cast<int32_t>(k + 1));
+  const size_t mid = static_cast<size_t>(Q.Nb_Gates / 2);
+  // References: module 50 mm/s; straight down the axis, without a
+  // horizontal part, the elevation reads 0 (as the reconstruction's does).
+  EXPECT_NEAR(draws[0].Values[mid], 50, 0.01);
+  EXPECT_EQ(draws[2].Values[mid], 0);
+  EXPECT_NEAR(Q.Vmod_Ref_Max, 50, 0.01);
+  // The simulated module and elevation of the middle gates, roughly.
+  const auto a = static_cast<std::ptrdiff_t>(Q.Nb_Gates / 3), b = static_cast<std::ptrdiff_t>(2 * Q.Nb_Gates / 3);
+  EXPECT_NEAR(Median({draws[3].Values.begin() + a, draws[3].Values.begin() + b}), 50, 15);
+  EXPECT_GT(Median({draws[5].Values.begin() + a, draws[5].Values.begin() + b}), 45);
+}
+
 }  // namespace

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 #include <functional>
+#include <map>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -227,6 +228,68 @@ TEST(Tour_Live, A_Chapter_Replays_Its_Recordings_Under_Their_Legends) {
   // The tour's close stored nothing: the user's configuration is kept.
   EXPECT_FALSE(Cfg_Before.empty());
   EXPECT_EQ(p.Cfg(), Cfg_Before);
+}
+
+// Chapter 140's recordings in turn: the receivers' frequencies (receiver 2
+// aliased, then its origin moved), the velocity components and the vectors.
+void Two_D_Opener() {
+  Demo_base::Open_Chapter("Measuring ZUZ 2D or 3D profiles", "Let's see how to setup an ZUZ 2D measurement");
+  Q.Selected_Demo = 141;
+  Demo_base::Load_Demo_File("Demo31.bdd", Demo_base::TMissing_Message::Fatal);
+}
+template <int32_t Code, const char* File>
+void Two_D_Step() {
+  Q.Selected_Demo = Code + 1;
+  Demo_base::Load_Demo_File(File, Demo_base::TMissing_Message::Error);
+}
+constexpr char Demo32[] = "Demo32.bdd", Demo33[] = "Demo33.bdd", Demo34[] = "Demo34.bdd";
+constexpr Demo_base::TDemo_Step Two_D_Steps[] = {{141, Two_D_Step<141, Demo32>, 142, Cmd_Restart},
+                                                 {142, Two_D_Step<142, Demo33>, 143, Cmd_Restart},
+                                                 {143, Two_D_Step<143, Demo34>, 144, Cmd_Restart}};
+constexpr Demo_base::TDemo_Legende Two_D_Legends[] = {
+    {141, "We will now adjust some parameters in order to measure the depths of interest and define the velocity scale"},
+    {142, "The profil issue from receiver 2 must be corrected. Let's move the origin"},
+    {143, "The Doppler frequencies are correctly measured. Let's have a look on the measured velocties"},
+    {144, "An other way to display velocities in 2D or 3D mode is to display vectors"}};
+constexpr Demo_base::TDemo_Chapter Two_D_Chapters[] = {{140, Two_D_Opener, 141, Cmd_Restart, Two_D_Steps, Two_D_Legends}};
+
+TEST(Tour_Live, The_2D_Recordings_Replay_As_Frequencies_Components_And_Vectors) {
+  const std::filesystem::path Made = std::filesystem::path(os::Program_Dir()) / "DEMO_DATA";
+  Program p;
+  for (const auto& e : std::filesystem::directory_iterator(Made))
+    p.Dir.Write("DEMO_DATA/" + e.path().filename().string(), Bytes_Of(e.path()));
+  Demo_base::Set_Chapters(Two_D_Chapters);
+  g_user = {&p, {"Btn_Pnl_Info_Demo_Accept", "Btn_Demo_ZUZ_MD", "Btn_Pnl_Info_Demo_Accept"}, {}};
+  std::vector<std::string> Shots;
+  std::map<int32_t, int32_t> Seen;
+  p.Quit_After = 0;
+  p.On_Profile = [&](int32_t n) {
+    if (n == 5) {
+      Q.Cst_Demo_Time = Cst_Demo_Time_Fast;
+      Main_Window_Services().Process_Messages = User_Pass;
+      Panels::Set_Message_Pump(&User_Pass);
+      g_user.Press("Btn_DemoTutorial");
+      return;
+    }
+    if (Q.Selected_Demo < 141 || Q.Selected_Demo > 144 || ++Seen[Q.Selected_Demo] != 15) return;
+    gui::test::Pump_For(30);
+    const std::string Path = (std::filesystem::path(upper_test::Shots_Dir()) /
+                              ("tour_2d_" + std::to_string(Q.Selected_Demo) + ".png"))
+                                 .string();
+    if (p.Main().Save_Screenshot(Path)) Shots.push_back(Path);
+    if (Q.Selected_Demo == 144)
+      Q.Execution_Code = Cmd_Quit;
+    else
+      g_user.Press("Btn_Pnl_Demo_Next");
+  };
+  p.Start();
+  p.Main().Set_Client_Size(1024, 700);
+  p.Run();
+  Panels::Set_Message_Pump(nullptr);
+  Demo_base::Set_Chapters({});
+  EXPECT_TRUE(p.Ended());
+  EXPECT_EQ(Shots.size(), 4u);
+  EXPECT_EQ(Q.Measured_Data, Meas_ZUZ_2D_Velocity);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 
 #include "Tour_Fixture.h"
 #include "datafiles/Disk_Read.h"
+#include "engine/Bit_Words.h"
 #include "engine/Commands.h"
 #include "engine/Compute.h"
 #include "engine/Quor_Data.h"
@@ -53,6 +54,22 @@ struct TRecipe_Row {
   int32_t Least_Profiles;  // in block 1
   std::function<void()> More = nullptr;
 };
+
+// Chapter 140's probes and geometry, and step 141's values when given.
+void Two_D_Set_Up(bool Step_141) {
+  EXPECT_TRUE(Bit_Words::Mpx_ZUZ_MD(Q.Mpx_Mode));
+  EXPECT_FALSE(Bit_Words::Mpx_3D(Q.Mpx_Mode));
+  EXPECT_EQ(Q.Tr_Data_Emi_Indice, 8);
+  EXPECT_EQ(Q.Tr_Data_Rec_Indice, 10);
+  EXPECT_EQ(Q.Freq_Emi, 4000);
+  EXPECT_EQ(Q.MD_Dist_EmiRec, 250);
+  EXPECT_EQ(Q.MD_Doppler_Angle, 75);
+  if (!Step_141) return;
+  EXPECT_EQ(Q.MD_Depth_From, 4000);
+  EXPECT_EQ(Q.Prf_Periode_us, 418);
+  EXPECT_EQ(Q.MD_Scale_Angle_Tr1, 2136);
+  EXPECT_EQ(Q.MD_Scale_Angle_Tr2, 942);
+}
 
 uint32_t Stamp_Of(const uint8_t* Record) { return Rd32(Record + Rd16(Record) - Result_Block::Trailer_Time_Stamp); }
 
@@ -108,6 +125,29 @@ TEST_F(Tour_Recordings, Each_Recording_Holds_What_Its_Chapter_Shows) {
          EXPECT_EQ(Q.Channels_Para_Fct[3 * 256 + 0], 4000);  // slot 0: the emitting frequency, kHz
          for (int32_t b = 1; b <= 4; ++b) EXPECT_EQ(Q.Block_Info[b].Nb_Profiles, 75) << b;
        }},
+      {"Demo30", Meas_ZUZ_2D_Frequency, 0, {10}, 1, 60, [] { Two_D_Set_Up(false); }},
+      {"Demo31", Meas_ZUZ_2D_Frequency, 58, {10}, 1, 60,
+       [] {
+         Two_D_Set_Up(true);
+         EXPECT_EQ(Q.Tr2_Frequency_Offset, 0);
+       }},
+      {"Demo32", Meas_ZUZ_2D_Frequency, 58, {10}, 1, 60,
+       [] {
+         Two_D_Set_Up(true);
+         EXPECT_EQ(Q.Tr2_Frequency_Offset, -95);
+       }},
+      {"Demo33", Meas_ZUZ_2D_Velocity, 58, {10}, 1, 60,
+       [] {
+         Two_D_Set_Up(true);
+         EXPECT_EQ(Q.Tr2_Frequency_Offset, -95);
+         EXPECT_EQ(Q.Display_Mode & 0x1C, 0);
+       }},
+      {"Demo34", Meas_ZUZ_2D_Velocity, 58, {10}, 1, 60,
+       [] {
+         Two_D_Set_Up(true);
+         EXPECT_EQ(Q.Tr2_Frequency_Offset, -95);
+         EXPECT_EQ(Q.Display_Mode & 0x1C, 0x04);  // the Vy-Vz vectors
+       }},
   };
   for (const TRecipe_Row& r : Rows) {
     SCOPED_TRACE(r.File);
@@ -143,7 +183,7 @@ TEST(Tour_Recordings_Tool, A_Second_Run_Writes_The_Same_Bytes) {
     EXPECT_EQ(Bytes_Of(e.path()), Bytes_Of(Again / e.path().filename()));
     ++Files;
   }
-  EXPECT_EQ(Files, 21);
+  EXPECT_EQ(Files, 26);
 }
 #endif
 
