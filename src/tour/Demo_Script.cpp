@@ -3,6 +3,7 @@
 #include "engine/Quor_Data.h"
 #include "mainwindow/Main_Scr.h"
 #include "platform/gui/Pointer.h"
+#include "platform/gui/Std_Controls.h"
 #include "tour/Console.h"
 #include "tour/Demo_base.h"
 #include "widgets/Nv_Button_V1.h"
@@ -130,5 +131,20 @@ void Set_Caption(const std::string& Name, const std::string& Caption) {
 }
 
 bool Load(const std::string& File) { return Demo_base::Load_Demo_File(File, Demo_base::TMissing_Message::Error); }
+
+// ---- Clicks and list picks of chapters 90 to 140
+
+void Click() { Console::Mouse_Left_Click(); }
+void Right_Click() { Console::Mouse_Right_Click(); }
+void Set_Cursor_Pos(gui::Point P) { gui::Pointer::Set_Position(P); }
+
+int32_t List_Pick_Offset(const std::string& Combo, int32_t Script_Offset, int32_t Index) {
+  const auto* c = Main_Scr != nullptr ? Main_Scr->Find_As<gui::Combo_Box>(Combo) : nullptr;
+  if (c == nullptr) return Script_Offset;
+  const int32_t Top = c->List_Row_Top(Index);
+  const int32_t h = c->List_Row_Height();
+  if (h <= 0 || (Script_Offset >= Top && Script_Offset < Top + h)) return Script_Offset;
+  return Top + h / 2;
+}
 
 }  // namespace Demo_Script

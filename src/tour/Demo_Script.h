@@ -91,4 +91,15 @@ void Set_Caption(const std::string& Name, const std::string& Caption);
 // "The demonstration demo data file can not be found" and the quit.
 bool Load(const std::string& File);
 
+// ---- Clicks and list picks of chapters 90 to 140
+void Click();        // left click at the pointer
+void Right_Click();  // right click at the pointer
+// The pointer put at P at once.
+void Set_Cursor_Pos(gui::Point P);
+// The dropped list of a combo box opens directly below it, one row per item:
+// the offset below the list's top (the combo's bottom) at which the script
+// picks item Index (0-based). The script's own offset is kept when it lands
+// on that item with our row height; else the offset of that item's middle.
+int32_t List_Pick_Offset(const std::string& Combo, int32_t Script_Offset, int32_t Index);
+
 }  // namespace Demo_Script

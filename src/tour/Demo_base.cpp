@@ -29,6 +29,8 @@
 #include "platform/os/Binary_File.h"
 #include "platform/os/Paths.h"
 #include "tour/Console.h"
+#include "tour/Demo_Next_3.h"
+#include "tour/Demo_Next_4.h"
 #include "widgets/Nv_Button_V1.h"
 #include "widgets/Nv_Timer.h"
 
@@ -39,9 +41,18 @@ namespace {
 using Record_Bytes::Rd16;
 using Record_Bytes::Rd32;
 
-// The chapters of the program. Each chapter unit's row joins this list
-// when it lands; until then its button brings the choice back.
-constexpr std::array<TDemo_Chapter, 0> Program_Chapters{};
+// The chapters of the program, in the order of the choice. A chapter that
+// is not here brings the choice back at once.
+const std::vector<TDemo_Chapter>& Program_Chapters() {
+  static const std::vector<TDemo_Chapter> All = [] {
+    std::vector<TDemo_Chapter> v;
+    // Chapters 90 to 120.
+    for (const auto Unit : {Demo_Next_3::Chapters, Demo_Next_4::Chapters})
+      for (const TDemo_Chapter& c : Unit()) v.push_back(c);
+    return v;
+  }();
+  return All;
+}
 
 std::span<const TDemo_Chapter> g_chapters;  // empty: the program's
 
@@ -220,7 +231,7 @@ void Open_Parameter_Panel(bool Assisted, bool Mouse_Info) {
 
 // ---- Chapters ------------------------------------------------------------------------------------
 
-std::span<const TDemo_Chapter> Chapters() { return g_chapters.empty() ? Program_Chapters : g_chapters; }
+std::span<const TDemo_Chapter> Chapters() { return g_chapters.empty() ? Program_Chapters() : g_chapters; }
 void Set_Chapters(std::span<const TDemo_Chapter> List) { g_chapters = List; }
 
 // ---- Starting, the choice, the steps ---------------------------------------------------------------
