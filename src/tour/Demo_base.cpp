@@ -31,6 +31,7 @@
 #include "tour/Console.h"
 #include "tour/Demo_Next_3.h"
 #include "tour/Demo_Next_4.h"
+#include "tour/Demo_Next_5.h"
 #include "widgets/Nv_Button_V1.h"
 #include "widgets/Nv_Timer.h"
 
@@ -46,8 +47,8 @@ using Record_Bytes::Rd32;
 const std::vector<TDemo_Chapter>& Program_Chapters() {
   static const std::vector<TDemo_Chapter> All = [] {
     std::vector<TDemo_Chapter> v;
-    // Chapters 90 to 120.
-    for (const auto Unit : {Demo_Next_3::Chapters, Demo_Next_4::Chapters})
+    // Chapters 90 to 130.
+    for (const auto Unit : {Demo_Next_3::Chapters, Demo_Next_4::Chapters, Demo_Next_5::Chapters})
       for (const TDemo_Chapter& c : Unit()) v.push_back(c);
     return v;
   }();

@@ -1,4 +1,4 @@
-// Chapters 90 to 120 of the guided tour in the running program on the
+// Chapters 90 to 130 of the guided tour in the running program on the
 // simulated instrument, each from its button of the chapter choice to the
 // choice again: the user accepts what the tour shows, presses Next once a
 // legend has been up for a few profiles, lets the large panels go with the
@@ -23,11 +23,13 @@
 #include "engine/Main_Window_Services.h"
 #include "engine/Quor_Cfg.h"
 #include "engine/Quor_Data.h"
+#include "engine/Uti_Profile.h"
 #include "mainwindow/Main_Scr.h"
 #include "mainwindow/Panels.h"
 #include "platform/gui/Std_Controls.h"
 #include "platform/gui/Application.h"
 #include "platform/os/Paths.h"
+#include "support/gui/Gui_Test_Support.h"
 #include "support/upper/Main_Window_Fixture.h"
 #include "support/upper/Tour_Driver.h"
 #include "tour/Demo_base.h"
@@ -46,6 +48,7 @@ std::vector<uint8_t> Bytes_Of(const std::filesystem::path& Path) {
 struct TWatch {
   std::set<int32_t> Stepped_Profiles;  // the profiles shown during the stepped replay
   int32_t Profile_At_124 = 0;          // the last profile replayed before step 124 ran
+  std::set<int32_t> Channels_Replayed;
   int32_t Marked_Cells = 0;            // channel 2's cells at full gain
   int32_t Cells_Kept = 0;              // and still set after the level was typed
 };
@@ -73,6 +76,12 @@ struct TChapter_Case {
   std::function<void(int32_t Profile)> At_Profile;
   // When the choice came back.
   std::function<void()> At_End;
+  // The window's client size: within the offscreen screen where the chapter
+  // allows it, so that every point the tour glides to is one the pointer
+  // can reach.
+  int Width = 780, Height = 580;
+  // The user watches this many profiles at this position before Next.
+  int32_t Linger_Code = 0, Linger_Profiles = 0;
 };
 
 // What a chapter's run left.
@@ -98,8 +107,7 @@ TRun Run_Chapter(const TChapter_Case& c, const std::string& Missing = "") {
     return Q.Current_Demo_Mode != 0 && Q.Selected_Demo % 10 > 0 ? 0 : 1;
   };
   p.Start();
-  // Within the offscreen screen, so that every point of the window is one the pointer can reach.
-  p.Main().Set_Client_Size(780, 580);
+  p.Main().Set_Client_Size(c.Width, c.Height);
   upper_test::Tour_Driver User(p.Main());
   User.Choices = {c.Button, "Btn_Demo_Cancel"};
   User.On_Next = [&](int32_t Code) {
@@ -119,6 +127,7 @@ TRun Run_Chapter(const TChapter_Case& c, const std::string& Missing = "") {
     if (c.At_End) c.At_End();
   };
   bool Started = false;
+  int32_t Lingered = 0;
   p.Quit_After = 0;
   p.On_Profile = [&](int32_t n) {
     if (n == 5) {
@@ -143,6 +152,7 @@ TRun Run_Chapter(const TChapter_Case& c, const std::string& Missing = "") {
       return;
     }
     if (c.At_Profile) c.At_Profile(n);
+    if (Q.Selected_Demo == c.Linger_Code) User.Idle = ++Lingered < c.Linger_Profiles;
   };
   p.Run();
   r.Ended = p.Ended();
@@ -158,6 +168,12 @@ class Tour_Chapter : public ::testing::TestWithParam<TChapter_Case> {};
 
 TEST_P(Tour_Chapter, Runs_From_Its_Button_Back_To_The_Choice) {
   const TChapter_Case& c = GetParam();
+  {
+    gui::test::With_Application App;
+    const gui::Application& A = gui::Application::Instance();
+    if (A.Screen_Width() < c.Width || A.Screen_Height() < c.Height)
+      GTEST_SKIP() << "the screen cannot hold the " << c.Width << " x " << c.Height << " window the chapter needs";
+  }
   const TRun r = Run_Chapter(c);
   EXPECT_TRUE(r.Ended);
   EXPECT_TRUE(r.Left) << ::testing::PrintToString(r.Log);
@@ -176,7 +192,7 @@ TEST(Tour_Chapter_Missing, A_Missing_Recording_Ends_The_Program_With_Its_Message
   const struct {
     const char* Button;
     const char* Missing;
-  } Cases[] = {{"Btn_Demo_Save_Para", "Demo1.bdd"}, {"Btn_Demo_Tgc", "Demo19.bdd"}};
+  } Cases[] = {{"Btn_Demo_Save_Para", "Demo1.bdd"}, {"Btn_Demo_Tgc", "Demo19.bdd"}, {"Btn_Demo_Mpx", "Demo23.bdd"}};
   for (const auto& m : Cases) {
     SCOPED_TRACE(m.Missing);
     const TRun r = Run_Chapter({"missing", m.Button, 0, {}, nullptr, nullptr, nullptr}, m.Missing);
@@ -262,6 +278,21 @@ const TChapter_Case Chapter_Cases[] = {
        EXPECT_EQ(g_watch.Profile_At_124, 58);
        EXPECT_TRUE(Q.Force_Prf);
      }},
+    {"Ch130_Using_The_Multiplexer", "Btn_Demo_Mpx", 136, {"All parameters will be replaced"}, nullptr,
+     [](int32_t) {
+       if (Q.Selected_Demo == 136 && Q.Ptr_Mem_Pro != nullptr)
+         g_watch.Channels_Replayed.insert(Uti::Get_Mpx_No_Channel_In_Profile(Q.Ptr_Mem_Pro) & 255);
+     },
+     [] {
+       auto* Copy = Main_Scr->Find_As<gui::Combo_Box>("Combo_Mpx_Ch_Copy_Para");
+       auto* First = Main_Scr->Find_As<gui::Combo_Box>("Combo_Mpx_First_Channel");
+       EXPECT_EQ(Copy->Item_Index(), 3);
+       EXPECT_EQ(First->Item_Index(), 2);
+       // Demo25 replays 20 profiles of channel 3, 35 of channel 4 and 20 of channel 1.
+       EXPECT_EQ(g_watch.Channels_Replayed, (std::set<int32_t>{1, 3, 4}));
+     },
+     // The Channels menu opens at the Left of its button, 640, and is 500 wide.
+     1160, 760, 136, 100},
 };
 
 INSTANTIATE_TEST_SUITE_P(Chapters, Tour_Chapter, ::testing::ValuesIn(Chapter_Cases),
