@@ -30,6 +30,7 @@
 #include "platform/os/Paths.h"
 #include "tour/Console.h"
 #include "tour/Demo_next_1.h"
+#include "tour/Demo_next_2.h"
 #include "widgets/Nv_Button_V1.h"
 #include "widgets/Nv_Timer.h"
 
@@ -47,6 +48,8 @@ const std::vector<TDemo_Chapter>& Program_Chapters() {
     std::vector<TDemo_Chapter> l;
     // Chapters 10 to 50.
     for (const TDemo_Chapter& c : Demo_next_1::Chapters()) l.push_back(c);
+    // Chapters 60 to 80.
+    for (const TDemo_Chapter& c : Demo_next_2::Chapters()) l.push_back(c);
     return l;
   }();
   return List;

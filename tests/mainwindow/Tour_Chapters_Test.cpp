@@ -234,6 +234,17 @@ TEST(Tour_Chapters, Each_Chapter_Runs_To_The_Choice_With_The_State_Its_Steps_Pro
          }
        },
        nullptr, {"Btn_MoveAver", "Btn_Filters_Settings", "Btn_Filter_Used_Profiles"}},
+      {"Btn_Demo_Compute", {}, {61, 62, 63},
+       [](int32_t At) {
+         const std::map<int32_t, int32_t> Measured = {{61, Meas_Velocity_Echo}, {63, Meas_Space_Time}};
+         if (Measured.count(At) != 0) {
+           EXPECT_EQ(Q.Measured_Data, Measured.at(At));
+         }
+         if (At == 62) {
+           EXPECT_EQ(Q.Display_Mode & 2, 2);
+         }
+       },
+       nullptr, {"Btn_Compute_Profile_And_Echo", "Btn_Horiz_grids", "Btn_Compute_Profile_And_Time_Space"}},
   };
   for (const TChapter_Case& C : Cases) {
     SCOPED_TRACE(C.Button);
