@@ -29,6 +29,7 @@
 #include "tour/Demo_Script.h"
 #include "tour/Demo_base.h"
 #include "widgets/Nv_Timer.h"
+#include "widgets/Ryn_Plot.h"
 
 namespace {
 
@@ -74,6 +75,12 @@ std::vector<std::string> Left_Open(TMain_Scr& W) {
                                   Held.Bottom > Own.Bottom))
     open.push_back("clip rectangle");
   return open;
+}
+
+// The plot that shows cursor K's curve.
+const TRyn_Plot* Cursor_Plot(int32_t K) {
+  const int32_t Curve = Q.Quor_Cursors[K].Quor_Curve;
+  return Curve >= 1 && Curve <= Nb_Quor_Curves ? Q.Quor_Curves[Curve].Ryn_Plot : nullptr;
 }
 
 struct TChapter_Case {
@@ -245,6 +252,32 @@ TEST(Tour_Chapters, Each_Chapter_Runs_To_The_Choice_With_The_State_Its_Steps_Pro
          }
        },
        nullptr, {"Btn_Compute_Profile_And_Echo", "Btn_Horiz_grids", "Btn_Compute_Profile_And_Time_Space"}},
+      {"Btn_Demo_Cursors", {}, {71, 72, 73, 74, 75, 76, 77, 78},
+       [](int32_t At) {
+         if (At == 72) {
+           EXPECT_EQ(Q.Quor_Nb_Cursors, 3);
+         }
+         if (At == 73) {
+           ASSERT_NE(Cursor_Plot(2), nullptr);
+           ASSERT_NE(Cursor_Plot(3), nullptr);
+           EXPECT_EQ(Cursor_Plot(2)->mbLeft_Cursor(), Q.Quor_Cursors[2].No_Cursor);
+           EXPECT_EQ(Cursor_Plot(3)->mbRight_Cursor(), Q.Quor_Cursors[3].No_Cursor);
+         }
+         if (At == 77) {
+           EXPECT_EQ(Q.Quor_Nb_Cursors, 1);
+           EXPECT_FALSE(Q.Quor_Cursors[2].Visible);
+           EXPECT_FALSE(Q.Quor_Cursors[3].Visible);
+         }
+         if (At == 78) {
+           EXPECT_TRUE(Q.Show_Cursors_Stat);
+         }
+       },
+       [] {
+         for (int32_t k = 1; k <= Nb_Quor_Cursors; ++k) EXPECT_FALSE(Q.Quor_Cursors[k].Visible) << k;
+       },
+       {"Btn_Show_Cursors", "Btn_Add_Cursor1", "Btn_mbleft_Cursor2", "Btn_mbright_Cursor3", "Btn_Remove_Cursor3",
+        "Btn_Remove_Cursor2", "Btn_Show_Cursors_Stat", "Profil_Plot1"},
+       true},
   };
   for (const TChapter_Case& C : Cases) {
     SCOPED_TRACE(C.Button);
