@@ -195,8 +195,10 @@ TRun Run_Chapter(const TChapter_Case& C, const std::vector<std::string>& Missing
   return r;
 }
 
-TEST(Tour_Chapters, Each_Chapter_Runs_To_The_Choice_With_The_State_Its_Steps_Promise) {
-  const TChapter_Case Cases[] = {
+// One row per chapter: its button, the panels that close by themselves, the
+// Next presses, the state after each step and at its end, the controls it
+// picks by an offset, and whether it moves the recorder bar.
+const TChapter_Case Cases[] = {
       {"Btn_Demo_Overview", {"Overview of QUOR software"}, {}, nullptr, [] { EXPECT_FALSE(Q.Assisted_Mode); },
        {"Btn_Assisted_Mode", "Btn_General_Parameters", "Pnl_Recorder"}, true},
       {"Btn_Demo_Assisted", {}, {21, 22, 23},
@@ -279,30 +281,49 @@ TEST(Tour_Chapters, Each_Chapter_Runs_To_The_Choice_With_The_State_Its_Steps_Pro
         "Btn_Remove_Cursor2", "Btn_Show_Cursors_Stat", "Profil_Plot1"},
        true},
   };
-  for (const TChapter_Case& C : Cases) {
-    SCOPED_TRACE(C.Button);
-    const TRun r = Run_Chapter(C);
-    SCOPED_TRACE(::testing::PrintToString(r.Log) + " passes " + std::to_string(r.Passes));
-    EXPECT_EQ(r.Stuck, "");
-    EXPECT_TRUE(r.Ended);
-    EXPECT_TRUE(r.Left);
-    EXPECT_EQ(r.Choices, 2);
-    EXPECT_EQ(r.Nexts, C.Nexts);
-    EXPECT_EQ(r.Left_Open, std::vector<std::string>{});
-    EXPECT_EQ(r.Picks_Off, std::vector<std::string>{});
-    EXPECT_EQ(r.Picked, C.Picks);
-    EXPECT_EQ(r.Recorder_Moved, C.Moves_Recorder);
-  }
+
+// Each chapter in its own program run (and process, under ctest).
+class Tour_Chapter : public ::testing::TestWithParam<TChapter_Case> {};
+
+TEST_P(Tour_Chapter, Runs_To_The_Choice_With_The_State_Its_Steps_Promise) {
+  const TChapter_Case& C = GetParam();
+  const TRun r = Run_Chapter(C);
+  SCOPED_TRACE(::testing::PrintToString(r.Log) + " passes " + std::to_string(r.Passes));
+  EXPECT_EQ(r.Stuck, "");
+  EXPECT_TRUE(r.Ended);
+  EXPECT_TRUE(r.Left);
+  EXPECT_EQ(r.Choices, 2);
+  EXPECT_EQ(r.Nexts, C.Nexts);
+  EXPECT_EQ(r.Left_Open, std::vector<std::string>{});
+  EXPECT_EQ(r.Picks_Off, std::vector<std::string>{});
+  EXPECT_EQ(r.Picked, C.Picks);
+  EXPECT_EQ(r.Recorder_Moved, C.Moves_Recorder);
 }
 
+INSTANTIATE_TEST_SUITE_P(Chapters, Tour_Chapter, ::testing::ValuesIn(Cases),
+                         [](const ::testing::TestParamInfo<TChapter_Case>& I) { return std::string(I.param.Button); });
+
+// The quit is posted and the opener goes on to its end: chapter 30 has
+// nothing after its load, chapter 70 still enables the cursors and adds one.
 TEST(Tour_Chapters, A_Missing_Recording_Is_Told_And_Ends_The_Program) {
-  const TRun r = Run_Chapter({"Btn_Demo_Parameter", {}, {}, nullptr, nullptr}, {"Demo6.bdd"});
-  EXPECT_TRUE(r.Ended);
-  EXPECT_FALSE(r.Left);
-  EXPECT_EQ(r.Nexts, std::vector<int32_t>{});
-  EXPECT_TRUE(std::any_of(r.Messages.begin(), r.Messages.end(), [](const Shown_Message& m) {
-    return m.Line1 == "The demonstration demo data file can not be found";
-  }));
+  const struct {
+    const char* Button;
+    const char* Missing;
+    std::set<std::string> Picks;
+  } Missing_Cases[] = {{"Btn_Demo_Parameter", "Demo6.bdd", {}},
+                       {"Btn_Demo_Cursors", "Demo7.bdd", {"Btn_Show_Cursors", "Btn_Add_Cursor1"}}};
+  for (const auto& M : Missing_Cases) {
+    SCOPED_TRACE(M.Button);
+    const TRun r = Run_Chapter({M.Button, {}, {}, nullptr, nullptr}, {M.Missing});
+    EXPECT_EQ(r.Stuck, "");
+    EXPECT_TRUE(r.Ended);
+    EXPECT_FALSE(r.Left);
+    EXPECT_EQ(r.Nexts, std::vector<int32_t>{});
+    EXPECT_EQ(r.Picked, M.Picks);
+    EXPECT_TRUE(std::any_of(r.Messages.begin(), r.Messages.end(), [](const Shown_Message& m) {
+      return m.Line1 == "The demonstration demo data file can not be found";
+    }));
+  }
 }
 
 }  // namespace
