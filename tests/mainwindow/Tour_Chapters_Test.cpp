@@ -13,6 +13,7 @@
 #include <iterator>
 #include <map>
 #include <memory>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "engine/Compute.h"
 #include "engine/Main_Window_Services.h"
 #include "engine/Quor_Data.h"
+#include "engine/Record_Bytes.h"
 #include "mainwindow/Panels.h"
 #include "platform/gui/Pointer.h"
 #include "platform/os/Paths.h"
@@ -52,7 +54,8 @@ void Copy_Recordings(Program& p, const std::filesystem::path& Made, const std::v
 }
 
 const char* const Tour_Panels[] = {"Pnl_Demo_Info", "Pnl_Demo_Next", "Pnl_Demo_Big", "Pnl_Demo_Small"};
-const char* const Chapter_Panels[] = {"Pnl_Auto_Parameters", "Pnl_Manual_Parameters", "Pnl_Filters_Define"};
+const char* const Chapter_Panels[] = {"Pnl_Auto_Parameters", "Pnl_Manual_Parameters", "Pnl_Filters_Define",
+                                      "Pnl_Store", "Pnl_Record_Options"};
 
 // What is wrong with the choice in front of the user at a chapter's end.
 std::vector<std::string> Left_Open(TMain_Scr& W) {
@@ -83,6 +86,39 @@ const TRyn_Plot* Cursor_Plot(int32_t K) {
   return Curve >= 1 && Curve <= Nb_Quor_Curves ? Q.Quor_Curves[Curve].Ryn_Plot : nullptr;
 }
 
+// The files under Dir, each with its size and time of writing.
+std::map<std::string, std::string> Files_Under(const std::string& Dir) {
+  std::map<std::string, std::string> files;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(Dir)) {
+    if (!e.is_regular_file()) continue;
+    files[e.path().string()] = std::to_string(e.file_size()) + "@" +
+                               std::to_string(e.last_write_time().time_since_epoch().count());
+  }
+  return files;
+}
+
+std::vector<std::string> Changed(const std::map<std::string, std::string>& Before,
+                                 const std::map<std::string, std::string>& After) {
+  std::vector<std::string> changed;
+  for (const auto& [Name, Stamp] : After) {
+    const auto b = Before.find(Name);
+    if (b == Before.end() || b->second != Stamp) changed.push_back(Name);
+  }
+  return changed;
+}
+
+// Block 2's records that do not carry block number 2 in their trailer.
+std::vector<int64_t> Records_Not_In_Block_2() {
+  std::vector<int64_t> wrong;
+  const TBlock_Info& B = Q.Block_Info[2];
+  if (B.Start_Address == nullptr) return {-1};
+  const int64_t L = Record_Bytes::Rd16(B.Start_Address);
+  if (L < 12) return {-2};
+  for (int64_t k = 0; k < B.Nb_Profiles; ++k)
+    if (B.Start_Address[k * L + L - 8] != 2) wrong.push_back(k);
+  return wrong;
+}
+
 struct TChapter_Case {
   const char* Button;
   // Explanation panels that must close by themselves.
@@ -96,7 +132,12 @@ struct TChapter_Case {
   // Controls it picks by an offset (each must land on its control).
   std::set<std::string> Picks;
   bool Moves_Recorder = false;
+  // At the first pass of message processing at each new position, before
+  // the replay that follows a step has run.
+  std::function<void(int32_t Position)> At_Position;
 };
+
+void PrintTo(const TChapter_Case& C, std::ostream* os) { *os << C.Button; }
 
 struct TRun {
   std::vector<std::string> Left_Open;
@@ -104,6 +145,7 @@ struct TRun {
   std::vector<std::string> Picks_Off;  // picks that missed their control
   std::set<std::string> Picked;        // the controls picked by an offset
   bool Recorder_Moved = false;
+  std::vector<std::string> Written;    // files written or changed during the chapter
   int32_t Choices = 0;
   bool Ended = false;
   bool Left = false;
@@ -165,7 +207,12 @@ TRun Run_Chapter(const TChapter_Case& C, const std::vector<std::string>& Missing
   User = std::make_unique<upper_test::Tour_Driver>(p.Main());
   User->Choices = {C.Button, "Btn_Demo_Cancel"};
   User->Leave_Alone = C.Leave_Alone;
+  int32_t Position = Q.Selected_Demo;
   User->On_Pass = [&] {
+    if (Q.Selected_Demo != Position) {
+      Position = Q.Selected_Demo;
+      if (C.At_Position) C.At_Position(Position);
+    }
     if (User->Passes < Pass_Limit || !r.Stuck.empty()) return;
     r.Stuck = Where(p.Main());
     Q.Execution_Code = Cmd_Quit;
@@ -175,8 +222,11 @@ TRun Run_Chapter(const TChapter_Case& C, const std::vector<std::string>& Missing
     if (C.At_Next) C.At_Next(Position);
   };
   gui::Point Recorder_At;
+  std::map<std::string, std::string> Files_Before;
   User->On_Choice = [&](int32_t Showing) {
     r.Choices = Showing;
+    if (Showing == 1) Files_Before = Files_Under(p.Dir.Path());
+    if (Showing == 2) r.Written = Changed(Files_Before, Files_Under(p.Dir.Path()));
     const gui::Control* Recorder = p.Main().Find("Pnl_Recorder");
     if (Showing == 1) Recorder_At = {Recorder->Left(), Recorder->Top()};
     if (Showing == 2) r.Recorder_Moved = Recorder_At != gui::Point{Recorder->Left(), Recorder->Top()};
@@ -280,6 +330,26 @@ const TChapter_Case Cases[] = {
        {"Btn_Show_Cursors", "Btn_Add_Cursor1", "Btn_mbleft_Cursor2", "Btn_mbright_Cursor3", "Btn_Remove_Cursor3",
         "Btn_Remove_Cursor2", "Btn_Show_Cursors_Stat", "Profil_Plot1"},
        true},
+      {"Btn_Demo_Store", {}, {81, 82, 84, 85, 86},
+       [](int32_t At) {
+         if (At == 85) {
+           EXPECT_EQ(Q.Pre_Recorded_Nb_Profiles, 30);
+         }
+       },
+       [] { EXPECT_FALSE(Q.Show_Info_In_Progress); },
+       {"Btn_Recorder_ClearAll", "Btn_Recorder_Pause", "Slide_Bar_Pnl_Recorder", "Btn_Recorder_Store", "Memo_Comments",
+        "Btn_Ascii_Record_All", "Btn_Pnl_Store_Cancel", "Btn_Record_Options", "Btn_Record_Pref_PreRecord",
+        "Btn_Pnl_Options_Rec_Accept", "Btn_Recorder_Record", "Btn_Recorder_History_Unit_pro",
+        "Btn_Recorder_History_Unit_sec"},
+       true,
+       [](int32_t At) {
+         if (At == 86) {
+           EXPECT_EQ(Q.No_Block, 2);
+           EXPECT_EQ(Q.Block_Info[1].Nb_Profiles, 4);
+           EXPECT_GT(Q.Block_Info[2].Nb_Profiles, 0);
+           EXPECT_EQ(Records_Not_In_Block_2(), std::vector<int64_t>{});
+         }
+       }},
   };
 
 // Each chapter in its own program run (and process, under ctest).
@@ -298,6 +368,7 @@ TEST_P(Tour_Chapter, Runs_To_The_Choice_With_The_State_Its_Steps_Promise) {
   EXPECT_EQ(r.Picks_Off, std::vector<std::string>{});
   EXPECT_EQ(r.Picked, C.Picks);
   EXPECT_EQ(r.Recorder_Moved, C.Moves_Recorder);
+  EXPECT_EQ(r.Written, std::vector<std::string>{});
 }
 
 INSTANTIATE_TEST_SUITE_P(Chapters, Tour_Chapter, ::testing::ValuesIn(Cases),
