@@ -149,11 +149,20 @@ TEST_F(Tour_Recordings, Each_Recording_Holds_What_Its_Chapter_Shows) {
          EXPECT_EQ(Q.Display_Mode & 0x1C, 0x04);  // the Vy-Vz vectors
        }},
   };
+  // The reader repairs nothing in them: no error log is begun. The
+  // recordings are reached through a folder of the test's own, so that no
+  // other test's log lines count.
+  quor_test::Temp_Dir Dir;
+  fs::create_directory_symlink(Demo_Dir(), fs::path(Dir.Path()) / "DEMO_DATA");
+  Q.Quor_Dir = Dir.Path();
+  const fs::path Log = fs::path(Dir.Path()) / "Error_Log.txt";
   for (const TRecipe_Row& r : Rows) {
     SCOPED_TRACE(r.File);
     ASSERT_TRUE(Demo_base::Read_Demo_Data_File(std::string(r.File) + ".bdd"));
     EXPECT_EQ(Q.Measured_Data, r.Measured_Data);
-    if (r.Gates != 0) EXPECT_EQ(Q.Nb_Gates, r.Gates);
+    if (r.Gates != 0) {
+      EXPECT_EQ(Q.Nb_Gates, r.Gates);
+    }
     EXPECT_EQ(Disk::Cine_Channels, r.Channels);
     EXPECT_EQ(Q.Nb_Blocks_On_File, r.Blocks);
     EXPECT_GE(Q.Block_Info[1].Nb_Profiles, r.Least_Profiles);
@@ -169,6 +178,7 @@ TEST_F(Tour_Recordings, Each_Recording_Holds_What_Its_Chapter_Shows) {
     EXPECT_EQ(Q.Demo_TBP_us, 100 * static_cast<int32_t>(Stamp_Of(Second)));
     if (r.More) r.More();
   }
+  EXPECT_FALSE(fs::exists(Log)) << std::string(Bytes_Of(Log).begin(), Bytes_Of(Log).end());
 }
 
 #ifdef QUOR_MAKE_DEMO_DATA
