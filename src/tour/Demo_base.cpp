@@ -32,6 +32,8 @@
 #include "tour/Demo_Next_3.h"
 #include "tour/Demo_Next_4.h"
 #include "tour/Demo_Next_5.h"
+#include "tour/Demo_next_1.h"
+#include "tour/Demo_next_2.h"
 #include "widgets/Nv_Button_V1.h"
 #include "widgets/Nv_Timer.h"
 
@@ -42,17 +44,21 @@ namespace {
 using Record_Bytes::Rd16;
 using Record_Bytes::Rd32;
 
-// The chapters of the program, in the order of the choice. A chapter that
-// is not here brings the choice back at once.
+// The chapters of the program: the rows of each chapter unit, one block per
+// unit. A chapter that is in no unit's rows brings the choice back.
 const std::vector<TDemo_Chapter>& Program_Chapters() {
-  static const std::vector<TDemo_Chapter> All = [] {
-    std::vector<TDemo_Chapter> v;
+  static const std::vector<TDemo_Chapter> List = [] {
+    std::vector<TDemo_Chapter> l;
+    // Chapters 10 to 50.
+    for (const TDemo_Chapter& c : Demo_next_1::Chapters()) l.push_back(c);
+    // Chapters 60 to 80.
+    for (const TDemo_Chapter& c : Demo_next_2::Chapters()) l.push_back(c);
     // Chapters 90 to 130.
     for (const auto Unit : {Demo_Next_3::Chapters, Demo_Next_4::Chapters, Demo_Next_5::Chapters})
-      for (const TDemo_Chapter& c : Unit()) v.push_back(c);
-    return v;
+      for (const TDemo_Chapter& c : Unit()) l.push_back(c);
+    return l;
   }();
-  return All;
+  return List;
 }
 
 std::span<const TDemo_Chapter> g_chapters;  // empty: the program's
@@ -232,7 +238,7 @@ void Open_Parameter_Panel(bool Assisted, bool Mouse_Info) {
 
 // ---- Chapters ------------------------------------------------------------------------------------
 
-std::span<const TDemo_Chapter> Chapters() { return g_chapters.empty() ? Program_Chapters() : g_chapters; }
+std::span<const TDemo_Chapter> Chapters() { return g_chapters.empty() ? std::span(Program_Chapters()) : g_chapters; }
 void Set_Chapters(std::span<const TDemo_Chapter> List) { g_chapters = List; }
 
 // ---- Starting, the choice, the steps ---------------------------------------------------------------
