@@ -570,9 +570,8 @@ TOutcome Pause_Command() {
   Data_File_Services().Leave_Pause(Resumed_Captions);
   const int32_t next = Uti::Initialize_A_New_Block();
   Q.USB_Recovery_Flag = Clear_Bit(Q.USB_Recovery_Flag, 0);
-  W().Free_Mouse_From_Panel();
-  W().Set_Visible("Pnl_Info", false);
-  Q.Show_Info_In_Progress = false;
+  // The recovery's message, left up without buttons, goes.
+  Info::Take_Down_Info();
   return Next(next);
 }
 

@@ -363,6 +363,17 @@ void Install_Error_Log() {
 
 void Set_Time_Of_Day_Source(Time_Of_Day_Source source) { g_time_source = std::move(source); }
 
+void Take_Down_Info() {
+  // A message left up under a pending quit still holds the pointer in it.
+  if (gui::Control* panel = g_main_panel.Pnl_Info; panel != nullptr) {
+    if (gui::Pointer::Clipped() && gui::Pointer::Clip() == Screen_Rect(*panel)) gui::Pointer::Clear_Clip();
+    panel->Set_Visible(false);
+  }
+  Main_Window_Services().Free_Mouse_From_Panel();
+  Main_Window_Services().Set_Visible("Pnl_Info", false);
+  Q.Show_Info_In_Progress = false;
+}
+
 int32_t Show_Info(const std::string& Title, const std::string& Line1, const std::string& Line2,
                   const std::string& Cancel_Caption, const std::string& Accept_Caption) {
   return Show_On(g_main_panel, true, Title, Line1, Line2, Cancel_Caption, Accept_Caption);

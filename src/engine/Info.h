@@ -36,6 +36,11 @@ void Set_Time_Of_Day_Source(Time_Of_Day_Source source);
 // (whoever leaves it up this way takes it down).
 int32_t Show_Info(const std::string& Title, const std::string& Line1, const std::string& Line2,
                   const std::string& Cancel_Caption, const std::string& Accept_Caption);
+// Takes down the message panel that a caller left up this way (a tour
+// step's script, the USB recovery's message without buttons): the panel
+// hidden, the pointer no longer held in it, and Show_Info_In_Progress
+// cleared, so that the program's next message is shown and answered.
+void Take_Down_Info();
 // The same on the 2D/3D simulation window's own panel; only the quit command
 // ends it early.
 int32_t Show_Simul_MD_Info(const std::string& Title, const std::string& Line1, const std::string& Line2,

@@ -200,6 +200,9 @@ int32_t Replay_Advance() {
   if (Bit_Words::Test_Bit(Q.Cine_Run_Mode, 0)) {
     const bool tour_hold = Q.Current_Demo_Mode != 0 &&
                            (Q.No_Profile == Demo_Hold_Profile_1 || Q.No_Profile == Demo_Hold_Profile_2);
+    // The tour's hold shows the profile once more and ends the loop, which
+    // gives the hand back to the step that ran it.
+    if (tour_hold) Q.Pause = Q.No_Profile;
     if (!tour_hold && Q.Cine_Step_Speed_ms != 0) {
       if (!Wait_ms(std::abs(static_cast<int64_t>(Q.Cine_Step_Speed_ms)))) return Err_Interrupted;
       if (Q.Cine_Step_Speed_ms > 0)

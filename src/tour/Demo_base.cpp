@@ -29,6 +29,11 @@
 #include "platform/os/Binary_File.h"
 #include "platform/os/Paths.h"
 #include "tour/Console.h"
+#include "tour/Demo_Next_3.h"
+#include "tour/Demo_Next_4.h"
+#include "tour/Demo_Next_5.h"
+#include "tour/Demo_next_1.h"
+#include "tour/Demo_next_2.h"
 #include "widgets/Nv_Button_V1.h"
 #include "widgets/Nv_Timer.h"
 
@@ -39,9 +44,22 @@ namespace {
 using Record_Bytes::Rd16;
 using Record_Bytes::Rd32;
 
-// The chapters of the program. Each chapter unit's row joins this list
-// when it lands; until then its button brings the choice back.
-constexpr std::array<TDemo_Chapter, 0> Program_Chapters{};
+// The chapters of the program: the rows of each chapter unit, one block per
+// unit. A chapter that is in no unit's rows brings the choice back.
+const std::vector<TDemo_Chapter>& Program_Chapters() {
+  static const std::vector<TDemo_Chapter> List = [] {
+    std::vector<TDemo_Chapter> l;
+    // Chapters 10 to 50.
+    for (const TDemo_Chapter& c : Demo_next_1::Chapters()) l.push_back(c);
+    // Chapters 60 to 80.
+    for (const TDemo_Chapter& c : Demo_next_2::Chapters()) l.push_back(c);
+    // Chapters 90 to 130.
+    for (const auto Unit : {Demo_Next_3::Chapters, Demo_Next_4::Chapters, Demo_Next_5::Chapters})
+      for (const TDemo_Chapter& c : Unit()) l.push_back(c);
+    return l;
+  }();
+  return List;
+}
 
 std::span<const TDemo_Chapter> g_chapters;  // empty: the program's
 
@@ -220,7 +238,7 @@ void Open_Parameter_Panel(bool Assisted, bool Mouse_Info) {
 
 // ---- Chapters ------------------------------------------------------------------------------------
 
-std::span<const TDemo_Chapter> Chapters() { return g_chapters.empty() ? Program_Chapters : g_chapters; }
+std::span<const TDemo_Chapter> Chapters() { return g_chapters.empty() ? std::span(Program_Chapters()) : g_chapters; }
 void Set_Chapters(std::span<const TDemo_Chapter> List) { g_chapters = List; }
 
 // ---- Starting, the choice, the steps ---------------------------------------------------------------

@@ -229,6 +229,43 @@ TEST_F(Info_Panel_Test, Pending_Quit_Or_Tour_Step_Returns_After_One_Round_Leavin
   }
 }
 
+// A message left up (quit pending, or a tour step running) taken down: the
+// panel hidden, the pointer free and the flag cleared, so that the next
+// message of the program is shown and answered instead of returning 0.
+TEST_F(Info_Panel_Test, A_Message_Left_Up_Taken_Down_Lets_The_Next_One_Be_Answered) {
+  struct Case {
+    const char* What;
+    int32_t Execution_Code, Current_Demo_Mode, Selected_Demo;
+  };
+  const Case cases[] = {
+      {"quit pending", 1, 0, 0},
+      {"tour step", 0, 2, 132},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    Reset_Quor_Data();
+    Scripted_Pump::Clear();
+    Q.Execution_Code = c.Execution_Code;
+    Q.Current_Demo_Mode = c.Current_Demo_Mode;
+    Q.Selected_Demo = c.Selected_Demo;
+    ASSERT_EQ(Info::Show_Info("Copy", "Copy the parameters", "", "", ""), 0);
+    ASSERT_TRUE(Q.Show_Info_In_Progress);
+
+    Info::Take_Down_Info();
+    EXPECT_FALSE(W.Pnl_Info->Visible());
+    EXPECT_FALSE(Q.Show_Info_In_Progress);
+    EXPECT_FALSE(gui::Pointer::Clipped());
+
+    Reset_Quor_Data();
+    Scripted_Pump::Clear();
+    Click_Step(W.Cancel);
+    Watchdog_Steps();
+    EXPECT_EQ(Info::Show_Info("WARNING", "Some parameters have been changed", "Keep them?", "Cancel", "Continue"), 2);
+    EXPECT_EQ(Q.Execution_Code, 0);
+    EXPECT_FALSE(W.Pnl_Info->Visible());
+  }
+}
+
 TEST_F(Info_Panel_Test, The_Modal_Panel_Hooks_Frame_A_Message_That_Ends_With_A_Button) {
   std::vector<std::string> calls;
   Main_Window_Services().Release_Mouse_From_Panel = [&] { calls.push_back("release"); };

@@ -107,6 +107,31 @@ TEST_F(Std_Controls_Test, Combo_List_Opens_Directly_Below_With_Short_Rows) {
   EXPECT_FALSE(combo->Dropped_Down());
 }
 
+// Where the dropped list shows each row, known before it drops: the rows
+// the box reports are those the opened list draws.
+TEST_F(Std_Controls_Test, Combo_Reports_Where_Its_Dropped_List_Shows_Each_Row) {
+  auto* combo = new gui::Combo_Box(&form);
+  combo->Set_Bounds(20, 30, 150, 22);
+  combo->Set_Items({"Uniform", "Slope", "Auto", "Custom", "5", "6", "7", "8", "9", "10"});
+  const int h = combo->List_Row_Height();
+  std::vector<int> tops;
+  for (int i = 0; i < combo->Count(); ++i) tops.push_back(combo->List_Row_Top(i));
+  gui::test::Pump_For(10);
+  auto* w = static_cast<QComboBox*>(combo->native());
+  w->showPopup();
+  gui::test::Pump_For(10);
+  const int list_top = combo->Client_To_Screen({0, combo->Height()}).Y;
+  for (int i = 0; i < 8; ++i) {  // the rows the list shows without scrolling
+    SCOPED_TRACE(i);
+    const QRect r = w->view()->visualRect(w->model()->index(i, 0));
+    const QPoint top = w->view()->viewport()->mapToGlobal(r.topLeft());
+    EXPECT_EQ(r.height(), h);
+    EXPECT_EQ(top.y() - list_top, tops[i]);
+    EXPECT_EQ(combo->List_Row_Top(i), tops[i]);
+  }
+  w->hidePopup();
+}
+
 TEST_F(Std_Controls_Test, Memo_Counts_Displayed_Lines) {
   auto* memo = new gui::Memo(&form);
   memo->Set_Bounds(10, 10, 120, 100);

@@ -70,6 +70,9 @@ void User_Pass() { g_user.Pass(); }
 
 TEST(Tour_Live, Leaving_The_Tour_The_Program_Measures_Again_With_The_State_It_Had) {
   Program p;
+  // Chapter 30 as one that has not landed: the choice comes back at once.
+  static constexpr Demo_base::TDemo_Chapter Only_Overview[] = {{10, nullptr, 0, Cmd_None, {}, {}}};
+  Demo_base::Set_Chapters(Only_Overview);
   g_user = {&p, {"Btn_Pnl_Info_Demo_Accept", "Btn_Demo_Parameter", "Btn_Demo_Cancel"}, {}};
   struct TState {
     bool Simul = false;
@@ -113,6 +116,7 @@ TEST(Tour_Live, Leaving_The_Tour_The_Program_Measures_Again_With_The_State_It_Ha
   p.Main().Set_Client_Size(1024, 700);
   p.Run();
   Panels::Set_Message_Pump(nullptr);
+  Demo_base::Set_Chapters({});
   EXPECT_TRUE(p.Ended());
   EXPECT_TRUE(g_user.Presses.empty());
   EXPECT_TRUE(Left);

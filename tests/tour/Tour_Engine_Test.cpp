@@ -59,6 +59,9 @@ TEST_F(Tour_Engine, Each_Chapter_Button_Chooses_Its_Chapter) {
 // choice comes back at once), and leaves; command 8 then gives back the
 // state the tour started from.
 TEST_F(Tour_Engine, Leaving_The_Choice_Gives_Back_The_State_The_Tour_Started_From) {
+  // The overview as a chapter that does nothing: the choice comes back.
+  static constexpr TDemo_Chapter Idle_Overview[] = {{10, nullptr, 0, Cmd_None, {}, {}}};
+  Demo_base::Set_Chapters(Idle_Overview);
   Parameter::Read_Default_Parameters_Fct();
   Q.Simul = false;
   Q.Ryn_Model = Model_RynD;
@@ -174,6 +177,7 @@ TEST_F(Tour_Engine, The_Choice_Runs_Openers_Until_One_Leaves_A_Step_And_The_Step
 }
 
 TEST_F(Tour_Engine, A_Step_Without_Its_Routine_Goes_Back_To_The_Choice) {
+  Demo_base::Set_Chapters(Test_Chapters);
   Q.Current_Demo_Mode = 2;
   Press_When_Shown("Btn_Demo_Cancel");
   Demo_base::Demo_Step(31);

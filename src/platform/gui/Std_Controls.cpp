@@ -531,6 +531,16 @@ void Combo_Box::Set_Drop_Down_List(bool v) {
 
 void Combo_Box::Set_Drop_Down_Count(int n) { As<QComboBox>(this)->setMaxVisibleItems(std::max(n, 1)); }
 bool Combo_Box::Dropped_Down() const { return As<Combo_Widget>(this)->dropped; }
+
+// The rows of Short_Rows, under the frame of the list's window and of the list.
+int Combo_Box::List_Row_Height() const { return As<QComboBox>(this)->view()->fontMetrics().height() + 2; }
+
+int Combo_Box::List_Row_Top(int i) const {
+  const QAbstractItemView* view = As<QComboBox>(this)->view();
+  const QWidget* popup = view->window();
+  const int frame = view->frameWidth() + (popup != nullptr && popup != view ? popup->contentsMargins().top() : 0);
+  return frame + std::max(i, 0) * List_Row_Height();
+}
 void Combo_Box::Color_Changed() { Set_Base_Color(As<QWidget>(this), QPalette::Base, Color()); }
 
 // ---------------------------------------------------------------- List_Box

@@ -145,6 +145,11 @@ class Combo_Box : public Control {
   void Set_Drop_Down_List(bool v);
   void Set_Drop_Down_Count(int n);
   bool Dropped_Down() const;
+  // The dropped list opens directly below the box, one row per item: the
+  // height of a row, and the top of item i's row below the list's top (the
+  // box's bottom), in pixels.
+  int List_Row_Height() const;
+  int List_Row_Top(int i) const;
 
   TNotify_Event OnChange;     // the user chose an item or typed
   TNotify_Event OnDropDown;   // the list opens

@@ -1,0 +1,301 @@
+// Chapters 90 to 130 of the guided tour in the running program on the
+// simulated instrument, each from its button of the chapter choice to the
+// choice again: the user accepts what the tour shows, presses Next once a
+// legend has been up for a few profiles, lets the large panels go with the
+// space bar, and leaves the tour when the choice comes back. Each chapter
+// ends with no panel of its own left up and with the state its steps
+// promise, and writes nothing of the user's.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <map>
+#include <ostream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "Program_Fixture.h"
+#include "engine/Commands.h"
+#include "engine/Main_Window_Services.h"
+#include "engine/Quor_Cfg.h"
+#include "engine/Quor_Data.h"
+#include "engine/Uti_Profile.h"
+#include "mainwindow/Main_Scr.h"
+#include "mainwindow/Panels.h"
+#include "platform/gui/Std_Controls.h"
+#include "platform/gui/Application.h"
+#include "platform/os/Paths.h"
+#include "support/gui/Gui_Test_Support.h"
+#include "support/upper/Main_Window_Fixture.h"
+#include "support/upper/Tour_Driver.h"
+#include "tour/Demo_base.h"
+#include "widgets/Nv_Button_V1.h"
+
+namespace {
+
+using startup_test::Program;
+
+std::vector<uint8_t> Bytes_Of(const std::filesystem::path& Path) {
+  std::ifstream in(Path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// What the chapters' rows watch as they run.
+struct TWatch {
+  std::set<int32_t> Stepped_Profiles;  // the profiles shown during the stepped replay
+  int32_t Profile_At_124 = 0;          // the last profile replayed before step 124 ran
+  std::set<int32_t> Channels_Replayed;
+  int32_t Marked_Cells = 0;            // channel 2's cells at full gain
+  int32_t Cells_Kept = 0;              // and still set after the level was typed
+};
+TWatch g_watch;
+
+bool Showing(Program& p, const std::string& Name) {
+  gui::Control* c = p.Main().Find(Name);
+  return c != nullptr && c->Showing();
+}
+
+// The panels of these chapters; none may be left up when the choice comes back.
+const char* const Chapter_Panels[] = {"Pnl_Settings_Save_Recall", "Pnl_Default_Para", "Pnl_GetFile",
+                                      "Pnl_Cinema_Setup", "Pnl_Tgc", "Pnl_Tgc_Custom_Help", "Pnl_Artefact_Search",
+                                      "Pnl_Auto_Parameters", "Pnl_Info", "Pnl_Demo_Small", "Pnl_Demo_Big",
+                                      "Pnl_Demo_Next"};
+
+struct TChapter_Case {
+  const char* Name;
+  const char* Button;
+  int32_t End_Code;  // the last position whose Next the user clicks
+  std::vector<std::string> Messages;  // the first lines of the program's messages shown
+  // When the Next panel holds the pointer at a position (the steps before it done).
+  std::function<void(int32_t Code)> At_Next;
+  // At each profile shown in the chapter.
+  std::function<void(int32_t Profile)> At_Profile;
+  // When the choice came back.
+  std::function<void()> At_End;
+  // The window's client size: within the offscreen screen where the chapter
+  // allows it, so that every point the tour glides to is one the pointer
+  // can reach.
+  int Width = 780, Height = 580;
+  // The user watches this many profiles at this position before Next.
+  int32_t Linger_Code = 0, Linger_Profiles = 0;
+};
+
+// What a chapter's run left.
+struct TRun {
+  bool Ended = false, Left = false;
+  std::vector<int32_t> Nexts;
+  std::vector<std::string> Panels_Left, Messages, Log;
+  std::vector<uint8_t> Cfg_Before, Cfg_After;
+};
+
+// The program started, the tour entered at its fifth profile and the
+// chapter chosen; Missing: a recording taken away first.
+TRun Run_Chapter(const TChapter_Case& c, const std::string& Missing = "") {
+  g_watch = {};
+  TRun r;
+  const std::filesystem::path Made = std::filesystem::path(os::Program_Dir()) / "DEMO_DATA";
+  Program p;
+  for (const auto& e : std::filesystem::directory_iterator(Made))
+    if (e.path().filename().string() != Missing)
+      p.Dir.Write("DEMO_DATA/" + e.path().filename().string(), Bytes_Of(e.path()));
+  // A message of a tour step stays up without an answer, as on the panel.
+  p.Answer = [](const quor_test::Shown_Message&) {
+    return Q.Current_Demo_Mode != 0 && Q.Selected_Demo % 10 > 0 ? 0 : 1;
+  };
+  p.Start();
+  p.Main().Set_Client_Size(c.Width, c.Height);
+  upper_test::Tour_Driver User(p.Main());
+  User.Choices = {c.Button, "Btn_Demo_Cancel"};
+  User.On_Next = [&](int32_t Code) {
+    r.Nexts.push_back(Code);
+    // What the user sees under each legend, for a look at the chapter.
+    p.Main().Save_Screenshot((std::filesystem::path(upper_test::Shots_Dir()) /
+                              ("tour_" + std::string(c.Name) + "_" + std::to_string(Code) + ".png"))
+                                 .string());
+    if (c.At_Next) c.At_Next(Code);
+  };
+  User.On_Choice = [&](int32_t Showing_No) {
+    if (Showing_No != 2) return;
+    // What the tour stored (the program's own close after the tour stores as it always does).
+    r.Cfg_After = p.Cfg();
+    for (const char* Name : Chapter_Panels)
+      if (Showing(p, Name)) r.Panels_Left.push_back(Name);
+    if (c.At_End) c.At_End();
+  };
+  bool Started = false;
+  int32_t Lingered = 0;
+  p.Quit_After = 0;
+  p.On_Profile = [&](int32_t n) {
+    if (n == 5) {
+      r.Cfg_Before = p.Cfg();
+      Q.Cst_Demo_Time = Cst_Demo_Time_Fast;
+      User.Install();
+      Started = true;
+      auto* b = p.Main().Find_As<TNv_Button_V1>("Btn_DemoTutorial");
+      b->SetStatus(Btn_On);
+      b->Change_State();
+      return;
+    }
+    if (!Started) return;
+    if (n > 2000) {
+      ADD_FAILURE() << "still at " << Q.Selected_Demo;
+      Q.Execution_Code = Cmd_Quit;
+      return;
+    }
+    if (Q.Current_Demo_Mode == 0) {
+      r.Left = User.Choices.empty();
+      Q.Execution_Code = Cmd_Quit;
+      return;
+    }
+    if (c.At_Profile) c.At_Profile(n);
+    if (Q.Selected_Demo == c.Linger_Code) User.Idle = ++Lingered < c.Linger_Profiles;
+  };
+  p.Run();
+  r.Ended = p.Ended();
+  if (r.Cfg_After.empty()) r.Cfg_After = p.Cfg();
+  r.Log = User.Log;
+  for (const auto& m : p.Messages) r.Messages.push_back(m.Line1);
+  return r;
+}
+
+void PrintTo(const TChapter_Case& c, std::ostream* os) { *os << c.Name; }
+
+class Tour_Chapter_90_To_130 : public ::testing::TestWithParam<TChapter_Case> {};
+
+TEST_P(Tour_Chapter_90_To_130, Runs_From_Its_Button_Back_To_The_Choice) {
+  const TChapter_Case& c = GetParam();
+  {
+    gui::test::With_Application App;
+    const gui::Application& A = gui::Application::Instance();
+    if (A.Screen_Width() < c.Width || A.Screen_Height() < c.Height)
+      GTEST_SKIP() << "the screen cannot hold the " << c.Width << " x " << c.Height << " window the chapter needs";
+  }
+  const TRun r = Run_Chapter(c);
+  EXPECT_TRUE(r.Ended);
+  EXPECT_TRUE(r.Left) << ::testing::PrintToString(r.Log);
+  EXPECT_EQ(r.Panels_Left, std::vector<std::string>{});
+  ASSERT_FALSE(r.Nexts.empty());
+  EXPECT_EQ(r.Nexts.back(), c.End_Code) << ::testing::PrintToString(r.Nexts);
+  // The tour wrote nothing of the user's.
+  EXPECT_FALSE(r.Cfg_Before.empty());
+  EXPECT_EQ(r.Cfg_After, r.Cfg_Before);
+  EXPECT_EQ(r.Messages, c.Messages);
+}
+
+// A recording taken away: the chapter's message, and the program ends
+// without writing anything of the user's.
+TEST(Tour_Chapter_90_To_130_Missing, A_Missing_Recording_Ends_The_Program_With_Its_Message) {
+  const struct {
+    const char* Button;
+    const char* Missing;
+  } Cases[] = {{"Btn_Demo_Save_Para", "Demo1.bdd"}, {"Btn_Demo_Tgc", "Demo19.bdd"}, {"Btn_Demo_Mpx", "Demo23.bdd"}};
+  for (const auto& m : Cases) {
+    SCOPED_TRACE(m.Missing);
+    const TRun r = Run_Chapter({"missing", m.Button, 0, {}, nullptr, nullptr, nullptr}, m.Missing);
+    EXPECT_TRUE(r.Ended);
+    EXPECT_FALSE(r.Left);
+    EXPECT_EQ(r.Messages, std::vector<std::string>{"No demonstration data found"});
+    EXPECT_EQ(r.Cfg_After, r.Cfg_Before);
+  }
+}
+
+std::string Comment_Of(int32_t Setting) { return Short_String_To_String(Q.Para_Setting[Setting].Para_Comments); }
+
+
+int32_t Channel_2_Cells(uint8_t At_Least) {
+  int32_t n = 0;
+  for (int32_t k = Q.Idep_Tgc; k < Q.Idep_Tgc + Q.Nb_Tgc_Cells && k <= 2048; ++k)
+    if (k >= 1 && Q.Channels_Tgc[2048 + k - 1] >= At_Least) ++n;
+  return n;
+}
+
+const TChapter_Case Chapter_Cases[] = {
+    {"Ch090_Saving_The_Configuration", "Btn_Demo_Save_Para", 95, {}, nullptr, nullptr,
+     [] {
+       EXPECT_EQ(Comment_Of(2), "Flow in a the couette system ");
+       EXPECT_EQ(Comment_Of(3), "A typical aliased pulsating flow ");
+       EXPECT_EQ(Comment_Of(4), "A typical aliased pulsating flow ");
+     }},
+    {"Ch100_Reading_A_Data_File", "Btn_Demo_Read", 105, {},
+     [](int32_t Code) {
+       if (Code == 101) {
+         EXPECT_TRUE(Q.Cine_Mode);
+       }
+       if (Code == 105) {
+         EXPECT_FALSE(Q.Cine_Mode);
+       }
+     },
+     [](int32_t) {
+       if (Q.Selected_Demo == 83) g_watch.Stepped_Profiles.insert(Q.No_Profile);
+     },
+     [] {
+       EXPECT_FALSE(Q.Cine_Mode);
+       ASSERT_FALSE(g_watch.Stepped_Profiles.empty());
+       EXPECT_EQ(g_watch.Stepped_Profiles.count(80), 1u);
+       EXPECT_EQ(*g_watch.Stepped_Profiles.rbegin(), 200);
+     }},
+    {"Ch110_Defining_The_Tgc", "Btn_Demo_Tgc", 118, {},
+     [](int32_t Code) {
+       if (Code == 112) {
+         EXPECT_EQ(Q.Tgc_Mode, 1);
+       }
+       if (Code == 114) {
+         EXPECT_EQ(Q.Tgc_Mode, 3);
+       }
+       if (Code == 115) {
+         EXPECT_EQ(Q.Tgc_Custom_Gate_From, 53);
+         EXPECT_EQ(Q.Tgc_Custom_Gate_To, 132);
+       }
+       if (Code == 116) {
+         EXPECT_EQ(Q.Tgc_Custom_Gate_From, 107);
+         EXPECT_EQ(Q.Tgc_Custom_Gate_To, 132);
+         EXPECT_EQ(Channel_2_Cells(255), Q.Nb_Tgc_Cells);
+         g_watch.Marked_Cells = Channel_2_Cells(255);
+       }
+       if (Code == 117) g_watch.Cells_Kept = Channel_2_Cells(1);
+     },
+     nullptr,
+     [] {
+       EXPECT_GT(g_watch.Marked_Cells, 0);
+       EXPECT_EQ(g_watch.Cells_Kept, g_watch.Marked_Cells);
+     }},
+    {"Ch120_Searching_For_Artefacts", "Btn_Demo_Artefacts", 125, {},
+     [](int32_t Code) {
+       EXPECT_NE(Code, 124);  // it runs by itself
+       if (Code == 122) {
+         EXPECT_EQ(Q.Demo_TBP_us, 3 * Demo_base::Demo_Replay_Pace_us());
+       }
+     },
+     [](int32_t) {
+       // The step's own restart shows the new recording's first profile still at 124.
+       if (Q.Selected_Demo == 124) g_watch.Profile_At_124 = std::max(g_watch.Profile_At_124, Q.No_Profile);
+     },
+     [] {
+       EXPECT_EQ(g_watch.Profile_At_124, 58);
+       EXPECT_TRUE(Q.Force_Prf);
+     }},
+    {"Ch130_Using_The_Multiplexer", "Btn_Demo_Mpx", 136, {"All parameters will be replaced"}, nullptr,
+     [](int32_t) {
+       if (Q.Selected_Demo == 136 && Q.Ptr_Mem_Pro != nullptr)
+         g_watch.Channels_Replayed.insert(Uti::Get_Mpx_No_Channel_In_Profile(Q.Ptr_Mem_Pro) & 255);
+     },
+     [] {
+       auto* Copy = Main_Scr->Find_As<gui::Combo_Box>("Combo_Mpx_Ch_Copy_Para");
+       auto* First = Main_Scr->Find_As<gui::Combo_Box>("Combo_Mpx_First_Channel");
+       EXPECT_EQ(Copy->Item_Index(), 3);
+       EXPECT_EQ(First->Item_Index(), 2);
+       // Demo25 replays 20 profiles of channel 3, 35 of channel 4 and 20 of channel 1.
+       EXPECT_EQ(g_watch.Channels_Replayed, (std::set<int32_t>{1, 3, 4}));
+     },
+     // The Channels menu opens at the Left of its button, 640, and is 500 wide.
+     1160, 760, 136, 100},
+};
+
+INSTANTIATE_TEST_SUITE_P(Chapters_90_To_130, Tour_Chapter_90_To_130, ::testing::ValuesIn(Chapter_Cases),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+}  // namespace

@@ -1,0 +1,157 @@
+#include "support/upper/Tour_Driver.h"
+
+#include <algorithm>
+
+#include "engine/Main_Window_Services.h"
+#include "engine/Quor_Data.h"
+#include "mainwindow/Main_Scr.h"
+#include "mainwindow/Panels.h"
+#include "platform/gui/Application.h"
+#include "platform/gui/Input_Injector.h"
+#include "platform/gui/Pointer.h"
+#include "platform/gui/Std_Controls.h"
+#include "widgets/Nv_Timer.h"
+
+namespace upper_test {
+
+namespace {
+
+Tour_Driver* g_current = nullptr;
+
+void Current_Pass() {
+  if (g_current != nullptr) g_current->Pass();
+}
+
+void Application_Messages() { gui::Application::Instance().Process_Messages(); }
+
+// The control's screen rectangle.
+gui::Rect Screen_Rect_Of(const gui::Control& C) {
+  const gui::Point o = C.Client_To_Screen({0, 0});
+  return {o.X, o.Y, o.X + C.Width(), o.Y + C.Height()};
+}
+
+}  // namespace
+
+Tour_Driver::Tour_Driver(TMain_Scr& Window) : W_(Window) {}
+
+Tour_Driver::~Tour_Driver() {
+  if (!installed_) return;
+  Main_Window_Services().Process_Messages = saved_process_messages_;
+  Panels::Set_Message_Pump(nullptr);
+  Nv_Timer::Set_Message_Pump(&Application_Messages);
+  if (g_current == this) g_current = nullptr;
+}
+
+void Tour_Driver::Install() {
+  if (!installed_) saved_process_messages_ = Main_Window_Services().Process_Messages;
+  installed_ = true;
+  g_current = this;
+  Main_Window_Services().Process_Messages = [] { Current_Pass(); };
+  Panels::Set_Message_Pump(&Current_Pass);
+  Nv_Timer::Set_Message_Pump(&Current_Pass);
+}
+
+void Tour_Driver::Pass() {
+  ++Passes;
+  gui::Application::Instance().Process_Messages();
+  if (On_Pass) On_Pass();
+  Look();
+}
+
+void Tour_Driver::Look() {
+  // A click of the user's can run the tour inside this pass's messages,
+  // whose own passes look for themselves.
+  if (looking_ || Idle) return;
+  looking_ = true;
+  Explanation_Panel();
+  Large_Panel();
+  Next_Panel();
+  Choice_Panel();
+  looking_ = false;
+}
+
+bool Tour_Driver::Showing(const std::string& Name) const {
+  const gui::Control* c = W_.Find(Name);
+  return c != nullptr && c->Showing();
+}
+
+void Tour_Driver::Click_At_Pointer() {
+  gui::Injector().Left_Down();
+  gui::Injector().Left_Up();
+}
+
+void Tour_Driver::Explanation_Panel() {
+  const gui::Control* Accept = W_.Find("Btn_Pnl_Info_Demo_Accept");
+  // A new showing starts with the pointer at the panel's centre, then
+  // glides onto Continue.
+  const bool On_Continue = Showing("Pnl_Demo_Info") && Accept != nullptr && Accept->Showing() &&
+                           Screen_Rect_Of(*Accept).Contains(gui::Pointer::Position());
+  if (!On_Continue || Q.Exit_Demo_Panel != 0) {
+    continue_clicked_ = false;
+    return;
+  }
+  if (continue_clicked_) return;
+  const auto* Title = W_.Find_As<gui::Label>("Lbl_Demo_Title");
+  const std::string Caption = Title != nullptr && Title->Visible() ? Title->Caption() : "";
+  if (std::find(Leave_Alone.begin(), Leave_Alone.end(), Caption) != Leave_Alone.end()) return;
+  continue_clicked_ = true;
+  ++Continues;
+  Log.push_back("Continue " + Caption);
+  Click_At_Pointer();
+}
+
+void Tour_Driver::Large_Panel() {
+  if (!Showing("Pnl_Demo_Big") || Q.SpaceBar_Pressed) {
+    space_pressed_ = false;
+    return;
+  }
+  if (space_pressed_) return;
+  space_pressed_ = true;
+  const auto* Memo = W_.Find_As<gui::Memo>("Memo_Demo_Big");
+  const std::string Text = Memo != nullptr ? Memo->Text() : "";
+  const std::vector<std::string> Lines = Memo != nullptr ? Memo->Lines() : std::vector<std::string>{};
+  ++Spaces;
+  Log.push_back("Space " + (Lines.empty() ? std::string() : Lines.front()));
+  if (On_Big) On_Big(Text);
+  gui::Injector().Key_Down(' ');
+}
+
+void Tour_Driver::Next_Panel() {
+  const gui::Control* Next = W_.Find("Btn_Pnl_Demo_Next");
+  const gui::Point At = gui::Pointer::Position();
+  const bool Held = Showing("Pnl_Demo_Next") && Next != nullptr && Next->Showing() && gui::Pointer::Clipped() &&
+                    gui::Pointer::Clip() == Q.Demo_Local_Clip_Rect && Screen_Rect_Of(*Next).Contains(At);
+  if (!Held || Q.Selected_Demo != next_position_) {
+    next_clicked_ = false;
+    next_position_ = -1;
+  }
+  if (!Held || next_clicked_) return;
+  next_clicked_ = true;
+  next_position_ = Q.Selected_Demo;
+  ++Nexts;
+  Log.push_back("Next " + std::to_string(Q.Selected_Demo));
+  if (On_Next) On_Next(Q.Selected_Demo);
+  Click_At_Pointer();
+}
+
+void Tour_Driver::Choice_Panel() {
+  if (!Showing("Pnl_Demo_Selection")) {
+    choice_clicked_ = false;
+    return;
+  }
+  if (choice_clicked_) return;
+  choice_clicked_ = true;
+  ++choice_showings_;
+  if (On_Choice) On_Choice(choice_showings_);
+  if (Choices.empty()) return;
+  const std::string Name = Choices.front();
+  Choices.pop_front();
+  const gui::Control* B = W_.Find(Name);
+  if (B == nullptr) return;
+  ++Choices_Made;
+  Log.push_back("Choice " + Name);
+  gui::Pointer::Set_Position(B->Client_To_Screen({B->Width() / 2, B->Height() / 2}));
+  Click_At_Pointer();
+}
+
+}  // namespace upper_test
