@@ -203,7 +203,10 @@ TEST(Startup, After_The_Tour_The_Exit_Stores_The_Configuration) {
       recorder->Set_Bounds(300, 200, recorder->Width(), recorder->Height());  // the user drags it
     };
     p.Start();
-    if (entered) Tour_Services().Demo_Show_General_Info = [] { Q.Exit_Panel = 1; };
+    // The welcome panel answered at once (left, or gone on), and the chapter
+    // choice left at once: the tour's own panels have their tests.
+    Tour_Services().Demo_Show_General_Info = [entered] { Q.Exit_Panel = entered ? 1 : 2; };
+    Tour_Services().Demo_Start = Tour_Defaults::Demo_Start;
     p.Run();
     ASSERT_TRUE(p.Ended());
     EXPECT_EQ(demo_mode_after, 0);

@@ -65,6 +65,7 @@ TEST_F(Tour_Engine, Leaving_The_Choice_Gives_Back_The_State_The_Tour_Started_Fro
   Parameter::Read_Default_Parameters_Fct();
   Q.Simul = false;
   Q.Ryn_Model = Model_RynD;
+  Q.Ryn_Model_Connected = Model_RynD;
   Q.Nb_Gates = 77;
   Q.Current_Channel = 1;
   Q.Demo_Org_Clip_Rect = {30, 30, 700, 500};
