@@ -60,8 +60,8 @@ constexpr TBuilt_In Built_In[] = {
 constexpr int32_t Ideal_Entry = 17;
 static_assert(sizeof Built_In / sizeof Built_In[0] == Ideal_Entry);
 
-// The built-in catalogue in memory: the maker's probes, "Ideal" at the
-// current emitting frequency, every other entry free (its fields kept).
+}  // namespace
+
 void Built_In_Catalogue() {
   for (TTR_Data& e : Q.TR_Data) e.NV_Probe = Probe_Free;
   for (int32_t i = 0; i <= Ideal_Entry; ++i) {
@@ -88,14 +88,16 @@ void Built_In_Catalogue() {
   }
 }
 
+namespace {
+
 int List_Index(TProbe_Window Window, const std::string& List) {
   for (int i = 0; i < State::Nb_Probe_Lists; ++i)
     if (State::Probe_Lists[i].Window == Window && List == State::Probe_Lists[i].Name) return i;
   return -1;
 }
 
-// The lists of the windows that exist, filled in catalogue order; each
-// item's entry is kept beside it.
+}  // namespace
+
 void Fill_Probe_Lists() {
   for (int i = 0; i < State::Nb_Probe_Lists; ++i) {
     const State::TProbe_List& l = State::Probe_Lists[i];
@@ -113,6 +115,8 @@ void Fill_Probe_Lists() {
     }
   }
 }
+
+namespace {
 
 // The user's file, whole, into the catalogue; false (catalogue unchanged)
 // when it cannot be read or is shorter than the catalogue.

@@ -31,6 +31,10 @@ void Ini_ZUZ_MD_Probes_Parameters();
 // (the catalogue in memory is the built-in one then).
 void Default_ZUZMD_Probes_File();
 
+// The built-in catalogue in memory: the maker's probes, "Ideal" at the
+// current emitting frequency, every other entry free (its fields kept).
+void Built_In_Catalogue();
+
 // The reference of an entry as text (at most 16 bytes of the record,
 // UTF-8 with the Windows-1252 fallback).
 std::string Probe_Ref(const TTR_Data& Entry);
@@ -46,6 +50,11 @@ enum class TProbe_Window { Main, Simul };
 // The window whose lists the loader fills beside the main window's (the
 // 2D/3D simulation window, once it has its lists; nullptr: none).
 void Set_Simul_Window(gui::Form* Window);
+
+// The lists of the windows that exist, filled in catalogue order (free
+// entries left out, "Ideal" only where the list takes it); each item's
+// entry is kept beside it.
+void Fill_Probe_Lists();
 
 // The item of a list that the loader filled from catalogue entry Entry, and
 // the entry an item was filled from; -1 when there is none.

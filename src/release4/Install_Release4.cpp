@@ -13,6 +13,7 @@
 #include "release4/FT245_cmd.h"
 #include "release4/Get_IQ_Data.h"
 #include "release4/Main_Scr4.h"
+#include "release4/Probes4.h"
 #include "release4/Ryn4_Link.h"
 
 namespace {
@@ -49,6 +50,7 @@ const TRelease& Release4_Profile() {
     r.SX_Versions_Simulated = {};
     r.Vector_To_File = Vector_To_File;
     r.Vector_From_File = Vector_From_File;
+    r.MD_Fast_Access_Panel = false;
     return r;
   }();
   return release4;
@@ -66,5 +68,6 @@ void Install_Release4(TMain_Scr& Main, TMain_Packages_Scr& Packages, TMain_Debug
 
   Run_Applic::Set_IQ_Record_Builder(Run_Applic::Get_IQ_Data);
   Main_Scr4::Install(Main);
+  Probes4::Install(Main);
   Debug4::Install(Debug);
 }

@@ -5,7 +5,8 @@
 // newest file version, simulated models, microcontroller versions, the
 // vectors of its files), its instrument link and the board's byte transport
 // over its USB link (FT245_cmd), its IQ record builder (Get_IQ_Data), its
-// second parameter handlers and the maintenance window's SX test page.
+// second parameter handlers, its built-in 2D/3D probe table (Probes4) and
+// the maintenance window's SX test page.
 // Reset_All_Services puts the current release back.
 //   Install_All_Services(main, packages, seed, &usb);
 //   Install_Release4(main, packages, debug, &usb);

@@ -17,7 +17,9 @@
 #include "engine/Quor_Data.h"
 #include "engine/Release.h"
 #include "engine/Ryn_Init.h"
+#include "flow2d3d/MD_Compute.h"
 #include "release4/Install_Release4.h"
+#include "release4/Probes4.h"
 #include "support/engine/Profile_Memory_Fixture.h"
 #include "support/os/Temp_Dir.h"
 
@@ -98,6 +100,11 @@ TEST_F(Files4_Test, A_Quorview4_File_Is_Read_By_Both_Releases) {
   EXPECT_EQ(Q.Sound_Speed_Dist, 4500);
   EXPECT_EQ(Q.Tr_Data_Emi_Indice, 0);   // release 4's 16: the current catalogue's 0
   EXPECT_EQ(Q.Tr_Data_Rec_Indice, 5);   // 3 + 2
+  // The same probes by reference: Quorview4's table against the current
+  // built-in catalogue.
+  MD_Compute::Built_In_Catalogue();
+  EXPECT_EQ(MD_Compute::Probe_Ref(Q.TR_Data[Q.Tr_Data_Emi_Indice]), MD_Compute::Probe_Ref(Probes4::Entry(16)));
+  EXPECT_EQ(MD_Compute::Probe_Ref(Q.TR_Data[Q.Tr_Data_Rec_Indice]), MD_Compute::Probe_Ref(Probes4::Entry(3)));
   EXPECT_EQ(Disk::Ryn_File_Header.Channels_Para_Fct[Slot_Div_Freq_Demod], 100);  // step 14
 
   // Quorview4 reads it back as it wrote it.
