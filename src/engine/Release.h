@@ -41,6 +41,9 @@ struct TRelease {
   // the ladder). nullptr: the same form.
   void (*Vector_To_File)(std::span<int32_t> Slots) = nullptr;
   void (*Vector_From_File)(std::span<int32_t> Slots) = nullptr;
+  // Whether the 2D/3D mode has its fast-access panel beside the plots
+  // (without it the 2D/3D values are set in the modal panel only).
+  bool MD_Fast_Access_Panel = true;
 
   // The version number of Version_Txt (6073).
   int32_t Version() const;

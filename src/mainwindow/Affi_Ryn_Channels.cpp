@@ -10,6 +10,7 @@
 #include "engine/Main_Window_Services.h"
 #include "engine/Quor_Const.h"
 #include "engine/Quor_Data.h"
+#include "engine/Release.h"
 #include "flow2d3d/MD_Compute.h"
 #include "mainwindow/Affi_Ryn.h"
 #include "mainwindow/Affi_Ryn_Refresh.h"
@@ -230,7 +231,8 @@ void Step_28_ZUZ_2D3D_Panels() {
 }
 
 void Step_32_Fast_Access_Panels() {
-  if (!Bit(Q.Display_Info_Byte, 2) || Bit_Words::Mpx_On(Q.Mpx_Mode)) {
+  if (!Bit(Q.Display_Info_Byte, 2) || Bit_Words::Mpx_On(Q.Mpx_Mode) ||
+      (Mode_2D3D() && !Release().MD_Fast_Access_Panel)) {
     Shown("Pnl_Fast_Access_Para", false);
     Shown("Pnl_MD_Fast_Access_Para", false);
     return;

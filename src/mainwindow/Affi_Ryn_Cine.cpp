@@ -3,6 +3,7 @@
 
 #include "engine/Bit_Words.h"
 #include "engine/Quor_Data.h"
+#include "engine/Release.h"
 #include "mainwindow/Affi_Ryn.h"
 #include "mainwindow/Affi_Ryn_Refresh.h"
 #include "mainwindow/Main_Scr.h"
@@ -133,7 +134,7 @@ void Btn_Status_In_Cine_Mode(bool Etat) {
         "Btn_Scale_Angle_2", "Btn_Nprf_2", "Combo_Sensitivity_2"},
        Etat);
   Shown("Pnl_Fast_Access_Para", !Etat);
-  Shown("Pnl_MD_Fast_Access_Para", !Etat);
+  Shown("Pnl_MD_Fast_Access_Para", !Etat && Release().MD_Fast_Access_Panel);
   // Dynamic extender.
   Lock({"Btn_Dynamic_Extender", "Sliding_Calage", "Btn_Calage_Dynam_Moins", "Btn_Calage_Dynam_Plus",
         "Btn_Tgc_Dynamic_Extender"},

@@ -22,6 +22,7 @@
 #include "mainwindow/Handler_Words.h"
 #include "mainwindow/Main_Scr.h"
 #include "mainwindow/Main_Scr_Manual_Rules.h"
+#include "mainwindow/Main_Scr_ZUZ_MD.h"
 #include "mainwindow/Panels.h"
 #include "platform/gui/Std_Controls.h"
 #include "platform/os/Numeric.h"
@@ -106,16 +107,6 @@ int32_t Scale_Angle_Of(gui::Control* Sender) {
   return std::clamp(os::Round<int32_t>(Value(Sender) * Thousand_Pi), Scale_Angle_Min, Scale_Angle_Max);
 }
 
-// The gate spacing for a resolution in mm (the path counts twice), the
-// button then showing the resolution reached.
-bool MD_Resolution(gui::Control* Sender) {
-  auto* b = dynamic_cast<TNv_Value_Button_V1*>(Sender);
-  if (b == nullptr || Q.Sound_Speed <= 0 || !(Q.Freq_AD > 0)) return false;
-  Q.Skip_Gate = std::max(0, os::Round<int32_t>(b->Value() * 2 * Q.Freq_AD / Q.Sound_Speed - 1));
-  b->SetBtn_Value(Q.Sound_Speed * (Q.Skip_Gate + 1.0) / (2 * Q.Freq_AD));
-  return true;
-}
-
 bool MD_Burst_Length(gui::Control* Sender) {
   const std::string text = Combo_Text(Sender);
   int32_t cycles = 0;
@@ -177,7 +168,7 @@ const std::array<TMD_Value, 21> MD_Values{{
     {"Btn_MD_PrfNewValue", [](gui::Control* s) { Q.Prf_Periode_us = Int_Value(s); return true; }, true, TThen::Origin},
     {"Btn_MD_Manual_Resol_mmNewValue",
      [](gui::Control* s) {
-       if (!MD_Resolution(s)) return false;
+       if (!Main_Scr_ZUZ_MD::MD_Resolution(s)) return false;
        Affi_Ryn::Update_Button_Value();
        return true;
      },
@@ -294,6 +285,18 @@ const THandler Probe_Handlers[] = {
 };
 
 }  // namespace
+
+namespace Main_Scr_ZUZ_MD {
+
+bool MD_Resolution(gui::Control* Sender) {
+  auto* b = dynamic_cast<TNv_Value_Button_V1*>(Sender);
+  if (b == nullptr || Q.Sound_Speed <= 0 || !(Q.Freq_AD > 0)) return false;
+  Q.Skip_Gate = std::max(0, os::Round<int32_t>(b->Value() * 2 * Q.Freq_AD / Q.Sound_Speed - 1));
+  b->SetBtn_Value(Q.Sound_Speed * (Q.Skip_Gate + 1.0) / (2 * Q.Freq_AD));
+  return true;
+}
+
+}  // namespace Main_Scr_ZUZ_MD
 
 void TMain_Scr::Register_ZUZ_MD_Handlers() {
   for (const THandler& h : Probe_Handlers) Register_Handler(h.Name, gui::Event_Handler(h.Run));

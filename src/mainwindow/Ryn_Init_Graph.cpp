@@ -15,6 +15,7 @@
 #include "engine/Info.h"
 #include "engine/Parameter.h"
 #include "engine/Quor_Data.h"
+#include "engine/Release.h"
 #include "engine/Uti.h"
 #include "engine/Uti_Profile.h"
 #include "mainwindow/Main_Scr.h"
@@ -299,6 +300,7 @@ void Ryn_Plot_Init_Mpx_All_Display() {
 }
 
 bool Fast_Access_Column_Shown() {
+  if (Bit_Words::Mpx_ZUZ_MD(Q.Mpx_Mode) && !Release().MD_Fast_Access_Panel) return false;
   return Test_Bit(Q.Display_Info_Byte, 2) && !Q.Assisted_Mode && !Bit_Words::Mpx_On(Q.Mpx_Mode);
 }
 

@@ -5,8 +5,10 @@
 #include "engine/Bit_Words.h"
 #include "engine/Parameter.h"
 #include "engine/Quor_Data.h"
+#include "flow2d3d/MD_Compute.h"
 #include "mainwindow/Affi_Ryn.h"
 #include "mainwindow/Main_Scr.h"
+#include "mainwindow/Main_Scr_ZUZ_MD.h"
 #include "platform/os/Numeric.h"
 #include "widgets/Nv_Value_Button_V2.h"
 
@@ -73,6 +75,12 @@ void Btn_Resolution_mm2NewValue(gui::Control* Sender) {
   Compute_And_Refresh();
 }
 
+void Btn_MD_Manual_Resol_mmNewValue(gui::Control* Sender) {
+  if (!Main_Scr_ZUZ_MD::MD_Resolution(Sender)) return;
+  MD_Compute::Init_ZUZ_MD_Mode();
+  Affi_Ryn::Update_Button_Value();
+}
+
 void Install(TMain_Scr& Main) {
   struct THandler {
     const char* Button;
@@ -84,6 +92,7 @@ void Install(TMain_Scr& Main) {
       {"Btn_Premier_Canal_mm_2", "Btn_Premier_Canal_mm_2NewValue", Btn_Premier_Canal_mm_2NewValue},
       {"Btn_Freq_Emi_2", "Btn_Freq_Emi_2NewValue", Btn_Freq_Emi_2NewValue},
       {"Btn_Resolution_mm_2", "Btn_Resolution_mm2NewValue", Btn_Resolution_mm2NewValue},
+      {"Btn_MD_Manual_Resol_mm", "Btn_MD_Manual_Resol_mmNewValue", Btn_MD_Manual_Resol_mmNewValue},
   };
   for (const THandler& h : Handlers) {
     const gui::Event_Handler handler{gui::TNotify_Event(h.Handler)};

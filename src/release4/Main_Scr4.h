@@ -3,7 +3,8 @@
 // main window: the number of gates, the first gate's depth and the emitting
 // frequency of the assisted-parameters panel, and the resolution of the
 // manual-parameters panel (the current release serves these with handlers
-// shared by both panels). Each sets its parameter, then recomputes the
+// shared by both panels); and the resolution of the manual 2D/3D panel.
+// Each sets its parameter, then recomputes the
 // derived parameters and refreshes the controls; none restarts the
 // acquisition (the panel's accept does).
 #include "platform/gui/Control.h"
@@ -26,7 +27,13 @@ void Btn_Freq_Emi_2NewValue(gui::Control* Sender);
 // the model allows; the button shows the resolution reached.
 void Btn_Resolution_mm2NewValue(gui::Control* Sender);
 
-// Registers the four in the main window's handler table and binds the
+// Btn_MD_Manual_Resol_mm (manual 2D/3D panel, mm): the gate spacing as
+// the current handler snaps it, then the 2D/3D set-up and the refresh at
+// once (this release has no 2D/3D fast-access panel whose changes restart
+// the acquisition).
+void Btn_MD_Manual_Resol_mmNewValue(gui::Control* Sender);
+
+// Registers the five in the main window's handler table and binds the
 // buttons' OnNewValue to them.
 void Install(TMain_Scr& Main);
 
