@@ -108,6 +108,13 @@ TEST_F(Probes4_Test, The_2D_Probe_Panel_Chooses_By_Position_Without_Define_Probe
     EXPECT_EQ(Q.Tr_Data_Emi_Indice, c.Entry);
     EXPECT_EQ(emitters->Item(c.Item), MD_Compute::Probe_Ref(Probes4::Entry(c.Entry)));
   }
+
+  // The panel as the user sees it, for a look.
+  gui::Control* panel = Win.Window().Find("Pnl_ZUZ_2D_Probes");
+  ASSERT_NE(panel, nullptr);
+  panel->Set_Visible(true);
+  panel->Bring_To_Front();
+  EXPECT_FALSE(Win.Shot("quorview4_2d_probes.png").empty());
 }
 
 TEST_F(Probes4_Test, No_2D3D_Fast_Access_Panel_And_The_Resolution_Is_Set_Up_At_Once) {
