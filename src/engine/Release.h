@@ -44,6 +44,9 @@ struct TRelease {
   // Whether the 2D/3D mode has its fast-access panel beside the plots
   // (without it the 2D/3D values are set in the modal panel only).
   bool MD_Fast_Access_Panel = true;
+  // Whether the 2D/3D simulation window, once shown, sets the de-aliasing
+  // display word to show the second curve of the triple only.
+  bool Simul_Sets_Aliasing_Ctrl_2 = true;
 
   // The version number of Version_Txt (6073).
   int32_t Version() const;

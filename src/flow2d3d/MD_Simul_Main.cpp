@@ -12,6 +12,7 @@
 #include "engine/Parameter.h"
 #include "engine/Quor_Const.h"
 #include "engine/Quor_Data.h"
+#include "engine/Release.h"
 #include "flow2d3d/MD_Compute.h"
 #include "flow2d3d/Probe_Panels.h"
 #include "flow2d3d/Simul_MD_Affi.h"
@@ -193,7 +194,7 @@ void TMain_MD_Simul_Scr::GoInitialize(bool& Done) {
   Done = true;
   gui::Application::Instance().Set_Idle_Handler({});
   // Of the three curves of the de-aliasing triple only the second is shown.
-  Q.Aliasing_Ctrl_2 = Set_Bits(Clear_Bits(Q.Aliasing_Ctrl_2, 0x3F), 0x10);
+  if (Release().Simul_Sets_Aliasing_Ctrl_2) Q.Aliasing_Ctrl_2 = Set_Bits(Clear_Bits(Q.Aliasing_Ctrl_2, 0x3F), 0x10);
   Q.Simulation_Runing = 0;
   Q.MD_Execution_Mode = 0;
   simul_md::Save_Current_Simul_MD_Para();

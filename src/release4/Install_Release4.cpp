@@ -51,6 +51,7 @@ const TRelease& Release4_Profile() {
     r.Vector_To_File = Vector_To_File;
     r.Vector_From_File = Vector_From_File;
     r.MD_Fast_Access_Panel = false;
+    r.Simul_Sets_Aliasing_Ctrl_2 = false;
     return r;
   }();
   return release4;

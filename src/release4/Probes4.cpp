@@ -7,6 +7,7 @@
 #include "flow2d3d/MD_Compute.h"
 #include "mainwindow/Main_Scr.h"
 #include "platform/gui/Form.h"
+#include "release4/Simul4.h"
 
 namespace Probes4 {
 
@@ -66,9 +67,11 @@ void Install(TMain_Scr& Main) {
   Flow_2D3D_Services().Ini_ZUZ_MD_Probes_Parameters = Ini_ZUZ_MD_Probes_Parameters;
   for (const char* b : {"Btn_ZUZ2D_Define_Probes", "Btn_ZUZ3D_Define_Probes"})
     if (gui::Control* c = Main.Find(b)) c->Set_Visible(false);
-  if (gui::Form* Simul = MD_Compute::Window_Of(MD_Compute::TProbe_Window::Simul))
+  if (gui::Form* Simul = MD_Compute::Window_Of(MD_Compute::TProbe_Window::Simul)) {
     for (const char* b : {"Btn_ZUZ2D_Define_Probes", "Btn_Simul_ZUZ3D_Define_Probes"})
       if (gui::Control* c = Simul->Find(b)) c->Set_Visible(false);
+    Simul4::Install(*Simul);
+  }
 }
 
 }  // namespace Probes4

@@ -6,8 +6,10 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/Commands.h"
+#include "engine/Filters.h"
 #include "engine/Flow_2D3D_Services.h"
 #include "engine/Parameter.h"
 #include "engine/Quor_Const.h"
@@ -21,8 +23,10 @@
 #include "release4/Install_Release4.h"
 #include "release4/Main_Scr4.h"
 #include "release4/Probes4.h"
+#include "release4/Simul4.h"
 #include "support/os/Temp_Dir.h"
 #include "support/upper/Main_Window_Fixture.h"
+#include "widgets/Nv_Button_V1.h"
 
 namespace {
 
@@ -132,6 +136,39 @@ TEST_F(Probes4_Test, No_2D3D_Fast_Access_Panel_And_The_Resolution_Is_Set_Up_At_O
   EXPECT_EQ(Q.Skip_Gate, 1);
   EXPECT_EQ(Q.Execution_Code, Cmd_None);  // no restart posted
   EXPECT_NE(Q.MD_PRF_Depth, Not_Set_Up);  // the set-up ran
+}
+
+}  // namespace
+
+namespace {
+
+// The simulation window's filter switch: turning the filter on starts the
+// moving averages again, turning it off leaves them.
+TEST_F(Probes4_Test, The_Simulation_Filter_Switch_Turned_On_Restarts_The_Moving_Averages) {
+  Q.Moveaver_Used_Profiles = 4;
+  auto& Switch = *new TNv_Button_V1(&Win.Window());  // the window owns it
+  struct Case {
+    const char* Name;
+    TBtn_State Status;
+    bool Restarted;
+  };
+  for (const Case c : {Case{"on", Btn_On, true}, Case{"off", Btn_Off, false}}) {
+    SCOPED_TRACE(c.Name);
+    Filters::MA_Filter_Initialize(1, 100, 4);
+    std::vector<double> v(1);
+    for (int i = 0; i < 3; ++i) {
+      v[0] = 40;
+      Filters::MA_Filter_Compute(v, 1);
+    }
+    Switch.SetStatus(c.Status);
+    Q.Simulation_Runing = 0;
+    Simul4::Btn_Simul_FilterChange_State(&Switch);
+    EXPECT_EQ(Q.Filter_Selected, c.Status == Btn_On ? 1 : 0);
+    EXPECT_EQ(Q.Simulation_Runing, 3);
+    v[0] = 0;
+    Filters::MA_Filter_Compute(v, 1);
+    EXPECT_EQ(v[0] == 0, c.Restarted) << v[0];
+  }
 }
 
 }  // namespace
