@@ -458,7 +458,7 @@ void TMain_MD_Simul_Scr::Register_Handlers() {
     Register_Handler(Name, gui::Event_Handler(gui::TNotify_Event(std::move(F))));
   };
   // A value, then the set-up again.
-  const auto With_Setup = [this, H](const char* Name, std::function<void(gui::Control*)> F) {
+  const auto With_Setup = [H](const char* Name, std::function<void(gui::Control*)> F) {
     H(Name, [F](gui::Control* s) {
       F(s);
       Setup();
