@@ -251,6 +251,11 @@ void Demo_Show_General_Info() {
   if (Q.Exit_Panel == 1) {
     Q.Demo_Saved_Simul = Q.Simul;
     Q.Demo_Saved_Ryn_Model = Q.Ryn_Model;
+    Q.Demo_Saved_GetFile_Preview = Q.GetFile_Preview;
+    const Parameter::TPanel_Position Setup =
+        Main_Window_Services().Floating_Panel_Position(Parameter::TFloating_Panel::Pnl_Cinema_Setup);
+    Q.Demo_Saved_Cinema_Setup_Top = Setup.Top;
+    Q.Demo_Saved_Cinema_Setup_Left = Setup.Left;
   }
 }
 

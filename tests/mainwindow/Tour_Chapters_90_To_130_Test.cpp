@@ -44,6 +44,29 @@ std::vector<uint8_t> Bytes_Of(const std::filesystem::path& Path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// The program's directory (a fresh temporary one for each program) masked
+// in the names a configuration keeps, so that two programs' files compare.
+std::vector<uint8_t> Without_Dir(std::vector<uint8_t> Bytes, const std::string& Dir) {
+  if (Dir.empty()) return Bytes;
+  for (auto k = std::search(Bytes.begin(), Bytes.end(), Dir.begin(), Dir.end()); k != Bytes.end();
+       k = std::search(k, Bytes.end(), Dir.begin(), Dir.end()))
+    k = std::fill_n(k, Dir.size(), uint8_t{'#'});
+  return Bytes;
+}
+
+// Where two configuration files part, for the failure's message.
+std::string Cfg_Difference(const std::vector<uint8_t>& A, const std::vector<uint8_t>& B) {
+  if (A.size() != B.size()) return "sizes " + std::to_string(A.size()) + " and " + std::to_string(B.size());
+  std::string out;
+  int shown = 0;
+  for (size_t k = 0; k < A.size() && shown < 40; ++k)
+    if (A[k] != B[k]) {
+      out += " @" + std::to_string(k) + ":" + std::to_string(A[k]) + "/" + std::to_string(B[k]);
+      ++shown;
+    }
+  return "bytes differ at" + out;
+}
+
 // What the chapters' rows watch as they run.
 struct TWatch {
   std::set<int32_t> Stepped_Profiles;  // the profiles shown during the stepped replay
@@ -90,6 +113,8 @@ struct TRun {
   std::vector<int32_t> Nexts;
   std::vector<std::string> Panels_Left, Messages, Log;
   std::vector<uint8_t> Cfg_Before, Cfg_After;
+  // What the program's own Exit stored after the tour was left.
+  std::vector<uint8_t> Cfg_At_Exit;
 };
 
 // The program started, the tour entered at its fifth profile and the
@@ -157,9 +182,31 @@ TRun Run_Chapter(const TChapter_Case& c, const std::string& Missing = "") {
   p.Run();
   r.Ended = p.Ended();
   if (r.Cfg_After.empty()) r.Cfg_After = p.Cfg();
+  r.Cfg_At_Exit = Without_Dir(p.Cfg(), p.Dir.Path());
   r.Log = User.Log;
   for (const auto& m : p.Messages) r.Messages.push_back(m.Line1);
   return r;
+}
+
+// What the program's Exit stores when the tour was never entered, in the
+// same window.
+std::vector<uint8_t> Plain_Exit_Cfg(int Width, int Height) {
+  const std::filesystem::path Made = std::filesystem::path(os::Program_Dir()) / "DEMO_DATA";
+  Program p;
+  for (const auto& e : std::filesystem::directory_iterator(Made))
+    p.Dir.Write("DEMO_DATA/" + e.path().filename().string(), Bytes_Of(e.path()));
+  p.Start();
+  p.Main().Set_Client_Size(Width, Height);
+  p.Quit_After = 8;
+  // Reprogrammed once, as leaving the tour does: the figures derived at a
+  // reprogramming (the over-all gain at the first cursor) are then stored
+  // as after the tour.
+  p.On_Profile = [](int32_t n) {
+    if (n == 5) Q.Execution_Code = Cmd_Restart;
+  };
+  p.Run();
+  EXPECT_TRUE(p.Ended());
+  return Without_Dir(p.Cfg(), p.Dir.Path());
 }
 
 void PrintTo(const TChapter_Case& c, std::ostream* os) { *os << c.Name; }
@@ -183,6 +230,10 @@ TEST_P(Tour_Chapter_90_To_130, Runs_From_Its_Button_Back_To_The_Choice) {
   // The tour wrote nothing of the user's.
   EXPECT_FALSE(r.Cfg_Before.empty());
   EXPECT_EQ(r.Cfg_After, r.Cfg_Before);
+  // Nor does the Exit after the tour store what the chapter changed: the
+  // configuration comes out as it went in.
+  const std::vector<uint8_t> Plain = Plain_Exit_Cfg(c.Width, c.Height);
+  EXPECT_TRUE(r.Cfg_At_Exit == Plain) << Cfg_Difference(Plain, r.Cfg_At_Exit);
   EXPECT_EQ(r.Messages, c.Messages);
 }
 
