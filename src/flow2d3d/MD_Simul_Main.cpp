@@ -458,7 +458,7 @@ void TMain_MD_Simul_Scr::Register_Handlers() {
     Register_Handler(Name, gui::Event_Handler(gui::TNotify_Event(std::move(F))));
   };
   // A value, then the set-up again.
-  const auto With_Setup = [this, H](const char* Name, std::function<void(gui::Control*)> F) {
+  const auto With_Setup = [H](const char* Name, std::function<void(gui::Control*)> F) {
     H(Name, [F](gui::Control* s) {
       F(s);
       Setup();
@@ -495,7 +495,7 @@ void TMain_MD_Simul_Scr::Register_Handlers() {
       {"Btn_Simul_MD_Show_ModuleChange_State", 4}, {"Btn_Simul_MD_Show_IQChange_State", 5},
       {"Btn_Simul_MD_Show_Nb_PartChange_State", 6}, {"Btn_Simul_MD_Show_EchoChange_State", 7}};
   for (const auto& [name, mode] : Displays)
-    H(name, [mode](gui::Control*) {
+    H(name, [mode = mode](gui::Control*) {
       Q.Simulation_Runing = 3;
       Q.MD_Execution_Mode = mode;
     });
@@ -597,7 +597,7 @@ void TMain_MD_Simul_Scr::Register_Handlers() {
       {"Btn_ZUZMD_Probe_FreqNewValue", TProbe_Field::Freq},
       {"Btn_ZUZMD_Probe_AttenNewValue", TProbe_Field::Atten}};
   for (const auto& [name, field] : Fields)
-    H(name, [field](gui::Control* s) { MD_Compute::Probes_Panel_Value(field, Value(s)); });
+    H(name, [field = field](gui::Control* s) { MD_Compute::Probes_Panel_Value(field, Value(s)); });
   H("Btn_ZUZMD_Probes_AddChange_State", [](gui::Control* s) {
     Button_Off(s);
     MD_Compute::Probes_Panel_Add(Simul);

@@ -15,6 +15,7 @@
 #include "flow2d3d/MD_Simul_Main.h"
 #include "flow2d3d/Simul_MD_Affi.h"
 #include "flow2d3d/simul_md.h"
+#include "mainwindow/Ryn_Init_Graph.h"
 #include "platform/gui/Std_Controls.h"
 #include "platform/os/Numeric.h"
 #include "widgets/Nv_Button_V1.h"
@@ -28,7 +29,6 @@ namespace Simul_MD_Affi {
 namespace {
 
 constexpr double Thousand_Pi = 3141.5926535897932;
-constexpr int32_t Plot_Font_Height = -14;
 constexpr int32_t Nb_Tics = 8;
 
 TMain_MD_Simul_Scr* W() { return Main_MD_Simul_Scr; }
@@ -95,22 +95,8 @@ void Reset_Plots(int32_t Height) {
   for (int32_t k = 1; k <= 3; ++k) {
     TRyn_Plot* p = P(k);
     if (p == nullptr) continue;
-    p->Hide();
+    Ryn_Init_Graph::Reset_Profile_Plot(p);
     p->Set_Bounds(10, 10, p->Width(), std::max(Height, 1));
-    gui::Font f = p->Font_Value();
-    f.Height = Plot_Font_Height;
-    p->SetFont_Value(f);
-    gui::Font l = p->Font_Legende();
-    l.Height = Plot_Font_Height;
-    p->SetFont_Legende(l);
-    p->SetColor_Ground(Q.Profil_Plot_Color_Ground);
-    p->SetColor_Axe(Q.Profil_Plot_Color_Axe);
-    p->SetColor_Text(Q.Profil_Plot_Color_Text);
-    p->SetRef_Curve(1);
-    p->SetShow_X_Value_Label(true);
-    p->SetShow_Y_Value_Label(true);
-    p->SetShow_X_Grid(true);
-    p->SetShow_Y_Grid(true);
     p->SetPersistence(false);
     p->SetNb_Tics_X(Nb_Tics);
     p->SetNb_Tics_Y(Nb_Tics);
@@ -118,7 +104,6 @@ void Reset_Plots(int32_t Height) {
     p->SetMovable_Y_Scale(false);
     p->On_Y_Scale_Changed = nullptr;
     p->On_Y_Scale_DblClick = nullptr;
-    p->Remove_All_Curves();
   }
 }
 

@@ -25,7 +25,6 @@ namespace {
 using namespace Demo_Script;
 using Demo_base::TMissing_Message;
 
-constexpr int32_t Tgc_Slope = 1;
 constexpr int32_t Tgc_Custom = 3;
 constexpr int32_t Nb_Cells = Parameter::Nb_Tgc_Bytes_By_Channel;
 // The TGC rows the chapter writes: the recordings it loads are on channel 2.

@@ -76,8 +76,8 @@ constexpr int32_t Next_Panel_Bottom_Right = 4;
 
 const char* const Welcome_Text[] = {
     "You will see how QUOR software controls the RynC. ",
-    "This demonstration program will also highlights the available tools attached to it and shows how it is "
-    "easy to use the RynC, even in complicated situations!",
+    ("This demonstration program will also highlights the available tools attached to it and shows how it is "
+     "easy to use the RynC, even in complicated situations!"),
     "",
     "Please DO NOT USE THE MOUSE OR STRIKE ANY KEYS during the execution except when asked",
 };
