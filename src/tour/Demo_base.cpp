@@ -32,6 +32,7 @@
 #include "tour/Demo_Next_3.h"
 #include "tour/Demo_Next_4.h"
 #include "tour/Demo_Next_5.h"
+#include "tour/Demo_Next_6.h"
 #include "tour/Demo_next_1.h"
 #include "tour/Demo_next_2.h"
 #include "widgets/Nv_Button_V1.h"
@@ -53,8 +54,8 @@ const std::vector<TDemo_Chapter>& Program_Chapters() {
     for (const TDemo_Chapter& c : Demo_next_1::Chapters()) l.push_back(c);
     // Chapters 60 to 80.
     for (const TDemo_Chapter& c : Demo_next_2::Chapters()) l.push_back(c);
-    // Chapters 90 to 130.
-    for (const auto Unit : {Demo_Next_3::Chapters, Demo_Next_4::Chapters, Demo_Next_5::Chapters})
+    // Chapters 90 to 140.
+    for (const auto Unit : {Demo_Next_3::Chapters, Demo_Next_4::Chapters, Demo_Next_5::Chapters, Demo_Next_6::Chapters})
       for (const TDemo_Chapter& c : Unit()) l.push_back(c);
     return l;
   }();
