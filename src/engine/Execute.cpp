@@ -123,6 +123,11 @@ TOutcome Leave_Tour() {
     Q.Simul = Q.Demo_Saved_Simul || Q.Ryn_Model_Connected == 0;
     Q.Ryn_Model = Q.Demo_Saved_Ryn_Model;
     Q.Demo_Saved_Ryn_Model = 0;
+    // The rest of what the Exit stores, as the user left it: the tour never
+    // changes the user's configuration.
+    Q.GetFile_Preview = Q.Demo_Saved_GetFile_Preview;
+    Main_Window_Services().Move_Floating_Panel(Parameter::TFloating_Panel::Pnl_Cinema_Setup,
+                                               {Q.Demo_Saved_Cinema_Setup_Top, Q.Demo_Saved_Cinema_Setup_Left});
   }
   Tour_Services().Restore_Demo_Clip_Rect();
   return Restart_Or_Mpx_Run();

@@ -29,6 +29,11 @@ struct TQuor_Data_Tour {
   // The instrument in use when the tour was accepted, given back when it is left.
   bool Demo_Saved_Simul;
   int32_t Demo_Saved_Ryn_Model;  // 0: nothing recorded
+  // What the chapters change that the configuration stores besides the
+  // saved parameter state: the file preview (chapter 100) and the replay
+  // panel's place.
+  bool Demo_Saved_GetFile_Preview;
+  int32_t Demo_Saved_Cinema_Setup_Top, Demo_Saved_Cinema_Setup_Left;
 
   bool operator==(const TQuor_Data_Tour&) const = default;
 };

@@ -32,6 +32,7 @@
 #include "tour/Demo_Next_3.h"
 #include "tour/Demo_Next_4.h"
 #include "tour/Demo_Next_5.h"
+#include "tour/Demo_Next_6.h"
 #include "tour/Demo_next_1.h"
 #include "tour/Demo_next_2.h"
 #include "widgets/Nv_Button_V1.h"
@@ -53,8 +54,8 @@ const std::vector<TDemo_Chapter>& Program_Chapters() {
     for (const TDemo_Chapter& c : Demo_next_1::Chapters()) l.push_back(c);
     // Chapters 60 to 80.
     for (const TDemo_Chapter& c : Demo_next_2::Chapters()) l.push_back(c);
-    // Chapters 90 to 130.
-    for (const auto Unit : {Demo_Next_3::Chapters, Demo_Next_4::Chapters, Demo_Next_5::Chapters})
+    // Chapters 90 to 140.
+    for (const auto Unit : {Demo_Next_3::Chapters, Demo_Next_4::Chapters, Demo_Next_5::Chapters, Demo_Next_6::Chapters})
       for (const TDemo_Chapter& c : Unit()) l.push_back(c);
     return l;
   }();
@@ -251,6 +252,11 @@ void Demo_Show_General_Info() {
   if (Q.Exit_Panel == 1) {
     Q.Demo_Saved_Simul = Q.Simul;
     Q.Demo_Saved_Ryn_Model = Q.Ryn_Model;
+    Q.Demo_Saved_GetFile_Preview = Q.GetFile_Preview;
+    const Parameter::TPanel_Position Setup =
+        Main_Window_Services().Floating_Panel_Position(Parameter::TFloating_Panel::Pnl_Cinema_Setup);
+    Q.Demo_Saved_Cinema_Setup_Top = Setup.Top;
+    Q.Demo_Saved_Cinema_Setup_Left = Setup.Left;
   }
 }
 

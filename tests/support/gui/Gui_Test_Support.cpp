@@ -5,6 +5,8 @@
 #include <deque>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <string>
 
 #include "platform/gui/Application.h"
 #include "platform/gui/Bitmap.h"
@@ -20,6 +22,20 @@ void Ensure_Application() {
   static char* argv[] = {name, nullptr};
   static Application* app = new Application(argc, argv);  // lives as long as the program
   (void)app;
+}
+
+void Ensure_Application_With_Screen(int Width, int Height) {
+  if (Application::Exists()) return;
+  const char* platform = std::getenv("QT_QPA_PLATFORM");
+  if (platform == nullptr || std::string(platform) == "offscreen") {
+    // The offscreen platform takes its screens from a file.
+    const std::filesystem::path config = std::filesystem::temp_directory_path() /
+                                         ("quor_offscreen_" + std::to_string(Width) + "x" + std::to_string(Height) + ".json");
+    std::ofstream(config) << R"({"screens": [{"name": "screen-1", "x": 0, "y": 0, "width": )" << Width
+                          << R"(, "height": )" << Height << R"(, "dpi": 96, "dpr": 1}]})";
+    setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + config.string()).c_str(), 1);
+  }
+  Ensure_Application();
 }
 
 bool Pump_Until_Impl(const std::function<bool()>& done, int timeout_ms) {

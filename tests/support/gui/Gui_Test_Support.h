@@ -21,6 +21,11 @@ namespace gui::test {
 // Creates the gui::Application once (offscreen), for the whole test program.
 void Ensure_Application();
 
+// The same, on an offscreen screen of at least Width x Height when the
+// application does not exist yet (a test that needs a large window runs
+// first in its process under CTest); the screen the application has otherwise.
+void Ensure_Application_With_Screen(int Width, int Height);
+
 // A first base of fixtures whose members are controls: the application
 // exists before they are built.
 struct With_Application {

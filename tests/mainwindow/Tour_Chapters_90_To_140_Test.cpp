@@ -1,4 +1,4 @@
-// Chapters 90 to 130 of the guided tour in the running program on the
+// Chapters 90 to 140 of the guided tour in the running program on the
 // simulated instrument, each from its button of the chapter choice to the
 // choice again: the user accepts what the tour shows, presses Next once a
 // legend has been up for a few profiles, lets the large panels go with the
@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -33,6 +34,8 @@
 #include "support/upper/Main_Window_Fixture.h"
 #include "support/upper/Tour_Driver.h"
 #include "tour/Demo_base.h"
+#include "tour/Demo_Next_6.h"
+#include "engine/Bit_Words.h"
 #include "widgets/Nv_Button_V1.h"
 
 namespace {
@@ -44,6 +47,29 @@ std::vector<uint8_t> Bytes_Of(const std::filesystem::path& Path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// The program's directory (a fresh temporary one for each program) masked
+// in the names a configuration keeps, so that two programs' files compare.
+std::vector<uint8_t> Without_Dir(std::vector<uint8_t> Bytes, const std::string& Dir) {
+  if (Dir.empty()) return Bytes;
+  for (auto k = std::search(Bytes.begin(), Bytes.end(), Dir.begin(), Dir.end()); k != Bytes.end();
+       k = std::search(k, Bytes.end(), Dir.begin(), Dir.end()))
+    k = std::fill_n(k, Dir.size(), uint8_t{'#'});
+  return Bytes;
+}
+
+// Where two configuration files part, for the failure's message.
+std::string Cfg_Difference(const std::vector<uint8_t>& A, const std::vector<uint8_t>& B) {
+  if (A.size() != B.size()) return "sizes " + std::to_string(A.size()) + " and " + std::to_string(B.size());
+  std::string out;
+  int shown = 0;
+  for (size_t k = 0; k < A.size() && shown < 40; ++k)
+    if (A[k] != B[k]) {
+      out += " @" + std::to_string(k) + ":" + std::to_string(A[k]) + "/" + std::to_string(B[k]);
+      ++shown;
+    }
+  return "bytes differ at" + out;
+}
+
 // What the chapters' rows watch as they run.
 struct TWatch {
   std::set<int32_t> Stepped_Profiles;  // the profiles shown during the stepped replay
@@ -51,6 +77,7 @@ struct TWatch {
   std::set<int32_t> Channels_Replayed;
   int32_t Marked_Cells = 0;            // channel 2's cells at full gain
   int32_t Cells_Kept = 0;              // and still set after the level was typed
+  std::string Emitter_Probe, Receiver_Probe;  // the 2D panel's lists as it was hidden
 };
 TWatch g_watch;
 
@@ -63,11 +90,12 @@ bool Showing(Program& p, const std::string& Name) {
 const char* const Chapter_Panels[] = {"Pnl_Settings_Save_Recall", "Pnl_Default_Para", "Pnl_GetFile",
                                       "Pnl_Cinema_Setup", "Pnl_Tgc", "Pnl_Tgc_Custom_Help", "Pnl_Artefact_Search",
                                       "Pnl_Auto_Parameters", "Pnl_Info", "Pnl_Demo_Small", "Pnl_Demo_Big",
-                                      "Pnl_Demo_Next"};
+                                      "Pnl_Demo_Next", "Pnl_ZUZ_2D_Probes", "Pnl_MD_Manual_Parameters",
+                                      "Pnl_Filters_Define"};
 
 struct TChapter_Case {
   const char* Name;
-  const char* Button;
+  const char* Button;  // "" for the whole tour, every chapter in order
   int32_t End_Code;  // the last position whose Next the user clicks
   std::vector<std::string> Messages;  // the first lines of the program's messages shown
   // When the Next panel holds the pointer at a position (the steps before it done).
@@ -90,7 +118,15 @@ struct TRun {
   std::vector<int32_t> Nexts;
   std::vector<std::string> Panels_Left, Messages, Log;
   std::vector<uint8_t> Cfg_Before, Cfg_After;
+  // What the program's own Exit stored after the tour was left.
+  std::vector<uint8_t> Cfg_At_Exit;
 };
+
+// The chapter buttons of the choice, in the tour's order.
+constexpr std::array<const char*, 14> Every_Chapter = {
+    "Btn_Demo_Overview", "Btn_Demo_Assisted", "Btn_Demo_Parameter", "Btn_Demo_Moving_Scale", "Btn_Demo_Filters",
+    "Btn_Demo_Compute",  "Btn_Demo_Cursors",  "Btn_Demo_Store",     "Btn_Demo_Save_Para",    "Btn_Demo_Read",
+    "Btn_Demo_Tgc",      "Btn_Demo_Artefacts", "Btn_Demo_Mpx",      "Btn_Demo_ZUZ_MD"};
 
 // The program started, the tour entered at its fifth profile and the
 // chapter chosen; Missing: a recording taken away first.
@@ -109,7 +145,17 @@ TRun Run_Chapter(const TChapter_Case& c, const std::string& Missing = "") {
   p.Start();
   p.Main().Set_Client_Size(c.Width, c.Height);
   upper_test::Tour_Driver User(p.Main());
-  User.Choices = {c.Button, "Btn_Demo_Cancel"};
+  if (*c.Button != 0)
+    User.Choices = {c.Button};
+  else
+    User.Choices.assign(Every_Chapter.begin(), Every_Chapter.end());
+  User.Choices.push_back("Btn_Demo_Cancel");
+  // What the 2D probe panel's lists hold while it is up.
+  User.On_Pass = [&] {
+    if (!Showing(p, "Pnl_ZUZ_2D_Probes")) return;
+    g_watch.Emitter_Probe = p.Main().Find_As<gui::Combo_Box>("Combo_ZUZ_2D_Tr_Emi")->Text();
+    g_watch.Receiver_Probe = p.Main().Find_As<gui::Combo_Box>("Combo_ZUZ_2D_Tr_Rec")->Text();
+  };
   User.On_Next = [&](int32_t Code) {
     r.Nexts.push_back(Code);
     // What the user sees under each legend, for a look at the chapter.
@@ -118,8 +164,9 @@ TRun Run_Chapter(const TChapter_Case& c, const std::string& Missing = "") {
                                  .string());
     if (c.At_Next) c.At_Next(Code);
   };
+  const int32_t Last_Choice = *c.Button != 0 ? 2 : static_cast<int32_t>(std::size(Every_Chapter)) + 1;
   User.On_Choice = [&](int32_t Showing_No) {
-    if (Showing_No != 2) return;
+    if (Showing_No != Last_Choice) return;
     // What the tour stored (the program's own close after the tour stores as it always does).
     r.Cfg_After = p.Cfg();
     for (const char* Name : Chapter_Panels)
@@ -157,19 +204,41 @@ TRun Run_Chapter(const TChapter_Case& c, const std::string& Missing = "") {
   p.Run();
   r.Ended = p.Ended();
   if (r.Cfg_After.empty()) r.Cfg_After = p.Cfg();
+  r.Cfg_At_Exit = Without_Dir(p.Cfg(), p.Dir.Path());
   r.Log = User.Log;
   for (const auto& m : p.Messages) r.Messages.push_back(m.Line1);
   return r;
 }
 
+// What the program's Exit stores when the tour was never entered, in the
+// same window.
+std::vector<uint8_t> Plain_Exit_Cfg(int Width, int Height) {
+  const std::filesystem::path Made = std::filesystem::path(os::Program_Dir()) / "DEMO_DATA";
+  Program p;
+  for (const auto& e : std::filesystem::directory_iterator(Made))
+    p.Dir.Write("DEMO_DATA/" + e.path().filename().string(), Bytes_Of(e.path()));
+  p.Start();
+  p.Main().Set_Client_Size(Width, Height);
+  p.Quit_After = 8;
+  // Reprogrammed once, as leaving the tour does: the figures derived at a
+  // reprogramming (the over-all gain at the first cursor) are then stored
+  // as after the tour.
+  p.On_Profile = [](int32_t n) {
+    if (n == 5) Q.Execution_Code = Cmd_Restart;
+  };
+  p.Run();
+  EXPECT_TRUE(p.Ended());
+  return Without_Dir(p.Cfg(), p.Dir.Path());
+}
+
 void PrintTo(const TChapter_Case& c, std::ostream* os) { *os << c.Name; }
 
-class Tour_Chapter_90_To_130 : public ::testing::TestWithParam<TChapter_Case> {};
+class Tour_Chapter_90_To_140 : public ::testing::TestWithParam<TChapter_Case> {};
 
-TEST_P(Tour_Chapter_90_To_130, Runs_From_Its_Button_Back_To_The_Choice) {
+TEST_P(Tour_Chapter_90_To_140, Runs_From_Its_Button_Back_To_The_Choice) {
   const TChapter_Case& c = GetParam();
   {
-    gui::test::With_Application App;
+    gui::test::Ensure_Application_With_Screen(1280, 1024);
     const gui::Application& A = gui::Application::Instance();
     if (A.Screen_Width() < c.Width || A.Screen_Height() < c.Height)
       GTEST_SKIP() << "the screen cannot hold the " << c.Width << " x " << c.Height << " window the chapter needs";
@@ -180,25 +249,52 @@ TEST_P(Tour_Chapter_90_To_130, Runs_From_Its_Button_Back_To_The_Choice) {
   EXPECT_EQ(r.Panels_Left, std::vector<std::string>{});
   ASSERT_FALSE(r.Nexts.empty());
   EXPECT_EQ(r.Nexts.back(), c.End_Code) << ::testing::PrintToString(r.Nexts);
+  if (*c.Button == 0) {
+    // Every chapter with steps was shown up to its end (the overview has no Next).
+    std::set<int32_t> Chapters_Stepped;
+    for (const int32_t Code : r.Nexts) Chapters_Stepped.insert(Code / 10);
+    EXPECT_EQ(Chapters_Stepped, (std::set<int32_t>{2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}));
+  }
   // The tour wrote nothing of the user's.
   EXPECT_FALSE(r.Cfg_Before.empty());
   EXPECT_EQ(r.Cfg_After, r.Cfg_Before);
+  // Nor does the Exit after the tour store what the chapter changed: the
+  // configuration comes out as it went in.
+  const std::vector<uint8_t> Plain = Plain_Exit_Cfg(c.Width, c.Height);
+  EXPECT_TRUE(r.Cfg_At_Exit == Plain) << Cfg_Difference(Plain, r.Cfg_At_Exit);
   EXPECT_EQ(r.Messages, c.Messages);
 }
 
 // A recording taken away: the chapter's message, and the program ends
 // without writing anything of the user's.
-TEST(Tour_Chapter_90_To_130_Missing, A_Missing_Recording_Ends_The_Program_With_Its_Message) {
+TEST(Tour_Chapter_90_To_140_Missing, A_Missing_Recording_Ends_The_Program_With_Its_Message) {
+  gui::test::Ensure_Application_With_Screen(1280, 1024);
+  const std::string Warning_2D = "ZUZ 2D uses the parameters from channel 10";
   const struct {
     const char* Button;
     const char* Missing;
-  } Cases[] = {{"Btn_Demo_Save_Para", "Demo1.bdd"}, {"Btn_Demo_Tgc", "Demo19.bdd"}, {"Btn_Demo_Mpx", "Demo23.bdd"}};
+    std::vector<std::string> Messages;
+  } Cases[] = {
+      {"Btn_Demo_Save_Para", "Demo1.bdd", {"No demonstration data found"}},
+      {"Btn_Demo_Tgc", "Demo19.bdd", {"No demonstration data found"}},
+      {"Btn_Demo_Mpx", "Demo23.bdd", {"No demonstration data found"}},
+      {"Btn_Demo_ZUZ_MD", "Demo30.bdd", {Warning_2D, "No demonstration data found"}},
+      // The loads of steps 142 to 144 have their own message.
+      {"Btn_Demo_ZUZ_MD", "Demo32.bdd", {Warning_2D, "The demonstration demo data file can not be found"}},
+  };
+  const gui::Application& A = gui::Application::Instance();
   for (const auto& m : Cases) {
     SCOPED_TRACE(m.Missing);
-    const TRun r = Run_Chapter({"missing", m.Button, 0, {}, nullptr, nullptr, nullptr}, m.Missing);
+    TChapter_Case c{"missing", m.Button, 0, {}, nullptr, nullptr, nullptr};
+    if (std::string(m.Button) == "Btn_Demo_ZUZ_MD") {
+      if (A.Screen_Width() < 1160 || A.Screen_Height() < 760) continue;
+      c.Width = 1160;
+      c.Height = 760;
+    }
+    const TRun r = Run_Chapter(c, m.Missing);
     EXPECT_TRUE(r.Ended);
     EXPECT_FALSE(r.Left);
-    EXPECT_EQ(r.Messages, std::vector<std::string>{"No demonstration data found"});
+    EXPECT_EQ(r.Messages, m.Messages);
     EXPECT_EQ(r.Cfg_After, r.Cfg_Before);
   }
 }
@@ -293,9 +389,43 @@ const TChapter_Case Chapter_Cases[] = {
      },
      // The Channels menu opens at the Left of its button, 640, and is 500 wide.
      1160, 760, 136, 100},
+    {"Ch140_ZUZ_2D_Measurements", "Btn_Demo_ZUZ_MD", 147, {"ZUZ 2D uses the parameters from channel 10"},
+     [](int32_t Code) {
+       if (Code == 141) {
+         // The picks in the dropped lists chose the 4 MHz probes of the recordings.
+         EXPECT_EQ(g_watch.Emitter_Probe, Short_String_To_String(Q.TR_Data[Demo_Next_6::Emitter_Probe_Entry].Ref));
+         EXPECT_EQ(g_watch.Receiver_Probe, Short_String_To_String(Q.TR_Data[Demo_Next_6::Receiver_Probe_Entry].Ref));
+         EXPECT_EQ(Q.MD_Dist_EmiRec, 250);
+         EXPECT_EQ(Q.MD_Dec_Tr1, 0);
+       }
+       if (Code == 142) {
+         EXPECT_EQ(Q.MD_Scale_Angle_Tr1, 2136);
+         EXPECT_EQ(Q.MD_Scale_Angle_Tr2, 942);
+       }
+       if (Code == 143) {
+         EXPECT_EQ(Q.Tr2_Frequency_Offset, -95);
+       }
+       if (Code == 144) {
+         EXPECT_EQ(Q.Measured_Data, Meas_ZUZ_2D_Velocity);
+       }
+       if (Code == 145) {
+         EXPECT_EQ(Bit_Words::Disp_Vector_Pair(Q.Display_Mode), Bit_Words::Vector_Pair_Vy_Vz);
+       }
+       if (Code == 147) {
+         EXPECT_EQ(Q.Filter_Selected, 1);
+         EXPECT_EQ(Q.Moveaver_Used_Profiles, 30);
+       }
+     },
+     nullptr, nullptr,
+     // The 2D probe panel opens at 300 and is 744 wide.
+     1160, 760},
+    // Every chapter in order from one start, leaving the tour at the end.
+    {"Whole_Tour", "", 147,
+     {"All parameters will be replaced", "ZUZ 2D uses the parameters from channel 10"}, nullptr, nullptr, nullptr,
+     1160, 760, 136, 100},
 };
 
-INSTANTIATE_TEST_SUITE_P(Chapters_90_To_130, Tour_Chapter_90_To_130, ::testing::ValuesIn(Chapter_Cases),
+INSTANTIATE_TEST_SUITE_P(Chapters_90_To_140, Tour_Chapter_90_To_140, ::testing::ValuesIn(Chapter_Cases),
                          [](const auto& info) { return std::string(info.param.Name); });
 
 }  // namespace
