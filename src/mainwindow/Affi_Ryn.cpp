@@ -116,6 +116,9 @@ void Step_05_Menu_Bar() {
   if (Mode_2D3D()) {
     Shown("Btn_Menu_Display", true);
     Shown("Btn_Menu_Mpx", false);
+  } else {
+    // Back from 2D/3D the Channels menu returns; hidden, it could never be reached again.
+    Shown("Btn_Menu_Mpx", true);
   }
   // Help stays reachable whatever the state.
   Disabled("Btn_Menu_Help", false);

@@ -206,7 +206,9 @@ void TMain_Scr::Setup_Control_Limits() {
 void TMain_Scr::Instal_Options_Controls() {
   for (const char* Name : {"Lbl_Disable_EmiRec", "Btn_EmiRec", "Btn_Record_Pref_PreRecord", "Btn_Memory_Size",
                            "Btn_Skip_Profiles", "Btn_Skip_Apply", "Btn_Same_Default_Dir", "Btn_CompPro",
-                           "Btn_Aliasing_Auto_Correct", "Btn_Default_Para_all", "Btn_Default_Para_ch"})
+                           "Btn_Aliasing_Auto_Correct", "Btn_Default_Para_all", "Btn_Default_Para_ch",
+                           // The bar below lays the ZUZ mode menu out: it is reachable like the others.
+                           "Btn_Menu_ZUZ_MD"})
     Show_Control(*this, Name, true);
   for (const char* Name : {"Btn_Memory_Size", "Btn_Trigger_Nb_Profiles"})
     Set_Limits(*this, Name, Keep, Q.Nb_Profiles_Max);

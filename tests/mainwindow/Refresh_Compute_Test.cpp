@@ -150,7 +150,8 @@ TEST_F(Refresh_Compute, Menu_Bar_Idle_In_1D_And_2D3D) {
     for (const char* b : Menu_Buttons) Btn(b).SetDisabled(true);
     Btn("Btn_Menu_Help").SetDisabled(true);
     Ctl("Btn_Menu_Display").Set_Visible(false);
-    Ctl("Btn_Menu_Mpx").Set_Visible(true);
+    // Each case starts from the other's bar: 1D follows a 2D/3D that hid Channels.
+    Ctl("Btn_Menu_Mpx").Set_Visible(!c.Channels_Shown);
     Q.Mpx_Mode = c.Mpx_Mode;
     Q.Measured_Data = c.Mpx_Mode == 0 ? Meas_Velocity : Meas_ZUZ_2D_Frequency;
     Refresh();
