@@ -14,6 +14,7 @@
 #include "engine/Main_Window_Services.h"
 #include "engine/Quor_Data.h"
 #include "mainwindow/Panels.h"
+#include "platform/gui/Application.h"
 #include "platform/gui/Pointer.h"
 #include "support/gui/Gui_Test_Support.h"
 #include "support/upper/Main_Window_Fixture.h"
@@ -43,7 +44,14 @@ double Value_Of(Program& p, const std::string& Name) {
   return b != nullptr ? b->Value() : -1;
 }
 
-class Live_Window : public ::testing::Test {
+// A screen that holds the 1280 x 800 window, so that the pointer reaches
+// every menu button where it is (a smaller screen would clamp it onto a
+// neighbour's).
+struct Screen_For_The_Window {
+  Screen_For_The_Window() { gui::test::Ensure_Application_With_Screen(1600, 1000); }
+};
+
+class Live_Window : public ::testing::Test, private Screen_For_The_Window {
  protected:
   void SetUp() override { Scripted_Pump::Clear(); }
   void TearDown() override {
@@ -65,6 +73,9 @@ class Live_Window : public ::testing::Test {
 };
 
 TEST_F(Live_Window, Every_Menu_Drops_Under_The_Pointer_And_Closes_When_It_Leaves) {
+  const gui::Application& A = gui::Application::Instance();
+  if (A.Screen_Width() < 1280 || A.Screen_Height() < 800)
+    GTEST_SKIP() << "the screen cannot hold the 1280 x 800 window whose menus the pointer visits";
   p.Quit_After = 30;
   std::vector<std::string> Dropped;
   p.On_Profile = [&](int32_t n) {
@@ -81,24 +92,24 @@ TEST_F(Live_Window, Every_Menu_Drops_Under_The_Pointer_And_Closes_When_It_Leaves
       EXPECT_TRUE(Drop->Visible()) << Button->Tag_Str();
       EXPECT_FALSE(Shot(p, "live_menu_" + Button->Tag_Str() + ".png").empty());
       Dropped.push_back(Button->Tag_Str());
-      // The pointer leaves the panel sideways, below the menu bar: the menu
-      // closes. (Left of it: the offscreen screen is smaller than the window.)
-      const gui::Point Away = p.Main().Client_To_Screen({Drop->Left() - 8, Drop->Top() + 20});
+      // The pointer leaves the panel sideways, half-way down, well below the
+      // menu bar and its neighbouring buttons: the menu closes.
+      const gui::Point Away = p.Main().Client_To_Screen({Drop->Left() - 8, Drop->Top() + Drop->Height() / 2});
       gui::Pointer::Set_Position(Away.X, Away.Y);
       auto* Drop_Panel = dynamic_cast<TNv_Panel_V1*>(Drop);
       ASSERT_TRUE(Drop_Panel && Drop_Panel->OnMouseLeave) << Button->Tag_Str();
       Drop_Panel->OnMouseLeave(Drop);
       EXPECT_FALSE(Drop->Visible()) << Button->Tag_Str();
-      EXPECT_EQ(Q.Flg_Menu.NoMenu, 0);
+      EXPECT_EQ(Q.Flg_Menu.NoMenu, 0) << Button->Tag_Str();
     }
   };
   p.Start();
   p.Main().Set_Client_Size(1280, 800);
   p.Run();
   EXPECT_TRUE(p.Ended());
-  // File, Preferences, Parameters, Compute, Cursors, Filters, Tools, Channels
-  // and Help on the simulated instrument in 1D.
-  EXPECT_GE(Dropped.size(), 9u);
+  // File, Preferences, Parameters, Compute, Cursors, Filters, Tools, Channels,
+  // ZUZ mode and Help on the simulated instrument in 1D.
+  EXPECT_GE(Dropped.size(), 10u);
 }
 
 TEST_F(Live_Window, Parameter_Panels_Opened_By_Commands_Show_The_Current_Values) {

@@ -1,4 +1,4 @@
-// The picks in dropped lists that chapters 90 to 130 make by a pixel
+// The picks in dropped lists that chapters 90 to 140 make by a pixel
 // offset: each lands on the entry its narration names, on the rows our
 // lists draw (the script's own offset where it lands there, else the
 // middle of the entry's row).
@@ -31,6 +31,11 @@ TEST_F(Tour_Picks, Every_Pick_By_Offset_Lands_On_The_Entry_The_Narration_Names) 
       {"Combo_Tgc_Mode", 40, true, 3, "Custom"},
       {"Combo_Mpx_Ch_Copy_Para", 68, true, 3, "4"},     // chapter 130: channel 4
       {"Combo_Mpx_First_Channel", 50, false, 2, "3"},   // and channel 3
+      // Chapter 140: 20 and 40 pixels below the probe lists' centres (10 below
+      // their tops), the 4 MHz probes of the recordings (the chapter's run
+      // checks their names).
+      {"Combo_ZUZ_2D_Tr_Emi", 30, false, 8, ""},
+      {"Combo_ZUZ_2D_Tr_Rec", 50, false, 10, ""},
   };
   // The channel lists filled as the start-up fills them for a ten-channel instrument.
   for (const char* Name : {"Combo_Mpx_Ch_Copy_Para", "Combo_Mpx_First_Channel"}) {
@@ -38,6 +43,13 @@ TEST_F(Tour_Picks, Every_Pick_By_Offset_Lands_On_The_Entry_The_Narration_Names) 
     ASSERT_NE(Combo, nullptr);
     Combo->Clear();
     for (int k = 1; k <= 10; ++k) Combo->Add_Item(std::to_string(k));
+  }
+  // The probe lists hold the 17 probes of the built-in catalogue.
+  for (const char* Name : {"Combo_ZUZ_2D_Tr_Emi", "Combo_ZUZ_2D_Tr_Rec"}) {
+    auto* Combo = Find_As<gui::Combo_Box>(Name);
+    ASSERT_NE(Combo, nullptr);
+    Combo->Clear();
+    for (int k = 0; k < 17; ++k) Combo->Add_Item("probe " + std::to_string(k));
   }
   for (const Case& c : Cases) {
     SCOPED_TRACE(std::string(c.Combo) + " entry " + std::to_string(c.Entry));
