@@ -145,6 +145,14 @@ TEST_F(Std_Controls_Test, Memo_Counts_Displayed_Lines) {
   memo->Set_Word_Wrap(false);
   gui::test::Pump_For(10);
   EXPECT_EQ(memo->Display_Line_Count(), 3);
+  // A text set in a hidden memo counts its wrapped lines at once, before any
+  // message is processed: a panel sizes itself by them before it shows.
+  auto* hidden = new gui::Memo(&form);
+  hidden->Set_Bounds(10, 120, 120, 40);
+  hidden->Set_Word_Wrap(true);
+  hidden->Set_Visible(false);
+  hidden->Set_Lines({"a rather long line that has to wrap in a narrow memo"});
+  EXPECT_GT(hidden->Display_Line_Count(), 1);
 }
 
 TEST_F(Std_Controls_Test, Page_Control_Hides_Tabs_Per_Page_And_Altogether) {

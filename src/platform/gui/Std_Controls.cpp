@@ -376,10 +376,34 @@ int Memo::Line_Count() const { return static_cast<int>(Lines().size()); }
 
 int Memo::Display_Line_Count() const {
   auto* w = As<QPlainTextEdit>(this);
+  if (w->toPlainText().isEmpty()) return 0;
+  const bool wrap = w->lineWrapMode() != QPlainTextEdit::NoWrap;
+  // Laid out here, at the widget's own width: the editor lays its text out
+  // only when it is painted, so a text just set in a hidden memo would count
+  // as one line a paragraph.
+  const qreal margin = w->document()->documentMargin();
+  const int bar = w->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn ? w->verticalScrollBar()->sizeHint().width() : 0;
+  const qreal width = std::max<qreal>(1, w->width() - 2 * w->frameWidth() - bar - 2 * margin);
   int n = 0;
-  for (QTextBlock b = w->document()->begin(); b.isValid(); b = b.next())
-    n += b.layout() && b.layout()->lineCount() > 0 ? b.layout()->lineCount() : 1;
-  return w->toPlainText().isEmpty() ? 0 : n;
+  for (QTextBlock b = w->document()->begin(); b.isValid(); b = b.next()) {
+    if (!wrap || b.text().isEmpty()) {
+      ++n;
+      continue;
+    }
+    QTextLayout layout(b.text(), w->font());
+    QTextOption option = w->document()->defaultTextOption();
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    int lines = 0;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+      line.setLineWidth(width);
+      ++lines;
+    }
+    layout.endLayout();
+    n += std::max(lines, 1);
+  }
+  return n;
 }
 
 int Memo::Visible_Line_Count() const {
