@@ -397,8 +397,11 @@ void Show_Demo_Small(const std::string& Txt_Info, int32_t Waiting_Before_Close) 
   if (Main_Scr == nullptr || Pnl == nullptr || Lbl == nullptr) return;
   const gui::Point P = gui::Pointer::Position();
   Lbl->Set_Caption(Txt_Info);
-  Pnl->Set_Bounds(P.X - Main_Scr->Left() + 5, P.Y - Main_Scr->Top() + 10, Lbl->Text_Width(Txt_Info) + Lbl->Left() + 10,
-                  Pnl->Height());
+  const int X = P.X - Main_Scr->Left();
+  const int Width = Lbl->Text_Width(Txt_Info) + Lbl->Left() + 10;
+  // Left of the pointer where it would run past the window's edge, as the large panel.
+  const int Left = X + 5 + Width > Main_Scr->Width() ? std::max(0, X - Width + 5) : X + 5;
+  Pnl->Set_Bounds(Left, P.Y - Main_Scr->Top() + 10, Width, Pnl->Height());
   Show_In_Front(*Pnl);
   if (Waiting_Before_Close > 0) {
     Console::Wait_Units(Waiting_Before_Close);

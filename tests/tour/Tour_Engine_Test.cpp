@@ -408,6 +408,12 @@ TEST_F(Tour_Engine, A_Tip_Shows_Beside_The_Pointer_And_Hides_After_Its_Time) {
   // Without a time it stays.
   Demo_base::Show_Demo_Small("QUOR is recording ...", 0);
   EXPECT_TRUE(Pnl.Visible());
+  // Near the window's right edge it shows left of the pointer, whole.
+  const gui::Point Edge = W.Client_To_Screen({W.Client_Width() - 20, 200});
+  gui::Pointer::Set_Position(Edge);
+  Demo_base::Show_Demo_Small("Let's select a 4 MHz 10 mm probe for the emitter", 0);
+  EXPECT_LE(Pnl.Left() + Pnl.Width(), W.Width());
+  EXPECT_EQ(Pnl.Left() + Pnl.Width(), Edge.X - W.Left() + 5);
 }
 
 }  // namespace
