@@ -8,6 +8,8 @@
 #include <fstream>
 #include <string>
 
+#include <unistd.h>
+
 #include "platform/gui/Application.h"
 #include "platform/gui/Bitmap.h"
 #include "platform/gui/Control.h"
@@ -28,12 +30,19 @@ void Ensure_Application_With_Screen(int Width, int Height) {
   if (Application::Exists()) return;
   const char* platform = std::getenv("QT_QPA_PLATFORM");
   if (platform == nullptr || std::string(platform) == "offscreen") {
-    // The offscreen platform takes its screens from a file.
-    const std::filesystem::path config = std::filesystem::temp_directory_path() /
-                                         ("quor_offscreen_" + std::to_string(Width) + "x" + std::to_string(Height) + ".json");
+    // The offscreen platform takes its screens from a file, one per process:
+    // CTest starts many at once.
+    const std::filesystem::path config =
+        std::filesystem::temp_directory_path() / ("quor_offscreen_" + std::to_string(Width) + "x" +
+                                                  std::to_string(Height) + "_" + std::to_string(getpid()) + ".json");
     std::ofstream(config) << R"({"screens": [{"name": "screen-1", "x": 0, "y": 0, "width": )" << Width
                           << R"(, "height": )" << Height << R"(, "dpi": 96, "dpr": 1}]})";
     setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + config.string()).c_str(), 1);
+    Ensure_Application();
+    // Read as the application started.
+    std::error_code ignored;
+    std::filesystem::remove(config, ignored);
+    return;
   }
   Ensure_Application();
 }
