@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <thread>
 
 #include "engine/Main_Window_Services.h"
@@ -148,6 +152,16 @@ Program::~Program() {
     setenv("HOME", saved_home_.c_str(), 1);
   } else {
     unsetenv("HOME");
+  }
+}
+
+void Program::Copy_Tour_Recordings(const std::string& From, const std::vector<std::string>& Missing) const {
+  for (const auto& e : std::filesystem::directory_iterator(From)) {
+    const std::string Name = e.path().filename().string();
+    if (std::find(Missing.begin(), Missing.end(), Name) != Missing.end()) continue;
+    std::ifstream in(e.path(), std::ios::binary);
+    Dir.Write("DEMO_DATA/" + Name,
+              std::vector<std::uint8_t>{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()});
   }
 }
 

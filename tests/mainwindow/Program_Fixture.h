@@ -77,6 +77,10 @@ class Program : public gui::test::With_Application {
   // Q reset, windows created in their order, services installed and the
   // test's recorders put over them.
   void Start();
+  // The tour's recordings that the build made in From (the test program's
+  // DEMO_DATA, named before this program's directory replaced it) copied
+  // into this program's DEMO_DATA, but for those named in Missing.
+  void Copy_Tour_Recordings(const std::string& From, const std::vector<std::string>& Missing = {}) const;
   // The start-up, then the main loop when the start-up installed it.
   void Run();
   // Windows and services gone (a second start may follow in the same directory).

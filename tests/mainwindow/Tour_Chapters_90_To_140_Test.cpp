@@ -42,11 +42,6 @@ namespace {
 
 using startup_test::Program;
 
-std::vector<uint8_t> Bytes_Of(const std::filesystem::path& Path) {
-  std::ifstream in(Path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 // The program's directory (a fresh temporary one for each program) masked
 // in the names a configuration keeps, so that two programs' files compare.
 std::vector<uint8_t> Without_Dir(std::vector<uint8_t> Bytes, const std::string& Dir) {
@@ -135,9 +130,7 @@ TRun Run_Chapter(const TChapter_Case& c, const std::string& Missing = "") {
   TRun r;
   const std::filesystem::path Made = std::filesystem::path(os::Program_Dir()) / "DEMO_DATA";
   Program p;
-  for (const auto& e : std::filesystem::directory_iterator(Made))
-    if (e.path().filename().string() != Missing)
-      p.Dir.Write("DEMO_DATA/" + e.path().filename().string(), Bytes_Of(e.path()));
+  p.Copy_Tour_Recordings(Made.string(), {Missing});
   // A message of a tour step stays up without an answer, as on the panel.
   p.Answer = [](const quor_test::Shown_Message&) {
     return Q.Current_Demo_Mode != 0 && Q.Selected_Demo % 10 > 0 ? 0 : 1;
@@ -215,8 +208,7 @@ TRun Run_Chapter(const TChapter_Case& c, const std::string& Missing = "") {
 std::vector<uint8_t> Plain_Exit_Cfg(int Width, int Height) {
   const std::filesystem::path Made = std::filesystem::path(os::Program_Dir()) / "DEMO_DATA";
   Program p;
-  for (const auto& e : std::filesystem::directory_iterator(Made))
-    p.Dir.Write("DEMO_DATA/" + e.path().filename().string(), Bytes_Of(e.path()));
+  p.Copy_Tour_Recordings(Made.string());
   p.Start();
   p.Main().Set_Client_Size(Width, Height);
   p.Quit_After = 8;

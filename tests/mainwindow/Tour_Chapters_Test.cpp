@@ -38,21 +38,6 @@ namespace {
 using quor_test::Shown_Message;
 using startup_test::Program;
 
-std::vector<uint8_t> Bytes_Of(const std::filesystem::path& Path) {
-  std::ifstream in(Path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// The recordings the build made, beside this program, but for those named
-// in Missing.
-void Copy_Recordings(Program& p, const std::filesystem::path& Made, const std::vector<std::string>& Missing) {
-  for (const auto& e : std::filesystem::directory_iterator(Made)) {
-    const std::string Name = e.path().filename().string();
-    if (std::find(Missing.begin(), Missing.end(), Name) == Missing.end())
-      p.Dir.Write("DEMO_DATA/" + Name, Bytes_Of(e.path()));
-  }
-}
-
 const char* const Tour_Panels[] = {"Pnl_Demo_Info", "Pnl_Demo_Next", "Pnl_Demo_Big", "Pnl_Demo_Small"};
 const char* const Chapter_Panels[] = {"Pnl_Auto_Parameters", "Pnl_Manual_Parameters", "Pnl_Filters_Define",
                                       "Pnl_Store", "Pnl_Record_Options"};
@@ -179,7 +164,7 @@ TRun Run_Chapter(const TChapter_Case& C, const std::vector<std::string>& Missing
   // Made beside the test program, before the program's directory replaces it.
   const std::filesystem::path Made = std::filesystem::path(os::Program_Dir()) / "DEMO_DATA";
   Program p;
-  Copy_Recordings(p, Made, Missing);
+  p.Copy_Tour_Recordings(Made.string(), Missing);
   Demo_Script::Set_Pick_Observer([&](const std::string& Entry, gui::Point At) {
     r.Picked.insert(Entry);
     const gui::Rect R = Demo_Script::Screen_Rect(Entry);

@@ -141,11 +141,6 @@ TEST(Tour_Live, Leaving_The_Tour_The_Program_Measures_Again_With_The_State_It_Ha
   EXPECT_EQ(g_user.Shots.size(), 3u);
 }
 
-std::vector<uint8_t> Bytes_Of(const std::filesystem::path& Path) {
-  std::ifstream in(Path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 // ---- A chapter of the tests in the running program ---------------------------------------------
 //
 // Its opener loads the tour's first recording, which replays under the
@@ -178,8 +173,7 @@ TEST(Tour_Live, A_Chapter_Replays_Its_Recordings_Under_Their_Legends) {
   // The recordings the build made beside the tests, beside this program.
   const std::filesystem::path Made = std::filesystem::path(os::Program_Dir()) / "DEMO_DATA";
   Program p;
-  for (const auto& e : std::filesystem::directory_iterator(Made))
-    p.Dir.Write("DEMO_DATA/" + e.path().filename().string(), Bytes_Of(e.path()));
+  p.Copy_Tour_Recordings(Made.string());
   Demo_base::Set_Chapters(Shots_Chapters);
   g_user = {&p, {"Btn_Pnl_Info_Demo_Accept", "Btn_Demo_Assisted", "Btn_Pnl_Info_Demo_Accept"}, {}};
   std::vector<std::string> Shots;
@@ -260,8 +254,7 @@ constexpr Demo_base::TDemo_Chapter Two_D_Chapters[] = {{140, Two_D_Opener, 141, 
 TEST(Tour_Live, The_2D_Recordings_Replay_As_Frequencies_Components_And_Vectors) {
   const std::filesystem::path Made = std::filesystem::path(os::Program_Dir()) / "DEMO_DATA";
   Program p;
-  for (const auto& e : std::filesystem::directory_iterator(Made))
-    p.Dir.Write("DEMO_DATA/" + e.path().filename().string(), Bytes_Of(e.path()));
+  p.Copy_Tour_Recordings(Made.string());
   Demo_base::Set_Chapters(Two_D_Chapters);
   g_user = {&p, {"Btn_Pnl_Info_Demo_Accept", "Btn_Demo_ZUZ_MD", "Btn_Pnl_Info_Demo_Accept"}, {}};
   std::vector<std::string> Shots;
