@@ -28,6 +28,7 @@
 #include "platform/os/Locale.h"
 #include "support/gui/Gui_Test_Support.h"
 #include "support/os/Temp_Dir.h"
+#include "support/upper/Guarded_Pump.h"
 #include "support/upper/Main_Window_Fixture.h"
 #include "support/upper/Scripted_Questions.h"
 #include "widgets/Nv_Button_V1.h"
@@ -42,19 +43,6 @@ using upper_test::Question;
 constexpr int32_t Mpx_1D = static_cast<int32_t>((1u << 22) | (1u << 31));
 constexpr int32_t Mpx_2D = static_cast<int32_t>((1u << 2) | (1u << 31));
 constexpr int32_t Mpx_3D = static_cast<int32_t>((1u << 2) | (1u << 3) | (1u << 31));
-
-inline int& Idle_Passes() {
-  static int n = 0;
-  return n;
-}
-inline void Guarded_Pump() {
-  if (Scripted_Pump::Done() && ++Idle_Passes() > 200) {
-    ADD_FAILURE() << "the panel stayed open";
-    Q.Exit_Panel = 2;
-    Idle_Passes() = 0;
-  }
-  Scripted_Pump::Pump();
-}
 
 class Simul_Window_Test : public ::testing::Test {
  protected:
@@ -74,8 +62,8 @@ class Simul_Window_Test : public ::testing::Test {
 
   Simul_Window_Test() {
     Scripted_Pump::Clear();
-    Idle_Passes() = 0;
-    Panels::Set_Message_Pump(&Guarded_Pump);
+    upper_test::Reset_Guarded_Pump();
+    Panels::Set_Message_Pump(&upper_test::Guarded_Pump);
     os::Set_Decimal_Separator('.');
     Parameter::Install_Parameter_Limits();
     Parameter::Read_Default_Parameters_Fct();

@@ -22,6 +22,7 @@
 #include "platform/gui/Std_Controls.h"
 #include "platform/os/Locale.h"
 #include "support/gui/Gui_Test_Support.h"
+#include "support/upper/Guarded_Pump.h"
 #include "support/upper/Main_Window_Fixture.h"
 #include "support/upper/Scripted_Questions.h"
 #include "widgets/Nv_Button_V1.h"
@@ -42,16 +43,6 @@ const Question Corrected_Hidden{"WARNING", "The corrected profile must be visibl
 
 constexpr int32_t Pi_mrad = 3141;
 
-int Idle_Passes = 0;
-void Guarded_Pump() {
-  if (Scripted_Pump::Done() && ++Idle_Passes > 200) {
-    ADD_FAILURE() << "the panel stayed open";
-    Q.Exit_Panel = 2;
-    Idle_Passes = 0;
-  }
-  Scripted_Pump::Pump();
-}
-
 class Aliasing_Panel : public ::testing::Test {
  protected:
   upper_test::Main_Window Win;
@@ -60,8 +51,8 @@ class Aliasing_Panel : public ::testing::Test {
   void SetUp() override {
     os::Set_Decimal_Separator('.');
     Scripted_Pump::Clear();
-    Idle_Passes = 0;
-    Panels::Set_Message_Pump(&Guarded_Pump);
+    upper_test::Reset_Guarded_Pump();
+    Panels::Set_Message_Pump(&upper_test::Guarded_Pump);
     Parameter::Install_Parameter_Limits();
     Parameter::Read_Default_Parameters_Fct();
     Main_Window_Services().Setup_Control_Limits();
@@ -334,7 +325,7 @@ TEST_F(Aliasing_Panel, A_Scale_Factor_Not_One_Closes_The_Panel_As_Cancelled_Once
   // The real message panel: closing over the aliasing panel, it sets the
   // panel's result back to 0, so the cancel must come after it.
   Info::Set_Show_Info_Handler(nullptr);
-  Info::Set_Message_Pump(&Guarded_Pump);
+  Info::Set_Message_Pump(&upper_test::Guarded_Pump);
   Q.Aliasing_Ctrl_1 = 0x3;  // asked and active, two PRF
   Q.Aliasing_Ctrl_2 = 0x2;
   Q.Scale_Angle = 2 * Pi_mrad;

@@ -28,6 +28,7 @@
 #include "platform/gui/Std_Controls.h"
 #include "platform/os/Locale.h"
 #include "support/gui/Gui_Test_Support.h"
+#include "support/upper/Guarded_Pump.h"
 #include "support/upper/Main_Window_Fixture.h"
 #include "support/upper/Scripted_Questions.h"
 #include "widgets/Nv_Button_V1.h"
@@ -43,18 +44,6 @@ const Question Replay_Warning{"WARNING", "Please, return to the measuring mode b
 const Question Assisted_Warning{"WARNING", "The auto correction is not available in", "assisted mode", "",
                                 "Continue"};
 
-// The scripted steps, then a guard: a panel still open long after the script
-// ran out is cancelled and the test fails.
-int Idle_Passes = 0;
-void Guarded_Pump() {
-  if (Scripted_Pump::Done() && ++Idle_Passes > 200) {
-    ADD_FAILURE() << "the panel stayed open";
-    Q.Exit_Panel = 2;
-    Idle_Passes = 0;
-  }
-  Scripted_Pump::Pump();
-}
-
 class Display_Filters : public ::testing::Test {
  protected:
   upper_test::Main_Window Win;
@@ -63,8 +52,8 @@ class Display_Filters : public ::testing::Test {
   void SetUp() override {
     os::Set_Decimal_Separator('.');
     Scripted_Pump::Clear();
-    Idle_Passes = 0;
-    Panels::Set_Message_Pump(&Guarded_Pump);
+    upper_test::Reset_Guarded_Pump();
+    Panels::Set_Message_Pump(&upper_test::Guarded_Pump);
     Parameter::Install_Parameter_Limits();
     Parameter::Read_Default_Parameters_Fct();
     Q.Main_Initialize = false;

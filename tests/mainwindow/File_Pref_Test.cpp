@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "support/upper/Guarded_Pump.h"
 #include "support/upper/Scripted_Questions.h"
 #include "engine/Commands.h"
 #include "engine/Info.h"
@@ -46,18 +47,6 @@ const Question Dir_Created{"", "The selected directory has been created", "", ""
 const Question Dir_Not_Created{"Error", "Unable to create the new directory", "", "", "Continue"};
 const Question Too_Long{"Warning", "The directory name is too long", "Please choose a shorter path", "", "Continue"};
 
-// The scripted steps, then a guard: a panel still open long after the script
-// ran out is cancelled and the test fails.
-int Idle_Passes = 0;
-void Guarded_Pump() {
-  if (Scripted_Pump::Done() && ++Idle_Passes > 200) {
-    ADD_FAILURE() << "the panel stayed open";
-    Q.Exit_Panel = 2;
-    Idle_Passes = 0;
-  }
-  Scripted_Pump::Pump();
-}
-
 class File_Pref : public ::testing::Test {
  protected:
   upper_test::Main_Window Win;
@@ -72,8 +61,8 @@ class File_Pref : public ::testing::Test {
     Q.Ryn_Model = Model_RynE;
     Q.Execution_Code = Cmd_None;
     Scripted_Pump::Clear();
-    Idle_Passes = 0;
-    Panels::Set_Message_Pump(&Guarded_Pump);
+    upper_test::Reset_Guarded_Pump();
+    Panels::Set_Message_Pump(&upper_test::Guarded_Pump);
     for (TPara_Setting& s : Q.Quor_Cfg.All_Para_Fct) String_To_Short_String("/old/setting", s.Last_Used_Directory);
     Q.Last_Used_Directory = Root() + "/Old";
     Q.Usf_Directory = Root() + "/Usf";

@@ -20,6 +20,7 @@
 #include "platform/gui/Std_Controls.h"
 #include "support/gui/Gui_Test_Support.h"
 #include "support/os/Temp_Dir.h"
+#include "support/upper/Guarded_Pump.h"
 #include "support/upper/Main_Window_Fixture.h"
 #include "support/upper/Scripted_Questions.h"
 #include "widgets/Nv_Value_Button_V2.h"
@@ -28,16 +29,6 @@ namespace {
 
 using gui::test::Scripted_Pump;
 using upper_test::Question;
-
-int Idle_Passes = 0;
-void Guarded_Pump() {
-  if (Scripted_Pump::Done() && ++Idle_Passes > 200) {
-    ADD_FAILURE() << "the panel stayed open";
-    Q.Exit_Panel = 2;
-    Idle_Passes = 0;
-  }
-  Scripted_Pump::Pump();
-}
 
 // A depth the set-up never gives: it tells whether the set-up ran.
 constexpr int32_t Not_Set_Up = -7777;
@@ -50,8 +41,8 @@ class MD_Manual_Panel : public ::testing::Test {
 
   void SetUp() override {
     Scripted_Pump::Clear();
-    Idle_Passes = 0;
-    Panels::Set_Message_Pump(&Guarded_Pump);
+    upper_test::Reset_Guarded_Pump();
+    Panels::Set_Message_Pump(&upper_test::Guarded_Pump);
     Parameter::Install_Parameter_Limits();
     Parameter::Read_Default_Parameters_Fct();
     Q.Main_Initialize = false;

@@ -28,6 +28,7 @@
 #include "support/engine/Fake_Instrument.h"
 #include "support/engine/Loop_Fakes.h"
 #include "support/gui/Gui_Test_Support.h"
+#include "support/upper/Guarded_Pump.h"
 #include "support/upper/Main_Window_Fixture.h"
 #include "support/upper/Scripted_Questions.h"
 #include "widgets/Nv_Button_V1.h"
@@ -138,18 +139,6 @@ constexpr int32_t Channel_Speed = 1234;
 constexpr int32_t Channel_Dist = 4500;
 constexpr int32_t Channel_Prf = 3000;
 
-int Idle_Passes = 0;
-// The scripted steps, then a guard: a panel left open is cancelled and the
-// test fails.
-void Guarded_Pump() {
-  if (Scripted_Pump::Done() && ++Idle_Passes > 200) {
-    ADD_FAILURE() << "the panel stayed open";
-    Q.Exit_Panel = 2;
-    Idle_Passes = 0;
-  }
-  Scripted_Pump::Pump();
-}
-
 class Sound_Speed : public ::testing::Test {
  public:
   upper_test::Main_Window Win;
@@ -159,8 +148,8 @@ class Sound_Speed : public ::testing::Test {
   void SetUp() override { Set_Up(Model_RynC); }
   void Set_Up(int32_t Model) {
     Scripted_Pump::Clear();
-    Idle_Passes = 0;
-    Panels::Set_Message_Pump(&Guarded_Pump);
+    upper_test::Reset_Guarded_Pump();
+    Panels::Set_Message_Pump(&upper_test::Guarded_Pump);
     Q.Ryn_Model = Q.Ryn_Model_Connected = Model;
     Parameter::Install_Parameter_Limits();
     Parameter::Read_Default_Parameters_Fct();

@@ -27,6 +27,7 @@
 #include "platform/os/Locale.h"
 #include "support/gui/Gui_Test_Support.h"
 #include "support/os/Temp_Dir.h"
+#include "support/upper/Guarded_Pump.h"
 #include "support/upper/Main_Window_Fixture.h"
 #include "support/upper/Scripted_Questions.h"
 #include "widgets/Nv_Browse_V1.h"
@@ -47,18 +48,6 @@ const Question Too_Long{"Warning", "The directory name is too long", "Please cho
 const Question Bad_Root{"Warning", "The root file name is not valid", "", "", "Continue"};
 Question Updated(const std::string& Line1) { return {"WARNING", Line1, "has been updated", "", "Continue"}; }
 
-// The scripted steps, then a guard: a panel still open long after the script
-// ran out is cancelled and the test fails.
-int Idle_Passes = 0;
-void Guarded_Pump() {
-  if (Scripted_Pump::Done() && ++Idle_Passes > 200) {
-    ADD_FAILURE() << "the panel stayed open";
-    Q.Exit_Panel = 2;
-    Idle_Passes = 0;
-  }
-  Scripted_Pump::Pump();
-}
-
 class Trigger_Panel : public ::testing::Test {
  protected:
   upper_test::Main_Window Win;
@@ -69,8 +58,8 @@ class Trigger_Panel : public ::testing::Test {
   void SetUp() override {
     os::Set_Decimal_Separator('.');
     Scripted_Pump::Clear();
-    Idle_Passes = 0;
-    Panels::Set_Message_Pump(&Guarded_Pump);
+    upper_test::Reset_Guarded_Pump();
+    Panels::Set_Message_Pump(&upper_test::Guarded_Pump);
     Parameter::Install_Parameter_Limits();
     Parameter::Read_Default_Parameters_Fct();
     Q.Main_Initialize = false;

@@ -21,6 +21,7 @@
 #include "platform/gui/Std_Controls.h"
 #include "support/gui/Gui_Test_Support.h"
 #include "support/os/Temp_Dir.h"
+#include "support/upper/Guarded_Pump.h"
 #include "support/upper/Main_Window_Fixture.h"
 #include "support/upper/Scripted_Questions.h"
 #include "widgets/Nv_Button_V1.h"
@@ -29,17 +30,6 @@ namespace {
 
 using gui::test::Scripted_Pump;
 using upper_test::Question;
-
-// A panel still open long after the script ran out is cancelled and the test fails.
-int Idle_Passes = 0;
-void Guarded_Pump() {
-  if (Scripted_Pump::Done() && ++Idle_Passes > 200) {
-    ADD_FAILURE() << "the panel stayed open";
-    Q.Exit_Panel = 2;
-    Idle_Passes = 0;
-  }
-  Scripted_Pump::Pump();
-}
 
 // Emissions per profile stored for channels 1, 3 and 10: they tell which
 // channel's vector is loaded.
@@ -54,8 +44,8 @@ class ZUZ_Mode : public ::testing::Test {
 
   void SetUp() override {
     Scripted_Pump::Clear();
-    Idle_Passes = 0;
-    Panels::Set_Message_Pump(&Guarded_Pump);
+    upper_test::Reset_Guarded_Pump();
+    Panels::Set_Message_Pump(&upper_test::Guarded_Pump);
     Parameter::Install_Parameter_Limits();
     Parameter::Read_Default_Parameters_Fct();
     Q.Main_Initialize = false;
