@@ -28,8 +28,6 @@ constexpr int32_t First_Channel_Entry = 2;  // channel 3
 
 bool Load(const std::string& File) { return Demo_base::Load_Demo_File(File, TMissing_Message::Fatal); }
 
-gui::Control* Named(const std::string& Name) { return Demo_base::Control_Named(Name); }
-
 void Refresh() { Affi_Ryn::Update_Button_Value(); }
 
 // The Channels menu opened from its button on the menu bar.
@@ -37,7 +35,7 @@ void Channels_Menu() { Glide(Menu_Bar("Btn_Menu_Mpx"), 2000); }
 
 // Straight down to the row of the channel buttons.
 void Down_To_Channel_Buttons(int32_t Speed) {
-  const gui::Control* Button = Named("Btn_Select_CH1");
+  const gui::Control* Button = Control("Btn_Select_CH1");
   const int32_t Half = Button != nullptr ? Button->Height() / 2 : 0;
   Glide({gui::Pointer::Position().X, Corner_Plus("Pnl_Mpx_Select_Channels", 0, Half).Y}, Speed);
 }
@@ -86,7 +84,7 @@ void Demo_Mpx_Select_Channel() {
   Down_To_Row_Of("Btn_General_Parameters", 1000);
   Wait(500);
   // Command 16 shows the assisted parameters panel without waiting.
-  if (Main_Scr != nullptr) Main_Scr->Btn_General_ParametersChange_State(Named("Btn_General_Parameters"));
+  if (Main_Scr != nullptr) Main_Scr->Btn_General_ParametersChange_State(Control("Btn_General_Parameters"));
   Execute::Execute_Function();
   Wait(1000);
   const gui::Point Channel = Centre("Combo_Channel_Auto_Para");
@@ -111,7 +109,7 @@ void Demo_Mpx_Copy_Para() {
   Wait(500);
   Glide(Centre("Btn_Select_CH3"), 1000);
   Tip("A click will select channel 3", Show_Demo_Very_Small_Delay);
-  if (Main_Scr != nullptr) Main_Scr->Btn_Select_CH3Change_State(Named("Btn_Select_CH3"));
+  if (Main_Scr != nullptr) Main_Scr->Btn_Select_CH3Change_State(Control("Btn_Select_CH3"));
   Refresh();
   Pump();
   Glide(Right_Of_Left("Combo_Mpx_Ch_Copy_Para", 35), 1000);
@@ -157,25 +155,25 @@ void Demo_Mpx_Operation() {
   Wait(1000);
   Glide(Centre("Btn_Select_CH1"), 1000);
   Wait(1000);
-  if (Main_Scr != nullptr) Main_Scr->Btn_Select_CH1Change_State(Named("Btn_Select_CH1"));
+  if (Main_Scr != nullptr) Main_Scr->Btn_Select_CH1Change_State(Control("Btn_Select_CH1"));
   Refresh();
   Glide(Nb_Profiles_Point(), 1000);
   Types("20");
   Wait(1000);
   Glide(Centre("Btn_Select_CH4"), 1000);
   Wait(1000);
-  if (Main_Scr != nullptr) Main_Scr->Btn_Select_CH4Change_State(Named("Btn_Select_CH4"));
+  if (Main_Scr != nullptr) Main_Scr->Btn_Select_CH4Change_State(Control("Btn_Select_CH4"));
   Refresh();
   Glide(Nb_Profiles_Point(), 1000);
   Types("35");
   Big("Now, 3 channels have been defined. They must be included in the multiplexing sequence.");
   Glide(Centre("Btn_Mpx_Channel_Use3"), 1000);
   Tip("A green cross include the channel", Show_Demo_Very_Small_Delay);
-  if (Main_Scr != nullptr) Main_Scr->Btn_Mpx_Channel_Use3Change_State(Named("Btn_Mpx_Channel_Use3"));
+  if (Main_Scr != nullptr) Main_Scr->Btn_Mpx_Channel_Use3Change_State(Control("Btn_Mpx_Channel_Use3"));
   Refresh();
   Glide(Centre("Btn_Mpx_Channel_Use4"), 500);
   Tip("A green cross include the channel", Show_Demo_Very_Small_Delay);
-  if (Main_Scr != nullptr) Main_Scr->Btn_Mpx_Channel_Use4Change_State(Named("Btn_Mpx_Channel_Use4"));
+  if (Main_Scr != nullptr) Main_Scr->Btn_Mpx_Channel_Use4Change_State(Control("Btn_Mpx_Channel_Use4"));
   Refresh();
   Glide(Beside_First_Channel_Label(), 1000);
   Big("After this selection, the channel used when the multiplexing starts must be defined.\r\n"

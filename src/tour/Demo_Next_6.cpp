@@ -27,8 +27,6 @@ using Demo_base::TMissing_Message;
 
 constexpr int32_t Tip_Time = Show_Demo_Small_Delay;
 
-gui::Control* Named(const std::string& Name) { return Demo_base::Control_Named(Name); }
-
 void Refresh() { Affi_Ryn::Update_Button_Value(); }
 
 void Next_Or_Keep_Quit(int32_t Next) {
@@ -99,7 +97,7 @@ void Demo_ZUZ_MD_Base() {
   Wait(500);
   Info::Take_Down_Info();
   Panels::Leave_Current_Menu();
-  Panels::Open_Panel(Named("Pnl_ZUZ_2D_Probes"));
+  Panels::Open_Panel(Control("Pnl_ZUZ_2D_Probes"));
   Big("We will now define how the probes are arranged Notice that the probes must be aligned in such way that all the "
       "US beam axis cross at the same point");
 
@@ -157,7 +155,7 @@ void Demo_ZUZ_2D_Depth() {
   Wait(1000);
   Panels::Leave_Current_Menu();
   // Command 16 shows the manual 2D/3D parameters panel without waiting.
-  if (Main_Scr != nullptr) Main_Scr->Btn_General_ParametersChange_State(Named("Btn_General_Parameters"));
+  if (Main_Scr != nullptr) Main_Scr->Btn_General_ParametersChange_State(Control("Btn_General_Parameters"));
   Execute::Execute_Function();
   Glide(Corner_Plus("Pnl_MD_Manual_Parameters", 50, 100), 10);
   Tip("The depth of interest starts at 40 mm", Tip_Time);
