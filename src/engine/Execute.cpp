@@ -623,6 +623,7 @@ TOutcome Record() {
     } else {
       W().Init_Pnl_Recorder({"", "Stop", "", "", ""});
       // The block restarts with the profiles recorded just before the press.
+      Uti::Point_To_Last_Written_Profile();
       Uti::Point_To_Previous_Profile_In_Block(Q.Ptr_Mem_Pro, Q.Pre_Recorded_Nb_Profiles);
       Uti::Move_Profiles_Inside_Block(Q.No_Block, Q.Ptr_Mem_Pro, Q.Pre_Recorded_Nb_Profiles + 1);
       Q.Ptr_Mem_Pro_Stamp_Origin = Q.Ptr_Mem_Pro;

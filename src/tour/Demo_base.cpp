@@ -18,6 +18,7 @@
 #include "engine/Record_Bytes.h"
 #include "engine/Result_Block.h"
 #include "engine/Ryn_Init_Restart.h"
+#include "engine/Uti_Profile.h"
 #include "mainwindow/Handler_Words.h"
 #include "mainwindow/Main_Scr.h"
 #include "mainwindow/Panels.h"
@@ -43,7 +44,6 @@ namespace Demo_base {
 namespace {
 
 using Record_Bytes::Rd16;
-using Record_Bytes::Rd32;
 
 // The chapters of the program: the rows of each chapter unit, one block per
 // unit. A chapter that is in no unit's rows brings the choice back.
@@ -451,7 +451,7 @@ int32_t Demo_Replay_Pace_us() {
   const uint8_t* Second = First + m;
   const int64_t L2 = Rd16(Second);
   if (L2 < Result_Block::Record_Frame || m + L2 > Room) return Default_Pace_us;
-  const auto Stamp = static_cast<int32_t>(Rd32(Second + L2 - Result_Block::Trailer_Time_Stamp));
+  const int32_t Stamp = Uti::Read_Time_Stamp_Count(Second);
   if (Stamp < Pace_Stamp_Min || Stamp > Pace_Stamp_Max) return Default_Pace_us;
   return 100 * Stamp;
 }

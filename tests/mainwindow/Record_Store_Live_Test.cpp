@@ -1,0 +1,175 @@
+// Recording the future in the running program on the simulated instrument,
+// from Clear and restart to a stored file: what the pause view shows is what
+// the statistics count and the files hold, and the profiles kept from before
+// Record have negative times everywhere they are read.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "Program_Fixture.h"
+#include "datafiles/Disk_Read.h"
+#include "datafiles/File_Preview.h"
+#include "datafiles/RW_Settings.h"
+#include "engine/Quor_Data.h"
+#include "engine/Uti_Profile.h"
+#include "mainwindow/Panels.h"
+#include "platform/gui/Application.h"
+#include "platform/gui/Std_Controls.h"
+#include "platform/os/Binary_File.h"
+#include "support/gui/Gui_Test_Support.h"
+#include "widgets/Nv_Button_V1.h"
+#include "widgets/Nv_Timer.h"
+
+namespace {
+
+using gui::test::Scripted_Pump;
+using startup_test::Program;
+
+// A press the user makes while the program waits for the instrument, as a
+// click usually comes.
+std::function<void()> Press_During_Wait;
+void Pump_With_Press() {
+  gui::Application::Instance().Process_Messages();
+  if (Press_During_Wait) std::exchange(Press_During_Wait, nullptr)();
+}
+
+// The time column (the third from the end) of the value file's profile lines.
+std::vector<double> Value_File_Times(const std::string& Text) {
+  std::vector<double> t;
+  std::istringstream in(Text);
+  std::string line;
+  bool profiles = false;
+  while (std::getline(in, line)) {
+    if (line.find("TBD [ms]") != std::string::npos) {
+      profiles = true;
+      continue;
+    }
+    if (!profiles || line.size() < 2) continue;
+    std::vector<std::string> cells;
+    std::istringstream c(line);
+    for (std::string cell; std::getline(c, cell, '\t');) cells.push_back(cell);
+    if (cells.size() >= 3) t.push_back(std::strtod(cells[cells.size() - 3].c_str(), nullptr));
+  }
+  return t;
+}
+
+// "Statistical values based on :N values": N.
+int32_t Statistics_Count(const std::string& Text) {
+  const std::string key = "based on :";
+  const size_t at = Text.find(key);
+  return at == std::string::npos ? -1 : std::atoi(Text.c_str() + at + key.size());
+}
+
+class Record_Store_Live : public ::testing::TestWithParam<int64_t> {
+ protected:
+  static constexpr int32_t Pre_Recorded = 10;
+  Program P;
+
+  template <class T>
+  T& Find(const std::string& Name) {
+    T* c = P.Main().Find_As<T>(Name);
+    EXPECT_NE(c, nullptr) << Name;
+    return *c;
+  }
+  void Press(const std::string& Name) {
+    auto& b = Find<TNv_Button_V1>(Name);
+    b.SetStatus(b.Status() == Btn_Off ? Btn_On : Btn_Off);
+    b.Change_State();
+  }
+};
+
+// Clear and restart, Record some time later, record until the memory is
+// full, Continue, Do store with both text exports.
+TEST_P(Record_Store_Live, Pause_View_Statistics_And_Files_Hold_The_Same_Profiles) {
+  const int64_t delay_ns = GetParam() * 1'000'000;
+  enum { Live, Cleared, Recording, Stored } state = Live;
+  int64_t cleared_at = 0;
+  int32_t shown = 0, block_profiles = 0;  // in the pause view
+  P.Quit_After = 0;
+  P.Start();
+  Nv_Timer::Set_Message_Pump(&Pump_With_Press);
+  Scripted_Pump::Clear();
+  Panels::Set_Message_Pump(&Scripted_Pump::Pump);
+  const std::string data_dir = P.Dir.File("data");
+  ASSERT_TRUE(os::Create_Directory(data_dir));
+
+  P.On_Profile = [&](int32_t n) {
+    switch (state) {
+      case Live:
+        Q.Pre_Recorded_Nb_Profiles = Pre_Recorded;
+        if (n < 5) break;
+        Press("Btn_Recorder_ClearAll");
+        cleared_at = P.Clock.Now_ns();
+        state = Cleared;
+        break;
+      case Cleared:
+        // Record shows once the pre-recorded profiles are there.
+        if (P.Clock.Now_ns() - cleared_at < delay_ns || !Find<TNv_Button_V1>("Btn_Recorder_Record").Visible())
+          break;
+        Press_During_Wait = [&] { Press("Btn_Recorder_Record"); };
+        state = Recording;
+        break;
+      case Recording: {
+        if (Q.Pause == 0) break;  // until the memory is full
+        const RW_Settings::TRecorder_Cursors& c = RW_Settings::Cursors();
+        shown = c.No_Profile_Cursor2 - c.No_Profile_Cursor1 + 1;
+        block_profiles = Q.Block_Info[1].Nb_Profiles;
+        Scripted_Pump::Add_Step([&] {
+          Find<gui::Edit>("Edit_Working_Dir_2").Set_Text(data_dir);
+          Find<gui::Edit>("Edit_Filename_Save").Set_Text("Run");
+          Press("Btn_Ascii_Record_All");
+          Press("Btn_Ascii_Record_Statistic");
+        });
+        Scripted_Pump::Add_Step([&] { Press("Btn_Pnl_Store_Accept"); });
+        Press("Btn_Recorder_Store");
+        state = Stored;
+        break;
+      }
+      case Stored:
+        Q.Execution_Code = 1;
+        break;
+    }
+  };
+  P.Run();
+  Panels::Set_Message_Pump(nullptr);
+  ASSERT_EQ(state, Stored);
+  EXPECT_TRUE(P.Shown("WARNING"));  // "The internal memory is full"
+
+  const std::vector<double> times = Value_File_Times(P.Dir.Read("data/Run.ADD"));
+  EXPECT_EQ(block_profiles, shown);
+  EXPECT_EQ(static_cast<int32_t>(times.size()), shown);
+  EXPECT_EQ(Statistics_Count(P.Dir.Read("data/Run_Stat.ADD")), shown);
+  // The profiles kept from before Record come first, with negative times.
+  ASSERT_GT(times.size(), static_cast<size_t>(Pre_Recorded));
+  for (size_t i = 0; i < times.size(); ++i) {
+    if (i < Pre_Recorded)
+      EXPECT_LT(times[i], 0.0) << "profile " << i + 1;
+    else
+      EXPECT_GE(times[i], 0.0) << "profile " << i + 1;
+    EXPECT_GT(times[i], -10'000.0) << "profile " << i + 1;
+  }
+
+  // The stored file read back: the preview's count and the replayed stamps.
+  Q.Last_Used_Directory = data_dir;
+  Q.Last_Used_FileName = "Run";
+  ASSERT_EQ(Disk::Read_Measure(-2), 0);
+  EXPECT_EQ(File_Browse::Decode_Preview(Q.Ptr_Mem_Pro_Base, Q.Ptr_Mem_Pro_Max, File_Browse::TPreview_Settings::Of_Q())
+                .Nb_Profiles,
+            shown);
+  ASSERT_EQ(Disk::Read_Measure(0), 0);
+  EXPECT_EQ(Q.Block_Info[1].Nb_Profiles, shown);
+  EXPECT_LT(Uti::Read_Time_Stamp(Q.Block_Info[1].Start_Address), 0.0);
+  EXPECT_NEAR(Uti::Read_Time_Stamp(Q.Block_Info[1].Start_Address), times.front(), 0.01);
+}
+
+// Record as soon as it shows (the ring then holds exactly the pre-recorded
+// profiles and the one shown at the press), and later.
+INSTANTIATE_TEST_SUITE_P(Delays, Record_Store_Live, ::testing::Values(300, 1000, 2000));
+
+}  // namespace
