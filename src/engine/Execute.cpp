@@ -332,10 +332,47 @@ TOutcome Settings_Panel(bool Save) {
   return Next(Cmd_Restart);
 }
 
+// Everything the trigger panel edits, as the panel found it. Its Cancel
+// gives all of it back: a trigger left armed by a cancelled panel would
+// record (and store, with automatic recording) on the next pulse.
+struct TTrigger_Settings {
+  int32_t Trigger_Mode = Q.Trigger_Mode;
+  int32_t Pre_Trigger_Nb_Profiles = Q.Pre_Trigger_Nb_Profiles;
+  int32_t Trigger_Nb_Profiles = Q.Trigger_Nb_Profiles;
+  int32_t Trigger_Nb_Sequences = Q.Trigger_Nb_Sequences;
+  int32_t Trigger_Wait_ms = Q.Trigger_Wait_ms;
+  int32_t Trigger_Record_Counter_Start = Q.Trigger_Record_Counter_Start;
+  int32_t Trigger_Record_Counter = Q.Trigger_Record_Counter;
+  int32_t Mpx_Mode = Q.Mpx_Mode;  // enabling stops the roll-over
+  int32_t RynE_IO_definition = Q.RynE_IO_definition;
+  int32_t Record_Format = Q.Record_Format;  // the automatic files' text exports
+  std::string Trigger_Root_FileName = Q.Trigger_Root_FileName;
+  std::string Last_Used_Directory = Q.Last_Used_Directory;  // the automatic files' directory
+  std::string Comments = W().Get_Caption("Trig_Memo_Comments");
+
+  void Restore() const {
+    Q.Trigger_Mode = Trigger_Mode;
+    Q.Pre_Trigger_Nb_Profiles = Pre_Trigger_Nb_Profiles;
+    Q.Trigger_Nb_Profiles = Trigger_Nb_Profiles;
+    Q.Trigger_Nb_Sequences = Trigger_Nb_Sequences;
+    Q.Trigger_Wait_ms = Trigger_Wait_ms;
+    Q.Trigger_Record_Counter_Start = Trigger_Record_Counter_Start;
+    Q.Trigger_Record_Counter = Trigger_Record_Counter;
+    Q.Mpx_Mode = Mpx_Mode;
+    Q.RynE_IO_definition = RynE_IO_definition;
+    Q.Record_Format = Record_Format;
+    Q.Trigger_Root_FileName = Trigger_Root_FileName;
+    Q.Last_Used_Directory = Last_Used_Directory;
+    W().Set_Caption("Trig_Memo_Comments", Comments);
+  }
+};
+
 TOutcome Trigger_Panel() {
   Store_Parameters();
+  const TTrigger_Settings before;
   if (W().Open_Panel("Pnl_Trigger") == 2) {
     Load_Parameters();
+    before.Restore();
   } else {
     if (!Test_Bit(Q.Trigger_Mode, Trig_Mpx_Simultaneous_Bit) && !Test_Bit(Q.Trigger_Mode, Trig_Mpx_Sequential_Bit))
       Q.Trigger_Mode = Clear_Bit(Q.Trigger_Mode, Trig_Between_Profiles_Bit);
