@@ -16,6 +16,8 @@
 #include "datafiles/Disk_Read.h"
 #include "datafiles/File_Preview.h"
 #include "datafiles/RW_Settings.h"
+#include "engine/Bit_Words.h"
+#include "engine/Commands.h"
 #include "engine/Quor_Data.h"
 #include "engine/Uti_Profile.h"
 #include "mainwindow/Panels.h"
@@ -138,6 +140,7 @@ TEST_P(Record_Store_Live, Pause_View_Statistics_And_Files_Hold_The_Same_Profiles
   };
   P.Run();
   Panels::Set_Message_Pump(nullptr);
+  Press_During_Wait = nullptr;
   ASSERT_EQ(state, Stored);
   EXPECT_TRUE(P.Shown("WARNING"));  // "The internal memory is full"
 
@@ -166,6 +169,67 @@ TEST_P(Record_Store_Live, Pause_View_Statistics_And_Files_Hold_The_Same_Profiles
   EXPECT_EQ(Q.Block_Info[1].Nb_Profiles, shown);
   EXPECT_LT(Uti::Read_Time_Stamp(Q.Block_Info[1].Start_Address), 0.0);
   EXPECT_NEAR(Uti::Read_Time_Stamp(Q.Block_Info[1].Start_Address), times.front(), 0.01);
+}
+
+// The RynE with the external trigger, 20 profiles kept from before it and
+// 50 recorded after it, stored automatically with both text exports: the
+// file holds the 70, the pre-trigger ones first with their times below zero.
+TEST(Trigger_Store_Live, The_Automatic_File_Holds_The_Pre_Trigger_Profiles) {
+  constexpr int32_t Pre = 20, After = 50;
+  Program P;
+  P.Choose = "RynE";
+  P.Quit_After = 0;
+  P.Start();
+  const std::string data_dir = P.Dir.File("data");
+  ASSERT_TRUE(os::Create_Directory(data_dir));
+  enum { Live, Armed, Triggered } state = Live;
+  int32_t armed_at = 0;
+  P.On_Profile = [&](int32_t n) {
+    switch (state) {
+      case Live:
+        if (n < 3) break;
+        Q.Trigger_Mode = Bit_Words::Set_Bit(Bit_Words::Set_Bit(Q.Trigger_Mode, 1), Bit_Words::Trig_Auto_Store_Bit);
+        Q.Pre_Trigger_Nb_Profiles = Pre;
+        Q.Trigger_Nb_Profiles = After;
+        Q.Trigger_Nb_Sequences = 1;
+        Q.Trigger_Record_Counter = 1;
+        Q.Record_Format = 7;
+        Q.Last_Used_Directory = data_dir;
+        Q.Execution_Code = Cmd_Restart;
+        state = Armed;
+        armed_at = n;
+        break;
+      case Armed:
+        // The simulated trigger comes once the pre-trigger profiles are there.
+        if (n < armed_at + 2 * Pre) break;
+        Press_During_Wait = [&] {
+          auto* b = P.Main().Find_As<TNv_Button_V1>("Btn_Recorder_ClearAll");
+          b->SetStatus(Btn_On);
+          b->Change_State();
+        };
+        state = Triggered;
+        break;
+      case Triggered:
+        if (P.Dir.Exists("data/Ryn_Data_Auto_Trig_1.BDD")) Q.Execution_Code = Cmd_Quit;
+        break;
+    }
+  };
+  Nv_Timer::Set_Message_Pump(&Pump_With_Press);
+  P.Run();
+  Press_During_Wait = nullptr;
+  ASSERT_TRUE(P.Dir.Exists("data/Ryn_Data_Auto_Trig_1.BDD"));
+  const std::vector<double> times = Value_File_Times(P.Dir.Read("data/Ryn_Data_Auto_Trig_1.ADD"));
+  ASSERT_EQ(times.size(), static_cast<size_t>(Pre + After));
+  EXPECT_EQ(Statistics_Count(P.Dir.Read("data/Ryn_Data_Auto_Trig_1_Stat.ADD")), Pre + After);
+  // The last pre-trigger record is the time origin.
+  for (size_t i = 0; i < times.size(); ++i) {
+    if (i + 1 < Pre)
+      EXPECT_LT(times[i], 0.0) << "profile " << i + 1;
+    else if (i + 1 == Pre)
+      EXPECT_EQ(times[i], 0.0);
+    else
+      EXPECT_GT(times[i], 0.0) << "profile " << i + 1;
+  }
 }
 
 // Record as soon as it shows (the ring then holds exactly the pre-recorded
