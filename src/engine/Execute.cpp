@@ -538,8 +538,15 @@ std::string Remove_Block_Caption() {
 
 // Writes the current trigger record to its own file.
 void Store_Trigger_Record() {
+  // The triggered file is named by the trigger panel's root: the name the
+  // store panels propose is not this automatic one, which a later store
+  // would overwrite. Its comment is the one given for live recordings (the
+  // memo may still hold a replayed file's).
+  const std::string proposed = Q.Last_Used_FileName;
   Q.Last_Used_FileName = Q.Trigger_Root_FileName + "_" + std::to_string(std::abs(Q.Trigger_Record_Counter)) + ".bdd";
+  W().Set_Caption("Memo_Comments", Q.Live_Comments);
   Data_File_Services().Record_Measure();
+  Q.Last_Used_FileName = proposed;
   if (Q.Trigger_Record_Counter > 0) ++Q.Trigger_Record_Counter;
 }
 
