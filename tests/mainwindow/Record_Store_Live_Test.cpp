@@ -72,18 +72,6 @@ class Record_Store_Live : public ::testing::TestWithParam<int64_t> {
  protected:
   static constexpr int32_t Pre_Recorded = 10;
   Program P;
-
-  template <class T>
-  T& Find(const std::string& Name) {
-    T* c = P.Main().Find_As<T>(Name);
-    EXPECT_NE(c, nullptr) << Name;
-    return *c;
-  }
-  void Press(const std::string& Name) {
-    auto& b = Find<TNv_Button_V1>(Name);
-    b.SetStatus(b.Status() == Btn_Off ? Btn_On : Btn_Off);
-    b.Change_State();
-  }
 };
 
 // Clear and restart, Record some time later, record until the memory is
@@ -106,15 +94,15 @@ TEST_P(Record_Store_Live, Pause_View_Statistics_And_Files_Hold_The_Same_Profiles
       case Live:
         Q.Pre_Recorded_Nb_Profiles = Pre_Recorded;
         if (n < 5) break;
-        Press("Btn_Recorder_ClearAll");
+        P.Press("Btn_Recorder_ClearAll");
         cleared_at = P.Clock.Now_ns();
         state = Cleared;
         break;
       case Cleared:
         // Record shows once the pre-recorded profiles are there.
-        if (P.Clock.Now_ns() - cleared_at < delay_ns || !Find<TNv_Button_V1>("Btn_Recorder_Record").Visible())
+        if (P.Clock.Now_ns() - cleared_at < delay_ns || !P.Find<TNv_Button_V1>("Btn_Recorder_Record").Visible())
           break;
-        Press_During_Wait = [&] { Press("Btn_Recorder_Record"); };
+        Press_During_Wait = [&] { P.Press("Btn_Recorder_Record"); };
         state = Recording;
         break;
       case Recording: {
@@ -123,13 +111,13 @@ TEST_P(Record_Store_Live, Pause_View_Statistics_And_Files_Hold_The_Same_Profiles
         shown = c.No_Profile_Cursor2 - c.No_Profile_Cursor1 + 1;
         block_profiles = Q.Block_Info[1].Nb_Profiles;
         Scripted_Pump::Add_Step([&] {
-          Find<gui::Edit>("Edit_Working_Dir_2").Set_Text(data_dir);
-          Find<gui::Edit>("Edit_Filename_Save").Set_Text("Run");
-          Press("Btn_Ascii_Record_All");
-          Press("Btn_Ascii_Record_Statistic");
+          P.Find<gui::Edit>("Edit_Working_Dir_2").Set_Text(data_dir);
+          P.Find<gui::Edit>("Edit_Filename_Save").Set_Text("Run");
+          P.Press("Btn_Ascii_Record_All");
+          P.Press("Btn_Ascii_Record_Statistic");
         });
-        Scripted_Pump::Add_Step([&] { Press("Btn_Pnl_Store_Accept"); });
-        Press("Btn_Recorder_Store");
+        Scripted_Pump::Add_Step([&] { P.Press("Btn_Pnl_Store_Accept"); });
+        P.Press("Btn_Recorder_Store");
         state = Stored;
         break;
       }
@@ -202,11 +190,7 @@ TEST(Trigger_Store_Live, The_Automatic_File_Holds_The_Pre_Trigger_Profiles) {
       case Armed:
         // The simulated trigger comes once the pre-trigger profiles are there.
         if (n < armed_at + 2 * Pre) break;
-        Press_During_Wait = [&] {
-          auto* b = P.Main().Find_As<TNv_Button_V1>("Btn_Recorder_ClearAll");
-          b->SetStatus(Btn_On);
-          b->Change_State();
-        };
+        Press_During_Wait = [&] { P.Press("Btn_Recorder_ClearAll"); };
         state = Triggered;
         break;
       case Triggered:
