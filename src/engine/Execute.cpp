@@ -672,6 +672,15 @@ TOutcome Record() {
       Uti::Move_Profiles_Inside_Block(Q.No_Block, Q.Ptr_Mem_Pro, Q.Pre_Recorded_Nb_Profiles + 1);
       Q.Ptr_Mem_Pro_Stamp_Origin = Q.Ptr_Mem_Pro;
       Q.Block_Buffer_Profile_Full = false;
+      // The origin is the profile shown at the press: the loop resumes by
+      // writing at the pointer, so the pointer goes on to the next place, as
+      // the loop's own step does, and the origin is kept. A block that holds
+      // no more ends the recording there.
+      if (Q.Profiles_Completed) {
+        Uti::Point_To_Next_Profile_In_Block(Q.Ptr_Mem_Pro, 1);
+        Q.Profiles_Completed = false;
+        if (Q.Block_Buffer_Profile_Full) return Next(Cmd_Recorder_Pause);
+      }
     }
   }
   return Next(Cmd_Resume);

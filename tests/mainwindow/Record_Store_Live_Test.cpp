@@ -145,6 +145,11 @@ TEST_P(Record_Store_Live, Pause_View_Statistics_And_Files_Hold_The_Same_Profiles
       EXPECT_GE(times[i], 0.0) << "profile " << i + 1;
     EXPECT_GT(times[i], -10'000.0) << "profile " << i + 1;
   }
+  // The profile shown at the press is the time origin, and none is missing
+  // around it: the profiles follow each other at the pace of the acquisition.
+  EXPECT_EQ(times[Pre_Recorded], 0.0);
+  for (size_t i = 1; i < times.size(); ++i)
+    EXPECT_NEAR(times[i] - times[i - 1], times[1] - times[0], 1.0) << "profile " << i + 1;
 
   // The stored file read back: the preview's count and the replayed stamps.
   Q.Last_Used_Directory = data_dir;
