@@ -16,6 +16,7 @@
 #include "engine/Quor_Data.h"
 #include "engine/Services.h"
 #include "engine/Run_Applic_Main.h"
+#include "flow2d3d/MD_Compute.h"
 #include "instrument/FTDI_USB.h"
 #include "instrument/Load.h"
 #include "instrument/Ryn_Link.h"
@@ -232,6 +233,7 @@ void Program::Stop() {
   main_.reset();
   if (Q.Ptr_Mem_Pro_Base != nullptr) os::Release_Memory(Q.Ptr_Mem_Pro_Base, Q.Ptr_Mem_Pro_Max - Q.Ptr_Mem_Pro_Base + 1);
   Reset_Quor_Data();
+  MD_Compute::Reset();  // the probe lists a model with 2D/3D filled
 }
 
 void Program::Press(const std::string& Name) {
