@@ -678,8 +678,8 @@ TOutcome Record() {
       // no more ends the recording there.
       if (Q.Profiles_Completed) {
         Uti::Point_To_Next_Profile_In_Block(Q.Ptr_Mem_Pro, 1);
-        Q.Profiles_Completed = false;
         if (Q.Block_Buffer_Profile_Full) return Next(Cmd_Recorder_Pause);
+        Q.Profiles_Completed = false;  // nothing written at the new place yet
       }
     }
   }

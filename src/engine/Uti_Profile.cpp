@@ -561,10 +561,12 @@ void Close_Current_Block() {
       b.Nb_Profiles = Q.No_Profile_In_Block;
     } else {
       // A profile was being written: the block ends after the last complete
-      // record up to the pointer (records after it are an earlier run's).
+      // record before the pointer. Nothing of this pass is at the pointer
+      // yet, and a complete record there, like those after it, is an earlier
+      // run's.
       int32_t n = 0;
       uint8_t* last = nullptr;
-      for (uint8_t* p = b.Start_Address; p <= R;) {
+      for (uint8_t* p = b.Start_Address; p < R;) {
         const int32_t L = Complete_Length(p, b);
         if (L == 0) break;
         last = p;

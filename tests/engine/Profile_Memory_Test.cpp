@@ -316,7 +316,8 @@ TEST_F(Profile_Memory, TimeOriginShiftsTheStampsAndPutsTheOriginFirst) {
 // ---- New block -------------------------------------------------------------------------
 
 TEST_F(Profile_Memory, ClosingTheCurrentBlockEndsItAtThePointerOnlyWhileItIsWritten) {
-  // Block 3 is the current one: 6 slots, its fourth record just written.
+  // Block 3 is the current one: 6 slots, the pointer on its fourth record,
+  // written in this pass only when the loop says its profiles are complete.
   struct Case {
     std::string Name;
     std::function<void()> Arrange;
@@ -324,7 +325,8 @@ TEST_F(Profile_Memory, ClosingTheCurrentBlockEndsItAtThePointerOnlyWhileItIsWrit
     int32_t Nb_Profiles;
   };
   const std::vector<Case> cases = {
-      {"written: ends at the pointer", [] { Q.Block_Buffer_Profile_Full = false; }, 4, 4},
+      {"nothing written at the pointer yet: an earlier run's record there is left out",
+       [] { Q.Block_Buffer_Profile_Full = false; }, 3, 3},
       {"a full ring keeps its end", [] { Q.Block_Buffer_Profile_Full = true; }, 6, 6},
       {"a pointer outside the block changes nothing in it",
        [] {

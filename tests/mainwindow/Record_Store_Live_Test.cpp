@@ -164,6 +164,66 @@ TEST_P(Record_Store_Live, Pause_View_Statistics_And_Files_Hold_The_Same_Profiles
   EXPECT_NEAR(Uti::Read_Time_Stamp(Q.Block_Info[1].Start_Address), times.front(), 0.01);
 }
 
+// Record once the ring has gone round, and Stop while the loop waits for
+// the next profile: the place it would have written holds a profile of the
+// run before Record, which the recording never takes in.
+TEST(Record_Stop_Live, A_Stop_During_The_Wait_Keeps_Only_The_Recorded_Profiles) {
+  constexpr int32_t Pre = 10, After = 20;
+  Program P;
+  P.Quit_After = 0;
+  P.Start();
+  Nv_Timer::Set_Message_Pump(&Pump_With_Press);
+  Scripted_Pump::Clear();
+  Panels::Set_Message_Pump(&Scripted_Pump::Pump);
+  const std::string data_dir = P.Dir.File("data");
+  ASSERT_TRUE(os::Create_Directory(data_dir));
+  enum { Live, Recording, Stopping, Stored } state = Live;
+  int32_t recorded_at = 0, shown = 0;
+  P.On_Profile = [&](int32_t n) {
+    switch (state) {
+      case Live:
+        Q.Pre_Recorded_Nb_Profiles = Pre;
+        if (n < 3 * Q.Nb_Profiles_Max_In_Block / 2 || !Q.Block_Buffer_Profile_Full) break;
+        Press_During_Wait = [&] { P.Press("Btn_Recorder_Record"); };
+        recorded_at = n;
+        state = Recording;
+        break;
+      case Recording:
+        if (n < recorded_at + After) break;
+        Press_During_Wait = [&] { P.Press("Btn_Recorder_Record"); };  // now "Stop"
+        state = Stopping;
+        break;
+      case Stopping: {
+        if (Q.Pause == 0) break;
+        const RW_Settings::TRecorder_Cursors& c = RW_Settings::Cursors();
+        shown = c.No_Profile_Cursor2 - c.No_Profile_Cursor1 + 1;
+        Scripted_Pump::Add_Step([&] {
+          P.Find<gui::Edit>("Edit_Working_Dir_2").Set_Text(data_dir);
+          P.Find<gui::Edit>("Edit_Filename_Save").Set_Text("Run");
+          P.Press("Btn_Ascii_Record_All");
+        });
+        Scripted_Pump::Add_Step([&] { P.Press("Btn_Pnl_Store_Accept"); });
+        P.Press("Btn_Recorder_Store");
+        state = Stored;
+        break;
+      }
+      case Stored:
+        Q.Execution_Code = 1;
+        break;
+    }
+  };
+  P.Run();
+  Panels::Set_Message_Pump(nullptr);
+  Press_During_Wait = nullptr;
+  ASSERT_EQ(state, Stored);
+  const std::vector<double> times = Value_File_Times(P.Dir.Read("data/Run.ADD"));
+  EXPECT_EQ(static_cast<int32_t>(times.size()), shown);
+  ASSERT_GT(times.size(), static_cast<size_t>(Pre + 1));
+  EXPECT_EQ(times[Pre], 0.0);
+  for (size_t i = 1; i < times.size(); ++i)
+    EXPECT_NEAR(times[i] - times[i - 1], times[1] - times[0], 1.0) << "profile " << i + 1;
+}
+
 // The RynE with the external trigger, 20 profiles kept from before it and
 // 50 recorded after it, stored automatically with both text exports: the
 // file holds the 70, the pre-trigger ones first with their times below zero.
