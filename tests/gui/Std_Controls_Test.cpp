@@ -5,6 +5,9 @@
 #include <QTabBar>
 #include <QTabWidget>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -178,6 +181,12 @@ TEST_F(Std_Controls_Test, File_Lists_Follow_Directory_And_Mask) {
   fs::remove_all(dir);
   fs::create_directories(dir / "Sub");
   for (const char* f : {"a.BDD", "b.bdd", "c.add", "d.txt"}) std::ofstream(dir / f) << "x";
+  // What a store killed in an earlier run left, and a user's copy.
+  for (const char* f : {"a.BDD.quortmp-Ab12Cd", "b.bdd.201901"}) {
+    std::ofstream(dir / f) << "x";
+    const timespec long_ago[2] = {{1577836800, 0}, {1577836800, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, (dir / f).c_str(), long_ago, 0), 0);
+  }
 
   auto* dirs = new gui::Directory_List_Box(&form);
   auto* files = new gui::File_List_Box(&form);
@@ -187,6 +196,9 @@ TEST_F(Std_Controls_Test, File_Lists_Follow_Directory_And_Mask) {
   filter->Set_Filter("Measurement files|*.bdd|Exports|*.add;*.txt");
   dirs->Set_Directory(dir.string());
   EXPECT_EQ(files->Count(), 2);  // a.BDD, b.bdd: masks without regard to case
+  // Listing a folder removes the stale temporary, and nothing else.
+  EXPECT_FALSE(fs::exists(dir / "a.BDD.quortmp-Ab12Cd"));
+  EXPECT_TRUE(fs::exists(dir / "b.bdd.201901"));
   EXPECT_EQ(filter->Mask(), "*.bdd");
   filter->Set_Item_Index(1);
   files->Set_Mask(filter->Mask());
