@@ -265,6 +265,8 @@ TLayout Assisted_Layout(double c, double R, double Td, double Tc, double T0, dou
     // Each raise must deepen the target, also when the coupling time (which
     // the depth period does not contain) would eat the rise.
     int32_t raised = To_Int32(Uti::Round<int64_t>(c * (Q.Prf_Depth_us - Td - Tc - R / 1000) / 2000) + 1);
+    // A depth that cannot be named deeper has no layout.
+    if (Q.User_Depth == INT32_MAX) return TLayout::No_Fit;
     Q.User_Depth = std::max(raised, Q.User_Depth + 1);
     return TLayout::Raise_Depth;
   }
