@@ -203,9 +203,11 @@ bool Dealiasing_Mode(int32_t md) { return Mode_Traits::Traits_Of(md).Dealiasing;
 // longer than the first so that the ranges computed from the difference stay
 // finite.
 int32_t Dealiazed_Difference_us() {
-  int32_t diff = Q.Prf_Periode_us_Dealiazed - Q.Prf_Periode_us;
-  if (diff >= 1) return diff;
+  const int64_t diff = int64_t{Q.Prf_Periode_us_Dealiazed} - Q.Prf_Periode_us;
+  if (diff >= 1) return To_Int32(diff);
   Info::Err_Log(Err_Para_Unusable_Value, "In Compute_Para: dual period equal to the period, lengthened by 1 us");
+  // A period at the top of the range cannot be lengthened: it is shortened.
+  if (Q.Prf_Periode_us == INT32_MAX) --Q.Prf_Periode_us;
   Q.Prf_Periode_us_Dealiazed = Q.Prf_Periode_us + 1;
   return 1;
 }
