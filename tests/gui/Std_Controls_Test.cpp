@@ -5,9 +5,6 @@
 #include <QTabBar>
 #include <QTabWidget>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-
 #include <filesystem>
 #include <fstream>
 
@@ -18,6 +15,7 @@
 #include "platform/gui/Pointer.h"
 #include "platform/gui/Std_Controls.h"
 #include "support/gui/Gui_Test_Support.h"
+#include "support/os/Temp_Dir.h"
 
 namespace {
 
@@ -177,15 +175,14 @@ TEST_F(Std_Controls_Test, Page_Control_Hides_Tabs_Per_Page_And_Altogether) {
 
 TEST_F(Std_Controls_Test, File_Lists_Follow_Directory_And_Mask) {
   namespace fs = std::filesystem;
-  const fs::path dir = fs::temp_directory_path() / "quor_gui_file_lists";
-  fs::remove_all(dir);
+  quor_test::Temp_Dir tmp;
+  const fs::path dir = fs::path(tmp.Path()).parent_path();
   fs::create_directories(dir / "Sub");
   for (const char* f : {"a.BDD", "b.bdd", "c.add", "d.txt"}) std::ofstream(dir / f) << "x";
   // What a store killed in an earlier run left, and a user's copy.
   for (const char* f : {"a.BDD.quortmp-Ab12Cd", "b.bdd.201901"}) {
-    std::ofstream(dir / f) << "x";
-    const timespec long_ago[2] = {{1577836800, 0}, {1577836800, 0}};
-    ASSERT_EQ(utimensat(AT_FDCWD, (dir / f).c_str(), long_ago, 0), 0);
+    tmp.Write(f, "x");
+    tmp.Age(f);
   }
 
   auto* dirs = new gui::Directory_List_Box(&form);
@@ -214,7 +211,6 @@ TEST_F(Std_Controls_Test, File_Lists_Follow_Directory_And_Mask) {
   dirs->Open_Current();
   EXPECT_EQ(dirs->Directory(), (dir / "Sub").string());
   EXPECT_EQ(files->Count(), 0);
-  fs::remove_all(dir);
 }
 
 TEST_F(Std_Controls_Test, Label_Sizes_To_Its_Text_And_Paints_It) {

@@ -12,7 +12,6 @@
 // the os layer opens a file for writing by itself.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <grp.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -226,13 +225,6 @@ TEST(Atomic_Writer, A_Write_After_A_Failure_Puts_Nothing_In_Place) {
 
 // ---- Stale temporaries -------------------------------------------------------------------------
 
-// A file as one left by an earlier run looks: last written before this
-// test program started.
-void Age(const std::string& path) {
-  const timespec long_ago[2] = {{1577836800, 0}, {1577836800, 0}};  // 2020-01-01
-  ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), long_ago, AT_SYMLINK_NOFOLLOW), 0) << path;
-}
-
 std::vector<std::string> Temporaries(const quor_test::Temp_Dir& dir, const std::string& sub = "") {
   std::vector<std::string> found;
   for (const auto& e : std::filesystem::directory_iterator(dir.File(sub)))
@@ -322,12 +314,12 @@ TEST(Atomic_Writer, Stale_Temporaries_Are_The_Writers_Own_Names_And_Nothing_Else
     SCOPED_TRACE(any ? "any target" : "the named targets");
     for (const auto& f : files) {
       dir.Write(f.Name, "x");
-      Age(dir.File(f.Name));
+      dir.Age(f.Name);
     }
     dir.Write("REROZUD_6073.BIN.quortmp-dir000/keep", "a directory of that name is not ours");
-    Age(dir.File("REROZUD_6073.BIN.quortmp-dir000"));
+    dir.Age("REROZUD_6073.BIN.quortmp-dir000");
     ASSERT_EQ(symlink("REROZUD_6073.BIN", dir.File("REROZUD_6073.BIN.quortmp-link00").c_str()), 0);
-    Age(dir.File("REROZUD_6073.BIN.quortmp-link00"));
+    dir.Age("REROZUD_6073.BIN.quortmp-link00");
     std::vector<std::string> kept = {"REROZUD_6073.BIN.quortmp-dir000", "REROZUD_6073.BIN.quortmp-link00"};
     int removed = 0;
     for (const auto& f : files) (any ? f.Of_Any : f.Of_Targets) ? ++removed : (kept.push_back(f.Name), 0);
@@ -375,7 +367,7 @@ TEST(Atomic_Writer, A_Temporary_That_A_Running_Writer_May_Own_Stays) {
       }
       const std::vector<std::string> temps = Temporaries(dir);
       ASSERT_EQ(temps.size(), 1u);
-      Age(dir.File(temps[0]));  // as old as a stale one
+      dir.Age(temps[0]);  // as old as a stale one
 
       EXPECT_EQ(os::Remove_Stale_Temporaries(dir.Path()), 0);
       EXPECT_EQ(os::Remove_Stale_Temporaries(dir.Path(), {"Run1.BDD"}), 0);
@@ -400,7 +392,7 @@ TEST(Atomic_Writer, A_Write_Into_A_Folder_Removes_The_Temporary_Of_A_Killed_Stor
   const Bytes old = Pattern(71743, 1);
   dir.Write("Run1.BDD", old);
   dir.Write("Run1.BDD.201901", "a user's copy");
-  Age(dir.File("Run1.BDD.201901"));
+  dir.Age("Run1.BDD.201901");
   {
     Store_Elsewhere killed(dir.File("Run1.BDD"), false);
     ASSERT_TRUE(killed.Started());
@@ -408,7 +400,7 @@ TEST(Atomic_Writer, A_Write_Into_A_Folder_Removes_The_Temporary_Of_A_Killed_Stor
   }
   const std::vector<std::string> left = Temporaries(dir);
   ASSERT_EQ(left.size(), 1u);
-  Age(dir.File(left[0]));  // as left by an earlier run
+  dir.Age(left[0]);  // as left by an earlier run
   EXPECT_EQ(dir.Read_Bytes("Run1.BDD"), old);
 
   os::Write_File_Atomic(dir.File("Run2.BDD"), "new", 3);
