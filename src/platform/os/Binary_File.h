@@ -40,7 +40,10 @@ class Binary_File {
   // synced. Until then, and for good if any step fails or the object goes
   // away first, the target is untouched and the temporary is removed.
   // A symbolic link stays: the file it leads to is the one replaced, in its
-  // own directory. An existing target the user may not write is refused
+  // own directory. A file with other hard links is replaced under the name
+  // written only (the other names keep the old contents): the shared file
+  // could be rewritten only in place, which a run killed mid-store would
+  // leave half-written. An existing target the user may not write is refused
   // (EIn_Out_Error with the system's reason), as a write in place would be.
   // The stale temporaries of that directory go first
   // (Remove_Stale_Temporaries). Path() is the target as named. The file can
