@@ -711,8 +711,9 @@ void TMain_MD_Simul_Scr::Invalidate_Plot(int32_t k) {
   if (TRyn_Plot* p = Plot(k)) p->Repaint();
 }
 
-void TMain_MD_Simul_Scr::Update_Plot(int32_t k) {
-  if (TRyn_Plot* p = Plot(k)) p->Repaint();
+void TMain_MD_Simul_Scr::Update_Plot(int32_t) {
+  // What the curves drew on the plot's canvas reaches the screen at the next
+  // message processing; painting the plot again here would wipe them.
 }
 
 void TMain_MD_Simul_Scr::Draw_Curve(int32_t c, std::span<const double> Y) {

@@ -375,6 +375,31 @@ TEST_F(Simul_Run, The_Particles_Flow_Until_Stop) {
   EXPECT_TRUE(Visible("Btn_SimulMD_Exit"));
 }
 
+// The I and Q traces of the gate stay on the plot after each cycle.
+TEST_F(Simul_Run, The_IQ_Of_The_Gate_Are_Drawn) {
+  Open(Mpx_2D);
+  Q.Simul_IQ_Gate = Q.Nb_Gates / 2;
+  int rounds = 0;
+  int32_t i_pixels = 0, q_pixels = 0;
+  TMain_MD_Simul_Scr::Set_Message_Pump([&] {
+    ++rounds;
+    if (rounds == 5) Press("Btn_Simul_MD_Show_IQ");
+    if (rounds != 80) return;
+    EXPECT_EQ(Q.MD_Execution_Mode, 5);
+    gui::Canvas& c = Win->Plot(1)->Canvas();
+    for (int y = 0; y < c.Height(); ++y)
+      for (int x = 0; x < c.Width(); ++x) {
+        i_pixels += c.Pixel(x, y) == Q.Color_Channel[1] ? 1 : 0;
+        q_pixels += c.Pixel(x, y) == Q.Color_Channel[2] ? 1 : 0;
+      }
+    Press("Btn_Simul_MD_Stop");
+  });
+  Press("Btn_Simul_MD_Run");
+  EXPECT_GE(rounds, 80);
+  EXPECT_GT(i_pixels, 50);
+  EXPECT_GT(q_pixels, 50);
+}
+
 TEST_F(Simul_Run, A_Run_Refused_Leaves_The_Idle_Picture) {
   Q.MD_Simul_V_From = Q.MD_Simul_V_To = 0;  // a field at rest: no set-up to run on
   Open(Mpx_2D);
