@@ -461,8 +461,9 @@ TOutcome MD_Simulation() {
   }
   Flow_2D3D_Services().Show_MD_Simul_Window();
   const bool one_d = Test_Bit(Q.Mpx_Mode, Mpx_Simul_1D_Bit) && Test_Bit(Q.Mpx_Mode, Mpx_Simul_Window_Bit);
-  const int32_t answer = Info::Show_Info("Keep the simulation parameters", one_d ? "" : "and enter in ZUZ MD mode?",
-                                         "", "No", "Yes");
+  // The question is the panel's text; the simulation window's name is its title.
+  const int32_t answer = Info::Show_Info("ZUZ simulation", "Keep the simulation parameters",
+                                         one_d ? "" : "and enter in ZUZ MD mode?", "No", "Yes");
   if (answer != 1) {
     Parameter::Recall_Saved_Ryn_State();
   } else {

@@ -319,7 +319,8 @@ void TMain_MD_Simul_Scr::Stop(gui::Control* Sender) {
 }
 
 bool TMain_MD_Simul_Scr::Ask_Exit() {
-  if (Info::Show_Simul_MD_Info("Exit the simuation software", "", "", "No", "Yes") != 1) return false;
+  // The question is the panel's text; the window's name is its title.
+  if (Info::Show_Simul_MD_Info("ZUZ simulation", "Exit the simuation software", "", "No", "Yes") != 1) return false;
   Leave();
   return true;
 }

@@ -412,7 +412,7 @@ TEST_F(Simul_Run, A_Run_Refused_Leaves_The_Idle_Picture) {
 }
 
 TEST_F(Simul_Window_Test, Exit_Asks_And_No_Keeps_The_Window) {
-  const Question Exit{"Exit the simuation software", "", "", "No", "Yes"};
+  const Question Exit{"ZUZ simulation", "Exit the simuation software", "", "No", "Yes"};
   Open(Mpx_2D);
   Asked.Questions.clear();
   Asked.Answers = {2};
@@ -432,7 +432,7 @@ TEST_F(Simul_Window_Test, Exit_Asks_And_No_Keeps_The_Window) {
 }
 
 TEST_F(Simul_Window_Test, A_Close_Request_Is_An_Exit) {
-  const Question Exit{"Exit the simuation software", "", "", "No", "Yes"};
+  const Question Exit{"ZUZ simulation", "Exit the simuation software", "", "No", "Yes"};
   Open(Mpx_2D);
   Asked.Questions.clear();
   Asked.Answers = {2};
@@ -468,7 +468,8 @@ TEST_F(Simul_Window_Test, Help_Opens_The_Simulation_Page) {
 }
 
 TEST_F(Simul_Window_Test, Closing_Keeps_Or_Restores_The_Measurement) {
-  const Question Keep_2D{"Keep the simulation parameters", "and enter in ZUZ MD mode?", "", "No", "Yes"};
+  const Question Keep_2D{"ZUZ simulation", "Keep the simulation parameters", "and enter in ZUZ MD mode?", "No",
+                         "Yes"};
   struct Case {
     int32_t Answer;
     int32_t Mpx_After, Measured_After, Tgc_After, Channel_After, Speed_After;
@@ -528,7 +529,8 @@ TEST_F(Simul_Window_Test, The_Command_Shows_The_Window_Modally_Until_It_Is_Left)
   EXPECT_EQ(Execute::Execute_Function(), Exec_Reprogram);
   Info::Set_Show_Info_Handler(nullptr);
   EXPECT_EQ(titles, (std::vector<std::string>{"WARNING|At least one velocity field must be above zero",
-                                              "Exit the simuation software|", "Keep the simulation parameters|"}));
+                                              "ZUZ simulation|Exit the simuation software",
+                                              "ZUZ simulation|Keep the simulation parameters"}));
   EXPECT_FALSE(Win->Visible());
   EXPECT_EQ(Win->Modal_Result(), gui::mrOk);
   EXPECT_EQ(Win->Width(), Main.Window().Width());
