@@ -251,25 +251,6 @@ TEST_F(Input_Test, Select_All_Is_No_Character_For_A_Filter) {
   EXPECT_EQ(edit->Text(), "5");
 }
 
-// A press on an owner-drawn control, which takes no focus, still leaves the
-// edit being typed in: its exit comes before the press.
-TEST_F(Input_Test, A_Press_On_A_Control_Without_Focus_Leaves_The_Edit_First) {
-  auto* edit = new gui::Edit(&form);
-  edit->Set_Bounds(10, 80, 100, 22);
-  edit->OnExit = [&](gui::Control*) { rec->log.push_back("exit"); };
-  gui::test::Pump_For(10);
-  edit->Set_Focus();
-  gui::test::Pump_For(10);
-  Point_At(*rec, 20, 20);
-  rec->log.clear();
-  gui::Injector().Left_Down();
-  gui::Injector().Left_Up();
-  gui::Application::Instance().Process_Messages();
-  EXPECT_EQ(rec->log, (std::vector<std::string>{"exit", "down L", "up L", "click"}));
-  EXPECT_FALSE(edit->Focused());
-  Point_At(form, 250, 150);  // the pointer off the control again
-}
-
 TEST_F(Input_Test, Key_Preview_Sees_Keys_Before_The_Focused_Control) {
   auto* edit = new gui::Edit(&form);
   edit->Set_Bounds(10, 80, 100, 22);

@@ -3,10 +3,8 @@
 #include <chrono>
 #include <vector>
 
-#include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
-#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWidget>
@@ -141,21 +139,10 @@ class Custom_Widget : public QWidget {
       return;
     }
     press_was_double = false;
-    Leave_Edit_Field();
     const QPoint p = e->position().toPoint();
     Application::Guard([&] {
       owner->Mouse_Down(qt::Button(e->button()), qt::Shift(e->modifiers(), e->buttons()), p.x(), p.y());
     });
-  }
-
-  // A press on a control that takes no focus leaves the field being typed
-  // in all the same, as a press on one that does: the field hands in what
-  // was typed (its exit event) before the press acts, so a button that
-  // applies a panel applies what the fields show.
-  void Leave_Edit_Field() {
-    if (focusPolicy() != Qt::NoFocus) return;  // Qt moved the focus already
-    QWidget* f = QApplication::focusWidget();
-    if (f != nullptr && f->window() == window() && qobject_cast<QLineEdit*>(f) != nullptr) f->clearFocus();
   }
 
   // The second press of a double click: the double-click event, then a
