@@ -18,6 +18,7 @@
 #include "engine/Mode_Traits.h"
 #include "engine/Quor_Const.h"
 #include "engine/Quor_Data.h"
+#include "engine/Release.h"
 #include "engine/Result_Block.h"
 #include "engine/Uti.h"
 
@@ -624,8 +625,8 @@ void Read_Default_Parameters_Fct() {
   Q.Mpx_Nb_Profiles = 100;
   Q.Pre_Recorded_Nb_Profiles = 0;
   // 2D/3D.
-  Q.Tr_Data_Emi_Indice = 4;
-  Q.Tr_Data_Rec_Indice = 7;
+  Q.Tr_Data_Emi_Indice = Release().Default_Tr_Data_Emi_Indice;
+  Q.Tr_Data_Rec_Indice = Release().Default_Tr_Data_Rec_Indice;
   Q.MD_Dist_EmiRec = 200;
   Q.MD_Doppler_Angle = 70;
   Q.MD_Vx_Scale = 2000;

@@ -176,6 +176,12 @@ class Edit_Widget : public QLineEdit {
         [this](char32_t& ch) { owner->Key_Press(ch); });
     e->accept();  // keys never travel on to the parent, as on the system
     if (!typed) return;  // swallowed by the key-down hook
+    // Selecting and copying type nothing: the character hook does not see
+    // them as characters to drop.
+    if (e->matches(QKeySequence::SelectAll) || e->matches(QKeySequence::Copy)) {
+      QLineEdit::keyPressEvent(e);
+      return;
+    }
     if (*typed == e->text()) {
       QLineEdit::keyPressEvent(e);
       e->accept();
