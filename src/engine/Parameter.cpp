@@ -1101,6 +1101,19 @@ bool Guard_Para_Vector(std::span<int32_t> v, const std::string& Where, int32_t C
   return any;
 }
 
+void Tell_Repaired(const std::string& What, const std::vector<std::string>& Repaired) {
+  if (Repaired.empty()) return;
+  std::string names;
+  for (const std::string& r : Repaired) {
+    if (names.size() + r.size() > 60) {
+      names += ", ...";
+      break;
+    }
+    names += (names.empty() ? "" : ", ") + r;
+  }
+  Info::Show_Info("WARNING", "Values out of range repaired in " + What, names, "", "Continue");
+}
+
 void Read_Para_Fct(std::span<const int32_t> table, int32_t n) {
   const int64_t start = Vector_Start(table.size(), n, "Read_Para_Fct");
   if (start < 0) return;
@@ -1362,16 +1375,7 @@ void Guard_Setting(TPara_Setting& s, int32_t n) {
     value = w.Safe;
     repaired.emplace_back(w.Name);
   }
-  if (repaired.empty()) return;
-  std::string names;
-  for (const std::string& r : repaired) {
-    if (names.size() + r.size() > 60) {
-      names += ", ...";
-      break;
-    }
-    names += (names.empty() ? "" : ", ") + r;
-  }
-  Info::Show_Info("WARNING", "Values out of range repaired in setting " + std::to_string(n), names, "", "Continue");
+  Tell_Repaired("setting " + std::to_string(n), repaired);
 }
 
 bool Setting_Ok(int32_t n, const char* routine) {

@@ -332,7 +332,9 @@ Memo::Memo(Control* parent) : Control(parent, new Memo_Widget(qt::Widget(parent)
   Set_Color(clWindow);
   // Only the user's typing counts as a change.
   QObject::connect(w->document(), &QTextDocument::contentsChange, [this, w](int, int removed, int added) {
-    if ((removed || added) && w->hasFocus() && !w->signalsBlocked()) Fire(OnChange, this);
+    if (!(removed || added) || w->signalsBlocked()) return;
+    given_kept_ = false;
+    if (w->hasFocus()) Fire(OnChange, this);
   });
   Publish("Text", [this](const Value& v) { Set_Text(v.As_String()); });
   Publish("Lines", [this](const Value& v) { Set_Lines(String_List(v)); });
@@ -351,11 +353,25 @@ Memo::Memo(Control* parent) : Control(parent, new Memo_Widget(qt::Widget(parent)
   Publish_Event("OnExit", &OnExit);
 }
 
-std::string Memo::Text() const { return qt::Str(As<QPlainTextEdit>(this)->toPlainText()); }
+std::string Memo::Text() const {
+  if (given_kept_) return given_;
+  std::string out;
+  const std::vector<std::string> lines = Lines();
+  for (std::size_t i = 0; i < lines.size(); ++i) out += (i ? "\r\n" : "") + lines[i];
+  return out;
+}
 
 void Memo::Set_Text(const std::string& t) {
-  const QSignalBlocker block(As<QPlainTextEdit>(this));
-  As<QPlainTextEdit>(this)->setPlainText(qt::Str(t));
+  // CR LF, a lone CR and a lone LF each end a line on screen.
+  QString shown = qt::Str(t);
+  shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  shown.replace(QChar('\r'), QChar('\n'));
+  {
+    const QSignalBlocker block(As<QPlainTextEdit>(this));
+    As<QPlainTextEdit>(this)->setPlainText(shown);
+  }
+  given_ = t;
+  given_kept_ = true;
 }
 
 std::vector<std::string> Memo::Lines() const {
@@ -375,6 +391,7 @@ void Memo::Set_Lines(const std::vector<std::string>& lines) {
 void Memo::Add_Line(const std::string& line) {
   const QSignalBlocker block(As<QPlainTextEdit>(this));
   As<QPlainTextEdit>(this)->appendPlainText(qt::Str(line));
+  given_kept_ = false;
 }
 
 void Memo::Clear() { Set_Text(""); }

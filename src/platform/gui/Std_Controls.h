@@ -104,6 +104,8 @@ class Edit : public Control {
 class Memo : public Control {
  public:
   explicit Memo(Control* parent);
+  // The text as it was given, byte for byte, until the user edits it; then
+  // its lines joined by CR LF, as the files that carry a comment end lines.
   std::string Text() const;
   void Set_Text(const std::string& t);
   std::vector<std::string> Lines() const;
@@ -126,6 +128,10 @@ class Memo : public Control {
 
  protected:
   void Color_Changed() override;
+
+ private:
+  std::string given_;
+  bool given_kept_ = false;
 };
 
 // Combo box; its list opens directly below it, with short rows.
