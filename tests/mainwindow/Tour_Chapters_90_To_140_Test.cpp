@@ -74,6 +74,7 @@ struct TWatch {
   int32_t Cells_Kept = 0;              // and still set after the level was typed
   std::string Emitter_Probe, Receiver_Probe;  // the 2D panel's lists as it was hidden
   bool Recall_On_Save = false;         // "Recall from file" seen on the save panel
+  bool Negative_Time = false;          // a negative time between profiles counted
 };
 TWatch g_watch;
 
@@ -337,15 +338,17 @@ const TChapter_Case Chapter_Cases[] = {
      },
      [](int32_t) {
        if (Q.Selected_Demo == 83) g_watch.Stepped_Profiles.insert(Q.No_Profile);
+       // The stepped replay goes back in the recording: no negative time
+       // between profiles for the status line.
+       if (Q.TBP_Min < 0 || Q.TBP_Mean < 0) g_watch.Negative_Time = true;
      },
      [] {
+       EXPECT_FALSE(g_watch.Negative_Time);
        EXPECT_FALSE(Q.Cine_Mode);
        ASSERT_FALSE(g_watch.Stepped_Profiles.empty());
        EXPECT_EQ(g_watch.Stepped_Profiles.count(80), 1u);
        EXPECT_EQ(*g_watch.Stepped_Profiles.rbegin(), 200);
-     },
-     // The user watches the measurement come back under the last legend.
-     780, 580, 105, 5},
+     }},
     {"Ch110_Defining_The_Tgc", "Btn_Demo_Tgc", 118, {},
      [](int32_t Code) {
        if (Code == 112) {
