@@ -26,6 +26,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/gui/Application.h"
 #include "platform/gui/Qt_Bridge.h"
@@ -434,6 +435,15 @@ int Memo::Visible_Line_Count() const {
   const int line = QFontMetrics(w->font()).lineSpacing();
   return line > 0 ? w->viewport()->height() / line : 0;
 }
+
+int Memo::Height_For_Lines(int Lines) const {
+  auto* w = As<QPlainTextEdit>(this);
+  const int line = QFontMetrics(w->font()).lineSpacing();
+  const int margin = static_cast<int>(std::ceil(w->document()->documentMargin()));
+  return std::max(Lines, 0) * line + 2 * (w->frameWidth() + margin);
+}
+
+void Memo::Select_All() { As<QPlainTextEdit>(this)->selectAll(); }
 
 void Memo::Set_Read_Only(bool v) { As<QPlainTextEdit>(this)->setReadOnly(v); }
 void Memo::Set_Word_Wrap(bool v) {

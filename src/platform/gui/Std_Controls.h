@@ -116,9 +116,14 @@ class Memo : public Control {
   // Lines as displayed (wrapped lines count as several), and how many fit.
   int Display_Line_Count() const;
   int Visible_Line_Count() const;
+  // The height at which Lines display lines show whole, frame and margins
+  // included.
+  int Height_For_Lines(int Lines) const;
   void Set_Read_Only(bool v);
   void Set_Word_Wrap(bool v);
   void Scroll_To_End();
+  // The whole text selected: what is typed next replaces it.
+  void Select_All();
 
   TNotify_Event OnChange;  // the user changed the text
   TKey_Event OnKeyDown;
