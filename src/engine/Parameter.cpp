@@ -204,9 +204,11 @@ bool Dealiasing_Mode(int32_t md) { return Mode_Traits::Traits_Of(md).Dealiasing;
 // longer than the first so that the ranges computed from the difference stay
 // finite.
 int32_t Dealiazed_Difference_us() {
-  int32_t diff = Q.Prf_Periode_us_Dealiazed - Q.Prf_Periode_us;
-  if (diff >= 1) return diff;
+  const int64_t diff = int64_t{Q.Prf_Periode_us_Dealiazed} - Q.Prf_Periode_us;
+  if (diff >= 1) return To_Int32(diff);
   Info::Err_Log(Err_Para_Unusable_Value, "In Compute_Para: dual period equal to the period, lengthened by 1 us");
+  // A period at the top of the range cannot be lengthened: it is shortened.
+  if (Q.Prf_Periode_us == INT32_MAX) --Q.Prf_Periode_us;
   Q.Prf_Periode_us_Dealiazed = Q.Prf_Periode_us + 1;
   return 1;
 }
@@ -266,6 +268,8 @@ TLayout Assisted_Layout(double c, double R, double Td, double Tc, double T0, dou
     // Each raise must deepen the target, also when the coupling time (which
     // the depth period does not contain) would eat the rise.
     int32_t raised = To_Int32(Uti::Round<int64_t>(c * (Q.Prf_Depth_us - Td - Tc - R / 1000) / 2000) + 1);
+    // A depth that cannot be named deeper has no layout.
+    if (Q.User_Depth == INT32_MAX) return TLayout::No_Fit;
     Q.User_Depth = std::max(raised, Q.User_Depth + 1);
     return TLayout::Raise_Depth;
   }

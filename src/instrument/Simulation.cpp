@@ -37,9 +37,9 @@ constexpr double Pi = std::numbers::pi;
 // Synthetic I/Q samples of a Doppler tone go through the stationary-echo
 // filter y[n] = a y[n-1] + x[n] - x[n-1] and the pulse-pair (lag-1)
 // autocorrelation, one set of sums per PRF. The state lies in rings, one
-// entry per gate of every channel of the run; the rings of the per-PRF
-// state hold two entries per gate, walked alternately by the emissions of
-// the two PRFs.
+// entry per gate of every channel of the run (its caller models one gate
+// per channel: see Modelled_Gates); the rings of the per-PRF state hold two
+// entries per gate, walked alternately by the emissions of the two PRFs.
 class TPulse_Pair_Model {
  public:
   static constexpr int64_t Sums_Per_Gate = 2;  // one per PRF
@@ -162,11 +162,18 @@ struct TVelocity_Pair {
   std::vector<uint8_t> First, Second;
 };
 
+// Every gate of a channel gets the same samples at every emission (one
+// Doppler phase for all its gates) from the same cleared state, so all its
+// entries of the rings hold the same values at every step: one entry per
+// channel stands for all its gates, and the model's work per result does
+// not grow with the gate count, whatever the settings ask for.
+int64_t Modelled_Gates(const TChannel& c) { return c.Nb_Gates > 0 ? 1 : 0; }
+
 std::vector<TVelocity_Pair> Scale_Profil_Simul_Dealiazed(const std::vector<TChannel>& Channels) {
   const bool simultaneous = Uti::Mpx_Simultaneous();
   const auto nc = static_cast<int64_t>(Channels.size());
   int64_t gates = 0;
-  for (const TChannel& c : Channels) gates += std::max(c.Nb_Gates, 0);
+  for (const TChannel& c : Channels) gates += Modelled_Gates(c);
   TPulse_Pair_Model model(gates);
 
   const double a = Q.Coeff_IIR * 0.001;
@@ -181,7 +188,7 @@ std::vector<TVelocity_Pair> Scale_Profil_Simul_Dealiazed(const std::vector<TChan
   auto emit = [&](bool stab) {
     for (int64_t i = 0; i < 2 * nc; ++i) {
       const auto k = static_cast<size_t>(i % nc);
-      model.Emission(stab, std::max(Channels[k].Nb_Gates, 0), omega[k] * t, a);
+      model.Emission(stab, Modelled_Gates(Channels[k]), omega[k] * t, a);
       t += i == 2 * nc - 1 ? dt2 : dt;
     }
   };
@@ -192,17 +199,18 @@ std::vector<TVelocity_Pair> Scale_Profil_Simul_Dealiazed(const std::vector<TChan
   for (int32_t e = 1; e <= Q.Nprf; ++e) emit(false);
 
   std::vector<TVelocity_Pair> pairs;
-  int64_t g0 = 0;
+  int64_t g = 0;
   for (const TChannel& c : Channels) {
     TVelocity_Pair p;
-    for (int64_t g = g0; g < g0 + std::max(c.Nb_Gates, 0); ++g) {
+    if (Modelled_Gates(c) > 0) {
       const double re1 = model.Re(g, false), im1 = model.Im(g, false);
       const double re2 = model.Re(g, true), im2 = model.Im(g, true);
-      p.First.push_back(Phase_Code(Phase(re1, im1)));
+      const auto n = static_cast<size_t>(c.Nb_Gates);
+      p.First.assign(n, Phase_Code(Phase(re1, im1)));
       // The second PRF's sums times the conjugate of the first's.
-      p.Second.push_back(Phase_Code(Phase(im2 * im1 + re1 * re2, im2 * re1 - im1 * re2)));
+      p.Second.assign(n, Phase_Code(Phase(im2 * im1 + re1 * re2, im2 * re1 - im1 * re2)));
     }
-    g0 += std::max(c.Nb_Gates, 0);
+    g += Modelled_Gates(c);
     pairs.push_back(std::move(p));
   }
   return pairs;

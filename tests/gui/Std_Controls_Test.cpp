@@ -15,6 +15,7 @@
 #include "platform/gui/Pointer.h"
 #include "platform/gui/Std_Controls.h"
 #include "support/gui/Gui_Test_Support.h"
+#include "support/os/Temp_Dir.h"
 
 namespace {
 
@@ -203,10 +204,15 @@ TEST_F(Std_Controls_Test, Page_Control_Hides_Tabs_Per_Page_And_Altogether) {
 
 TEST_F(Std_Controls_Test, File_Lists_Follow_Directory_And_Mask) {
   namespace fs = std::filesystem;
-  const fs::path dir = fs::temp_directory_path() / "quor_gui_file_lists";
-  fs::remove_all(dir);
+  quor_test::Temp_Dir tmp;
+  const fs::path dir = fs::path(tmp.Path()).parent_path();
   fs::create_directories(dir / "Sub");
   for (const char* f : {"a.BDD", "b.bdd", "c.add", "d.txt"}) std::ofstream(dir / f) << "x";
+  // What a store killed in an earlier run left, and a user's copy.
+  for (const char* f : {"a.BDD.quortmp-Ab12Cd", "b.bdd.201901"}) {
+    tmp.Write(f, "x");
+    tmp.Age(f);
+  }
 
   auto* dirs = new gui::Directory_List_Box(&form);
   auto* files = new gui::File_List_Box(&form);
@@ -216,6 +222,9 @@ TEST_F(Std_Controls_Test, File_Lists_Follow_Directory_And_Mask) {
   filter->Set_Filter("Measurement files|*.bdd|Exports|*.add;*.txt");
   dirs->Set_Directory(dir.string());
   EXPECT_EQ(files->Count(), 2);  // a.BDD, b.bdd: masks without regard to case
+  // Listing a folder removes the stale temporary, and nothing else.
+  EXPECT_FALSE(fs::exists(dir / "a.BDD.quortmp-Ab12Cd"));
+  EXPECT_TRUE(fs::exists(dir / "b.bdd.201901"));
   EXPECT_EQ(filter->Mask(), "*.bdd");
   filter->Set_Item_Index(1);
   files->Set_Mask(filter->Mask());
@@ -231,7 +240,6 @@ TEST_F(Std_Controls_Test, File_Lists_Follow_Directory_And_Mask) {
   dirs->Open_Current();
   EXPECT_EQ(dirs->Directory(), (dir / "Sub").string());
   EXPECT_EQ(files->Count(), 0);
-  fs::remove_all(dir);
 }
 
 TEST_F(Std_Controls_Test, Label_Sizes_To_Its_Text_And_Paints_It) {

@@ -31,6 +31,7 @@
 #include "platform/gui/Application.h"
 #include "platform/gui/Qt_Bridge.h"
 #include "platform/gui/Window_Loader.h"
+#include "platform/os/Binary_File.h"
 
 namespace gui {
 
@@ -1096,9 +1097,13 @@ void File_List_Box::Set_Mask(const std::string& mask) {
 
 void File_List_Box::Refresh() {
   std::vector<std::string> items;
-  if (!directory_.empty())
+  // A store cut short by the end of a run leaves its temporary here: it goes
+  // before the user sees the folder.
+  if (!directory_.empty()) {
+    os::Remove_Stale_Temporaries(directory_);
     for (const QString& f : QDir(qt::Str(directory_)).entryList(QDir::Files, QDir::Name | QDir::IgnoreCase))
       if (Matches(f, mask_)) items.push_back(qt::Str(f));
+  }
   Set_Items(items);
 }
 
