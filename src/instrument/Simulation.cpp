@@ -175,14 +175,17 @@ std::vector<TVelocity_Pair> Scale_Profil_Simul_Dealiazed(const std::vector<TChan
   std::vector<double> omega;
   for (const TChannel& c : Channels) omega.push_back(Doppler_Omega(c.Channel, simultaneous));
 
-  // One emission of each PRF on every channel; the last one waits the
-  // second period.
+  // One emission of each PRF on every channel. The first half of the
+  // rings holds the sums of the emissions that follow the first period
+  // (the first PRF, decoded by its own factor), the second half those that
+  // follow the second: the first half's last emission waits the second
+  // period, the second half's the first.
   double t = 0.0;
   auto emit = [&](bool stab) {
     for (int64_t i = 0; i < 2 * nc; ++i) {
       const auto k = static_cast<size_t>(i % nc);
       model.Emission(stab, std::max(Channels[k].Nb_Gates, 0), omega[k] * t, a);
-      t += i == 2 * nc - 1 ? dt2 : dt;
+      t += i == nc - 1 ? dt2 : dt;
     }
   };
   for (int32_t e = 1; e <= Q.Nstb; ++e) {

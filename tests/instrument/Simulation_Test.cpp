@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -403,6 +404,41 @@ TEST_F(Simulation_Test, TwoPrfDopplerFrequencyFollowsTheChannel) {
     const std::vector<uint8_t> second(Q.Tmp_Profile_Data.begin() + 5, Q.Tmp_Profile_Data.begin() + 10);
     EXPECT_EQ(first, std::vector<uint8_t>(5, c.Code)) << c.Channel;
     EXPECT_EQ(second, std::vector<uint8_t>(5, 0)) << c.Channel;  // no difference between the PRFs
+  }
+}
+
+TEST_F(Simulation_Test, TwoPrfPairDecodesToTheVelocityTheModelSimulates) {
+  // The model's tone on channel c turns by 2 pi / (1 + 0.5 (c - 1)) per
+  // first period: twice the coded range on channel 1, down to 0.8 of it on
+  // channel 4. A second period 20 % longer widens the range five times.
+  constexpr double Vmax = 600;  // mm/s at a half turn per first period
+  struct Case {
+    int32_t Channel;
+    double Velocity;
+  };
+  const std::vector<Case> cases = {{1, 2 * Vmax}, {2, 4 * Vmax / 3}, {3, Vmax}, {4, 0.8 * Vmax}};
+  Q.Aliasing_Ctrl_1 = Two_Prf;
+  Q.Prf_Periode_us_Dealiazed = 120;
+  Q.Coded_Value_To_Velocity = Vmax / 128;
+  Q.Coded_Value_To_Velocity_Dealiazed = 5 * Vmax / 128;
+  Q.Nstb = 4;
+  Q.Nprf = 16;
+  Q.Nb_Gates = 5;
+  Run_Applic::Set_Decoder_Hook(nullptr);  // the records decoded as the program does
+  for (const Case& c : cases) {
+    SCOPED_TRACE("channel " + std::to_string(c.Channel));
+    Q.Current_Channel = c.Channel;
+    Q.First_Quor_Curve[c.Channel] = 1;
+    Prepare();
+    ASSERT_EQ(Run_Applic::Get_Data_Profile(), 1);
+    Run_Applic::Fill_Quor_Curve(Q.Ptr_Mem_Pro);
+    for (int32_t g = 1; g <= Q.Nb_Gates; ++g) {
+      // Measured within the coded range, reference and corrected at the
+      // simulated velocity, each within one of its codes.
+      EXPECT_LE(std::abs(Q.Quor_Curves[1].Y[g]), Vmax) << g;
+      EXPECT_NEAR(Q.Quor_Curves[3].Y[g], c.Velocity, Q.Coded_Value_To_Velocity_Dealiazed) << g;
+      EXPECT_NEAR(Q.Quor_Curves[2].Y[g], c.Velocity, Q.Coded_Value_To_Velocity) << g;
+    }
   }
 }
 
