@@ -100,6 +100,8 @@ class Simulation_Test : public ::testing::Test {
     Q.Prf_Periode_us = 100;
     Q.Prf_Periode_us_Dealiazed = 130;
     Q.Approx_TBP_us = 1000;
+    // The receiver at full gain: the echoes at their simulated levels.
+    for (int32_t c = 0; c < 2048; ++c) Q.Tgc_Values[c] = 255;
     // A run starts paced afresh, not from another test's last result.
     Simulation::Restart_Counters();
   }
@@ -476,6 +478,36 @@ TEST_F(Simulation_Test, LevelsAndNoise) {
       EXPECT_EQ(seen_low, low) << c.Name << " section " << s;
       EXPECT_EQ(seen_high, high) << c.Name << " section " << s;
     }
+  }
+}
+
+TEST_F(Simulation_Test, EchoesFollowTheGainOfTheirTgcCells) {
+  // Gates 40 to 60 lie in TGC cells of a lower gain (RynE, four samples a
+  // gate: cell = gate); the others stay at full gain.
+  Quiet_Random quiet;
+  Simulation::TSimulated_Instrument noiseless(quiet);
+  struct Case {
+    std::string Name;
+    int32_t Measured_Data;
+    size_t Section;
+    uint8_t Gain;  // of the lowered cells: 255 less 3.1875 a dB
+    uint8_t Full, Lowered;
+  };
+  const std::vector<Case> cases = {
+      {"echo of the TGC display, 30 dB lower", Meas_Echo_Tgc, 0, 159, 20, 1},
+      {"echo beside the velocity, 10 dB lower", Meas_Velocity_Echo, 1, 223, 50, 16},
+      {"energy beside the velocity, 10 dB lower", Meas_Velocity_Energy, 1, 223, 50, 5},
+  };
+  Q.Nb_Gates = 100;
+  Q.Skip_Gate = 3;
+  for (const Case& c : cases) {
+    Q.Measured_Data = c.Measured_Data;
+    for (int32_t cell = 40; cell <= 60; ++cell) Q.Tgc_Values[cell - 1] = c.Gain;
+    Prepare();
+    ASSERT_EQ(noiseless.Scale_Profil_Simul(), 1) << c.Name;
+    const uint8_t* section = Q.Tmp_Profile_Data.data() + c.Section * 100;
+    for (int32_t gate : {1, 39, 61, 100}) EXPECT_EQ(section[gate - 1], c.Full) << c.Name << " gate " << gate;
+    for (int32_t gate : {40, 50, 60}) EXPECT_EQ(section[gate - 1], c.Lowered) << c.Name << " gate " << gate;
   }
 }
 
