@@ -179,6 +179,43 @@ TEST_F(Settings_Panel, Saved_Setting_Comes_Back_On_Recall) {
   EXPECT_EQ(Q.Sound_Speed, 1444);
 }
 
+TEST_F(Settings_Panel, A_Recall_That_Switches_The_Trigger_On_Says_So) {
+  const Question Waits{"Warning", "The recalled parameters use the trigger",
+                            "The acquisition will wait for the trigger", "", "Continue"};
+  struct Case {
+    const char* Name;
+    bool Saved_On, On_Before;
+    std::vector<Question> Asked;
+  };
+  const Case Cases[] = {
+      {"switched on", true, false, {Waits}},
+      {"already on", true, true, {}},
+      {"off in the setting", false, false, {}},
+  };
+  for (const Case& c : Cases) {
+    SCOPED_TRACE(c.Name);
+    Q.Trigger_Mode = Put_Bit(Q.Trigger_Mode, Trig_On_Bit, c.Saved_On);
+    Step([&] { Press("Btn_Save_Para_4"); });
+    Step([&] { Press("Btn_Pnl_Settings_Accept"); });
+    Q.Execution_Code = Cmd_Save_Settings;
+    Execute::Execute_Function();
+    Q.Trigger_Mode = Put_Bit(Q.Trigger_Mode, Trig_On_Bit, c.On_Before);
+    Parameter::Write_Para_Fct_And_Tgc(1);
+    Asked.Questions.clear();
+    Step([&] { Press("Btn_Save_Para_4"); });
+    Step([&] { Press("Btn_Pnl_Settings_Accept"); });
+    Q.Execution_Code = Cmd_Recall_Settings;
+    Execute::Execute_Function();
+    EXPECT_TRUE(Scripted_Pump::Done());
+    EXPECT_EQ(Trigger_On(Q.Trigger_Mode), c.Saved_On);
+    // The fixture's memory size is repaired on the way, which is told too.
+    std::vector<Question> Told;
+    for (const Question& q : Asked.Questions)
+      if (q.Line1 != "Values out of range repaired in setting 5") Told.push_back(q);
+    EXPECT_EQ(Told, c.Asked);
+  }
+}
+
 TEST_F(Settings_Panel, Save_Only_Startup_Keeps_The_Start_Up_Choice) {
   Step([&] { Get<gui::Combo_Box>("Combo_Settings_Startup").Set_Item_Index(7); });
   Step([&] { Press("Btn_Pnl_Setting_Save_Startup"); });
