@@ -408,6 +408,7 @@ int32_t Add_Curve() {
     Free(k);
     return Curve_Unreadable;
   }
+  Disk::Tell_Repaired_Settings();
 
   int32_t n = 1;
   Set_Legende(s, Q.Last_Used_FileName);

@@ -18,6 +18,7 @@
 #include "engine/Mode_Traits.h"
 #include "engine/Quor_Const.h"
 #include "engine/Quor_Data.h"
+#include "engine/Release.h"
 #include "engine/Result_Block.h"
 #include "engine/Uti.h"
 
@@ -624,8 +625,8 @@ void Read_Default_Parameters_Fct() {
   Q.Mpx_Nb_Profiles = 100;
   Q.Pre_Recorded_Nb_Profiles = 0;
   // 2D/3D.
-  Q.Tr_Data_Emi_Indice = 4;
-  Q.Tr_Data_Rec_Indice = 7;
+  Q.Tr_Data_Emi_Indice = Release().Default_Tr_Data_Emi_Indice;
+  Q.Tr_Data_Rec_Indice = Release().Default_Tr_Data_Rec_Indice;
   Q.MD_Dist_EmiRec = 200;
   Q.MD_Doppler_Angle = 70;
   Q.MD_Vx_Scale = 2000;
@@ -1100,6 +1101,19 @@ bool Guard_Para_Vector(std::span<int32_t> v, const std::string& Where, int32_t C
   return any;
 }
 
+void Tell_Repaired(const std::string& What, const std::vector<std::string>& Repaired) {
+  if (Repaired.empty()) return;
+  std::string names;
+  for (const std::string& r : Repaired) {
+    if (names.size() + r.size() > 60) {
+      names += ", ...";
+      break;
+    }
+    names += (names.empty() ? "" : ", ") + r;
+  }
+  Info::Show_Info("WARNING", "Values out of range repaired in " + What, names, "", "Continue");
+}
+
 void Read_Para_Fct(std::span<const int32_t> table, int32_t n) {
   const int64_t start = Vector_Start(table.size(), n, "Read_Para_Fct");
   if (start < 0) return;
@@ -1361,16 +1375,7 @@ void Guard_Setting(TPara_Setting& s, int32_t n) {
     value = w.Safe;
     repaired.emplace_back(w.Name);
   }
-  if (repaired.empty()) return;
-  std::string names;
-  for (const std::string& r : repaired) {
-    if (names.size() + r.size() > 60) {
-      names += ", ...";
-      break;
-    }
-    names += (names.empty() ? "" : ", ") + r;
-  }
-  Info::Show_Info("WARNING", "Values out of range repaired in setting " + std::to_string(n), names, "", "Continue");
+  Tell_Repaired("setting " + std::to_string(n), repaired);
 }
 
 bool Setting_Ok(int32_t n, const char* routine) {

@@ -155,6 +155,35 @@ TEST_F(Std_Controls_Test, Memo_Counts_Displayed_Lines) {
   EXPECT_GT(hidden->Display_Line_Count(), 1);
 }
 
+// A comment read from a file and stored again keeps its bytes, whatever
+// ends its lines; what the user types ends lines with CR LF, as the files do.
+TEST_F(Std_Controls_Test, Memo_Gives_Back_Its_Text_As_Given_Until_The_User_Edits_It) {
+  auto* memo = new gui::Memo(&form);
+  memo->Set_Bounds(10, 10, 200, 100);
+  const struct {
+    const char* Given;
+    int Lines;
+  } Cases[] = {
+      {"first\r\nsecond", 2}, {"first\nsecond", 2}, {"first\rsecond", 2},
+      {"a\r\n\r\nb\r\n", 4}, {"", 0},
+  };
+  for (const auto& c : Cases) {
+    SCOPED_TRACE(c.Given);
+    memo->Set_Text(c.Given);
+    gui::test::Pump_For(5);
+    EXPECT_EQ(memo->Text(), c.Given);
+    EXPECT_EQ(memo->Line_Count(), c.Lines);
+  }
+  memo->Set_Text("first\nsecond");
+  memo->Set_Focus();
+  gui::test::Pump_For(10);
+  gui::Injector().Key_Down('X');
+  gui::test::Pump_For(10);
+  EXPECT_EQ(memo->Lines().size(), 2u);
+  EXPECT_NE(memo->Text().find("\r\n"), std::string::npos) << memo->Text();
+  EXPECT_EQ(memo->Text().find("\n", memo->Text().find("\r\n") + 2), std::string::npos);
+}
+
 TEST_F(Std_Controls_Test, Page_Control_Hides_Tabs_Per_Page_And_Altogether) {
   auto* pages = new gui::Page_Control(&form);
   auto* a = new gui::Tab_Sheet(pages);

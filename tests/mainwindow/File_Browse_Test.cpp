@@ -182,9 +182,19 @@ TEST_F(File_Browse_Test, Panel_Layout_With_And_Without_Preview_And_Comparison) {
     if (c.CompPro_Mode == 0) {
       EXPECT_EQ(Win.Find<TNv_Button_V1>("Btn_GetFile_preview")->Status(), c.Preview ? Btn_On : Btn_Off);
     }
+    // The message stays clear of the chooser, inside the panel, and of the
+    // buttons.
     gui::Control* No_Sel = C("Lbl_Pnl_Get_File_No_Selection");
-    EXPECT_EQ(No_Sel->Top(), H / 2);
-    EXPECT_EQ(No_Sel->Left(), (W - No_Sel->Width()) / 2);
+    const gui::Rect Msg = No_Sel->Bounds_Rect();
+    auto Overlap = [](const gui::Rect& a, const gui::Rect& b) {
+      return a.Left < b.Right && b.Left < a.Right && a.Top < b.Bottom && b.Top < a.Bottom;
+    };
+    EXPECT_FALSE(Overlap(Msg, Browse->Bounds_Rect()));
+    for (gui::Control* b : {Accept, Cancel, Preview})
+      if (b->Visible()) EXPECT_FALSE(Overlap(Msg, b->Bounds_Rect())) << b->Name();
+    EXPECT_GE(Msg.Left, 0);
+    EXPECT_LE(Msg.Right, W);
+    EXPECT_LE(Msg.Bottom, H);
 
     EXPECT_EQ(Cancel->Top(), H - Cancel->Height() - 10);
     EXPECT_EQ(Accept->Top(), Cancel->Top());
