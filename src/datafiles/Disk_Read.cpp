@@ -616,7 +616,6 @@ void Replay_Values() {
     default: break;
   }
   if (Q.Freq_AD > 0) Q.Periode_AD_ns = 1000000.0 / Q.Freq_AD;
-  Q.Display_Info_Byte &= ~4;
 }
 
 uint8_t Get_Channel(const uint8_t* Record) { return Uti::Get_Mpx_No_Channel_In_Profile(Record); }

@@ -420,7 +420,7 @@ void Tgc_Display(int32_t& n, int32_t Channel, bool Echo) {
   TRyn_Plot::TXY_Curve& r = Ref(p2);
   r.Legende_X = "Depth mm";
   Fixed_Axes(p2);
-  r.Legende_Y = "Tgc";
+  r.Legende_Y = "Tgc dB";
   Tgc_X_Axis(p2);
   r.Vmin_Y = -40;
   r.Range_Y = 80;

@@ -402,6 +402,28 @@ TEST_F(File_Browse_Test, Preview_Of_A_Dealiased_Recording_Takes_The_Second_Sub_B
   EXPECT_EQ(Plot.Width(), Area->Client_Width() - 4);
 }
 
+TEST_F(File_Browse_Test, A_Mean_Curve_Offers_The_Channels_Of_Its_File) {
+  // A multiplexed recording of channels 4 and 2 (in that order), then one of
+  // channel 1 alone: the list holds the file's channels, not the ten a
+  // replay panel can name.
+  Write_Measure("mpx.bdd", "6.07.3", "",
+                {quor_test::Profile_Record(0, {1, 2}, 10, 1, 4), quor_test::Profile_Record(0, {1, 2}, 20, 1, 2),
+                 quor_test::Profile_Record(0, {1, 2}, 30, 1, 4), quor_test::Profile_Record(0, {1, 2}, 40, 1, 2)});
+  Write_Measure("one.bdd", "6.07.3", "", {quor_test::Profile_Record(0, {1, 2}, 10, 1, 1)});
+  Q.CompPro_Mode = 3;
+  for (const auto& [File, Channels] : {std::pair<const char*, std::vector<std::string>>{"mpx", {"2", "4"}},
+                                       {"one", {"1"}}}) {
+    SCOPED_TRACE(File);
+    ASSERT_TRUE(Open_On(File));
+    auto* List = Win.Find<gui::Combo_Box>("Combo_CompPro_Channel");
+    std::vector<std::string> Items;
+    for (int i = 0; i < List->Count(); ++i) Items.push_back(List->Item(i));
+    EXPECT_EQ(Items, Channels);
+    EXPECT_EQ(List->Item_Index(), 0);
+  }
+  Q.CompPro_Mode = 0;
+}
+
 TEST_F(File_Browse_Test, Preview_Of_Files_That_Cannot_Be_Taken) {
   Dir.Write("notes.txt", std::string("not a recording\r\n"));
   Dir.Write("fake.bdd", std::string("not a recording either, but long enough to look\r\n"));
