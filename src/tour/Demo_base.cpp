@@ -538,7 +538,8 @@ void Show_Demo_Big(const std::string& Txt_Info) {
   const int Y = P.Y - Main_Scr->Top();
   const int Left = X + 5 + Pnl->Width() > Main_Scr->Width() ? X - Pnl->Width() + 5 : X + 5;
   const int Top = Y + 5 + Pnl->Height() > Main_Scr->Height() ? Y - Pnl->Height() + 10 : Y + 10;
-  Pnl->Set_Bounds(Left, Top, Pnl->Width(), Pnl->Height());
+  // Never past the window's left or top edge: its text would be cut.
+  Pnl->Set_Bounds(std::max(0, Left), std::max(0, Top), Pnl->Width(), Pnl->Height());
   const gui::Rect Saved = Console::Freeze_Pointer();
   Show_In_Front(*Pnl);
 
