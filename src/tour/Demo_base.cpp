@@ -73,6 +73,7 @@ struct TChapter_Entry {
   bool Force_Prf = false;
   bool Prf_Sweep = false;
   int32_t Mpx_Mode = 0;
+  int32_t Current_Channel = 1;
   bool Cine_Mode = false;
   // Floating panels that stay up between a chapter's steps.
   bool Cinema_Setup = false, Artefact_Search = false;
@@ -92,6 +93,7 @@ void Begin_Chapter() {
              Q.Force_Prf,
              Q.Prf_Periode_us_Sweep_Mode,
              Q.Mpx_Mode,
+             Q.Current_Channel,
              Q.Cine_Mode,
              Panel_Shown("Pnl_Cinema_Setup"),
              Panel_Shown("Pnl_Artefact_Search")};
@@ -104,7 +106,11 @@ void End_Chapter() {
   // multiplexer left running (or the 2D/3D mode) keeps menus disabled.
   Q.Force_Prf = g_entry.Force_Prf;
   Q.Prf_Periode_us_Sweep_Mode = g_entry.Prf_Sweep;
+  // The plots and the status line follow the mode and channel given back
+  // (the 2D/3D chapter would otherwise leave its plots and "ZUZ 2D/3D").
+  const bool Mode_Changed = Q.Mpx_Mode != g_entry.Mpx_Mode || Q.Current_Channel != g_entry.Current_Channel;
   Q.Mpx_Mode = g_entry.Mpx_Mode;
+  Q.Current_Channel = g_entry.Current_Channel;
   // A chapter left before its end: the replay it entered, the panels it
   // keeps up between its steps.
   if (Q.Cine_Mode && !g_entry.Cine_Mode) {
@@ -116,6 +122,7 @@ void End_Chapter() {
   // A message a step left up without an answer is taken down.
   if (Q.Show_Info_In_Progress) Info::Take_Down_Info();
   for (const char* Name : {"Pnl_Demo_Small", "Pnl_Demo_Big", "Pnl_Demo_Next"}) Hide_Unless(Name, false);
+  if (Mode_Changed) Ryn_Init::Mpx_Quor_Update(3);
   Affi_Ryn::Update_Button_Value();
 }
 
@@ -531,7 +538,8 @@ void Show_Demo_Big(const std::string& Txt_Info) {
   const int Y = P.Y - Main_Scr->Top();
   const int Left = X + 5 + Pnl->Width() > Main_Scr->Width() ? X - Pnl->Width() + 5 : X + 5;
   const int Top = Y + 5 + Pnl->Height() > Main_Scr->Height() ? Y - Pnl->Height() + 10 : Y + 10;
-  Pnl->Set_Bounds(Left, Top, Pnl->Width(), Pnl->Height());
+  // Never past the window's left or top edge: its text would be cut.
+  Pnl->Set_Bounds(std::max(0, Left), std::max(0, Top), Pnl->Width(), Pnl->Height());
   const gui::Rect Saved = Console::Freeze_Pointer();
   Show_In_Front(*Pnl);
 

@@ -29,6 +29,7 @@
 #include "mainwindow/Panels.h"
 #include "platform/gui/Std_Controls.h"
 #include "platform/gui/Application.h"
+#include "platform/gui/Bitmap.h"
 #include "platform/os/Paths.h"
 #include "support/gui/Gui_Test_Support.h"
 #include "support/upper/Main_Window_Fixture.h"
@@ -116,10 +117,29 @@ struct TRun {
   std::vector<std::string> Panels_Left, Messages, Log;
   // What each chapter left behind at the choice that followed it.
   std::vector<std::string> Leftovers;
+  // The large panels something else covered in part.
+  std::vector<std::string> Big_Covered;
   std::vector<uint8_t> Cfg_Before, Cfg_After;
   // What the program's own Exit stored after the tour was left.
   std::vector<uint8_t> Cfg_At_Exit;
 };
+
+// Whether the window shows the large panel, where it lies, as the panel
+// alone draws itself.
+bool Big_Panel_In_Front(TMain_Scr& W) {
+  const gui::Control* Big = W.Find("Pnl_Demo_Big");
+  const std::filesystem::path Dir = upper_test::Shots_Dir();
+  const std::string Window_Shot = (Dir / "tour_big_window.png").string();
+  const std::string Panel_Shot = (Dir / "tour_big_panel.png").string();
+  if (Big == nullptr || !W.Save_Screenshot(Window_Shot) || !Big->Save_Screenshot(Panel_Shot)) return false;
+  const gui::Bitmap Seen = gui::Bitmap::From_Png_File(Window_Shot);
+  const gui::Bitmap Own = gui::Bitmap::From_Png_File(Panel_Shot);
+  const gui::Point o = W.Screen_To_Client(Big->Client_To_Screen({0, 0}));
+  for (int y = 0; y < Big->Height(); y += 2)
+    for (int x = 0; x < Big->Width(); x += 2)
+      if (Seen.Pixel(o.X + x, o.Y + y) != Own.Pixel(x, y)) return false;
+  return true;
+}
 
 // The chapter buttons of the choice, in the tour's order.
 constexpr std::array<const char*, 14> Every_Chapter = {
@@ -165,6 +185,10 @@ TRun Run_Chapter(const TChapter_Case& c, const std::string& Missing = "") {
     if (c.At_Next) c.At_Next(Code);
   };
   const int32_t Last_Choice = *c.Button != 0 ? 2 : static_cast<int32_t>(std::size(Every_Chapter)) + 1;
+  // Where a large panel lies the user sees the panel, nothing the tour opened over it.
+  User.On_Big = [&](const std::string& Text) {
+    if (!Big_Panel_In_Front(p.Main())) r.Big_Covered.push_back(Text.substr(0, Text.find('\r')));
+  };
   User.On_Choice = [&](int32_t Showing_No) {
     if (Showing_No > 1)
       for (const std::string& l : upper_test::Chapter_Leftovers(p.Main()))
@@ -250,6 +274,7 @@ TEST_P(Tour_Chapter_90_To_140, Runs_From_Its_Button_Back_To_The_Choice) {
   EXPECT_TRUE(r.Left) << ::testing::PrintToString(r.Log);
   EXPECT_EQ(r.Panels_Left, std::vector<std::string>{});
   EXPECT_EQ(r.Leftovers, std::vector<std::string>{});
+  EXPECT_EQ(r.Big_Covered, std::vector<std::string>{});
   ASSERT_FALSE(r.Nexts.empty());
   EXPECT_EQ(r.Nexts.back(), c.End_Code) << ::testing::PrintToString(r.Nexts);
   if (*c.Button == 0) {

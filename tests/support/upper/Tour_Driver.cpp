@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/Bit_Words.h"
 #include "engine/Main_Window_Services.h"
 #include "engine/Quor_Data.h"
 #include "mainwindow/Main_Scr.h"
@@ -171,6 +172,11 @@ std::vector<std::string> Chapter_Leftovers(TMain_Scr& Window) {
             break;
           }
       }
+  // The status line names the mode the program is in.
+  if (const auto* l = Window.Find_As<gui::Label>("Lbl_Channel");
+      l != nullptr && l->Visible() && l->Caption().find("2D/3D") != std::string::npos &&
+      !Bit_Words::Mpx_ZUZ_MD(Q.Mpx_Mode))
+    left.push_back("status " + l->Caption() + " out of 2D/3D");
   if (const gui::Control* w = Window.Find("Lbl_Warning_Prf_Locked"); w != nullptr && w->Visible())
     left.push_back("PRF-lock warning");
   if (const gui::Control* i = Window.Find("Pnl_Info"); i != nullptr && i->Visible()) left.push_back("message up");
