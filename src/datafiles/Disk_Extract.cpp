@@ -32,7 +32,6 @@ namespace {
 
 using namespace Result_Block;
 using Record_Bytes::Rd16;
-using Record_Bytes::Rd32;
 using Record_Bytes::Wr16;
 
 constexpr int32_t Slot_Indice_First_Gate = 9;
@@ -263,7 +262,7 @@ int32_t Filter_Data_Profiles() {
   std::vector<TBlock_Info> Table(1);
   uint8_t* Write = Q.Ptr_Mem_Pro_Base;
   int32_t Count = 0, In_Block = 0;
-  uint32_t Earliest = UINT32_MAX;
+  int32_t Earliest = INT32_MAX;
   int32_t Earliest_Channel = 0;
   const auto Close_Block = [&] {
     if (In_Block == 0) return;
@@ -277,7 +276,7 @@ int32_t Filter_Data_Profiles() {
         const int32_t Channel = Channel_Of(p, L);
         if (!Keep || Channel < 1 || Channel > Nb_Channels) return;
         ++Count;
-        const uint32_t Stamp = Rd32(p + L - Trailer_Time_Stamp);
+        const int32_t Stamp = Uti::Read_Time_Stamp_Count(p);
         if (In_Block == 0) {
           TBlock_Info b{};
           b.Start_Address = Write;

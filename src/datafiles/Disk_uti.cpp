@@ -277,7 +277,7 @@ TCell_Table Show_MemPro(int32_t Rows, int32_t First_Profile) {
         for (int32_t i = 0; i + w <= n; i += w) Row.push_back(Value_Text(Type, v + i));
       });
       Row.push_back(std::to_string(Rd16(p + L - Trailer_Bytes - 2)));
-      Row.push_back(std::to_string(Rd32(p + L - Trailer_Time_Stamp)));
+      Row.push_back(std::to_string(Uti::Read_Time_Stamp_Count(p)));
       Row.push_back(std::to_string(Rd16(p + L - Trailer_Block)));
       Row.push_back(std::to_string(p[L - Trailer_Mark]));
       Row.push_back(std::to_string(p[L - Trailer_Sync_Status]));

@@ -89,6 +89,38 @@ void Take_Store_Fields() {
   Q.Last_Used_FileName = Uti::RemoveFileExtension(Edit_Text("Edit_Filename_Save"));
 }
 
+// What a store panel proposes: a name of its own kind, without extension, in
+// the folder last used for that kind. A measurement's are the working
+// selection the configuration keeps; a raw IQ recording and a field have
+// their own (a default name until one was stored).
+struct TProposal {
+  std::string Directory, File_Name;
+};
+
+std::string Or(const std::string& Text, const std::string& Otherwise) { return Text.empty() ? Otherwise : Text; }
+
+TProposal Proposal() {
+  if (Field_Mode()) return {Q.Usf_Directory, Or(Q.Usf_Store_FileName, "Ryn_Field_Data")};
+  if (IQ_Acquisition()) return {Or(Q.IQ_Store_Directory, Q.Last_Used_Directory), Or(Q.IQ_Store_FileName, "Ryn_IQ_Data")};
+  return {Q.Last_Used_Directory, Q.Last_Used_FileName};
+}
+
+// A file of the kind was written under the selection: the kind's next
+// proposal.
+void Remember_Proposal() {
+  if (Field_Mode()) {
+    Q.Usf_Directory = Q.Last_Used_Directory;
+    Q.Usf_Store_FileName = Q.Last_Used_FileName;
+  } else if (IQ_Acquisition()) {
+    Q.IQ_Store_Directory = Q.Last_Used_Directory;
+    Q.IQ_Store_FileName = Q.Last_Used_FileName;
+  }
+}
+
+// A recording of the profile memory acquired now, not a replayed file (which
+// keeps its own comment) nor a field.
+bool Live_Recording() { return !Q.Cine_Mode && !Field_Mode(); }
+
 bool Profiles_In_Memory() {
   for (int32_t b = 1; b <= Disk::Blocks_In_Memory(); ++b)
     if (Q.Block_Info[b].Nb_Profiles > 0) return true;
@@ -237,9 +269,13 @@ bool Store_Measure_Settings() {
   // A field is kept in its binary file only.
   W().Set_Visible("Pnl_Ascii_Stat_Setting", !field);
   if (field) Q.Record_Format = 1;
-  Q.Last_Used_Directory = Existing_Directory(Q.Last_Used_Directory);
+  const TProposal proposal = Proposal();
+  Q.Last_Used_Directory = Existing_Directory(proposal.Directory);
+  Q.Last_Used_FileName = Uti::RemoveFileExtension(proposal.File_Name);
   Set_Edit_Text("Edit_Working_Dir_2", Q.Last_Used_Directory);
   Set_Edit_Text("Edit_Filename_Save", Q.Last_Used_FileName);
+  const bool live = Live_Recording();
+  if (live) W().Set_Caption("Memo_Comments", Q.Live_Comments);
 
   // The text-export choice is a saved setting: what the field or IQ store
   // changed of it is given back.
@@ -262,6 +298,9 @@ bool Store_Measure_Settings() {
   }
   const int32_t exit = Q.Exit_Panel;
   if (exit == 2) kept.Restore();
+  if (exit == 1 && File_Written) Remember_Proposal();
+  // What the user typed is kept for the next live recording, stored or not.
+  if (live) Q.Live_Comments = W().Get_Caption("Memo_Comments");
   Panels::Hide_Panel(panel);
   if (field) Panels::Show_Panel(Named("Pnl_Usf_Main"));
   W().Set_Visible("Btn_Ascii_Record_Statistic", true);

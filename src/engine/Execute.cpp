@@ -332,10 +332,47 @@ TOutcome Settings_Panel(bool Save) {
   return Next(Cmd_Restart);
 }
 
+// Everything the trigger panel edits, as the panel found it. Its Cancel
+// gives all of it back: a trigger left armed by a cancelled panel would
+// record (and store, with automatic recording) on the next pulse.
+struct TTrigger_Settings {
+  int32_t Trigger_Mode = Q.Trigger_Mode;
+  int32_t Pre_Trigger_Nb_Profiles = Q.Pre_Trigger_Nb_Profiles;
+  int32_t Trigger_Nb_Profiles = Q.Trigger_Nb_Profiles;
+  int32_t Trigger_Nb_Sequences = Q.Trigger_Nb_Sequences;
+  int32_t Trigger_Wait_ms = Q.Trigger_Wait_ms;
+  int32_t Trigger_Record_Counter_Start = Q.Trigger_Record_Counter_Start;
+  int32_t Trigger_Record_Counter = Q.Trigger_Record_Counter;
+  int32_t Mpx_Mode = Q.Mpx_Mode;  // enabling stops the roll-over
+  int32_t RynE_IO_definition = Q.RynE_IO_definition;
+  int32_t Record_Format = Q.Record_Format;  // the automatic files' text exports
+  std::string Trigger_Root_FileName = Q.Trigger_Root_FileName;
+  std::string Last_Used_Directory = Q.Last_Used_Directory;  // the automatic files' directory
+  std::string Comments = W().Get_Caption("Trig_Memo_Comments");
+
+  void Restore() const {
+    Q.Trigger_Mode = Trigger_Mode;
+    Q.Pre_Trigger_Nb_Profiles = Pre_Trigger_Nb_Profiles;
+    Q.Trigger_Nb_Profiles = Trigger_Nb_Profiles;
+    Q.Trigger_Nb_Sequences = Trigger_Nb_Sequences;
+    Q.Trigger_Wait_ms = Trigger_Wait_ms;
+    Q.Trigger_Record_Counter_Start = Trigger_Record_Counter_Start;
+    Q.Trigger_Record_Counter = Trigger_Record_Counter;
+    Q.Mpx_Mode = Mpx_Mode;
+    Q.RynE_IO_definition = RynE_IO_definition;
+    Q.Record_Format = Record_Format;
+    Q.Trigger_Root_FileName = Trigger_Root_FileName;
+    Q.Last_Used_Directory = Last_Used_Directory;
+    W().Set_Caption("Trig_Memo_Comments", Comments);
+  }
+};
+
 TOutcome Trigger_Panel() {
   Store_Parameters();
+  const TTrigger_Settings before;
   if (W().Open_Panel("Pnl_Trigger") == 2) {
     Load_Parameters();
+    before.Restore();
   } else {
     if (!Test_Bit(Q.Trigger_Mode, Trig_Mpx_Simultaneous_Bit) && !Test_Bit(Q.Trigger_Mode, Trig_Mpx_Sequential_Bit))
       Q.Trigger_Mode = Clear_Bit(Q.Trigger_Mode, Trig_Between_Profiles_Bit);
@@ -506,8 +543,15 @@ std::string Remove_Block_Caption() {
 
 // Writes the current trigger record to its own file.
 void Store_Trigger_Record() {
+  // The triggered file is named by the trigger panel's root: the name the
+  // store panels propose is not this automatic one, which a later store
+  // would overwrite. Its comment is the one given for live recordings (the
+  // memo may still hold a replayed file's).
+  const std::string proposed = Q.Last_Used_FileName;
   Q.Last_Used_FileName = Q.Trigger_Root_FileName + "_" + std::to_string(std::abs(Q.Trigger_Record_Counter)) + ".bdd";
+  W().Set_Caption("Memo_Comments", Q.Live_Comments);
   Data_File_Services().Record_Measure();
+  Q.Last_Used_FileName = proposed;
   if (Q.Trigger_Record_Counter > 0) ++Q.Trigger_Record_Counter;
 }
 
@@ -628,10 +672,20 @@ TOutcome Record() {
     } else {
       W().Init_Pnl_Recorder({"", "Stop", "", "", ""});
       // The block restarts with the profiles recorded just before the press.
+      Uti::Point_To_Last_Written_Profile();
       Uti::Point_To_Previous_Profile_In_Block(Q.Ptr_Mem_Pro, Q.Pre_Recorded_Nb_Profiles);
       Uti::Move_Profiles_Inside_Block(Q.No_Block, Q.Ptr_Mem_Pro, Q.Pre_Recorded_Nb_Profiles + 1);
       Q.Ptr_Mem_Pro_Stamp_Origin = Q.Ptr_Mem_Pro;
       Q.Block_Buffer_Profile_Full = false;
+      // The origin is the profile shown at the press: the loop resumes by
+      // writing at the pointer, so the pointer goes on to the next place, as
+      // the loop's own step does, and the origin is kept. A block that holds
+      // no more ends the recording there.
+      if (Q.Profiles_Completed) {
+        Uti::Point_To_Next_Profile_In_Block(Q.Ptr_Mem_Pro, 1);
+        if (Q.Block_Buffer_Profile_Full) return Next(Cmd_Recorder_Pause);
+        Q.Profiles_Completed = false;  // nothing written at the new place yet
+      }
     }
   }
   return Next(Cmd_Resume);

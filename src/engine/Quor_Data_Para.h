@@ -168,6 +168,14 @@ struct TQuor_Data_Para {
   std::string Last_Used_Directory;
   std::string Last_Used_FileName;
   std::string Trigger_Root_FileName;
+  // What the store panels of the other kinds propose, for the session (a
+  // measurement's are the two above; a field's folder is Usf_Directory).
+  std::string IQ_Store_Directory;  // raw IQ recordings
+  std::string IQ_Store_FileName;
+  std::string Usf_Store_FileName;  // ultrasonic-field files
+  // The comment the user last gave a live recording (the comment memo holds
+  // a replayed file's own while it is replayed).
+  std::string Live_Comments;
 
   // Limits set once at start-up.
   int32_t Prf_Periode_Max_us;

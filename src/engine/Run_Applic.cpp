@@ -55,6 +55,14 @@ void Decode_And_Filter(uint8_t* Record) {
   Filters::Apply_Filter();
 }
 
+// Milliseconds from one stamp to a later one. The instrument's counter runs
+// on through the top of its 32 bits: the difference is that of the counts,
+// taken modulo 2^32.
+double Interval_ms(double Later_ms, double Earlier_ms) {
+  const auto count = [](double ms) { return static_cast<uint32_t>(os::Round<int64_t>(ms * 10.0)); };
+  return static_cast<int32_t>(count(Later_ms) - count(Earlier_ms)) * 0.1;
+}
+
 // Time between profiles over the last TBP_Nbv intervals; a profile older than
 // the one before gets the expected time stamp instead.
 void Time_Between_Profiles(uint8_t* Record) {
@@ -70,7 +78,7 @@ void Time_Between_Profiles(uint8_t* Record) {
     return;
   }
   if (Q.TBP_i < 1 || Q.TBP_i > TBP_Nbv) Q.TBP_i = 1;
-  const double interval = Q.Sharc_Time_Stamp - Q.Old_Time_Stamp;
+  const double interval = Interval_ms(Q.Sharc_Time_Stamp, Q.Old_Time_Stamp);
   double& slot = Q.TBP_Tab[Q.TBP_i];
   if (!Q.Allow_Display_TBP) {
     slot = interval;

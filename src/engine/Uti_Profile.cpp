@@ -176,10 +176,14 @@ int32_t Fixe_Nb_Bytes_By_Profile() {
   return static_cast<int32_t>(std::min<int64_t>(L, Result_Block::Max_Record_Length));
 }
 
-double Read_Time_Stamp(const uint8_t* Record) {
+int32_t Read_Time_Stamp_Count(const uint8_t* Record) {
   const int32_t L = Record != nullptr ? Rd16(Record) : 0;
-  return L < Record_Frame ? 0.0 : Rd32(Record + L - Result_Block::Trailer_Time_Stamp) * 0.1;
+  // The stored bytes are those of an unsigned counter; rebased stamps before
+  // the origin wrapped below zero and read back as negative.
+  return L < Record_Frame ? 0 : static_cast<int32_t>(Rd32(Record + L - Result_Block::Trailer_Time_Stamp));
 }
+
+double Read_Time_Stamp(const uint8_t* Record) { return Read_Time_Stamp_Count(Record) * 0.1; }
 
 uint16_t Get_No_Block_In_Profile(const uint8_t* Record) {
   const int32_t L = Record != nullptr ? Rd16(Record) : 0;
@@ -316,6 +320,29 @@ void Point_To_Previous_Profile(uint8_t*& p, int32_t k) {
     Q.No_Profile = b.No_Start_Profile + b.Nb_Profiles - 1;
     Q.No_Profile_In_Block = b.Nb_Profiles;
   }
+}
+
+void Point_To_Last_Written_Profile() {
+  if (Q.Profiles_Completed || !Valid_Block(Q.No_Block)) return;
+  const TBlock_Info& b = Q.Block_Info[Q.No_Block];
+  uint8_t* p = Q.Ptr_Mem_Pro;
+  if (p == nullptr || p < b.Start_Address || p > b.End_Address) return;
+  if (p > b.Start_Address) {
+    // The record written last ends just before the write position.
+    uint8_t* q = Previous_Record(p, b.Start_Address);
+    if (q == nullptr || Complete_Length(q, b) == 0) return;
+    Q.Ptr_Mem_Pro = q;
+    --Q.No_Profile;
+    --Q.No_Profile_In_Block;
+  } else if (Q.Block_Buffer_Profile_Full) {
+    // The ring has just wrapped: the newest record is the block's last.
+    Q.Ptr_Mem_Pro = Last_Record(b);
+    Q.No_Profile_In_Block = b.Nb_Profiles;
+    Q.No_Profile = b.No_Start_Profile + b.Nb_Profiles - 1;
+  } else {
+    return;  // nothing written in this block yet
+  }
+  Q.Profiles_Completed = true;
 }
 
 // ---- Marks -------------------------------------------------------------------------------------------
@@ -467,7 +494,7 @@ void Fixe_Origin_Time_Stamp_In_Block(int32_t Block, uint8_t* Record, double Time
 void Move_Profiles_Inside_Block(int32_t Block, uint8_t*& p, int32_t Count) {
   if (!Valid_Block(Block)) return;
   const TBlock_Info& b = Q.Block_Info[Block];
-  if (p == b.Start_Address || p < b.Start_Address || p > b.End_Address) return;
+  if (p < b.Start_Address || p > b.End_Address) return;
   const int64_t size = b.End_Address - b.Start_Address + 1;
   uint8_t* w = b.Start_Address;
   uint8_t* last = nullptr;
@@ -477,7 +504,9 @@ void Move_Profiles_Inside_Block(int32_t Block, uint8_t*& p, int32_t Count) {
     ++Q.No_Profile_In_Block;
   };
 
-  if (Q.Block_Buffer_Profile_Full) {
+  // From the block's start nothing moves, but the pointer and the counters
+  // still end on the last of the records, as after a move.
+  if (Q.Block_Buffer_Profile_Full && p != b.Start_Address) {
     // The ring has wrapped: the records after p run on from the block's start,
     // so read them from a copy of the whole block.
     auto* copy = static_cast<uint8_t*>(os::Reserve_Memory(size));
@@ -532,10 +561,12 @@ void Close_Current_Block() {
       b.Nb_Profiles = Q.No_Profile_In_Block;
     } else {
       // A profile was being written: the block ends after the last complete
-      // record up to the pointer (records after it are an earlier run's).
+      // record before the pointer. Nothing of this pass is at the pointer
+      // yet, and a complete record there, like those after it, is an earlier
+      // run's.
       int32_t n = 0;
       uint8_t* last = nullptr;
-      for (uint8_t* p = b.Start_Address; p <= R;) {
+      for (uint8_t* p = b.Start_Address; p < R;) {
         const int32_t L = Complete_Length(p, b);
         if (L == 0) break;
         last = p;

@@ -19,8 +19,12 @@ namespace Uti {
 int32_t Fixe_Nb_Bytes_By_Profile();
 
 // Trailer readers, given the start of a record (0 for nil or a record too
-// short to hold a trailer).
-double Read_Time_Stamp(const uint8_t* Record);  // ms
+// short to hold a trailer). The time stamp is a signed count of 0.1 ms: a
+// profile taken before its recording's time origin (a pre-recorded or
+// pre-trigger profile) has a negative time. Every reader of the stamp goes
+// through these two.
+int32_t Read_Time_Stamp_Count(const uint8_t* Record);  // 0.1 ms
+double Read_Time_Stamp(const uint8_t* Record);         // ms
 uint16_t Get_No_Block_In_Profile(const uint8_t* Record);
 uint8_t Get_Mark_Byte_In_Profile(const uint8_t* Record);
 uint8_t Get_Mpx_No_Channel_In_Profile(const uint8_t* Record);
@@ -36,6 +40,12 @@ void Point_To_Next_Profile_In_Block(uint8_t*& p, int32_t k);
 void Point_To_Previous_Profile_In_Block(uint8_t*& p, int32_t k);
 void Point_To_Next_Profile(uint8_t*& p, int32_t k);
 void Point_To_Previous_Profile(uint8_t*& p, int32_t k);
+// Ptr_Mem_Pro on the newest profile written. A command given while the loop
+// waited for the instrument (Profiles_Completed false) finds the pointer on
+// the write position, where nothing of this pass was written (empty memory,
+// or an older profile of the ring): it goes back one record in the ring of
+// No_Block; nothing when the block holds no profile yet.
+void Point_To_Last_Written_Profile();
 
 // ---- Marks ------------------------------------------------------------------------------------------------
 // Mark byte := mark or Mask (Clr: and Mask) for every record from p to q

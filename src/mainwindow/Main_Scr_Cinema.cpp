@@ -78,6 +78,16 @@ void Set_Disabled(const char* Name, bool Disabled) { Affi_Ryn::Refresh::Disabled
 
 bool Step_Mode() { return Bit_Words::Test_Bit(Q.Cine_Run_Mode, Step_Mode_Bit); }
 
+// A new pace of the running replay takes effect at once: the wait before the
+// next profile, which may last up to 100 s at the user's pace, ends (the
+// loop resumes and waits the new time from there). The tour runs its replay
+// itself.
+void Pace_Changed() {
+  if (Q.Cine_Mode && Q.Inside_Run_Acquisition && !Step_Mode() && Q.Current_Demo_Mode == 0 &&
+      Q.Execution_Code == Cmd_None)
+    Q.Execution_Code = Cmd_Resume;
+}
+
 void Set_Slider_Text(const std::string& Text) {
   if (auto* Bar = Named<TNv_Sliding_Bar_V1>("Sliding_Bar_Cinema_Step")) Bar->SetCursor1_Txt(Text);
 }
@@ -192,6 +202,7 @@ void TMain_Scr::Btn_Cinema_RealTimeChange_State(gui::Control*) {
   Set_Toggle("Btn_Cinema_UserTime", false);
   Set_Toggle("Btn_Cinema_RealTime", true);
   Affi_Ryn::Init_Pnl_Cinema(1);
+  Pace_Changed();
 }
 
 void TMain_Scr::Btn_Cinema_UserTimeChange_State(gui::Control*) {
@@ -199,11 +210,14 @@ void TMain_Scr::Btn_Cinema_UserTimeChange_State(gui::Control*) {
   Set_Toggle("Btn_Cinema_UserTime", true);
   Set_Toggle("Btn_Cinema_RealTime", false);
   Affi_Ryn::Init_Pnl_Cinema(1);
+  Pace_Changed();
 }
 
 void TMain_Scr::Btn_Cinema_UserTime_ValueNewValue(gui::Control*) {
-  if (auto* v = Named<TNv_Value_Button_V1>("Btn_Cinema_UserTime_Value"))
+  if (auto* v = Named<TNv_Value_Button_V1>("Btn_Cinema_UserTime_Value")) {
     Q.Cine_Waiting_Time = std::clamp(os::Round<int32_t>(v->Value()), 1, 100000);
+    Pace_Changed();
+  }
 }
 
 void TMain_Scr::Btn_Cinema_All_Blocks_SelectedChange_State(gui::Control*) {

@@ -312,8 +312,10 @@ void TMain_Scr::Btn_Pnl_Trigger_AcceptChange_State(gui::Control* Sender) {
     Q.Trigger_Root_FileName = Name;
   }
   const auto* Memo_From = Find_As<gui::Memo>("Trig_Memo_Comments");
-  if (auto* Memo_To = Find_As<gui::Memo>("Memo_Comments"); Memo_From != nullptr && Memo_To != nullptr)
+  if (auto* Memo_To = Find_As<gui::Memo>("Memo_Comments"); Memo_From != nullptr && Memo_To != nullptr) {
     Memo_To->Set_Text(Memo_From->Text());
+    Q.Live_Comments = Memo_From->Text();  // the comment of the recordings to come
+  }
   Q.Trigger_Record_Counter = Q.Trigger_Record_Counter_Start;
   Q.Exit_Panel = 1;
 }

@@ -45,7 +45,6 @@ namespace Demo_base {
 namespace {
 
 using Record_Bytes::Rd16;
-using Record_Bytes::Rd32;
 
 // The chapters of the program: the rows of each chapter unit, one block per
 // unit. A chapter that is in no unit's rows brings the choice back.
@@ -572,7 +571,7 @@ int32_t Demo_Replay_Pace_us() {
   const uint8_t* Second = First + m;
   const int64_t L2 = Rd16(Second);
   if (L2 < Result_Block::Record_Frame || m + L2 > Room) return Default_Pace_us;
-  const auto Stamp = static_cast<int32_t>(Rd32(Second + L2 - Result_Block::Trailer_Time_Stamp));
+  const int32_t Stamp = Uti::Read_Time_Stamp_Count(Second);
   if (Stamp < Pace_Stamp_Min || Stamp > Pace_Stamp_Max) return Default_Pace_us;
   return 100 * Stamp;
 }

@@ -3,6 +3,7 @@
 // the block table.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstring>
 #include <set>
 #include <string>
@@ -10,12 +11,15 @@
 
 #include "datafiles/Disk.h"
 #include "datafiles/Disk_Read.h"
+#include "datafiles/Disk_Text.h"
 #include "engine/Error_Codes.h"
 #include "engine/Main_Window_Services.h"
 #include "engine/Parameter.h"
 #include "engine/Quor_Data.h"
+#include "engine/Record_Bytes.h"
 #include "engine/Result_Block.h"
 #include "engine/Uti_Profile.h"
+#include "platform/os/Locale.h"
 #include "support/datafiles/Measure_File_Builder.h"
 #include "support/engine/Profile_Memory_Fixture.h"
 #include "support/os/Temp_Dir.h"
@@ -427,6 +431,42 @@ TEST_F(Read_Measure_Test, Reformat_For_Flow_Rate_Adds_A_Flow_Sub_Block) {
   std::memcpy(f.data() + 8, "5.02.1", 6);
   Write_File(f, "run.BDD");
   EXPECT_EQ(Disk_uti::Reformat_For_Flow_Rate(), Err_File_Open);
+}
+
+// Profiles kept from before a recording's time origin (pre-recorded or
+// pre-trigger ones) are stored with the counter's bytes below zero: read
+// back they are negative times in memory, the value export and the
+// time-between-profiles export, and a store of what was read keeps their bytes.
+TEST_F(Read_Measure_Test, Stamps_Before_The_Origin_Read_As_Negative_Times) {
+  const int32_t Counts[] = {-200, -100, 0, 100, 250};  // 0.1 ms
+  File_Bytes Records;
+  for (int32_t c : Counts) Append(Records, Profile_Record(0, {1, 2}, static_cast<uint32_t>(c), 1, 1));
+  File_Bytes f = Current_Header("BINQUOR", "6.07.3", "", Slots_Pattern(), {});
+  Append(f, Depth_Record({10, 20}, 1));
+  Append(f, Records);
+  Write_File(f);
+  ASSERT_EQ(Disk::Read_Measure(0), 0);
+  ASSERT_EQ(Q.Block_Info[1].Nb_Profiles, 5);
+  uint8_t* p = Q.Block_Info[1].Start_Address;
+  for (int32_t c : Counts) {
+    EXPECT_EQ(Uti::Read_Time_Stamp_Count(p), c);
+    EXPECT_DOUBLE_EQ(Uti::Read_Time_Stamp(p), c * 0.1);
+    p += Record_Bytes::Rd16(p);
+  }
+
+  os::Set_Decimal_Separator('.');
+  Q.Last_Used_FileName = "again";
+  Q.Record_Format = 1 + 2;
+  ASSERT_EQ(Disk::Record_Measure(), 0);
+  ASSERT_EQ(Disk::Create_TBP_ASCI_File(), 0);
+  os::Use_Locale_Decimal_Separator();
+  const File_Bytes Again = Dir.Read_Bytes("again.BDD");
+  ASSERT_GE(Again.size(), Records.size());
+  EXPECT_EQ(File_Bytes(Again.end() - static_cast<std::ptrdiff_t>(Records.size()), Again.end()), Records);
+  const std::string Values = Dir.Read("again.ADD");
+  for (const char* t : {"\t-20.00\t1\t1\r\n", "\t-10.00\t1\t1\r\n", "\t0.00\t1\t1\r\n", "\t25.00\t1\t1\r\n"})
+    EXPECT_NE(Values.find(t), std::string::npos) << t;
+  EXPECT_EQ(Dir.Read("again_TBP.ADD"), "-20.0\t-20.0\r\n-10.0\t10.0\r\n0.0\t10.0\r\n10.0\t10.0\r\n25.0\t15.0\r\n");
 }
 
 }  // namespace

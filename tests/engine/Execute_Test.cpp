@@ -59,10 +59,11 @@ class Execute_Test : public quor_test::Profile_Memory_Fixture {
     Q.Ryn_Model = Model_RynC;
     Q.Nb_Profiles_Max = 100;
     Q.Nb_Profiles_Max_In_Block = 10;
-    // Acquiring on the last record of block 3.
+    // Acquiring on the last record of block 3, written in full.
     Q.Ptr_Mem_Pro = Slot(3, 6);
     Q.No_Profile = 15;
     Q.No_Profile_In_Block = 6;
+    Q.Profiles_Completed = true;
     Display.Install();
     Set_Captions(Acquiring_Captions);
     Upper.Install();
@@ -523,6 +524,11 @@ TEST_F(Execute_Test, Record_Pressed_Twice_Records_The_Future_Then_Pauses) {
   EXPECT_TRUE(Upper.Called("Set_On(Btn_Recorder_Record,On)"));
   // The block now starts with the two profiles recorded before the press.
   EXPECT_EQ(Uti::Read_Time_Stamp(Q.Block_Info[3].Start_Address), 14.0);
+  // The profile shown at the press is the origin, and the loop goes on
+  // writing after it, never over it.
+  EXPECT_EQ(Q.Ptr_Mem_Pro_Stamp_Origin, Slot(3, 3));
+  EXPECT_EQ(Q.Ptr_Mem_Pro, Slot(3, 4));
+  EXPECT_FALSE(Q.Profiles_Completed);
   EXPECT_EQ(Q.Pause, 0);
 
   EXPECT_EQ(Run(28), 1);
@@ -531,6 +537,16 @@ TEST_F(Execute_Test, Record_Pressed_Twice_Records_The_Future_Then_Pauses) {
   EXPECT_EQ(Q.Pause, Q.Block_Info[3].No_Start_Profile);
   EXPECT_EQ(Q.No_Block, 3);
   EXPECT_EQ(Q.Last_Acquired_Block, 3);
+}
+
+// A block that holds just the pre-recorded profiles and the origin is full
+// at the press: the recording ends there, as when the loop fills it.
+TEST_F(Execute_Test, Record_With_A_Block_Full_At_The_Press_Pauses) {
+  Q.Pre_Recorded_Nb_Profiles = 5;
+  Run(28);
+  EXPECT_EQ(Chain.at(1), 27);
+  EXPECT_EQ(Q.Pause, Q.Block_Info[3].No_Start_Profile);
+  EXPECT_EQ(Q.Block_Info[3].Nb_Profiles, 6);
 }
 
 TEST_F(Execute_Test, Default_Parameters_For_All_Channels_On_The_Newest_Model) {

@@ -144,6 +144,13 @@ TEST_F(Profile_Memory, TrailerReaders) {
   EXPECT_EQ(Uti::Get_No_Block_In_Profile(r), 3);
   EXPECT_EQ(Uti::Get_Mpx_No_Channel_In_Profile(r), 3);
   EXPECT_EQ(Uti::Get_Mark_Byte_In_Profile(r), 0);
+  // A stamp below the time origin reads as a negative time.
+  uint8_t* stamp = r + Record_Length - 12;
+  for (uint32_t raw : {0xFFFFFF9Cu, 0x80000000u}) {
+    std::memcpy(stamp, &raw, 4);
+    EXPECT_EQ(Uti::Read_Time_Stamp_Count(r), static_cast<int32_t>(raw));
+    EXPECT_DOUBLE_EQ(Uti::Read_Time_Stamp(r), static_cast<int32_t>(raw) * 0.1);
+  }
   uint8_t short_record[4] = {4, 0, 9, 9};
   EXPECT_EQ(Uti::Get_No_Block_In_Profile(short_record), 0);
   EXPECT_DOUBLE_EQ(Uti::Read_Time_Stamp(short_record), 0.0);
@@ -255,8 +262,38 @@ TEST_F(Profile_Memory, RotationOfAFreshRingMovesTheRecordsDown) {
   EXPECT_EQ(Q.No_Profile_In_Block, 3);
 
   uint8_t* start = Slot(1, 1);
-  Uti::Move_Profiles_Inside_Block(1, start, 3);  // already first: nothing
+  Start_At(1, 1);
+  Uti::Move_Profiles_Inside_Block(1, start, 3);  // already first: nothing moves
   EXPECT_EQ(Stamps(1).front(), 30u);
+  // but the pointer and the counters end on the last of them, as after a move
+  EXPECT_EQ(start, Slot(1, 3));
+  EXPECT_EQ(Q.No_Profile, 3);
+  EXPECT_EQ(Q.No_Profile_In_Block, 3);
+}
+
+// A command given while the loop waited for the instrument finds the pointer
+// on the write position, where nothing of this pass was written.
+TEST_F(Profile_Memory, BackToTheLastProfileWritten) {
+  struct Case {
+    std::string Name;
+    int32_t Block, Slot;  // the pointer
+    bool Completed, Full;
+    Position Want;
+  };
+  const std::vector<Case> cases = {
+      {"the record before the write position", 3, 5, false, false, {3, 4, 13, 4}},
+      {"after a wrap, the ring's last record", 2, 1, false, true, {2, 4, 9, 4}},
+      {"a profile written at the pointer stays", 3, 5, true, false, {3, 5, 14, 5}},
+      {"nothing written in the block yet", 3, 1, false, false, {3, 1, 10, 1}},
+  };
+  for (const Case& c : cases) {
+    Q.No_Block = c.Block;
+    Q.Block_Buffer_Profile_Full = c.Full;
+    Q.Profiles_Completed = c.Completed;
+    Start_At(c.Block, c.Slot);
+    Uti::Point_To_Last_Written_Profile();
+    Expect_Position(Where(Q.Ptr_Mem_Pro), c.Want, c.Name);
+  }
 }
 
 TEST_F(Profile_Memory, RotationWithoutMemoryForTheCopyLeavesTheBlock) {
@@ -279,7 +316,8 @@ TEST_F(Profile_Memory, TimeOriginShiftsTheStampsAndPutsTheOriginFirst) {
 // ---- New block -------------------------------------------------------------------------
 
 TEST_F(Profile_Memory, ClosingTheCurrentBlockEndsItAtThePointerOnlyWhileItIsWritten) {
-  // Block 3 is the current one: 6 slots, its fourth record just written.
+  // Block 3 is the current one: 6 slots, the pointer on its fourth record,
+  // written in this pass only when the loop says its profiles are complete.
   struct Case {
     std::string Name;
     std::function<void()> Arrange;
@@ -287,7 +325,8 @@ TEST_F(Profile_Memory, ClosingTheCurrentBlockEndsItAtThePointerOnlyWhileItIsWrit
     int32_t Nb_Profiles;
   };
   const std::vector<Case> cases = {
-      {"written: ends at the pointer", [] { Q.Block_Buffer_Profile_Full = false; }, 4, 4},
+      {"nothing written at the pointer yet: an earlier run's record there is left out",
+       [] { Q.Block_Buffer_Profile_Full = false; }, 3, 3},
       {"a full ring keeps its end", [] { Q.Block_Buffer_Profile_Full = true; }, 6, 6},
       {"a pointer outside the block changes nothing in it",
        [] {

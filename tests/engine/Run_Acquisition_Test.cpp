@@ -358,6 +358,22 @@ TEST_F(Replay_Test, ACommandDuringTheWaitEndsTheLoopAtOnce) {
   EXPECT_EQ(Display.Captions["Lbl_Time_bewteen_profile_Stat"], "[ ? ]") << "the first profile has none before it";
 }
 
+// Profiles kept from before a recording's origin (pre-recorded or pre-trigger
+// profiles) carry stamps below zero: the time label, the interval and the
+// jog read them as negative times.
+TEST_F(Replay_Test, AProfileFromBeforeTheOriginShowsANegativeTime) {
+  Replay({static_cast<uint32_t>(-600), static_cast<uint32_t>(-100), 0});  // -60.0, -10.0 and 0.0 ms
+  Q.Cine_Run_Mode = 1;
+  Display.On["Btn_Cinema_Step_Unit_Time"] = true;
+  Display.On_Messages = [] { Q.Execution_Code = Cmd_Leave_Replay; };
+  Cine::Point_To_Next_Profile_In_CineMode();
+  Q.Pause = 1;
+  Run_Applic::Run_Acquisition();
+  EXPECT_EQ(Display.Captions["Lbl_Time_bewteen_profile"], "Time stamp = -10.0 ms");
+  EXPECT_EQ(Display.Captions["Lbl_Time_bewteen_profile_Stat"], "[ 50.0 ]");
+  EXPECT_EQ(Display.Captions["Sliding_Bar_Cinema_Step"], "-0.01");
+}
+
 // The interval label of replay: the recorded time between the profile shown
 // and the one before it in recording order, whatever way the replay went.
 TEST_F(Replay_Test, TheIntervalIsTheRecordedOneBeforeTheProfileShown) {

@@ -16,6 +16,7 @@
 #include "engine/Quor_Data.h"
 #include "engine/Services.h"
 #include "engine/Run_Applic_Main.h"
+#include "flow2d3d/MD_Compute.h"
 #include "instrument/FTDI_USB.h"
 #include "instrument/Load.h"
 #include "instrument/Ryn_Link.h"
@@ -81,9 +82,9 @@ class Program::Watched_Link : public TRyn_Link {
     Scripted_Pump::Clear();
     Scripted_Pump::Add_Step([this] {
       P_.Start_Window_Marked = Marked_Model(Packages_);
-      if (!P_.Choose.empty()) Press(Packages_, "Btn_Simul_" + P_.Choose);
+      if (!P_.Choose.empty()) startup_test::Press(Packages_, "Btn_Simul_" + P_.Choose);
     });
-    Scripted_Pump::Add_Step([this] { Press(Packages_, P_.Press_Exit ? "Btn_Exit" : "Btn_Continue"); });
+    Scripted_Pump::Add_Step([this] { startup_test::Press(Packages_, P_.Press_Exit ? "Btn_Exit" : "Btn_Continue"); });
     Scripted_Pump::Install_As_Idle();
     const int32_t r = TRyn_Link::Show_Simulation_Start_Window();
     App().Set_Idle_Handler({});
@@ -232,6 +233,13 @@ void Program::Stop() {
   main_.reset();
   if (Q.Ptr_Mem_Pro_Base != nullptr) os::Release_Memory(Q.Ptr_Mem_Pro_Base, Q.Ptr_Mem_Pro_Max - Q.Ptr_Mem_Pro_Base + 1);
   Reset_Quor_Data();
+  MD_Compute::Reset();  // the probe lists a model with 2D/3D filled
+}
+
+void Program::Press(const std::string& Name) {
+  auto& b = Find<TNv_Button_V1>(Name);
+  b.SetStatus(b.Status() == Btn_Off ? Btn_On : Btn_Off);
+  b.Change_State();
 }
 
 bool Program::Shown(const std::string& Title) const {

@@ -12,9 +12,12 @@
 //   p.Start();                     // builds the windows, wires the services
 //   p.Run();                       // start-up and main loop until they end
 //   EXPECT_TRUE(p.Ended());
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -94,6 +97,17 @@ class Program : public gui::test::With_Application {
   std::string Home() const { return Dir.File("home/"); }
 
   TMain_Scr& Main() { return *main_; }
+  // The main window's control of that name and type (a test failure, and a
+  // throw, when there is none).
+  template <class T>
+  T& Find(const std::string& Name) {
+    T* c = main_->Find_As<T>(Name);
+    EXPECT_NE(c, nullptr) << Name;
+    if (c == nullptr) throw std::runtime_error("no control " + Name);
+    return *c;
+  }
+  // A press of the user on a button: it flips, then its handler runs.
+  void Press(const std::string& Name);
   TMain_Packages_Scr& Packages() { return *packages_; }
   std::string Log() const { return Dir.Read("Error_Log.txt"); }
   std::vector<uint8_t> Cfg(const std::string& Name = "REROZUD_6073.BIN") const { return Dir.Read_Bytes(Name); }

@@ -10,12 +10,15 @@
 #include <string>
 #include <vector>
 
+#include "engine/Commands.h"
+#include "engine/Execute.h"
 #include "engine/Main_Window_Services.h"
 #include "engine/Quor_Data.h"
 #include "engine/Run_Applic_Curves.h"
 #include "engine/Uti_Profile.h"
 #include "engine/run_applic_uti.h"
 #include "platform/gui/Std_Controls.h"
+#include "platform/os/Clock.h"
 #include "platform/os/Locale.h"
 #include "platform/os/Memory.h"
 #include "support/engine/Profile_Memory_Fixture.h"
@@ -23,6 +26,7 @@
 #include "support/upper/Main_Window_Fixture.h"
 #include "widgets/Nv_Button_V1.h"
 #include "widgets/Nv_Sliding_Bar_V1.h"
+#include "widgets/Nv_Timer.h"
 #include "widgets/Nv_Value_Button_V2.h"
 
 namespace {
@@ -275,6 +279,56 @@ TEST_F(Replay_Panel, RealAndUserTimeBits) {
   EXPECT_EQ(Q.Pause, 0);
   EXPECT_TRUE(Find("Pnl_Cinema_Run_Setup")->Visible());
   EXPECT_EQ(Find<TNv_Button_V1>("Btn_Cinema_Mode")->Caption(), "Step");
+}
+
+// The replay at the user's pace waits up to 100 s between two profiles; a
+// new pace takes effect at once, not after the wait in progress.
+std::function<void()> During_Wait;
+void Pump_During_Wait() {
+  if (During_Wait) During_Wait();
+}
+
+TEST_F(Replay_Panel, ANewPaceEndsTheWaitInProgress) {
+  os::Virtual_Clock clock;
+  clock.Set_Step_ns(1'000'000);  // each reading of the counter: 1 ms
+  os::Set_Clock(&clock);
+  TNv_Timer_V2 timer;
+  Q.Waiting_Timer = &timer;
+  Nv_Timer::Set_Message_Pump(&Pump_During_Wait);
+  struct Case {
+    const char* What;
+    std::function<void()> Change;
+    int64_t Next_Wait_ms;  // the wait after the change
+  };
+  const std::vector<Case> cases = {
+      {"a new value", [&] { Commit("Btn_Cinema_UserTime_Value", 200); }, 200},
+      {"real time", [&] { Press("Btn_Cinema_RealTime"); }, 1},  // the records are 1 ms apart
+  };
+  for (const Case& c : cases) {
+    Press("Btn_Cinema_UserTime");
+    Commit("Btn_Cinema_UserTime_Value", 50400);
+    Stand_At(1, 1);
+    Q.Pause = 0;
+    Q.Execution_Code = 0;
+    Q.Inside_Run_Acquisition = true;
+    const int64_t t0 = clock.Now_ns();
+    During_Wait = [&] {
+      if (clock.Now_ns() - t0 < 1'000'000'000) return;
+      During_Wait = nullptr;
+      c.Change();
+    };
+    run_applic_uti::Next_profile_And_Action();
+    EXPECT_LT(clock.Now_ns() - t0, 2'000'000'000) << c.What;  // not 50.4 s
+    EXPECT_EQ(Execute::Execute_Function(), Exec_Resume) << c.What;  // the loop goes on, nothing restarted
+    Q.Execution_Code = 0;
+    const int64_t t1 = clock.Now_ns();
+    EXPECT_EQ(run_applic_uti::Next_profile_And_Action(), 0) << c.What;
+    EXPECT_NEAR((clock.Now_ns() - t1) / 1e6, c.Next_Wait_ms, 3.0) << c.What;
+  }
+  Q.Inside_Run_Acquisition = false;
+  Nv_Timer::Set_Message_Pump(nullptr);
+  Q.Waiting_Timer = nullptr;
+  os::Set_Clock(nullptr);
 }
 
 TEST_F(Replay_Panel, MeasureLeavesTheReplay) {

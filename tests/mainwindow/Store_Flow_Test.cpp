@@ -7,12 +7,14 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "datafiles/Compare_Files.h"
 #include "datafiles/Disk_UFD.h"
 #include "datafiles/RW_Settings.h"
+#include "engine/Bit_Words.h"
 #include "engine/Commands.h"
 #include "engine/Execute.h"
 #include "engine/Quor_Const.h"
@@ -126,6 +128,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, Store_Table, ::testing::ValuesIn(Store_Cases), C
 TEST_F(Store_Flow, Field_Mode_Keeps_The_Binary_Field_File_Only) {
   ASSERT_EQ(Disk::Reserve_Usf_Memory(), 0);
   Q.Measured_Data = Meas_Us_Field;
+  Q.Usf_Directory = Dir.File("Data");  // the field's own folder and name
+  Q.Usf_Store_FileName = "Run1";
   Q.Record_Format = 7;
   Step([this] {
     EXPECT_FALSE(Visible("Pnl_Ascii_Stat_Setting"));
@@ -222,6 +226,123 @@ TEST_F(Store_Flow, Browse_Takes_The_Chosen_Directory_And_File) {
       EXPECT_EQ(Find<gui::Edit>("Edit_Working_Dir_2")->Text(), "typed");
     }
   }
+}
+
+// ---- What the panel proposes ---------------------------------------------------------------
+
+// The panel's fields when it opens, then Cancel.
+struct Proposed {
+  std::string Directory, File_Name;
+  bool operator==(const Proposed&) const = default;
+};
+std::ostream& operator<<(std::ostream& o, const Proposed& p) { return o << p.Directory << " | " << p.File_Name; }
+
+class Store_Proposals : public Store_Flow {
+ protected:
+  Proposed Open_And_Cancel() {
+    Proposed p;
+    Step([&] {
+      p = {Find<gui::Edit>("Edit_Working_Dir_2")->Text(), Find<gui::Edit>("Edit_Filename_Save")->Text()};
+    });
+    Press("Btn_Pnl_Store_Cancel");
+    RW_Settings::Store_Measure_Settings();
+    EXPECT_TRUE(Scripted_Pump::Done());
+    return p;
+  }
+  // The recorder's last triggered sequence, stored automatically.
+  void Store_Trigger_File() {
+    Q.Trigger_Mode = Bit_Words::Set_Bit(Bit_Words::Set_Bit(0, 1), Bit_Words::Trig_Auto_Store_Bit);
+    Q.Trigger_Nb_Sequences = 1;
+    Q.Trigger_Root_FileName = "Ryn_Data_Auto_Trig";
+    Q.Trigger_Record_Counter = 1;
+    Q.Pause = 0;
+    Q.Execution_Code = Cmd_Recorder_Pause;
+    Execute::Execute_Function();
+    Q.Trigger_Mode = 0;
+  }
+};
+
+// Each store panel proposes a name of its own kind, without extension, in
+// the folder last used for that kind: never the automatic trigger file's,
+// which one Yes would overwrite.
+TEST_F(Store_Proposals, Each_Kind_Proposes_Its_Own_Name_And_Folder) {
+  std::filesystem::create_directories(Dir.File("Fields"));
+  std::filesystem::create_directories(Dir.File("IQ"));
+  Q.Usf_Directory = Dir.File("Fields");
+  Store_Trigger_File();
+  ASSERT_TRUE(Dir.Exists("Data/Ryn_Data_Auto_Trig_1.BDD"));
+  struct Case {
+    const char* Name;
+    std::function<void()> Arrange;
+    Proposed Want;
+  };
+  const Case cases[] = {
+      {"a measurement: the last one's", [] {}, {Dir.File("Data"), "Run1"}},
+      {"raw IQ data, none stored yet: a name of its own", [] { Q.Measured_Data = Meas_IQ_Acquisition; },
+       {Dir.File("Data"), "Ryn_IQ_Data"}},
+      {"raw IQ data stored before",
+       [this] {
+         Q.Measured_Data = Meas_IQ_Acquisition;
+         Q.IQ_Store_Directory = Dir.File("IQ");
+         Q.IQ_Store_FileName = "Pipe_IQ";
+       },
+       {Dir.File("IQ"), "Pipe_IQ"}},
+      {"a field: the field folder", [] { Q.Measured_Data = Meas_Us_Field; }, {Dir.File("Fields"), "Ryn_Field_Data"}},
+      {"a name kept with an extension goes without", [] { Q.Last_Used_FileName = "Run1.bdd"; },
+       {Dir.File("Data"), "Run1"}},
+  };
+  for (const Case& c : cases) {
+    Q.Measured_Data = Meas_Velocity;
+    c.Arrange();
+    EXPECT_EQ(Open_And_Cancel(), c.Want) << c.Name;
+  }
+}
+
+// A kind's file written: its next store proposes that name and folder, and
+// the other kinds keep theirs.
+TEST_F(Store_Proposals, A_Stored_File_Is_The_Next_Proposal_Of_Its_Kind_Only) {
+  std::filesystem::create_directories(Dir.File("IQ"));
+  Q.Measured_Data = Meas_IQ_Acquisition;
+  Type("Edit_Working_Dir_2", Dir.File("IQ"));
+  Type("Edit_Filename_Save", "Pipe_IQ");
+  Press("Btn_Pnl_Store_Accept");
+  ASSERT_TRUE(RW_Settings::Store_Measure_Settings());
+  ASSERT_TRUE(Dir.Exists("IQ/Pipe_IQ.BDD"));
+  Q.Measured_Data = Meas_Velocity;
+  Q.Last_Used_Directory = Dir.File("Data");  // as leaving the IQ mode gives it back
+  Q.Last_Used_FileName = "Run1";
+  EXPECT_EQ(Open_And_Cancel(), (Proposed{Dir.File("Data"), "Run1"}));
+  Q.Measured_Data = Meas_IQ_Acquisition;  // raw data again
+  EXPECT_EQ(Open_And_Cancel(), (Proposed{Dir.File("IQ"), "Pipe_IQ"}));
+}
+
+// A new live recording's comment is the one last given to a live recording,
+// not the comment of the file replayed meanwhile (which the memo shows while
+// it is replayed); the automatic trigger files carry it too.
+TEST_F(Store_Proposals, A_Live_Recording_Has_The_Comment_Given_To_Live_Recordings) {
+  auto* memo = Find<gui::Memo>("Memo_Comments");
+  ASSERT_NE(memo, nullptr);
+  const auto Comment_Of = [this](const std::string& File) { return Dir.Read(File).substr(16, 12); };
+  memo->Set_Text("Replayed file");  // as reading a file leaves it
+  std::string shown;
+  Step([&] {
+    shown = memo->Text();
+    memo->Set_Text("Pipe at 40 %");
+  });
+  Press("Btn_Pnl_Store_Accept");
+  ASSERT_TRUE(RW_Settings::Store_Measure_Settings());
+  EXPECT_EQ(shown, "");
+  EXPECT_EQ(Comment_Of("Data/Run1.BDD"), "Pipe at 40 %");
+
+  memo->Set_Text("Replayed file");
+  Step([&] { shown = memo->Text(); });
+  Press("Btn_Pnl_Store_Cancel");
+  RW_Settings::Store_Measure_Settings();
+  EXPECT_EQ(shown, "Pipe at 40 %");
+
+  memo->Set_Text("Replayed file");
+  Store_Trigger_File();
+  EXPECT_EQ(Comment_Of("Data/Ryn_Data_Auto_Trig_1.BDD"), "Pipe at 40 %");
 }
 
 // ---- Cancel, failures, quit ----------------------------------------------------------------

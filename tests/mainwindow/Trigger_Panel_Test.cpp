@@ -555,31 +555,47 @@ TEST_F(Trigger_Panel, Accept_Refuses_An_Unusable_Root_Name_While_Auto_Record_Is_
   }
 }
 
-TEST_F(Trigger_Panel, Cancel_Brings_Back_The_Channel_Vector_While_The_Trigger_Words_Keep_Their_Edits) {
-  Q.Trigger_Nb_Profiles = 1000;
+// Cancel leaves the trigger as it was: a trigger left armed would record,
+// and with automatic recording store a file, on the next pulse.
+TEST_F(Trigger_Panel, Cancel_Gives_Back_Every_Trigger_Setting) {
+  Q.Ryn_Model = Model_RynD;
+  Q.Trigger_Nb_Profiles = 10;
   Q.Trigger_Nb_Sequences = 2;
-  Q.Trigger_Record_Counter_Start = -1;  // no numbering survives the reload
-  Q.Trigger_Mode = Bit(1);
+  Q.Trigger_Record_Counter_Start = -1;
   Q.Trigger_Wait_ms = 0;
+  Affi_Ryn::Update_Button_Value();
   Step([this] {
+    Press_From("Btn_External_Trigger_Enabled", false);
+    Enter("Btn_Trigger_PreTrig", 10);
+    Enter("Btn_Trigger_Nb_Profiles", 20);
     Press_From("Btn_Trigger_Auto_Record", false);
-    Enter("Btn_Trigger_Nb_Profiles", 5000);
+    Press_From("Btn_Trig_Ascii_Record_All", false);
     Enter("Btn_Trigger_Nb_Sequences", 5);
     Enter("Btn_Trigger_Extension_Counter", 12);
     Enter("Btn_Trigger_Wait", 30);
     Type_Root("Other");
-    EXPECT_EQ(Q.Trigger_Nb_Profiles, 5000);
+    Get<gui::Memo>("Trig_Memo_Comments").Set_Text("typed, then cancelled");
+    EXPECT_EQ(Q.Trigger_Nb_Profiles, 20);
+    EXPECT_TRUE(Bit_Words::Trigger_On(Q.Trigger_Mode));
   });
   Step([this] { Press("Btn_Pnl_Trigger_Cancel"); });
   EXPECT_EQ(Run_Trigger_Panel(), Exec_Reprogram);
   EXPECT_EQ(Q.Exit_Panel, 2);
   EXPECT_FALSE(On("Btn_Pnl_Trigger_Cancel"));
-  EXPECT_EQ(Q.Trigger_Nb_Profiles, 1000);
+  EXPECT_EQ(Q.Trigger_Mode, 0);  // not armed, no automatic recording
+  EXPECT_EQ(Q.Mpx_Mode, 0);      // the roll-over as it was
+  EXPECT_EQ(Q.Pre_Trigger_Nb_Profiles, 0);
+  EXPECT_EQ(Q.Trigger_Nb_Profiles, 10);
   EXPECT_EQ(Q.Trigger_Nb_Sequences, 2);
   EXPECT_EQ(Q.Trigger_Record_Counter_Start, -1);
-  EXPECT_EQ(Q.Trigger_Mode, Bit(1) | Bit(5));
-  EXPECT_EQ(Q.Trigger_Wait_ms, 30);
-  EXPECT_EQ(Q.Trigger_Root_FileName, "Other");
+  EXPECT_EQ(Q.Trigger_Wait_ms, 0);
+  EXPECT_EQ(Q.Trigger_Root_FileName, "Ryn_Data");
+  EXPECT_EQ(Q.Record_Format, 1);
+  EXPECT_EQ(Get<gui::Memo>("Trig_Memo_Comments").Text(), "");
+  Affi_Ryn::Update_Button_Value();  // as the restart that follows does
+  EXPECT_FALSE(On("Btn_External_Trigger_Enabled"));
+  EXPECT_FALSE(On("Btn_Trigger_Auto_Record"));
+  EXPECT_FALSE(On("Btn_Ascii_Record_All"));
 }
 
 TEST_F(Trigger_Panel, Shot_Of_The_Panel_With_Automatic_Recording) {

@@ -90,6 +90,7 @@ void Profile_Memory_Fixture::SetUp() {
   Q.Ptr_Mem_Pro = Slot(3, 1);
   Q.No_Profile = 10;
   Q.No_Profile_In_Block = 1;
+  Q.Profiles_Completed = true;  // the record at the pointer is written
 
   Env.Answer = [this](const Asked_Question&) { return Answer; };
   Data_File_Services().Store_All_Blocks = [this] {

@@ -1,0 +1,288 @@
+// Recording the future in the running program on the simulated instrument,
+// from Clear and restart to a stored file: what the pause view shows is what
+// the statistics count and the files hold, and the profiles kept from before
+// Record have negative times everywhere they are read.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "Program_Fixture.h"
+#include "datafiles/Disk_Read.h"
+#include "datafiles/File_Preview.h"
+#include "datafiles/RW_Settings.h"
+#include "engine/Bit_Words.h"
+#include "engine/Commands.h"
+#include "engine/Quor_Data.h"
+#include "engine/Uti_Profile.h"
+#include "mainwindow/Panels.h"
+#include "platform/gui/Application.h"
+#include "platform/gui/Std_Controls.h"
+#include "platform/os/Binary_File.h"
+#include "support/gui/Gui_Test_Support.h"
+#include "widgets/Nv_Button_V1.h"
+#include "widgets/Nv_Timer.h"
+
+namespace {
+
+using gui::test::Scripted_Pump;
+using startup_test::Program;
+
+// A press the user makes while the program waits for the instrument, as a
+// click usually comes.
+std::function<void()> Press_During_Wait;
+void Pump_With_Press() {
+  gui::Application::Instance().Process_Messages();
+  if (Press_During_Wait) std::exchange(Press_During_Wait, nullptr)();
+}
+
+// The time column (the third from the end) of the value file's profile lines.
+std::vector<double> Value_File_Times(const std::string& Text) {
+  std::vector<double> t;
+  std::istringstream in(Text);
+  std::string line;
+  bool profiles = false;
+  while (std::getline(in, line)) {
+    if (line.find("TBD [ms]") != std::string::npos) {
+      profiles = true;
+      continue;
+    }
+    if (!profiles || line.size() < 2) continue;
+    std::vector<std::string> cells;
+    std::istringstream c(line);
+    for (std::string cell; std::getline(c, cell, '\t');) cells.push_back(cell);
+    if (cells.size() >= 3) t.push_back(std::strtod(cells[cells.size() - 3].c_str(), nullptr));
+  }
+  return t;
+}
+
+// "Statistical values based on :N values": N.
+int32_t Statistics_Count(const std::string& Text) {
+  const std::string key = "based on :";
+  const size_t at = Text.find(key);
+  return at == std::string::npos ? -1 : std::atoi(Text.c_str() + at + key.size());
+}
+
+class Record_Store_Live : public ::testing::TestWithParam<int64_t> {
+ protected:
+  static constexpr int32_t Pre_Recorded = 10;
+  Program P;
+};
+
+// Clear and restart, Record some time later, record until the memory is
+// full, Continue, Do store with both text exports.
+TEST_P(Record_Store_Live, Pause_View_Statistics_And_Files_Hold_The_Same_Profiles) {
+  const int64_t delay_ns = GetParam() * 1'000'000;
+  enum { Live, Cleared, Recording, Stored } state = Live;
+  int64_t cleared_at = 0;
+  int32_t shown = 0, block_profiles = 0;  // in the pause view
+  P.Quit_After = 0;
+  P.Start();
+  Nv_Timer::Set_Message_Pump(&Pump_With_Press);
+  Scripted_Pump::Clear();
+  Panels::Set_Message_Pump(&Scripted_Pump::Pump);
+  const std::string data_dir = P.Dir.File("data");
+  ASSERT_TRUE(os::Create_Directory(data_dir));
+
+  P.On_Profile = [&](int32_t n) {
+    switch (state) {
+      case Live:
+        Q.Pre_Recorded_Nb_Profiles = Pre_Recorded;
+        if (n < 5) break;
+        P.Press("Btn_Recorder_ClearAll");
+        cleared_at = P.Clock.Now_ns();
+        state = Cleared;
+        break;
+      case Cleared:
+        // Record shows once the pre-recorded profiles are there.
+        if (P.Clock.Now_ns() - cleared_at < delay_ns || !P.Find<TNv_Button_V1>("Btn_Recorder_Record").Visible())
+          break;
+        Press_During_Wait = [&] { P.Press("Btn_Recorder_Record"); };
+        state = Recording;
+        break;
+      case Recording: {
+        if (Q.Pause == 0) break;  // until the memory is full
+        const RW_Settings::TRecorder_Cursors& c = RW_Settings::Cursors();
+        shown = c.No_Profile_Cursor2 - c.No_Profile_Cursor1 + 1;
+        block_profiles = Q.Block_Info[1].Nb_Profiles;
+        Scripted_Pump::Add_Step([&] {
+          P.Find<gui::Edit>("Edit_Working_Dir_2").Set_Text(data_dir);
+          P.Find<gui::Edit>("Edit_Filename_Save").Set_Text("Run");
+          P.Press("Btn_Ascii_Record_All");
+          P.Press("Btn_Ascii_Record_Statistic");
+        });
+        Scripted_Pump::Add_Step([&] { P.Press("Btn_Pnl_Store_Accept"); });
+        P.Press("Btn_Recorder_Store");
+        state = Stored;
+        break;
+      }
+      case Stored:
+        Q.Execution_Code = 1;
+        break;
+    }
+  };
+  P.Run();
+  Panels::Set_Message_Pump(nullptr);
+  Press_During_Wait = nullptr;
+  ASSERT_EQ(state, Stored);
+  EXPECT_TRUE(P.Shown("WARNING"));  // "The internal memory is full"
+
+  const std::vector<double> times = Value_File_Times(P.Dir.Read("data/Run.ADD"));
+  EXPECT_EQ(block_profiles, shown);
+  EXPECT_EQ(static_cast<int32_t>(times.size()), shown);
+  EXPECT_EQ(Statistics_Count(P.Dir.Read("data/Run_Stat.ADD")), shown);
+  // The profiles kept from before Record come first, with negative times.
+  ASSERT_GT(times.size(), static_cast<size_t>(Pre_Recorded));
+  for (size_t i = 0; i < times.size(); ++i) {
+    if (i < Pre_Recorded)
+      EXPECT_LT(times[i], 0.0) << "profile " << i + 1;
+    else
+      EXPECT_GE(times[i], 0.0) << "profile " << i + 1;
+    EXPECT_GT(times[i], -10'000.0) << "profile " << i + 1;
+  }
+  // The profile shown at the press is the time origin, and none is missing
+  // around it: the profiles follow each other at the pace of the acquisition.
+  EXPECT_EQ(times[Pre_Recorded], 0.0);
+  for (size_t i = 1; i < times.size(); ++i)
+    EXPECT_NEAR(times[i] - times[i - 1], times[1] - times[0], 1.0) << "profile " << i + 1;
+
+  // The stored file read back: the preview's count and the replayed stamps.
+  Q.Last_Used_Directory = data_dir;
+  Q.Last_Used_FileName = "Run";
+  ASSERT_EQ(Disk::Read_Measure(-2), 0);
+  EXPECT_EQ(File_Browse::Decode_Preview(Q.Ptr_Mem_Pro_Base, Q.Ptr_Mem_Pro_Max, File_Browse::TPreview_Settings::Of_Q())
+                .Nb_Profiles,
+            shown);
+  ASSERT_EQ(Disk::Read_Measure(0), 0);
+  EXPECT_EQ(Q.Block_Info[1].Nb_Profiles, shown);
+  EXPECT_LT(Uti::Read_Time_Stamp(Q.Block_Info[1].Start_Address), 0.0);
+  EXPECT_NEAR(Uti::Read_Time_Stamp(Q.Block_Info[1].Start_Address), times.front(), 0.01);
+}
+
+// Record once the ring has gone round, and Stop while the loop waits for
+// the next profile: the place it would have written holds a profile of the
+// run before Record, which the recording never takes in.
+TEST(Record_Stop_Live, A_Stop_During_The_Wait_Keeps_Only_The_Recorded_Profiles) {
+  constexpr int32_t Pre = 10, After = 20;
+  Program P;
+  P.Quit_After = 0;
+  P.Start();
+  Nv_Timer::Set_Message_Pump(&Pump_With_Press);
+  Scripted_Pump::Clear();
+  Panels::Set_Message_Pump(&Scripted_Pump::Pump);
+  const std::string data_dir = P.Dir.File("data");
+  ASSERT_TRUE(os::Create_Directory(data_dir));
+  enum { Live, Recording, Stopping, Stored } state = Live;
+  int32_t recorded_at = 0, shown = 0;
+  P.On_Profile = [&](int32_t n) {
+    switch (state) {
+      case Live:
+        Q.Pre_Recorded_Nb_Profiles = Pre;
+        if (n < 3 * Q.Nb_Profiles_Max_In_Block / 2 || !Q.Block_Buffer_Profile_Full) break;
+        Press_During_Wait = [&] { P.Press("Btn_Recorder_Record"); };
+        recorded_at = n;
+        state = Recording;
+        break;
+      case Recording:
+        if (n < recorded_at + After) break;
+        Press_During_Wait = [&] { P.Press("Btn_Recorder_Record"); };  // now "Stop"
+        state = Stopping;
+        break;
+      case Stopping: {
+        if (Q.Pause == 0) break;
+        const RW_Settings::TRecorder_Cursors& c = RW_Settings::Cursors();
+        shown = c.No_Profile_Cursor2 - c.No_Profile_Cursor1 + 1;
+        Scripted_Pump::Add_Step([&] {
+          P.Find<gui::Edit>("Edit_Working_Dir_2").Set_Text(data_dir);
+          P.Find<gui::Edit>("Edit_Filename_Save").Set_Text("Run");
+          P.Press("Btn_Ascii_Record_All");
+        });
+        Scripted_Pump::Add_Step([&] { P.Press("Btn_Pnl_Store_Accept"); });
+        P.Press("Btn_Recorder_Store");
+        state = Stored;
+        break;
+      }
+      case Stored:
+        Q.Execution_Code = 1;
+        break;
+    }
+  };
+  P.Run();
+  Panels::Set_Message_Pump(nullptr);
+  Press_During_Wait = nullptr;
+  ASSERT_EQ(state, Stored);
+  const std::vector<double> times = Value_File_Times(P.Dir.Read("data/Run.ADD"));
+  EXPECT_EQ(static_cast<int32_t>(times.size()), shown);
+  ASSERT_GT(times.size(), static_cast<size_t>(Pre + 1));
+  EXPECT_EQ(times[Pre], 0.0);
+  for (size_t i = 1; i < times.size(); ++i)
+    EXPECT_NEAR(times[i] - times[i - 1], times[1] - times[0], 1.0) << "profile " << i + 1;
+}
+
+// The RynE with the external trigger, 20 profiles kept from before it and
+// 50 recorded after it, stored automatically with both text exports: the
+// file holds the 70, the pre-trigger ones first with their times below zero.
+TEST(Trigger_Store_Live, The_Automatic_File_Holds_The_Pre_Trigger_Profiles) {
+  constexpr int32_t Pre = 20, After = 50;
+  Program P;
+  P.Choose = "RynE";
+  P.Quit_After = 0;
+  P.Start();
+  const std::string data_dir = P.Dir.File("data");
+  ASSERT_TRUE(os::Create_Directory(data_dir));
+  enum { Live, Armed, Triggered } state = Live;
+  int32_t armed_at = 0;
+  P.On_Profile = [&](int32_t n) {
+    switch (state) {
+      case Live:
+        if (n < 3) break;
+        Q.Trigger_Mode = Bit_Words::Set_Bit(Bit_Words::Set_Bit(Q.Trigger_Mode, 1), Bit_Words::Trig_Auto_Store_Bit);
+        Q.Pre_Trigger_Nb_Profiles = Pre;
+        Q.Trigger_Nb_Profiles = After;
+        Q.Trigger_Nb_Sequences = 1;
+        Q.Trigger_Record_Counter = 1;
+        Q.Record_Format = 7;
+        Q.Last_Used_Directory = data_dir;
+        Q.Execution_Code = Cmd_Restart;
+        state = Armed;
+        armed_at = n;
+        break;
+      case Armed:
+        // The simulated trigger comes once the pre-trigger profiles are there.
+        if (n < armed_at + 2 * Pre) break;
+        Press_During_Wait = [&] { P.Press("Btn_Recorder_ClearAll"); };
+        state = Triggered;
+        break;
+      case Triggered:
+        if (P.Dir.Exists("data/Ryn_Data_Auto_Trig_1.BDD")) Q.Execution_Code = Cmd_Quit;
+        break;
+    }
+  };
+  Nv_Timer::Set_Message_Pump(&Pump_With_Press);
+  P.Run();
+  Press_During_Wait = nullptr;
+  ASSERT_TRUE(P.Dir.Exists("data/Ryn_Data_Auto_Trig_1.BDD"));
+  const std::vector<double> times = Value_File_Times(P.Dir.Read("data/Ryn_Data_Auto_Trig_1.ADD"));
+  ASSERT_EQ(times.size(), static_cast<size_t>(Pre + After));
+  EXPECT_EQ(Statistics_Count(P.Dir.Read("data/Ryn_Data_Auto_Trig_1_Stat.ADD")), Pre + After);
+  // The last pre-trigger record is the time origin.
+  for (size_t i = 0; i < times.size(); ++i) {
+    if (i + 1 < Pre)
+      EXPECT_LT(times[i], 0.0) << "profile " << i + 1;
+    else if (i + 1 == Pre)
+      EXPECT_EQ(times[i], 0.0);
+    else
+      EXPECT_GT(times[i], 0.0) << "profile " << i + 1;
+  }
+}
+
+// Record as soon as it shows (the ring then holds exactly the pre-recorded
+// profiles and the one shown at the press), and later.
+INSTANTIATE_TEST_SUITE_P(Delays, Record_Store_Live, ::testing::Values(300, 1000, 2000));
+
+}  // namespace
