@@ -316,9 +316,7 @@ int32_t Filter_Data_Profiles() {
     Q.Mpx_Mode = New_Mode;
   }
   // The replay's channel list.
-  Cine_Channels = Channels;
-  Nb_Channels_On_File = static_cast<int32_t>(Channels.size());
-  Q.Nb_Channels_On_File = Nb_Channels_On_File;
+  Set_Cine_Channels(Channels);
 
   Q.Ptr_Mem_Pro = Q.Ptr_Mem_Pro_Base;
   Q.No_Block = 1;

@@ -7,6 +7,7 @@
 #include <ctime>
 #include <numbers>
 #include <span>
+#include <utility>
 
 #include "datafiles/Disk_RynB.h"
 #include "datafiles/Disk_UFD.h"
@@ -40,6 +41,13 @@ int64_t Damaged_After_Record = -1;
 bool Has_Profile = false;
 std::array<int32_t, Nb_Channels> Recording_Aliasing_Ctrl_1{};
 std::string Info_RynB_Version;
+
+void Set_Cine_Channels(std::vector<int32_t> Channels) {
+  Cine_Channels = std::move(Channels);
+  Nb_Channels_On_File = static_cast<int32_t>(Cine_Channels.size());
+  Q.Nb_Channels_On_File = Nb_Channels_On_File;
+  Main_Window_Services().Fill_Combo_Cine_Channel(Cine_Channels);
+}
 
 }  // namespace Disk
 
@@ -842,7 +850,7 @@ int32_t Read_Current(os::Buffered_Reader& F, int32_t Mode, int32_t Result, const
       return Err_File_No_Profile;
     }
     Disk_uti::Cine_Block_Init(Kept);
-    Nb_Channels_On_File = static_cast<int32_t>(Cine_Channels.size());
+    Set_Cine_Channels(Cine_Channels);
     Q.Current_Channel = Cine_Channels.front();
     // The replay works with the recording's own TGC as well as its settings.
     Parameter::Read_Para_Fct_And_Tgc(Q.Current_Channel);

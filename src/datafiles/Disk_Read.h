@@ -22,6 +22,9 @@ extern int32_t Nb_Channels_On_File;
 // The channels of a replayed file, in order of appearance (the replay
 // panel's channel list).
 extern std::vector<int32_t> Cine_Channels;
+// The channels of the recording now in memory: the reader's counts, the
+// replay's count (Q.Nb_Channels_On_File) and the replay panel's channel list.
+void Set_Cine_Channels(std::vector<int32_t> Channels);
 // "Converted data from RynB, version: " + the version + CR LF, put in front
 // of a converted previous-generation file's comment.
 extern std::string Info_RynB_Version;

@@ -55,7 +55,7 @@ bool Receiver_Frequencies_Shown() {
   return (Q.Measured_Data == 40 || Q.Measured_Data == 60) && !Dealiasing();
 }
 
-enum class TColumns { None, Per_Byte, Per_Two_Bytes, Spectrum, Flow };
+enum class TColumns { None, Per_Byte, Per_Two_Bytes, Spectrum, Flow, IQ };
 
 struct TColumn_Rule {
   TColumns Kind;
@@ -89,7 +89,7 @@ TColumn_Rule Columns_Of(uint8_t t) {
     case 3: return {TColumns::Spectrum, "Amp"};
     case 6: return {TColumns::Per_Byte, "Hz"};
     // IQ: one column per stored value, as in the value lines.
-    case 29: return {TColumns::Per_Two_Bytes, "No unit"};
+    case 29: return {TColumns::IQ, "No unit"};
     default: return {TColumns::None, ""};
   }
 }
@@ -188,6 +188,17 @@ std::string Make_String_Depth_And_Legende(const uint8_t* Record) {
         Depth += "Diameter = " + Fixed(Q.Flow_Diameter / 10.0, 8, 6) + "\t";
         Unit += std::string(r.Unit) + "\t";
         return;
+      case TColumns::IQ: {
+        // Each emission holds an I and a Q value per acquired gate: every
+        // column is headed by its own gate's depth, and no depth of a gate
+        // the acquisition left out is written.
+        const int32_t Gates = std::clamp(Q.Nb_Gates, 1, std::max(n / 4, 1));
+        for (int32_t v = 0; v < n / 2; ++v) {
+          Depth += Depth_Cell(v / 2 % Gates + 1) + "\t";
+          Unit += std::string(r.Unit) + "\t";
+        }
+        return;
+      }
     }
     for (int32_t k = 1; k <= Count; ++k) {
       Depth += Depth_Cell(k) + "\t";

@@ -420,7 +420,11 @@ void Init_Preview_Display() {
   const int32_t m = Q.CompPro_Mode;
   const bool Screen = (m & CompPro_Screen) != 0;
   const bool IQ_Comparison = Screen && (m & CompPro_IQ) != 0;
-  if (Screen) Show(IQ_Comparison ? "Pnl_CompPro_SelIQ" : "Pnl_CompPro_SelCurve", true);
+  // The choice of the curve to take from a source file; while a comparison
+  // file is chosen the chooser is laid out without it, and the strip would
+  // lie over the drive box, the Files caption and the first files.
+  if (Screen && (m & CompPro_Source) != 0)
+    Show(IQ_Comparison ? "Pnl_CompPro_SelIQ" : "Pnl_CompPro_SelCurve", true);
 
   // The file tested is the file selected: a sibling with another extension
   // is not taken for it.

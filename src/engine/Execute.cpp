@@ -665,9 +665,10 @@ TOutcome Record() {
     W().Set_On("Btn_Recorder_Record", true);
     Q.Record_future = true;
     if (Mpx_Is_On()) {
+      // The recording stops when its sequences are done (the run's own end
+      // test knows a recording); the user's roll-over stays as it was set.
       W().Init_Pnl_Recorder({"", "", "", "Clear and restart", ""});
       Q.Current_Channel = First_Run_Channel();
-      Q.Mpx_Mode = Set_Bit(Q.Mpx_Mode, Mpx_Stop_At_End_Bit);
       Ryn_Init::Mpx_Quor_Update(2);
     } else {
       W().Init_Pnl_Recorder({"", "Stop", "", "", ""});
@@ -708,7 +709,13 @@ TOutcome Store() {
     Uti::Pause_Again();
     return Next(Cmd_Resume);
   }
+  // The stored recording ends the multiplexed run: the program measures on
+  // one channel again, and says so.
+  const bool Mpx_Was_On = Mpx_Is_On();
   Q.Mpx_Mode = Clear_Bit(Clear_Bit(Q.Mpx_Mode, Mpx_On_Bit), Mpx_Simultaneous_Bit);
+  if (Mpx_Was_On && Q.Current_Demo_Mode == 0)
+    Info::Show_Info("Warning", "The multiplexer is stopped after the store",
+                    "Enable it again from the Channels menu", "", "Continue");
   return Next(Cmd_Restart);
 }
 

@@ -234,8 +234,24 @@ int32_t Refuse_Mode(int32_t channel) { return Refuse("The channel " + std::to_st
 
 const char* const Same_Line1 = "All the channels must have the";
 const char* const Same_Computed_Mode = "same computed mode,... ";
-const char* const Assisted_Line1 = "The assisted mode is not allowed";
-const char* const Assisted_Line2 = "in simultaneous acquisition mode";
+
+// The assisted mode refused: the channels in use that are still in it,
+// named, and the reason (the first channel in use, or the simultaneous
+// acquisition that every channel shares).
+int32_t Refuse_Assisted(bool simultaneous) {
+  std::string channels;
+  int32_t count = 0;
+  for (int32_t j = 1; j <= Nb_Channels; ++j) {
+    if (!Used(j) || Slot(j, Slot_Assisted_Mode) != 1) continue;
+    channels += (count == 0 ? "" : ", ") + std::to_string(j);
+    ++count;
+    if (!simultaneous) break;
+  }
+  const std::string line1 = (count > 1 ? "The channels " : "The channel ") + channels +
+                            (count > 1 ? " use the assisted mode," : " uses the assisted mode,");
+  return Refuse(line1, simultaneous ? "not allowed in simultaneous acquisition mode"
+                                    : "not allowed for the first channel in use");
+}
 
 // The settings every channel of a simultaneous run shares, in the order they
 // are checked after the assisted mode.
@@ -275,7 +291,7 @@ int32_t Compare_With_First(int32_t first, int32_t j, bool simultaneous) {
     if (Slot(j, Slot_Gain_ispPAC) != Slot(first, Slot_Gain_ispPAC)) return Refuse(Same_Line1, "overall gain");
   }
   if (!simultaneous) return 0;
-  if (Slot(j, Slot_Assisted_Mode) == 1) return Refuse(Assisted_Line1, Assisted_Line2);
+  if (Slot(j, Slot_Assisted_Mode) == 1) return Refuse_Assisted(true);
   const bool correction = (Slot(first, Slot_Aliasing_Ctrl_1) & 0x1) != 0;
   for (const TSame_Setting& s : Same_Settings) {
     if (s.Only_With_Aliasing_Correction && !correction) continue;
@@ -418,7 +434,7 @@ int32_t Check_If_Mpx_Run_Allowed() {
       first = j;
       if (One_Of(Slot(j, Slot_Measured_Data), {Meas_Velocity_Spectrum, Meas_Velocity_Time, Meas_Space_Time}))
         return Refuse_Mode(j);
-      if (Slot(j, Slot_Assisted_Mode) == 1) return Refuse(Assisted_Line1, Assisted_Line2);
+      if (Slot(j, Slot_Assisted_Mode) == 1) return Refuse_Assisted(simultaneous);
     } else if (Compare_With_First(first, j, simultaneous) < 0) {
       return -1;
     }

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/Parameter.h"
 
@@ -155,6 +156,9 @@ struct TMain_Window_Services {
   std::function<void(const std::string& Control, double Increment)> Set_Increment = [](const std::string&, double) {};
   // Combo_Show_Block: items "1" to Count, item Selected chosen.
   std::function<void(int32_t Count, int32_t Selected)> Fill_Combo_Show_Block = [](int32_t, int32_t) {};
+  // Combo_Cine_Channel: the replayed file's channels, the first chosen.
+  std::function<void(const std::vector<int32_t>& Channels)> Fill_Combo_Cine_Channel =
+      [](const std::vector<int32_t>&) {};
 
   // ---- Modal panels (Panels)
   // Open_Panel: pushes the panel on the open-panel stack, waits for its

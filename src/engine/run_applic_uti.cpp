@@ -280,7 +280,9 @@ int32_t Mpx_Sequential_Change() {
   }
   // A sequence ends.
   if (Q.No_Block >= Q.Mpx_Nb_Sequences) {
-    if (Bit_Words::Test_Bit(Q.Mpx_Mode, Bit_Words::Mpx_Stop_At_End_Bit)) return Post(Cmd_Recorder_Pause);
+    // A recording ends with its sequences; a run rolls over unless asked not to.
+    if (Q.Record_future || Bit_Words::Test_Bit(Q.Mpx_Mode, Bit_Words::Mpx_Stop_At_End_Bit))
+      return Post(Cmd_Recorder_Pause);
     // Roll-over: the next sequence overwrites block 1.
     Q.Block_Info[Q.No_Block].Nb_Profiles = Q.No_Profile_In_Block;
     if (Q.No_Block < Nb_Blocks_Max) Q.Block_Info[Q.No_Block + 1] = TBlock_Info{};

@@ -98,6 +98,13 @@ void Install_Main_Window(TMain_Scr& Main) {
     for (int32_t k = 1; k <= Count; ++k) c->Add_Item(std::to_string(k));
     c->Set_Item_Index(Selected >= 1 && Selected <= Count ? Selected - 1 : -1);
   };
+  S.Fill_Combo_Cine_Channel = [](const std::vector<int32_t>& Channels) {
+    auto* c = Main_Scr != nullptr ? Main_Scr->Find_As<gui::Combo_Box>("Combo_Cine_Channel") : nullptr;
+    if (c == nullptr) return;
+    c->Clear();
+    for (int32_t k : Channels) c->Add_Item(std::to_string(k));
+    c->Set_Item_Index(c->Count() > 0 ? 0 : -1);
+  };
   S.Sound_Speed_Exit = [] { Run_Main_Handler("Btn_Sound_Speed_ExitChange_State"); };
   S.Floating_Panel_Position = [](Parameter::TFloating_Panel Panel) {
     gui::Control* c = Control_Named(Floating_Panel_Name(Panel));

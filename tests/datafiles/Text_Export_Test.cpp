@@ -144,9 +144,13 @@ TEST_F(Text_Export_Test, Spectrum_Axis_Flow_And_IQ_Columns) {
   const File_Bytes Flow = Profile_Record(18, {0, 0, 0, 0}, 1, 1, 1);
   EXPECT_EQ(Disk::Make_String_Depth_And_Legende(Flow.data()),
             "Gate Depth [mm]\r\nDiameter = 25.400000\t\r\nmml/min\tTBD [ms]\tNo block\tChannel\r\n");
-  const File_Bytes IQ = Profile_Record(29, std::vector<uint8_t>(8, 0), 1, 1, 1);
+  // An IQ acquisition of 2 gates over 2 emissions: an I and a Q column per
+  // gate and emission, each under its gate's depth; the depths the table
+  // still holds beyond the acquired gates stay out.
+  Q.Nb_Gates = 2;
+  const File_Bytes IQ = Profile_Record(29, std::vector<uint8_t>(16, 0), 1, 1, 1);
   EXPECT_EQ(Disk::Make_String_Depth_And_Legende(IQ.data()),
-            "Gate Depth [mm]\r\n0.50\t1.00\t1.50\t2.00\t\r\n" + Repeat("No unit\t", 4) +
+            "Gate Depth [mm]\r\n" + Repeat("0.50\t0.50\t1.00\t1.00\t", 2) + "\r\n" + Repeat("No unit\t", 8) +
                 "TBD [ms]\tNo block\tChannel\r\n");
 }
 

@@ -92,9 +92,17 @@ TEST_F(Mpx_Check_Test, Refusals_And_Accepted_Sets) {
        [] { Slot(4, Slot_Mode) = Meas_Echo_Histo; }, -1, {{"The channel 4 uses", "a forbidden compute mode"}}},
       {"a histogram mode on the first channel is allowed", {1, 4}, false,
        [] { Slot(1, Slot_Mode) = Meas_Echo_Histo; }, 1, {}},
-      {"first channel assisted", {1, 2}, false, [] { Slot(1, Slot_Assisted) = 1; }, -1,
-       {{"The assisted mode is not allowed", "in simultaneous acquisition mode"}}},
+      // The refusal names the channels to change, and the simultaneous
+      // acquisition only when it is the reason.
+      {"first channel assisted, sequential", {2, 3}, false,
+       [] { Slot(2, Slot_Assisted) = Slot(3, Slot_Assisted) = 1; }, -1,
+       {{"The channel 2 uses the assisted mode,", "not allowed for the first channel in use"}}},
       {"a further channel assisted, sequential", {1, 2}, false, [] { Slot(2, Slot_Assisted) = 1; }, 1, {}},
+      {"assisted channels, simultaneous", {1, 2, 4}, true,
+       [] { Slot(1, Slot_Assisted) = Slot(4, Slot_Assisted) = 1; }, -1,
+       {{"The channels 1, 4 use the assisted mode,", "not allowed in simultaneous acquisition mode"}}},
+      {"a further channel assisted, simultaneous", {1, 2}, true, [] { Slot(2, Slot_Assisted) = 1; }, -1,
+       {{"The channel 2 uses the assisted mode,", "not allowed in simultaneous acquisition mode"}}},
       {"one graph, different modes", {1, 2}, false,
        [] {
          Q.Mpx_Mode = Set_Bit(Q.Mpx_Mode, Bit_Words::Mpx_All_In_One_Bit);

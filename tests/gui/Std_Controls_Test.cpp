@@ -2,6 +2,8 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTabBar>
 #include <QTabWidget>
 
@@ -131,6 +133,47 @@ TEST_F(Std_Controls_Test, Combo_Reports_Where_Its_Dropped_List_Shows_Each_Row) {
     EXPECT_EQ(combo->List_Row_Top(i), tops[i]);
   }
   w->hidePopup();
+}
+
+// A box near the screen's bottom edge: a list dropped below it would lie
+// off the screen, and the click would seem to open nothing. It opens above
+// the box, whole on the screen, where the box said its rows would be.
+TEST_F(Std_Controls_Test, Combo_Near_The_Screens_Bottom_Opens_Its_List_Above) {
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  form.Set_Bounds(50, screen.bottom() + 1 - 90, 400, 80);
+  auto* combo = new gui::Combo_Box(&form);
+  combo->Set_Bounds(20, 30, 150, 22);
+  combo->Set_Items({"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"});
+  gui::test::Pump_For(10);
+  std::vector<int> tops;
+  for (int i = 0; i < 8; ++i) tops.push_back(combo->List_Row_Top(i));
+  auto* w = static_cast<QComboBox*>(combo->native());
+  w->showPopup();
+  gui::test::Pump_For(10);
+  const QRect popup = w->view()->window()->geometry();
+  EXPECT_TRUE(screen.contains(popup)) << popup.top() << ".." << popup.bottom();
+  EXPECT_EQ(popup.bottom() + 1, combo->Client_To_Screen({0, 0}).Y);
+  const int box_bottom = combo->Client_To_Screen({0, combo->Height()}).Y;
+  for (int i = 0; i < 8; ++i) {
+    SCOPED_TRACE(i);
+    const QRect r = w->view()->visualRect(w->model()->index(i, 0));
+    EXPECT_EQ(w->view()->viewport()->mapToGlobal(r.topLeft()).y() - box_bottom, tops[i]);
+  }
+  w->hidePopup();
+}
+
+// A disabled box is drawn greyed, not in its font's colour: it must not look
+// as if a click would open it.
+TEST_F(Std_Controls_Test, A_Disabled_Box_Shows_Greyed_Text) {
+  auto* combo = new gui::Combo_Box(&form);
+  gui::Font f = combo->Font();
+  f.Color = 255;  // red
+  combo->Set_Font(f);
+  auto* w = static_cast<QComboBox*>(combo->native());
+  const QColor red(255, 0, 0);
+  EXPECT_EQ(w->palette().color(QPalette::Active, QPalette::ButtonText), red);
+  EXPECT_NE(w->palette().color(QPalette::Disabled, QPalette::ButtonText), red);
+  EXPECT_NE(w->palette().color(QPalette::Disabled, QPalette::Text), red);
 }
 
 TEST_F(Std_Controls_Test, Memo_Counts_Displayed_Lines) {

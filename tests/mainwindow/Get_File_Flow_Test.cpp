@@ -5,6 +5,7 @@
 // chooser sets it; the panel's Accept and Cancel write Exit_Panel.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -15,6 +16,7 @@
 #include "datafiles/Disk.h"
 #include "datafiles/Disk_Read.h"
 #include "datafiles/Disk_UFD.h"
+#include "datafiles/File_Browse.h"
 #include "datafiles/RW_Settings.h"
 #include "engine/Bit_Words.h"
 #include "engine/Commands.h"
@@ -23,6 +25,7 @@
 #include "engine/Quor_Const.h"
 #include "engine/Ryn_Init_Restart.h"
 #include "support/datafiles/Measure_File_Builder.h"
+#include "platform/gui/Std_Controls.h"
 #include "platform/os/Paths.h"
 
 namespace flow_test {
@@ -385,6 +388,43 @@ TEST_F(Get_File_Flow, Comparison_Reads_A_Comparison_File_But_Not_A_Source_File) 
   EXPECT_EQ(RW_Settings::Select_File_To_Read(), 2);
   EXPECT_EQ(Q.Last_Used_FileName, "Curves");
   EXPECT_FALSE(Q.Cine_Mode);
+}
+
+// The chooser opens on the folder of the comparison just saved, with that
+// file listed and chosen. The strip that chooses a source file's curve is
+// there only for a source file: over the comparison chooser it would cover
+// the drive box, the Files caption and the first files.
+TEST_F(Get_File_Flow, Comparison_Chooser_Lists_The_Saved_File_With_No_Source_Strip_Over_It) {
+  Compare::Clear_CompPro();
+  Q.Last_Used_FileName = "Curves";
+  ASSERT_EQ(Compare::Record_CDP_File(), 0);
+  struct Case {
+    int32_t Mode;
+    const char* File;
+    const char* Chosen;
+    bool Strip;
+  };
+  const Case cases[] = {{1, "Curves", "Curves.cdp", false}, {3, "Replayed", "Replayed.BDD", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Mode);
+    Q.CompPro_Mode = c.Mode;
+    Q.Last_Used_FileName = c.File;
+    std::vector<std::string> files;
+    std::string chosen;
+    bool strip = !c.Strip;
+    Step([&] {
+      const TBrowse_Method* M = File_Browse::Browse_Method();
+      ASSERT_NE(M, nullptr);
+      for (int i = 0; i < M->Files_List->Count(); ++i) files.push_back(M->Files_List->Item(i));
+      if (M->Files_List->Item_Index() >= 0) chosen = M->Files_List->Item(M->Files_List->Item_Index());
+      strip = Visible("Pnl_CompPro_SelCurve");
+      Q.Exit_Panel = 2;
+    });
+    EXPECT_EQ(RW_Settings::Select_File_To_Read(), 2);
+    EXPECT_NE(std::find(files.begin(), files.end(), c.Chosen), files.end());
+    EXPECT_EQ(chosen, c.Chosen);
+    EXPECT_EQ(strip, c.Strip);
+  }
 }
 
 TEST_F(Get_File_Flow, Field_File_Goes_To_The_Field_Panel) {

@@ -580,3 +580,125 @@ TEST(Mpx_Live, The_Multiplexer_Cycles_Through_The_Channels_In_Use) {
 }
 
 }  // namespace
+
+namespace {
+
+// The running RynE, simulated: three channels recorded by the multiplexer,
+// stored with Do store, got back from the File menu and replayed. Storing
+// ends the multiplexed run, says so and leaves the user's roll-over as it
+// was; the replay offers every recorded channel and plays them all, or the
+// one chosen.
+TEST(Mpx_Live, A_Multiplexed_Recording_Is_Stored_And_Replayed_On_Every_Channel) {
+  using gui::test::Scripted_Pump;
+  startup_test::Program P;
+  P.Quit_After = 0;
+  P.Choose = "RynE";
+  enum { Live, Running, Recording, Stored, Replaying, One_Channel, Done } State = Live;
+  bool Roll_Over_After_Store = false, Mpx_After_Store = true;
+  std::vector<std::string> Replay_Items;
+  int32_t Channels_On_File = 0;
+  bool All_Channels_Offered = false;
+  std::set<int32_t> Replayed, Replayed_Alone;
+  int32_t Replay_Profiles = 0, Chosen_Profiles = 0;
+  const auto Find = [&](const std::string& Name) -> gui::Control& { return *P.Main().Find(Name); };
+  const auto Press = [&](const std::string& Name) {
+    auto& b = dynamic_cast<TNv_Button_V1&>(Find(Name));
+    b.SetStatus(b.Status() == Btn_Off ? Btn_On : Btn_Off);
+    b.Change_State();
+  };
+  const auto Profiles_Per_Channel = [&](double n) {
+    auto& v = dynamic_cast<TNv_Value_Button_V1&>(Find("Btn_Mpx_Nb_Profiles"));
+    v.SetBtn_Value(n);
+    v.OnNewValue(&v);
+  };
+  const std::string Data = P.Dir.File("data");
+  P.On_Profile = [&](int32_t n) {
+    if (n > 2000) Q.Execution_Code = Cmd_Quit;  // stuck somewhere
+    switch (State) {
+      case Live:
+        if (n == 3) Press("Btn_Assisted_Mode");  // a run refuses the assisted mode on its first channel
+        if (n != 5) break;
+        Profiles_Per_Channel(4);
+        Press("Btn_Mpx_Channel_Use2");
+        Profiles_Per_Channel(4);
+        Press("Btn_Mpx_Channel_Use3");
+        Profiles_Per_Channel(4);
+        Press("Btn_Mpx_Run");
+        State = Running;
+        break;
+      case Running:
+        // Once the run goes from channel to channel (its start is over).
+        if (!Mpx_On(Q.Mpx_Mode) || Q.Current_Channel != 2 || Q.Execution_Code != Cmd_None) break;
+        Press("Btn_Recorder_Record");
+        State = Recording;
+        break;
+      case Recording:
+        if (Q.Pause == 0) break;  // the recording pauses when its sequence is done
+        Scripted_Pump::Add_Step([&] {
+          dynamic_cast<gui::Edit&>(Find("Edit_Working_Dir_2")).Set_Text(Data);
+          dynamic_cast<gui::Edit&>(Find("Edit_Filename_Save")).Set_Text("Three");
+        });
+        Scripted_Pump::Add_Step([&] { Press("Btn_Pnl_Store_Accept"); });
+        Press("Btn_Recorder_Store");
+        State = Stored;
+        break;
+      case Stored:
+        if (Q.Cine_Mode || Q.Pause != 0 || Q.Execution_Code != Cmd_None) break;
+        Mpx_After_Store = Mpx_On(Q.Mpx_Mode);
+        Roll_Over_After_Store = !Test_Bit(Q.Mpx_Mode, Mpx_Stop_At_End_Bit);
+        Scripted_Pump::Add_Step([&] { Press("Btn_Pnl_GetFile_Accept"); });
+        Press("Btn_Get_File");
+        State = Replaying;
+        break;
+      case Replaying: {
+        if (!Q.Cine_Mode) break;
+        if (++Replay_Profiles == 3) {  // the panel set up for the file
+          Channels_On_File = Q.Nb_Channels_On_File;
+          const auto& c = dynamic_cast<gui::Combo_Box&>(Find("Combo_Cine_Channel"));
+          for (int i = 0; i < c.Count(); ++i) Replay_Items.push_back(c.Item(i));
+          All_Channels_Offered = Find("Btn_Cinema_All_Channels_Selected").Visible() &&
+                                 Main_Window_Services().Is_On("Btn_Cinema_All_Channels_Selected");
+        }
+        Replayed.insert(Q.Current_Channel);
+        if (Replay_Profiles < 24) break;
+        // Channel 2 alone, as the user chooses it (the choice shows its
+        // profile at once: the state moves first).
+        State = One_Channel;
+        Press("Btn_Cinema_Channel_Selected");
+        auto& c = dynamic_cast<gui::Combo_Box&>(Find("Combo_Cine_Channel"));
+        c.Set_Item_Index(1);
+        P.Main().Combo_Cine_ChannelChange(&c);
+        Replayed_Alone.clear();
+        break;
+      }
+      case One_Channel:
+        Replayed_Alone.insert(Q.Current_Channel);
+        if (++Chosen_Profiles < 12) break;
+        Q.Execution_Code = Cmd_Quit;
+        State = Done;
+        break;
+      case Done: break;
+    }
+  };
+  P.Start();
+  Scripted_Pump::Clear();
+  Panels::Set_Message_Pump(&Scripted_Pump::Pump);
+  ASSERT_TRUE(std::filesystem::create_directories(Data));
+  P.Run();
+  Panels::Set_Message_Pump(nullptr);
+
+  EXPECT_TRUE(P.Ended());
+  ASSERT_EQ(State, Done);
+  EXPECT_FALSE(Mpx_After_Store);
+  EXPECT_TRUE(Roll_Over_After_Store);
+  EXPECT_TRUE(std::any_of(P.Messages.begin(), P.Messages.end(), [](const startup_test::Shown_Message& m) {
+    return m.Line1 == "The multiplexer is stopped after the store";
+  }));
+  EXPECT_EQ(Channels_On_File, 3);
+  EXPECT_EQ(Replay_Items, (std::vector<std::string>{"1", "2", "3"}));
+  EXPECT_TRUE(All_Channels_Offered);
+  EXPECT_EQ(Replayed, (std::set<int32_t>{1, 2, 3}));
+  EXPECT_EQ(Replayed_Alone, (std::set<int32_t>{2}));
+}
+
+}  // namespace

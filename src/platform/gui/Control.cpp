@@ -126,10 +126,14 @@ void Control::Apply_Text_Color() {
   w->setFont(qt::Font(font_));
   QPalette p = w->palette();
   const QColor c = qt::Color(font_.Color);
-  p.setColor(QPalette::WindowText, c);
-  p.setColor(QPalette::ButtonText, c);
-  // Check marks and radio dots are drawn in the Text colour on a white box.
-  if (!qobject_cast<QAbstractButton*>(w) && !qobject_cast<QGroupBox*>(w)) p.setColor(QPalette::Text, c);
+  // A disabled control keeps the greyed text of the style: in the font's
+  // colour it would look as usable as an enabled one.
+  for (const QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive}) {
+    p.setColor(g, QPalette::WindowText, c);
+    p.setColor(g, QPalette::ButtonText, c);
+    // Check marks and radio dots are drawn in the Text colour on a white box.
+    if (!qobject_cast<QAbstractButton*>(w) && !qobject_cast<QGroupBox*>(w)) p.setColor(g, QPalette::Text, c);
+  }
   w->setPalette(p);
 }
 

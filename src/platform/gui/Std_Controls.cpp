@@ -15,8 +15,11 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QStyledItemDelegate>
 #include <QTabBar>
 #include <QTabWidget>
@@ -481,11 +484,14 @@ class Combo_Widget : public QComboBox {
     if (owner) Fire(owner->OnDropDown, owner);
     dropped = true;
     QComboBox::showPopup();
-    // The list opens directly below the box, whatever the style prefers.
+    // The list opens directly below the box, whatever the style prefers,
+    // or directly above it when the screen ends before the list would; it
+    // scrolls when even the larger room is too short.
     if (QWidget* popup = view()->window(); popup && popup != window()) {
-      const QPoint below = mapToGlobal(QPoint(0, height()));
-      popup->move(below);
       if (popup->width() < width()) popup->resize(width(), popup->height());
+      const Place p = place(popup->height());
+      popup->resize(popup->width(), p.height);
+      popup->move(mapToGlobal(QPoint(0, p.above ? -p.height : height())));
     }
   }
   void hidePopup() override {
@@ -494,6 +500,51 @@ class Combo_Widget : public QComboBox {
       dropped = false;
       if (owner) Fire(owner->OnCloseUp, owner);
     }
+  }
+
+  // The frame above the first row of the dropped list: the list's own and
+  // its window's.
+  int list_frame_top() const {
+    const QAbstractItemView* v = view();
+    const QWidget* popup = v->window();
+    return v->frameWidth() + (popup != nullptr && popup != v ? popup->contentsMargins().top() : 0);
+  }
+  // The height of the dropped list: its rows (all of them where the style
+  // drops whole lists, else up to the visible count) and its frames.
+  int list_height() const {
+    const QAbstractItemView* v = view();
+    const QWidget* popup = v->window();
+    QStyleOptionComboBox o;
+    initStyleOption(&o);
+    const bool whole = style()->styleHint(QStyle::SH_ComboBox_Popup, &o, this) != 0;
+    const int rows = std::max(whole ? count() : std::min(count(), maxVisibleItems()), 1);
+    const int bottom = v->frameWidth() + (popup != nullptr && popup != v ? popup->contentsMargins().bottom() : 0);
+    return list_frame_top() + rows * (v->fontMetrics().height() + 2) + bottom;
+  }
+  // The screen's room below and above the box.
+  struct Room {
+    int below = 0, above = 0;
+  };
+  Room room() const {
+    const QScreen* s = screen();
+    if (s == nullptr) return {};
+    const QRect area = s->availableGeometry();
+    const int top = mapToGlobal(QPoint(0, 0)).y();
+    return {area.bottom() + 1 - (top + height()), top - area.top()};
+  }
+  // A list below the screen's bottom edge would not be seen, and the click
+  // that opened it would seem to do nothing: it goes above the box when the
+  // room below is too short and the room above is larger, and is cut to the
+  // room of its side.
+  struct Place {
+    bool above = false;
+    int height = 0;
+  };
+  Place place(int list) const {
+    const Room r = room();
+    const bool above = list > r.below && r.above > r.below;
+    const int fit = above ? r.above : r.below;
+    return {above, list > fit && fit > 0 ? fit : list};
   }
 
  protected:
@@ -594,10 +645,10 @@ bool Combo_Box::Dropped_Down() const { return As<Combo_Widget>(this)->dropped; }
 int Combo_Box::List_Row_Height() const { return As<QComboBox>(this)->view()->fontMetrics().height() + 2; }
 
 int Combo_Box::List_Row_Top(int i) const {
-  const QAbstractItemView* view = As<QComboBox>(this)->view();
-  const QWidget* popup = view->window();
-  const int frame = view->frameWidth() + (popup != nullptr && popup != view ? popup->contentsMargins().top() : 0);
-  return frame + std::max(i, 0) * List_Row_Height();
+  const auto* w = As<Combo_Widget>(this);
+  const int top = w->list_frame_top() + std::max(i, 0) * List_Row_Height();
+  const auto p = w->place(w->list_height());
+  return p.above ? top - w->height() - p.height : top;
 }
 void Combo_Box::Color_Changed() { Set_Base_Color(As<QWidget>(this), QPalette::Base, Color()); }
 

@@ -156,9 +156,9 @@ class Combo_Box : public Control {
   void Set_Drop_Down_List(bool v);
   void Set_Drop_Down_Count(int n);
   bool Dropped_Down() const;
-  // The dropped list opens directly below the box, one row per item: the
-  // height of a row, and the top of item i's row below the list's top (the
-  // box's bottom), in pixels.
+  // The dropped list opens directly below the box (above it when the screen
+  // has no room below), one row per item: the height of a row, and the top
+  // of item i's row from the box's bottom, in pixels (negative above it).
   int List_Row_Height() const;
   int List_Row_Top(int i) const;
 
