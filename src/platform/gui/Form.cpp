@@ -156,6 +156,14 @@ void Form::Set_Client_Size(int width, int height) {
   Report_Resize();
 }
 
+void Form::Set_Min_Client_Size(int width, int height) {
+  qt::Widget(this)->setMinimumSize(std::max(width, 0), std::max(height, 0));
+  Report_Resize();
+}
+
+int Form::Min_Client_Width() const { return qt::Widget(this)->minimumWidth(); }
+int Form::Min_Client_Height() const { return qt::Widget(this)->minimumHeight(); }
+
 // OnResize follows every change of the client size, also while the window
 // is hidden (Qt reports those only when it is shown).
 void Form::Report_Resize() {
