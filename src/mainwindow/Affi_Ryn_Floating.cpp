@@ -138,6 +138,25 @@ void Attach_Floating_Panels() {
       p->OnMove_Panel = [](gui::Control* Sender) { Check_For_Panel_Visibility(Sender); };
 }
 
+void Follow_Window_Resize(int Old_Client_Width, int Old_Client_Height) {
+  if (Main_Scr == nullptr) return;
+  const int Cw = Main_Scr->Client_Width();
+  const int Ch = Main_Scr->Client_Height();
+  for (const std::string& Name : Floating_Panels()) {
+    gui::Control* c = Named(Name);
+    if (c == nullptr || c->Parent() != Main_Scr) continue;
+    int L = c->Left(), T = c->Top();
+    const int W = c->Width(), H = c->Height();
+    // Nearer the right (bottom) edge than the left (top) one: that distance is kept.
+    if (const int Right_Gap = Old_Client_Width - (L + W); Right_Gap < L) L = Cw - W - Right_Gap;
+    if (const int Bottom_Gap = Old_Client_Height - (T + H); Bottom_Gap < T) T = Ch - H - Bottom_Gap;
+    const Free_Rows Rows = Floating_Rows(c);
+    L = std::max(std::min(L, Cw - W), 0);
+    T = std::max(std::min(T, Rows.Bottom - H), Rows.Top);
+    if (L != c->Left() || T != c->Top()) c->Set_Bounds(L, T, W, H);
+  }
+}
+
 void Place_Unstored_Panels() {
   if (Main_Scr == nullptr) return;
   for (const char* Name : {"Pnl_FFT_Parameters", "Pnl_Tgc", "Pnl_Artefact_Search", "Pnl_Acqui_IQ"}) {
