@@ -102,17 +102,19 @@ Parameter::TPanel_Position Default_Panel_Place(const std::string& Name, int32_t 
   const int Right = Client_Width - Gap;
   const TExtent Values = Extent_Of("Pnl_Cursors_Values");
   const TExtent PRF = Extent_Of("Pnl_Flt_PRF");
-  // Top left the cursor values, top right the PRF panel; below them the tool
-  // on the left and the mode's parameters on the right; the recorder bar (or
-  // the replay panel) at the bottom, room left for its pause view.
+  // Top left the cursor values, top right the PRF panel; below them the
+  // mode's parameters on the left, over the first plot, off the trace,
+  // spectrum or histogram of the second plot they set, and the tool on the
+  // right, off the profile whose cursor or echo it works on; the recorder
+  // bar (or the replay panel) at the bottom, room left for its pause view.
   const int Second_Row = Top + std::max(Values.Height, PRF.Height) + Gap;
   Parameter::TPanel_Position p{Top, Left};
   if (Name == "Pnl_Flt_PRF")
     p = {Top, Right - PRF.Width};
   else if (In(Name, Mode_Panels))
-    p = {Second_Row, Right - Extent_Of(Name.c_str()).Width};
-  else if (In(Name, Tool_Panels))
     p = {Second_Row, Left};
+  else if (In(Name, Tool_Panels))
+    p = {Second_Row, Right - Extent_Of(Name.c_str()).Width};
   else if (In(Name, Bottom_Bars))
     p = {Bottom - Extent_Of(Bottom_Bars).Height, Left};
   else if (Name != "Pnl_Cursors_Values")
