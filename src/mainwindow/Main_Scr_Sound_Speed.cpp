@@ -159,6 +159,7 @@ void Set_Sound_Speed_Display(gui::Control* Sender, int32_t Mode) {
 // ---- Artefact search -----------------------------------------------------------------------
 
 void TMain_Scr::Btn_Artefact_SearchChange_State(gui::Control* /*Sender*/) {
+  Panels::Close_Current_Menu();
   Parameter::Write_Para_Fct_And_Tgc(Q.Current_Channel);
   Q.Prf_Periode_us_Before_Search_Artefact = Q.Prf_Periode_us;
   if (!Bit_Words::Mpx_ZUZ_MD(Q.Mpx_Mode)) {
@@ -256,6 +257,9 @@ void TMain_Scr::Btn_PRF_Flt_DownChange_State(gui::Control* Sender) {
 
 void TMain_Scr::Btn_Mes_Sound_SpeedChange_State(gui::Control* Sender) {
   Button_Off(Sender);
+  // The menu closes before any message: once the message is answered the
+  // pointer is no longer over it, and nothing else would close it.
+  Panels::Close_Current_Menu();
   if (Q.Current_Channel != 1) {
     Info::Show_Info("Warning", "The sound speed can only be measured when the",
                     "channel 1 is selected. Please select \"Only channel 1\"", "", "Continue");
