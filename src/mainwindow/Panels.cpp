@@ -134,6 +134,7 @@ int32_t Open_Panel(gui::Control* P) {
     app.Wait_Message(Wake_Up_ms);
   }
   const int32_t Result = Q.Exit_Panel;
+  Ryn_Init::Restart_Time_Between_Profiles();
   Pop();
   Reshow_Top();
   return Result;
@@ -162,6 +163,7 @@ void Hide_Panel(gui::Control* /*P*/) {
     return;
   }
   if (S.Current_Open_Panel_Indice == 0) return;
+  Ryn_Init::Restart_Time_Between_Profiles();
   Pop();
   Reshow_Top();
 }
