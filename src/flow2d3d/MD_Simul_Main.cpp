@@ -54,8 +54,8 @@ constexpr int Mpx_1D_Simul_Bit = 22;
 
 // The run bar: the display buttons on their two rows, each as wide as its
 // caption beside its mark needs, the I/Q gate after its button, the filter
-// switch after the first row. A first-row button that would reach Right (in the strip) goes
-// to the start of the second row.
+// switch after the first row. A first-row button that would reach Right (in
+// the strip) goes to the start of the second row.
 void Lay_Out_Run_Bar(gui::Form& W, gui::Control& Selection, gui::Control& Filter, int Right) {
   constexpr int Gap = 10;
   static constexpr const char* First_Row[] = {"Btn_Simul_MD_Show_Freq", "Btn_Simul_MD_Show_Velocity",

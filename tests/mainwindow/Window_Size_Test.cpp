@@ -49,7 +49,8 @@ void Watch(Program& p, Seen& s) {
     s.Client_Height = m.Client_Height();
     s.Panels.clear();
     for (const std::string& Name : Affi_Ryn::Floating_Panels())
-      if (const gui::Control* c = m.Find(Name); c != nullptr && c->Visible()) s.Panels.emplace_back(Name, c->Bounds_Rect());
+      if (const gui::Control* c = m.Find(Name); c != nullptr && c->Visible())
+        s.Panels.emplace_back(Name, c->Bounds_Rect());
   };
 }
 
