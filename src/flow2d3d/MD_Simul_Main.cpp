@@ -172,7 +172,12 @@ void TMain_MD_Simul_Scr::Set_Message_Pump(std::function<void()> Pump) { Message_
 
 void TMain_MD_Simul_Scr::Show_Over(const gui::Form& Over) {
   Set_Visible(true);
-  Set_Bounds(Over.Left(), Over.Top(), Over.Width(), Over.Height());
+  // Its client area over the other's: this window's own frame is not known
+  // before the window manager has framed it, and the other's outer place and
+  // size taken for its client area would push its frame past the screen.
+  Set_Bounds(Over.Left() + Over.Border_Width() - Border_Width(), Over.Top() + Over.Title_Height() - Title_Height(),
+             Width(), Height());
+  Set_Client_Size(Over.Client_Width(), Over.Client_Height());
   Set_Visible(false);
   Leave_After_Run_ = false;
   Show_Modal();
