@@ -20,8 +20,23 @@ class Form_Widget : public QWidget {
     if (owner) owner->Close();
   }
   void resizeEvent(QResizeEvent*) override {
+    // A window manager keeps a window to its smallest size; without one the
+    // window system can make it smaller, and the window asks for its smallest
+    // size again. A size given twice in a row is taken: a window manager that
+    // insists would otherwise get the same request for ever.
+    const QSize given = size();
+    const QSize least = given.expandedTo(minimumSize());
+    if (least != given && given != refused_) {
+      refused_ = given;
+      asked_ = least;
+      resize(least);
+      return;
+    }
+    if (given != asked_) refused_ = QSize();
     if (owner) owner->Report_Resize();
   }
+  QSize refused_;  // the last size below the smallest one asked away
+  QSize asked_;    // what was asked for instead
   void showEvent(QShowEvent*) override {
     if (owner && owner->OnShow) Application::Guard([this] { owner->OnShow(owner); });
   }
