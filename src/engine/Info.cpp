@@ -14,6 +14,7 @@
 #include "engine/Error_Codes.h"
 #include "engine/Parameter.h"
 #include "engine/Quor_Data.h"
+#include "engine/Ryn_Init_Restart.h"
 #include "platform/gui/Application.h"
 #include "platform/gui/Dialogs.h"
 #include "platform/gui/Form.h"
@@ -156,6 +157,7 @@ int32_t Run_Message_Panel(const TMessage_Panel& p, bool tour_step_exit, const st
     app.Wait_Message(Wake_Up_ms);
   }
   const int32_t result = Q.Exit_Panel;
+  Ryn_Init::Restart_Time_Between_Profiles();
   gui::Pointer::Clear_Clip();
   p.Pnl_Info->Set_Visible(false);
   Main_Window_Services().Reshow_Open_Panel_Stack();

@@ -672,6 +672,11 @@ void Program_Mpx_Registers_Older(int32_t Mode) {
 
 }  // namespace
 
+void Restart_Time_Between_Profiles() {
+  if (Q.Cine_Mode || Q.Current_Demo_Mode != 0) return;
+  Clear_Time_Between_Profiles();
+}
+
 void Set_Freq_AD() {
   const uint32_t selector = Bit_Words::Get_Field(Q.Freq_AD_Info, 0, 8);
   double fad = 0;

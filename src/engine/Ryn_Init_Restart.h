@@ -45,6 +45,12 @@ void Restart_After_Pause();
 // Prf_Periode_us_Before_Search_Artefact; posts Cmd_Resume_After_Pause.
 void Initialize_Sweep_Prf();
 
+// After a wait behind a modal panel or a message: the profile loop stood
+// still meanwhile, so the time between profiles is measured anew, as after
+// a reprogramming. A replay and the tour take their times from the records
+// and keep them.
+void Restart_Time_Between_Profiles();
+
 // Freq_AD and Periode_AD_ns from the clock word Freq_AD_Info (a word that
 // names no frequency is logged and leaves them as they were).
 void Set_Freq_AD();

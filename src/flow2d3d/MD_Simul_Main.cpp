@@ -52,6 +52,56 @@ constexpr int32_t Plot_Value_Font_Height = -20;
 // Bits of Mpx_Mode the simulation window changes.
 constexpr int Mpx_1D_Simul_Bit = 22;
 
+// The run bar: the display buttons on their two rows, each as wide as its
+// caption beside its mark needs, the I/Q gate after its button, the filter
+// switch after the first row. A first-row button that would reach Right (in
+// the strip) goes to the start of the second row.
+void Lay_Out_Run_Bar(gui::Form& W, gui::Control& Selection, gui::Control& Filter, int Right) {
+  constexpr int Gap = 10;
+  static constexpr const char* First_Row[] = {"Btn_Simul_MD_Show_Freq", "Btn_Simul_MD_Show_Velocity",
+                                              "Btn_Simul_MD_Show_Module", "Btn_Simul_MD_Show_Echo"};
+  static constexpr const char* Second_Row[] = {"Btn_Simul_MD_Show_IQ", "Btn_Simul_MD_Show_Nb_Part"};
+  const auto Fitted = [&W](const char* Name) {
+    auto* b = W.Find_As<TNv_Button_V1>(Name);
+    if (b != nullptr) b->Fit_Face_To_Caption();
+    return b;
+  };
+  TNv_Button_V1* Switch = Fitted("Btn_Simul_Filter");
+  if (Switch != nullptr) Filter.Set_Width(Switch->Left() + Switch->Width() + Switch->Left());
+  TNv_Button_V1* Top_Left = W.Find_As<TNv_Button_V1>(First_Row[0]);
+  TNv_Button_V1* Bottom_Right = W.Find_As<TNv_Button_V1>(Second_Row[1]);
+  if (Top_Left == nullptr || Bottom_Right == nullptr) return;
+  const int Room = Right - Selection.Left();
+  std::vector<TNv_Button_V1*> Wrapped;
+  int x = Gap;
+  for (const char* Name : First_Row) {
+    TNv_Button_V1* b = Fitted(Name);
+    if (b == nullptr) continue;
+    if (Wrapped.empty() && x + b->Width() <= Room - Filter.Width() - Gap) {
+      b->Set_Bounds(x, Top_Left->Top(), b->Width(), b->Height());
+      x += b->Width() + Gap;
+    } else {
+      Wrapped.push_back(b);
+    }
+  }
+  const int First_End = x;
+  for (const char* Name : Second_Row) Wrapped.push_back(Fitted(Name));
+  x = Gap;
+  for (TNv_Button_V1* b : Wrapped) {
+    if (b == nullptr) continue;
+    b->Set_Bounds(x, Bottom_Right->Top(), b->Width(), b->Height());
+    x += b->Width() + Gap;
+    if (b->Name() == Second_Row[0]) {
+      if (gui::Control* Gate = W.Find("Btn_Simul_IQ_Gate")) {
+        Gate->Set_Left(x);
+        x += Gate->Width() + Gap;
+      }
+    }
+  }
+  Selection.Set_Width(std::max(First_End, x));
+  Filter.Set_Left(Selection.Left() + First_End);
+}
+
 std::function<uint64_t()>& Seed_Source() {
   static std::function<uint64_t()> f;
   return f;
@@ -122,7 +172,12 @@ void TMain_MD_Simul_Scr::Set_Message_Pump(std::function<void()> Pump) { Message_
 
 void TMain_MD_Simul_Scr::Show_Over(const gui::Form& Over) {
   Set_Visible(true);
-  Set_Bounds(Over.Left(), Over.Top(), Over.Width(), Over.Height());
+  // Its client area over the other's: this window's own frame is not known
+  // before the window manager has framed it, and the other's outer place and
+  // size taken for its client area would push its frame past the screen.
+  Set_Bounds(Over.Left() + Over.Border_Width() - Border_Width(), Over.Top() + Over.Title_Height() - Title_Height(),
+             Width(), Height());
+  Set_Client_Size(Over.Client_Width(), Over.Client_Height());
   Set_Visible(false);
   Leave_After_Run_ = false;
   Show_Modal();
@@ -235,16 +290,23 @@ void TMain_MD_Simul_Scr::FormResize(gui::Control*) {
     exit->Set_Left(help->Left());
     exit->Set_Top(sh - exit->Height() - 10);
   }
-  gui::Control* cmd = Named("Pnl_Simul_Md_Cmd");
-  gui::Control* sel = Named("Pnl_Simul_MD_Run_Selection");
-  if (sel != nullptr && cmd != nullptr) {
-    sel->Set_Left(10);
-    sel->Set_Top(cmd->Top());
-    if (gui::Control* flt = Named("Pnl_Simul_MD_filter")) flt->Set_Left(sel->Left() + sel->Width() + 10);
-  }
-  if (gui::Control* lbl = Named("Lbl_Simul_Prf_No")) {
+  gui::Control* lbl = Named("Lbl_Simul_Prf_No");
+  if (lbl != nullptr) {
     lbl->Set_Left(sw - 120);
     lbl->Set_Top(sh - 30);
+  }
+  gui::Control* cmd = Named("Pnl_Simul_Md_Cmd");
+  gui::Control* sel = Named("Pnl_Simul_MD_Run_Selection");
+  gui::Control* flt = Named("Pnl_Simul_MD_filter");
+  if (sel != nullptr && cmd != nullptr && flt != nullptr) {
+    sel->Set_Left(10);
+    sel->Set_Top(cmd->Top());
+    // While a simulation runs the column on the right holds Help, Stop and
+    // the emission count.
+    int Room = sw;
+    for (const gui::Control* c : {help, stop, lbl})
+      if (c != nullptr) Room = std::min(Room, c->Left());
+    Lay_Out_Run_Bar(*this, *sel, *flt, Room - 10);
   }
   // The plots of the idle window and of the first displays; the others keep
   // the places the display set-up gave them.

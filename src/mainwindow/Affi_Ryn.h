@@ -38,6 +38,10 @@ void Attach_Floating_Panels();
 // The panels whose place no setting keeps go to their default places for the
 // window's present client area (once its start-up size is set).
 void Place_Unstored_Panels();
+// After the main window's client area changed from the given size: each
+// floating panel keeps its distance to the edge it was nearer to, on each
+// axis, and stays wholly inside the window where it fits.
+void Follow_Window_Resize(int Old_Client_Width, int Old_Client_Height);
 
 // The recorder bar Pnl_Recorder with the five buttons Pause, Record, Store,
 // Clear all and Remove block: an empty caption hides its button, the others

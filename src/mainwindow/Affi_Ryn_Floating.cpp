@@ -102,17 +102,19 @@ Parameter::TPanel_Position Default_Panel_Place(const std::string& Name, int32_t 
   const int Right = Client_Width - Gap;
   const TExtent Values = Extent_Of("Pnl_Cursors_Values");
   const TExtent PRF = Extent_Of("Pnl_Flt_PRF");
-  // Top left the cursor values, top right the PRF panel; below them the tool
-  // on the left and the mode's parameters on the right; the recorder bar (or
-  // the replay panel) at the bottom, room left for its pause view.
+  // Top left the cursor values, top right the PRF panel; below them the
+  // mode's parameters on the left, over the first plot, off the trace,
+  // spectrum or histogram of the second plot they set, and the tool on the
+  // right, off the profile whose cursor or echo it works on; the recorder
+  // bar (or the replay panel) at the bottom, room left for its pause view.
   const int Second_Row = Top + std::max(Values.Height, PRF.Height) + Gap;
   Parameter::TPanel_Position p{Top, Left};
   if (Name == "Pnl_Flt_PRF")
     p = {Top, Right - PRF.Width};
   else if (In(Name, Mode_Panels))
-    p = {Second_Row, Right - Extent_Of(Name.c_str()).Width};
-  else if (In(Name, Tool_Panels))
     p = {Second_Row, Left};
+  else if (In(Name, Tool_Panels))
+    p = {Second_Row, Right - Extent_Of(Name.c_str()).Width};
   else if (In(Name, Bottom_Bars))
     p = {Bottom - Extent_Of(Bottom_Bars).Height, Left};
   else if (Name != "Pnl_Cursors_Values")
@@ -136,6 +138,25 @@ void Attach_Floating_Panels() {
   for (const std::string& Name : Floating_Panels())
     if (auto* p = Main_Scr != nullptr ? Main_Scr->Find_As<TNv_Panel_V1>(Name) : nullptr)
       p->OnMove_Panel = [](gui::Control* Sender) { Check_For_Panel_Visibility(Sender); };
+}
+
+void Follow_Window_Resize(int Old_Client_Width, int Old_Client_Height) {
+  if (Main_Scr == nullptr) return;
+  const int Cw = Main_Scr->Client_Width();
+  const int Ch = Main_Scr->Client_Height();
+  for (const std::string& Name : Floating_Panels()) {
+    gui::Control* c = Named(Name);
+    if (c == nullptr || c->Parent() != Main_Scr) continue;
+    int L = c->Left(), T = c->Top();
+    const int W = c->Width(), H = c->Height();
+    // Nearer the right (bottom) edge than the left (top) one: that distance is kept.
+    if (const int Right_Gap = Old_Client_Width - (L + W); Right_Gap < L) L = Cw - W - Right_Gap;
+    if (const int Bottom_Gap = Old_Client_Height - (T + H); Bottom_Gap < T) T = Ch - H - Bottom_Gap;
+    const Free_Rows Rows = Floating_Rows(c);
+    L = std::max(std::min(L, Cw - W), 0);
+    T = std::max(std::min(T, Rows.Bottom - H), Rows.Top);
+    if (L != c->Left() || T != c->Top()) c->Set_Bounds(L, T, W, H);
+  }
 }
 
 void Place_Unstored_Panels() {

@@ -105,7 +105,7 @@ void Step_33_Help_Menu() {
     Height("Pnl_Help", 2 * 35 + 20);
   } else {
     Shown("Btn_DemoTutorial", true);
-    Top("Btn_DemoTutorial", 70);
+    Top("Btn_DemoTutorial", 80);
     Height("Pnl_Help", 3 * 35 + 20);
   }
 }

@@ -52,6 +52,18 @@ constexpr TDrop_Panel Drop_Panels[] = {
     {"Pnl_Mpx", "Btn_Menu_Mpx"},                 {"Pnl_ZUZ_MD", "Btn_Menu_ZUZ_MD"},
 };
 
+constexpr int Bar_Gap = 10;      // between the menu buttons, and at the bar's ends
+constexpr int Help_Margin = 40;  // from Help to the bar's right end, where there is room
+
+// The right end of the menu buttons laid out from the left: every one the
+// bar may show, so that the bar's layout does not change with what it shows.
+int Left_Buttons_End(const gui::Control& Menu, const gui::Control* Help_Button) {
+  int End = 0;
+  for (const gui::Control* b : Menu.Children())
+    if (b != Help_Button) End = std::max(End, b->Left() + b->Width());
+  return End;
+}
+
 // The number (1-based) of the profile plot that sent an event, 0 for another sender.
 int32_t Plot_Number(const gui::Control* Sender) {
   for (int32_t k = 1; k <= Nb_Profil_Plots; ++k)
@@ -250,6 +262,7 @@ void TMain_Scr::FormCreate(gui::Control* /*Sender*/) {
   Create_CompPro_Legend_Buttons();
   Affi_Ryn::Attach_Floating_Panels();
 
+  Set_Min_Client_Size(Narrowest_Client_Width(), 0);
   FormResize(this);
 }
 
@@ -320,13 +333,17 @@ void TMain_Scr::FormResize(gui::Control* /*Sender*/) {
   auto* Menu = Named(*this, "Pnl_Menu");
   Menu->Set_Bounds(0, 0, Cw, Menu->Height());
   auto* Help_Button = Named(*this, "Btn_Menu_Help");
-  Help_Button->Set_Left(Menu->Left() + Menu->Width() - Help_Button->Width() - 40);
+  // Help keeps its margin from the bar's end where there is room, and is
+  // never drawn over the buttons laid out from the left.
+  Help_Button->Set_Left(std::max(Menu->Left() + Menu->Width() - Help_Button->Width() - Help_Margin,
+                                 Left_Buttons_End(*Menu, Help_Button) + Bar_Gap));
 
   const int Drop_Top = Menu->Top() + Menu->Height();
   Named(*this, "Pnl_File")->Set_Top(Drop_Top);
   for (const TDrop_Panel& d : Drop_Panels) {
     auto* p = Named(*this, d.Panel);
     p->Set_Bounds(Named(*this, d.Button)->Left(), Drop_Top, p->Width(), p->Height());
+    Panels::Keep_Drop_Panel_In_Window(p);
   }
   auto* Help = Named(*this, "Pnl_Help");
   Help->Set_Bounds(Menu->Left() + Menu->Width() - Help->Width(), Drop_Top, Help->Width(), Help->Height());
@@ -365,12 +382,33 @@ void TMain_Scr::FormResize(gui::Control* /*Sender*/) {
   // An open comparison is drawn again at the plot's new size.
   if (Bit_Words::Test_Bit(Q.CompPro_Mode, 0)) Compare::Show_Comp_Curves();
 
+  if (Laid_Out_Width > 0 && Laid_Out_Height > 0)
+    Affi_Ryn::Follow_Window_Resize(Laid_Out_Width, Laid_Out_Height);
+  Laid_Out_Width = Cw;
+  Laid_Out_Height = Ch;
   Affi_Ryn::Check_For_Panel_Visibility(Named(*this, "Pnl_Recorder"));
 
   Q.Main_Border = (Width() - Cw) / 2;
   Q.Client_Top = Height() - Ch - Q.Main_Border;
 
   Post_Restart_Command();
+}
+
+int TMain_Scr::Narrowest_Client_Width() const {
+  const gui::Control* Menu = Find("Pnl_Menu");
+  const gui::Control* Help_Button = Find("Btn_Menu_Help");
+  if (Menu == nullptr || Help_Button == nullptr) return 0;
+  return Left_Buttons_End(*Menu, Help_Button) + Bar_Gap + Help_Button->Width() + Bar_Gap;
+}
+
+void TMain_Scr::Fit_Into_Screen() {
+  const gui::Rect Area = gui::Application::Instance().Work_Area();
+  if (Area.Width() <= 0 || Area.Height() <= 0 || State() != gui::Window_State::Normal) return;
+  const int W = std::max(std::min(Width(), Area.Width()), Min_Client_Width() + Width() - Client_Width());
+  const int H = std::max(std::min(Height(), Area.Height()), Min_Client_Height() + Height() - Client_Height());
+  const int L = std::max(std::min(Left(), Area.Right - W), Area.Left);
+  const int T = std::max(std::min(Top(), Area.Bottom - H), Area.Top);
+  if (L != Left() || T != Top() || W != Width() || H != Height()) Set_Bounds(L, T, W, H);
 }
 
 void TMain_Scr::FormClose(gui::Control* /*Sender*/) {

@@ -29,8 +29,16 @@ class TMain_Scr : public gui::Form {
   // and lays the frame out once.
   void FormCreate(gui::Control* Sender);
   // Places the bars, drop panels and centred panels for the client size,
+  // keeps each floating panel at its place from the edge it was near,
   // sets Main_Border and Client_Top and posts Cmd_Restart.
   void FormResize(gui::Control* Sender);
+  // The narrowest client area at which every control of the bars can be
+  // reached: the menu buttons laid out from the left, then Help.
+  int Narrowest_Client_Width() const;
+  // The window (normal state) moved and shrunk into the screen's work area,
+  // no narrower than its narrowest width: a place saved on a larger screen
+  // must not put the bars out of sight.
+  void Fit_Into_Screen();
   void FormClose(gui::Control* Sender);
   void FormKeyPress(gui::Control* Sender, char32_t& Key);
 
@@ -692,6 +700,10 @@ class TMain_Scr : public gui::Form {
   void Install_Start_Up_Window(TMain_Window_Services& S);
   std::string FHelp_File;
   bool Main_Loop_Running = false;
+  // The client size of the last layout: a resize moves the floating
+  // panels by the change of the edge each was near (0: none yet).
+  int Laid_Out_Width = 0;
+  int Laid_Out_Height = 0;
 
   void Register_Menu_Handlers();
   void Register_Recorder_Handlers();

@@ -219,6 +219,7 @@ void TMain_Scr::Instal_Options_Controls() {
   Place_Right_Of(*this, "Btn_Menu_Mpx", "Btn_Menu_Tools");
   Place_Right_Of(*this, "Btn_Menu_ZUZ_MD", "Btn_Menu_Mpx");
   Place_Right_Of(*this, "Btn_Menu_Display", "Btn_Menu_ZUZ_MD");
+  Set_Min_Client_Size(Narrowest_Client_Width(), 0);
   FormResize(this);
 }
 
@@ -259,5 +260,8 @@ void TMain_Scr::Finish_Start_Up() {
     Main_Window_Services().Draw_Curve(1);
     Affi_Ryn::Add_Cursor(1, Q.Cursor_On_Gate[1]);
   }
+  // Last: the floating panels are at their stored places, which the resize
+  // then moves with the edge each is near.
+  Fit_Into_Screen();
   Set_Focus();
 }

@@ -159,6 +159,7 @@ void Set_Sound_Speed_Display(gui::Control* Sender, int32_t Mode) {
 // ---- Artefact search -----------------------------------------------------------------------
 
 void TMain_Scr::Btn_Artefact_SearchChange_State(gui::Control* /*Sender*/) {
+  Panels::Close_Current_Menu();
   Parameter::Write_Para_Fct_And_Tgc(Q.Current_Channel);
   // Kept aside too for Keep and Exit: every restart of the search rewrites
   // the channel's vector with its echo display.
@@ -259,6 +260,9 @@ void TMain_Scr::Btn_PRF_Flt_DownChange_State(gui::Control* Sender) {
 
 void TMain_Scr::Btn_Mes_Sound_SpeedChange_State(gui::Control* Sender) {
   Button_Off(Sender);
+  // The menu closes before any message: once the message is answered the
+  // pointer is no longer over it, and nothing else would close it.
+  Panels::Close_Current_Menu();
   // Told first, before the channel and the set-up panel: without an
   // instrument nothing the user would change there can be measured.
   if (Q.Simul) {

@@ -59,6 +59,7 @@ void Set_Show_Cursors(TMain_Scr& W, bool On) {
 
 void TMain_Scr::Btn_Acquire_IQChange_State(gui::Control* Sender) {
   Handler_Words::Button_Off(Sender);
+  Panels::Close_Current_Menu();
   gui::Control* Panel = Find("Pnl_Acqui_IQ");
   // Opened once: a second press must not push the set-up a second time,
   // which one Cancel would then not give back.

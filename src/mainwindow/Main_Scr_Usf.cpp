@@ -82,7 +82,12 @@ void Set_Shown(TMain_Scr& W, const char* Name, bool On) {
 
 }  // namespace
 
-void TMain_Scr::Btn_Mes_US_FieldChange_State(gui::Control* Sender) { Post_Command(Sender, Cmd_Us_Field); }
+void TMain_Scr::Btn_Mes_US_FieldChange_State(gui::Control* Sender) {
+  // Closed now: the command may refuse with a message, after which nothing
+  // would close it.
+  Panels::Close_Current_Menu();
+  Post_Command(Sender, Cmd_Us_Field);
+}
 
 void TMain_Scr::Btn_Usf_Slice_DepthNewValue(gui::Control* Sender) {
   Q.USF_Slice_Depth = Uti::Round<int32_t>(Value(Sender));

@@ -1,11 +1,13 @@
 #include "mainwindow/Panels.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/Commands.h"
 #include "engine/Error_Codes.h"
 #include "engine/Info.h"
 #include "engine/Quor_Data.h"
+#include "engine/Ryn_Init_Restart.h"
 #include "mainwindow/Main_Scr.h"
 #include "platform/gui/Application.h"
 #include "platform/gui/Pointer.h"
@@ -132,6 +134,7 @@ int32_t Open_Panel(gui::Control* P) {
     app.Wait_Message(Wake_Up_ms);
   }
   const int32_t Result = Q.Exit_Panel;
+  Ryn_Init::Restart_Time_Between_Profiles();
   Pop();
   Reshow_Top();
   return Result;
@@ -160,6 +163,7 @@ void Hide_Panel(gui::Control* /*P*/) {
     return;
   }
   if (S.Current_Open_Panel_Indice == 0) return;
+  Ryn_Init::Restart_Time_Between_Profiles();
   Pop();
   Reshow_Top();
 }
@@ -267,8 +271,16 @@ void Enter_Menu(int32_t n) {
     Close_All_Menu_Panels();
     return;
   }
+  // Its width may have changed since the window was laid out.
+  Keep_Drop_Panel_In_Window(Drop);
   Drop->Set_Visible(true);
   Drop->Bring_To_Front();
+}
+
+void Keep_Drop_Panel_In_Window(gui::Control* Drop) {
+  if (Drop == nullptr || Drop->Parent() == nullptr) return;
+  const int Cw = Drop->Parent()->Client_Width();
+  if (Drop->Left() + Drop->Width() > Cw) Drop->Set_Left(std::max(Cw - Drop->Width(), 0));
 }
 
 void Leave_Current_Menu() {

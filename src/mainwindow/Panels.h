@@ -83,6 +83,9 @@ void Reshow_Open_Panel_Stack();
 // the button's Tag_Str, shown in front. A name that finds no control closes
 // all menus.
 void Enter_Menu(int32_t n);
+// A drop panel that would run past the window's right edge is moved left
+// until it ends there (not past the window's left edge).
+void Keep_Drop_Panel_In_Window(gui::Control* Drop);
 // Closes the open menu unless the pointer is strictly inside its drop panel,
 // or above the panel within its button's column.
 void Leave_Current_Menu();

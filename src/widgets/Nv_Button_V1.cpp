@@ -118,6 +118,22 @@ void TNv_Button_V1::SetCaption_Yofs(int32_t Value) { Store(FCaption_Yofs, Pixels
 void TNv_Button_V1::SetImage_Name_On(const std::string& Value) { Store(FImage_Name_On, Value); }
 void TNv_Button_V1::SetImage_Name_Off(const std::string& Value) { Store(FImage_Name_Off, Value); }
 void TNv_Button_V1::SetImage_Size(int32_t Value) { Store(FImage_Size, Pixels(Value)); }
+
+void TNv_Button_V1::Fit_Face_To_Caption() {
+  constexpr int Spare = 10;
+  gui::Canvas& C = Canvas();
+  C.Font = FCaption_Font;
+  C.Font.Height = FCaption_Height;
+  const int Text = C.Text_Width(FCaption);
+  const bool Bitmap_Left = FImage_Visible && FImage_Position == On_Left;
+  const int Before = Bitmap_Left ? FMarge + FImage_Xofs + FImage_Size + FMarge : Spare;
+  const int Width = Before + Text + Spare;
+  // The caption is centred on the face, then moved by its offset.
+  FCaption_Xofs = Before - (Width - Text) / 2;
+  FWidth_Button = Width;
+  Layout();
+  Invalidate();
+}
 void TNv_Button_V1::SetImage_Visible(bool Value) { Store(FImage_Visible, Value); }
 void TNv_Button_V1::SetImage_Position(TImage_Position Value) { Store(FImage_Position, Value); }
 void TNv_Button_V1::SetAllow_MC_Change(bool Value) { Store(FAllow_MC_Change, Value); }

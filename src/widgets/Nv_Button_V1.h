@@ -74,6 +74,10 @@ class TNv_Button_V1 : public gui::Custom_Control {
   // Nominal bitmap size, used only to centre the bitmap on the face.
   int32_t Image_Size() const { return FImage_Size; }
   void SetImage_Size(int32_t Value);
+  // A caption inside: the face takes the narrowest width that shows the
+  // caption whole beside the bitmap on its left (10 pixels spare on each
+  // side without one), the caption just right of the bitmap.
+  void Fit_Face_To_Caption();
   bool Image_Visible() const { return FImage_Visible; }
   void SetImage_Visible(bool Value);
   TImage_Position Image_Position() const { return FImage_Position; }

@@ -360,6 +360,61 @@ TEST_F(Simul_Run, The_Displays_Of_1D_And_3D) {
   }
 }
 
+// The run bar at the widths the main window can have (it gives this window
+// its size), from a wide screen's down to the narrowest: while a simulation
+// runs, every control of the bottom strip shows whole, inside the strip,
+// over no other.
+TEST_F(Simul_Run, The_Run_Bar_Shows_Every_Control_Whole_At_Any_Window_Width) {
+  struct TPlaced {
+    std::string Name;
+    gui::Rect Area;  // in the strip
+  };
+  for (const int Width : {1684, 1280, 1180, 1024, 1000}) {
+    SCOPED_TRACE(Width);
+    Open(Mpx_2D, Width, 740);
+    gui::Control* Strip = Find("Pnl_Simul_MD_Info");
+    std::vector<TPlaced> Shown;
+    TMain_MD_Simul_Scr::Set_Message_Pump([&] {
+      if (!Shown.empty()) return;
+      const gui::Point Origin = Strip->Client_To_Screen({0, 0});
+      const auto Place = [&](const gui::Control* c) {
+        const gui::Point p = c->Client_To_Screen({0, 0});
+        Shown.push_back({c->Name(), {p.X - Origin.X, p.Y - Origin.Y, p.X - Origin.X + c->Width(),
+                                     p.Y - Origin.Y + c->Height()}});
+      };
+      for (const gui::Control* c : Strip->Children()) {
+        if (!c->Visible()) continue;
+        if (c->Name() == "Pnl_Simul_MD_Run_Selection" || c->Name() == "Pnl_Simul_MD_filter") {
+          for (const gui::Control* k : c->Children())
+            if (k->Visible()) Place(k);
+        } else {
+          Place(c);
+        }
+      }
+      if (Width == 1000) {
+        gui::test::Pump_For(50);
+        EXPECT_TRUE(Win->Save_Screenshot(gui::test::Output_Dir() + "/simul_run_bar_1000.png"));
+      }
+      Press("Btn_Simul_MD_Stop");
+    });
+    Press("Btn_Simul_MD_Run");
+    ASSERT_FALSE(Shown.empty());
+    for (size_t i = 0; i < Shown.size(); ++i) {
+      const TPlaced& a = Shown[i];
+      EXPECT_GE(a.Area.Left, 0) << a.Name;
+      EXPECT_GE(a.Area.Top, 0) << a.Name;
+      EXPECT_LE(a.Area.Right, Strip->Client_Width()) << a.Name;
+      EXPECT_LE(a.Area.Bottom, Strip->Client_Height()) << a.Name;
+      for (size_t j = i + 1; j < Shown.size(); ++j) {
+        const gui::Rect& r = Shown[j].Area;
+        const bool Overlap =
+            a.Area.Left < r.Right && r.Left < a.Area.Right && a.Area.Top < r.Bottom && r.Top < a.Area.Bottom;
+        EXPECT_FALSE(Overlap) << a.Name << " and " << Shown[j].Name;
+      }
+    }
+  }
+}
+
 TEST_F(Simul_Run, The_Particles_Flow_Until_Stop) {
   Open(Mpx_2D);
   const int32_t mode = Q.Mpx_Mode;

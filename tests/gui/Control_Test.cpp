@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QRadioButton>
 #include <QWindow>
+#include <vector>
 
 #include "platform/gui/Application.h"
 #include "platform/gui/Custom_Control.h"
@@ -100,6 +101,33 @@ TEST_F(Control_Test, Frame_Metrics_Relate_Outer_And_Client_Size) {
   EXPECT_EQ(form.Title_Height(), form.Height() - form.Client_Height() - form.Border_Width());
   EXPECT_GE(form.Title_Height(), 0);
   EXPECT_GT(gui::Application::Instance().Screen_Width(), 0);
+}
+
+// The smallest client size holds when the window system itself makes the
+// window smaller (no window manager to keep the size hints): the window asks
+// for its smallest size again, and the program never lays out below it. A
+// window manager that insists on the smaller size gets it, without a loop.
+TEST_F(Control_Test, The_Smallest_Client_Size_Holds_Against_The_Window_System) {
+  std::vector<int> Laid_Out;
+  form.OnResize = [&](gui::Control*) { Laid_Out.push_back(form.Client_Width()); };
+  form.Set_Min_Client_Size(300, 0);
+  gui::test::Pump_For(10);
+  Laid_Out.clear();
+  QWindow* win = static_cast<QWidget*>(form.native())->windowHandle();
+  ASSERT_NE(win, nullptr);
+  win->resize(250, 240);  // as a resize the window manager did not check
+  gui::test::Pump_For(20);
+  EXPECT_EQ(form.Client_Width(), 300);
+  for (const int w : Laid_Out) EXPECT_GE(w, 300);
+  win->resize(250, 240);  // the same again: taken
+  gui::test::Pump_For(20);
+  EXPECT_EQ(form.Client_Width(), 250);
+  win->resize(400, 240);
+  gui::test::Pump_For(20);
+  win->resize(250, 240);  // after another size, refused again
+  gui::test::Pump_For(20);
+  EXPECT_EQ(form.Client_Width(), 300);
+  form.OnResize = nullptr;
 }
 
 struct Press_Counter : gui::Custom_Control {

@@ -16,6 +16,7 @@
 #include "engine/Ryn_Init.h"
 #include "mainwindow/Affi_Ryn.h"
 #include "mainwindow/Panels.h"
+#include "mainwindow/Ryn_Init_Graph.h"
 #include "platform/gui/Application.h"
 #include "platform/gui/Input_Injector.h"
 #include "platform/gui/Pointer.h"
@@ -26,6 +27,7 @@
 #include "support/upper/Scripted_Questions.h"
 #include "widgets/Nv_Button_V1.h"
 #include "widgets/Nv_Panel_V1.h"
+#include "widgets/Ryn_Plot.h"
 
 namespace {
 
@@ -116,6 +118,71 @@ TEST(Floating_Panels, Each_Has_Its_Own_Default_Place_Clear_Of_The_Bars) {
         EXPECT_FALSE(Overlap(ra, rb)) << a << " " << Text(ra) << " and " << b << " " << Text(rb);
       }
   }
+}
+
+// The modes with a second plot lay the two plots side by side: the mode's
+// own panel (the V(t) trace's, the spectrum's, the histogram's) takes its
+// default place off that second plot, which shows what it sets; the raw-data
+// panel, open over any mode, stays off the first plot, on whose profile
+// cursor 1 chooses its first gate.
+TEST(Floating_Panels, Default_Places_Keep_Off_The_Curves_They_Belong_To) {
+  struct Size {
+    int Width, Height;
+  };
+  for (const Size& s : {Size{Default_Width, Default_Height}, Size{1280, 800}, Size{1600, 1000}}) {
+    for (const bool Column : {false, true}) {
+      SCOPED_TRACE(testing::Message() << s.Width << " x " << s.Height << (Column ? ", fast-access column" : ""));
+      upper_test::Main_Window w(s.Width, s.Height);
+      Q.Assisted_Mode = false;
+      Q.Display_Info_Byte = Column ? 4 : 0;
+      Q.Mpx_Mode = 0;
+      Ryn_Init_Graph::Size_Ryn_Plot(0, 2);
+      const gui::Rect First = Q.Profil_Plot[1]->Bounds_Rect();
+      const gui::Rect Second = Q.Profil_Plot[2]->Bounds_Rect();
+      for (const std::string& Name : Affi_Ryn::Floating_Panels()) {
+        const bool Own_Panel = Group_Of(Name) == 2;
+        if (!Own_Panel && Name != "Pnl_Acqui_IQ") continue;
+        SCOPED_TRACE(Name);
+        gui::Control* p = w.Find<gui::Control>(Name);
+        const TPanel_Position d = Affi_Ryn::Default_Panel_Place(Name, s.Width, s.Height);
+        p->Set_Bounds(d.Left, d.Top, p->Width(), p->Height());
+        const gui::Rect r = Largest(*p);
+        EXPECT_FALSE(Overlap(r, Own_Panel ? Second : First)) << Text(r);
+      }
+    }
+  }
+}
+
+// A resize keeps each floating panel at its distance from the edge it was
+// nearer to, on each axis, and wholly inside the window: the recorder bar
+// stays at the bottom of a maximised window, the PRF panel at the right of a
+// narrowed one.
+TEST(Floating_Panels, A_Resize_Keeps_Each_Panel_At_Its_Edge_Inside_The_Window) {
+  upper_test::Main_Window w(Default_Width, Default_Height);
+  struct Case {
+    const char* Panel;
+    gui::Point At, Grown, Shrunk;  // at 1180 x 750, then 1600 x 1000, then 1000 x 600
+  };
+  const Case Cases[] = {
+      {"Pnl_Cursors_Values", {10, 42}, {10, 42}, {10, 42}},          // top left
+      {"Pnl_Flt_PRF", {970, 42}, {1390, 42}, {790, 42}},              // top right, 10 from the edge
+      {"Pnl_Recorder", {10, 665}, {10, 915}, {10, 515}},              // bottom left, 40 from the bottom
+      {"Pnl_Histo_Parameters", {900, 500}, {1320, 750}, {720, 350}},  // nearer the right and the bottom
+      {"Pnl_Flow_Parameters", {400, 250}, {400, 250}, {400, 250}},    // nearer the left and the top
+      {"Pnl_Tgc", {1130, 200}, {1100, 200}, {500, 200}},              // dragged out but 50 pixels
+  };
+  for (const Case& c : Cases) {
+    gui::Control* p = w.Find<gui::Control>(c.Panel);
+    p->Set_Bounds(c.At.X, c.At.Y, p->Width(), p->Height());
+  }
+  const auto Place_Of = [&](const Case& c) {
+    const gui::Control* p = w.Find<gui::Control>(c.Panel);
+    return gui::Point{p->Left(), p->Top()};
+  };
+  w.Resize(1600, 1000);
+  for (const Case& c : Cases) EXPECT_EQ(Place_Of(c), c.Grown) << c.Panel;
+  w.Resize(1000, 600);
+  for (const Case& c : Cases) EXPECT_EQ(Place_Of(c), c.Shrunk) << c.Panel;
 }
 
 // A window whose new configuration gives it the default size.

@@ -5,6 +5,8 @@
 // refresh. Screenshots go into the build tree's shots.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -16,6 +18,7 @@
 #include "mainwindow/Panels.h"
 #include "platform/gui/Application.h"
 #include "platform/gui/Pointer.h"
+#include "platform/gui/Std_Controls.h"
 #include "support/gui/Gui_Test_Support.h"
 #include "support/upper/Main_Window_Fixture.h"
 #include "widgets/Nv_Button_V1.h"
@@ -201,6 +204,36 @@ TEST_F(Live_Window, What_Handlers_Change_Shows_At_The_Next_Refresh) {
   p.Run();
   EXPECT_TRUE(p.Ended());
   EXPECT_TRUE(Checked);
+}
+
+// The user reads the acquisition-rate panel for 18 seconds: the profile loop
+// stands still meanwhile, and the time between profiles is measured anew
+// after it, so that the wait never shows as an interval.
+TEST_F(Live_Window, The_Time_Between_Profiles_Restarts_After_A_Wait_Behind_A_Panel) {
+  p.Quit_After = 40;
+  std::string Stat;
+  p.On_Profile = [&](int32_t n) {
+    if (n == 15) {
+      Panels::Set_Message_Pump(&Scripted_Pump::Pump);
+      Scripted_Pump::Add_Step([&] {
+        p.Clock.Advance_ns(18'000'000'000);
+        Q.Exit_Panel = 1;
+      });
+      p.Main().Lbl_Time_bewteen_profileClick(Named(p, "Lbl_Time_bewteen_profile"));
+    } else if (n == 39) {
+      Stat = Named<gui::Label>(p, "Lbl_Time_bewteen_profile_Stat")->Caption();
+    }
+  };
+  p.Start();
+  p.Run();
+  EXPECT_TRUE(p.Ended());
+  EXPECT_TRUE(Scripted_Pump::Done());
+  // "[ min max ]", both the intervals of the acquisition, not the wait.
+  double Min = 0, Max = 0;
+  std::replace(Stat.begin(), Stat.end(), ',', '.');  // the locale's decimal separator
+  ASSERT_EQ(std::sscanf(Stat.c_str(), "[ %lf %lf ]", &Min, &Max), 2) << Stat;
+  EXPECT_GT(Min, 0);
+  EXPECT_LT(Max, 1000) << Stat;
 }
 
 }  // namespace

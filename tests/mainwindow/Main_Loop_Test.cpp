@@ -307,7 +307,7 @@ TEST(Main_Loop, A_Resize_Reprograms_And_Restarts) {
   p.On_Profile = [&](int32_t n) {
     if (n != 3) return;
     width_before = Q.Profil_Plot[1]->Width();
-    p.Main().Set_Client_Size(p.Main().Client_Width() - 200, p.Main().Client_Height());
+    p.Main().Set_Client_Size(p.Main().Client_Width() - 100, p.Main().Client_Height());
   };
   p.Start();
   p.Run();
@@ -315,7 +315,7 @@ TEST(Main_Loop, A_Resize_Reprograms_And_Restarts) {
   EXPECT_EQ(p.Restarts, 2);
   ASSERT_GE(p.Commands.size(), 2u);
   EXPECT_EQ(p.Commands.front(), 2);
-  EXPECT_EQ(Q.Profil_Plot[1]->Width(), width_before - 200);  // laid out again
+  EXPECT_EQ(Q.Profil_Plot[1]->Width(), width_before - 100);  // laid out again
 }
 
 TEST(Main_Loop, Command_10_Stops_The_Loop_And_Leaves_The_Window_Open) {

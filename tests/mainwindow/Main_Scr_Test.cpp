@@ -363,7 +363,10 @@ TEST_P(Main_Scr_FormResize, Places_The_Frame_And_Posts_Command_2) {
   EXPECT_EQ(menu.Left, 0);
   EXPECT_EQ(menu.Top, 0);
   EXPECT_EQ(menu.Width(), c.Width);
-  EXPECT_EQ(B("Btn_Menu_Help").Right, c.Width - 40);
+  // Help 40 pixels from the bar's end where the bar has room for it.
+  if (c.Width - 40 - B("Btn_Menu_Help").Width() >= B("Btn_Menu_Display").Right + 10) {
+    EXPECT_EQ(B("Btn_Menu_Help").Right, c.Width - 40);
+  }
 
   struct Drop {
     const char* Panel;
@@ -375,7 +378,8 @@ TEST_P(Main_Scr_FormResize, Places_The_Frame_And_Posts_Command_2) {
                         Drop{"Pnl_Tools", "Btn_Menu_Tools"}, Drop{"Pnl_Display", "Btn_Menu_Display"},
                         Drop{"Pnl_Mpx", "Btn_Menu_Mpx"}, Drop{"Pnl_ZUZ_MD", "Btn_Menu_ZUZ_MD"}}) {
     EXPECT_EQ(B(d.Panel).Top, menu.Bottom) << d.Panel;
-    EXPECT_EQ(B(d.Panel).Left, B(d.Button).Left) << d.Panel;
+    // Under its button, or ending at the window's edge when it would run past it.
+    EXPECT_EQ(B(d.Panel).Left, std::min(B(d.Button).Left, c.Width - B(d.Panel).Width())) << d.Panel;
   }
   EXPECT_EQ(B("Pnl_File").Top, menu.Bottom);
   EXPECT_EQ(B("Pnl_File").Left, 10);  // keeps its own
@@ -433,8 +437,54 @@ TEST(Main_Scr_FormResize_Commands, Brings_The_Recorder_Bar_Back_Into_The_Window)
   auto* bar = w.Find<gui::Control>("Pnl_Recorder");
   bar->Set_Bounds(1200, 780, 470, 45);
   w.Resize(1024, 700);
-  EXPECT_EQ(bar->Left(), 1024 - 50);
+  EXPECT_EQ(bar->Left(), 1024 - 470);  // whole, at the right edge it was past
   EXPECT_EQ(bar->Top(), 700 - w.Find<gui::Control>("Pnl_Status")->Height() - 45);  // above the status line
+}
+
+// The window at the widths of the screens it meets, every menu button shown:
+// below the narrowest width at which the bars hold their controls the window
+// does not go; at any width it takes, no menu button lies over another or
+// past the window's edge, Exit covers no text of the status line, and every
+// drop panel opens inside the window.
+TEST(Main_Scr_FormResize_Commands, Every_Bar_Control_Stays_Whole_At_Any_Width) {
+  upper_test::Main_Window w;
+  TMain_Scr& m = w.Window();
+  const std::vector<gui::Control*>& Menu_Buttons = w.Find<gui::Control>("Pnl_Menu")->Children();
+  for (gui::Control* b : Menu_Buttons) b->Show();
+  // The widest text the status line showed: a wait counted as an interval.
+  w.Find<gui::Label>("Lbl_Time_bewteen_profile")->Set_Caption("Time bewteen profile = 33.7 ms");
+  w.Find<gui::Label>("Lbl_Time_bewteen_profile_Stat")->Set_Caption("[ 6.1 18488.7 ]");
+  const auto Overlap = [](const gui::Rect& a, const gui::Rect& b) {
+    return a.Left < b.Right && b.Left < a.Right && a.Top < b.Bottom && b.Top < a.Bottom;
+  };
+  const gui::Control* Exit = w.Find<gui::Control>("Btn_Exit");
+  for (const int Width : {1600, 1280, 1180, 1024, 1000, 900, 800}) {
+    SCOPED_TRACE(Width);
+    w.Resize(Width, 700);
+    const int Cw = m.Client_Width();
+    EXPECT_EQ(Cw, std::max(Width, m.Narrowest_Client_Width()));
+    EXPECT_LE(m.Narrowest_Client_Width(), 1024 - 8);  // a 1024-pixel screen holds it, frame and all
+    for (size_t i = 0; i < Menu_Buttons.size(); ++i) {
+      const gui::Control* a = Menu_Buttons[i];
+      EXPECT_GE(a->Left(), 0) << a->Name();
+      EXPECT_LE(a->Left() + a->Width(), Cw) << a->Name();
+      for (size_t j = i + 1; j < Menu_Buttons.size(); ++j) {
+        EXPECT_FALSE(Overlap(a->Bounds_Rect(), Menu_Buttons[j]->Bounds_Rect()))
+            << a->Name() << " and " << Menu_Buttons[j]->Name();
+      }
+      const auto* Button = dynamic_cast<const TNv_Button_V1*>(a);
+      const gui::Control* Drop = Button != nullptr ? w.Find<gui::Control>(Button->Tag_Str()) : nullptr;
+      ASSERT_NE(Drop, nullptr) << a->Name();
+      EXPECT_GE(Drop->Left(), 0) << Drop->Name();
+      EXPECT_LE(Drop->Left() + Drop->Width(), Cw) << Drop->Name();
+    }
+    EXPECT_LE(Exit->Left() + Exit->Width(), Cw);
+    for (const gui::Control* k : w.Find<gui::Control>("Pnl_Status")->Children()) {
+      if (k != Exit && k->Visible()) {
+        EXPECT_FALSE(Overlap(k->Bounds_Rect(), Exit->Bounds_Rect())) << k->Name();
+      }
+    }
+  }
 }
 
 // ---- Affi_Ryn services ----------------------------------------------------------------

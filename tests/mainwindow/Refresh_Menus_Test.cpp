@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/Quor_Const.h"
 #include "engine/Quor_Data.h"
@@ -230,8 +231,19 @@ TEST_F(Refresh_Menus, Help_Menu_Per_Model) {
     EXPECT_EQ(C("Btn_Quor_Info").Top(), 10);
     EXPECT_EQ(C("Btn_Open_user_Manual").Top(), 45);
     if (c.Tour) {
-      EXPECT_EQ(C("Btn_DemoTutorial").Top(), 70);
+      EXPECT_EQ(C("Btn_DemoTutorial").Top(), 80);
     }
+    // The entries shown are evenly spaced, none touching the next, and the
+    // panel ends the same distance below the last as below the others.
+    std::vector<const gui::Control*> Entries = {&C("Btn_Quor_Info"), &C("Btn_Open_user_Manual")};
+    if (c.Tour) Entries.push_back(&C("Btn_DemoTutorial"));
+    const int Pitch = Entries[1]->Top() - Entries[0]->Top();
+    for (size_t k = 1; k < Entries.size(); ++k) {
+      EXPECT_EQ(Entries[k]->Top() - Entries[k - 1]->Top(), Pitch) << k;
+      EXPECT_GT(Entries[k]->Top(), Entries[k - 1]->Top() + Entries[k - 1]->Height()) << k;
+    }
+    const gui::Control* Last = Entries.back();
+    EXPECT_LE(C("Pnl_Help").Height() - (Last->Top() + Last->Height()), Pitch - Last->Height() + 10);
   }
 }
 

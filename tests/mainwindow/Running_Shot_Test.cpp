@@ -3,6 +3,7 @@
 // two-plot modes, written into the build tree's shots.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -56,16 +57,18 @@ TEST(Running_Shot, The_Main_Window_Shows_Live_Velocity_Profiles) {
 // The modes with a second plot open the recorder bar, the cursor values, the
 // mode's parameter panel and (assisted mode off) the floating PRF panel: at
 // the window's default size each has its own place, between the menu bar and
-// the status line.
+// the status line, and the mode's panel is off the second plot, whose trace,
+// spectrum or histogram it sets.
 TEST(Running_Shot, The_Floating_Panels_Of_A_Mode_Neither_Overlap_Nor_Cover_The_Bars) {
   struct Case {
     int32_t Mode;
+    const char* Own_Panel;
     const char* Shot;
   };
-  for (const Case& c : {Case{Meas_Velocity_Time, "running_floating_vt.png"},
-                        Case{Meas_Velocity_Spectrum, "running_floating_spectrum.png"},
-                        Case{Meas_Velocity_Histo, "running_floating_histogram.png"},
-                        Case{Meas_Velocity_Flow_Rate, "running_floating_flow_rate.png"}}) {
+  for (const Case& c : {Case{Meas_Velocity_Time, "Pnl_Flow_Parameters", "running_floating_vt.png"},
+                        Case{Meas_Velocity_Spectrum, "Pnl_FFT_Parameters", "running_floating_spectrum.png"},
+                        Case{Meas_Velocity_Histo, "Pnl_Histo_Parameters", "running_floating_histogram.png"},
+                        Case{Meas_Velocity_Flow_Rate, "Pnl_Flow_Parameters", "running_floating_flow_rate.png"}}) {
     SCOPED_TRACE(c.Shot);
     Program p;
     p.Quit_After = 22;
@@ -75,6 +78,7 @@ TEST(Running_Shot, The_Floating_Panels_Of_A_Mode_Neither_Overlap_Nor_Cover_The_B
     };
     std::vector<Placed> Shown;
     int Menu_Bottom = 0, Status_Top = 0;
+    gui::Rect Second_Plot;
     p.On_Profile = [&](int32_t n) {
       if (n == 3) {
         Q.Measured_Data = c.Mode;
@@ -87,6 +91,7 @@ TEST(Running_Shot, The_Floating_Panels_Of_A_Mode_Neither_Overlap_Nor_Cover_The_B
         EXPECT_TRUE(p.Main().Save_Screenshot(Path));
         Menu_Bottom = p.Main().Find_As<gui::Control>("Pnl_Menu")->Height();
         Status_Top = p.Main().Client_Height() - p.Main().Find_As<gui::Control>("Pnl_Status")->Height();
+        Second_Plot = Q.Profil_Plot[2]->Bounds_Rect();
         for (const std::string& Name : Affi_Ryn::Floating_Panels()) {
           const gui::Control* k = p.Main().Find_As<gui::Control>(Name);
           if (k != nullptr && k->Visible())
@@ -98,6 +103,10 @@ TEST(Running_Shot, The_Floating_Panels_Of_A_Mode_Neither_Overlap_Nor_Cover_The_B
     p.Run();
     EXPECT_TRUE(p.Ended());
     EXPECT_GE(Shown.size(), 3u);  // recorder, PRF and the mode's own panels at least
+    const auto Own = std::find_if(Shown.begin(), Shown.end(), [&](const Placed& k) { return k.Name == c.Own_Panel; });
+    ASSERT_NE(Own, Shown.end());
+    EXPECT_TRUE(Own->Right <= Second_Plot.Left || Own->Left >= Second_Plot.Right || Own->Bottom <= Second_Plot.Top ||
+                Own->Top >= Second_Plot.Bottom);
     for (size_t i = 0; i < Shown.size(); ++i) {
       const Placed& a = Shown[i];
       EXPECT_GE(a.Top, Menu_Bottom) << a.Name;

@@ -55,7 +55,7 @@ TEST(Startup, First_Start_Writes_The_Defaults_And_The_Second_Reads_Them_Back) {
     if (n != 2) return;
     first_left = p.Main().Left();
     first_top = p.Main().Top();
-    p.Main().Set_Bounds(120, 90, 1000, 700);  // the user moves and sizes the window
+    p.Main().Set_Bounds(120, 90, 1100, 700);  // the user moves and sizes the window
   };
   p.Start();
   p.Run();
@@ -80,7 +80,7 @@ TEST(Startup, First_Start_Writes_The_Defaults_And_The_Second_Reads_Them_Back) {
   EXPECT_EQ(cfg[Model_Byte], 2);
   EXPECT_EQ(I32(cfg, 8), 90);
   EXPECT_EQ(I32(cfg, 12), 120);
-  EXPECT_EQ(I32(cfg, 16), 1000);
+  EXPECT_EQ(I32(cfg, 16), 1100);
   EXPECT_EQ(I32(cfg, 20), 700);
   EXPECT_EQ(p.Log(), "");
 
@@ -109,7 +109,7 @@ TEST(Startup, First_Start_Writes_The_Defaults_And_The_Second_Reads_Them_Back) {
   EXPECT_EQ(Q.Ryn_Model, 5400);
   EXPECT_EQ(p.Main().Left(), 120);
   EXPECT_EQ(p.Main().Top(), 90);
-  EXPECT_EQ(p.Main().Width(), 1000);
+  EXPECT_EQ(p.Main().Width(), 1100);
   EXPECT_EQ(p.Main().Height(), 700);
   EXPECT_TRUE(p.Messages.empty());
   for (const auto& f : stale) EXPECT_FALSE(p.Dir.Exists(f)) << f;

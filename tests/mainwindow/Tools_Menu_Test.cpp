@@ -17,6 +17,7 @@
 #include "engine/Quor_Data.h"
 #include "mainwindow/Affi_Ryn.h"
 #include "mainwindow/Main_Scr_Tools_Rules.h"
+#include "mainwindow/Panels.h"
 #include "mainwindow/Ryn_Init_Graph.h"
 #include "platform/gui/Control.h"
 #include "platform/os/Locale.h"
@@ -363,6 +364,47 @@ TEST_F(Tools_Menu_Test, A_Pending_Quit_Is_Never_Replaced) {
   EXPECT_EQ(Q.Execution_Code, Cmd_Quit);
   Press("Btn_Acqui_IQ_Execute");
   EXPECT_EQ(Q.Execution_Code, Cmd_Quit);
+}
+
+// ---- The menu closes at a choice ----------------------------------------------------------
+
+// A Tools choice closes its menu at once, also when it answers with a
+// message: once the message is answered the pointer is no longer over the
+// menu, and no leave of it would come to close it.
+TEST_F(Tools_Menu_Test, Every_Tool_Choice_Closes_The_Menu) {
+  constexpr int32_t Tools_Menu = 8;
+  Q.Flg_Menu.Btn_Name[Tools_Menu] = "Btn_Menu_Tools";
+  struct Case {
+    const char* Button;
+    bool Simul;
+    int32_t Channel;
+    bool Message;  // the choice answers with a message
+    const char* Panel_Left_Open;
+  };
+  const Case Cases[] = {
+      {"Btn_Mes_Sound_Speed", true, 1, true, nullptr},   // only with the instrument connected
+      {"Btn_Mes_Sound_Speed", false, 2, true, nullptr},  // only on channel 1
+      {"Btn_Mes_US_Field", false, 1, false, nullptr},    // its command opens the field measurement
+      {"Btn_Artefact_Search", false, 1, false, "Pnl_Artefact_Search"},
+      {"Btn_Acquire_IQ", false, 1, false, "Pnl_Acqui_IQ"},
+  };
+  for (const Case& c : Cases) {
+    SCOPED_TRACE(std::string(c.Button) + " on channel " + std::to_string(c.Channel));
+    Q.Simul = c.Simul;
+    Q.Current_Channel = c.Channel;
+    Q.Execution_Code = Cmd_None;
+    Asked.Questions.clear();
+    Panels::Enter_Menu(Tools_Menu);
+    ASSERT_TRUE(Find("Pnl_Tools")->Visible());
+    auto* b = Find<TNv_Button_V1>(c.Button);
+    b->SetStatus(Btn_On);
+    b->OnChange_State(b);
+    EXPECT_FALSE(Find("Pnl_Tools")->Visible());
+    EXPECT_EQ(Q.Flg_Menu.NoMenu, 0);
+    EXPECT_EQ(Find<TNv_Button_V1>("Btn_Menu_Tools")->Status(), Btn_Off);
+    EXPECT_EQ(Asked.Questions.size(), c.Message ? 1u : 0u);
+    if (c.Panel_Left_Open != nullptr) Find(c.Panel_Left_Open)->Hide();
+  }
 }
 
 // ---- Cursors menu: the modes whose cursors choose the measure restart -------------------

@@ -212,6 +212,13 @@ int Application::Screen_Height() const {
   return s ? s->geometry().height() : 0;
 }
 
+Rect Application::Work_Area() const {
+  QScreen* s = QGuiApplication::primaryScreen();
+  if (s == nullptr) return {};
+  const QRect a = s->availableGeometry();
+  return {a.left(), a.top(), a.left() + a.width(), a.top() + a.height()};
+}
+
 void Application::Handle_Exception() {
   std::string message;
   try {

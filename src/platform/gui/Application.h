@@ -9,6 +9,8 @@
 #include <functional>
 #include <string>
 
+#include "platform/gui/Types.h"
+
 namespace gui {
 
 // Done = true (the default) waits for the next message before the next idle
@@ -61,6 +63,9 @@ class Application {
 
   int Screen_Width() const;
   int Screen_Height() const;
+  // The part of the primary screen a window may take (the screen less the
+  // desktop's panels), in screen coordinates; empty without a screen.
+  Rect Work_Area() const;
   static constexpr int Pixels_Per_Inch = 96;
   static constexpr int Double_Click_Time_ms = 500;
 

@@ -20,8 +20,23 @@ class Form_Widget : public QWidget {
     if (owner) owner->Close();
   }
   void resizeEvent(QResizeEvent*) override {
+    // A window manager keeps a window to its smallest size; without one the
+    // window system can make it smaller, and the window asks for its smallest
+    // size again. A size given twice in a row is taken: a window manager that
+    // insists would otherwise get the same request for ever.
+    const QSize given = size();
+    const QSize least = given.expandedTo(minimumSize());
+    if (least != given && given != refused_) {
+      refused_ = given;
+      asked_ = least;
+      resize(least);
+      return;
+    }
+    if (given != asked_) refused_ = QSize();
     if (owner) owner->Report_Resize();
   }
+  QSize refused_;  // the last size below the smallest one asked away
+  QSize asked_;    // what was asked for instead
   void showEvent(QShowEvent*) override {
     if (owner && owner->OnShow) Application::Guard([this] { owner->OnShow(owner); });
   }
@@ -155,6 +170,14 @@ void Form::Set_Client_Size(int width, int height) {
   qt::Widget(this)->resize(std::max(width, 0), std::max(height, 0));
   Report_Resize();
 }
+
+void Form::Set_Min_Client_Size(int width, int height) {
+  qt::Widget(this)->setMinimumSize(std::max(width, 0), std::max(height, 0));
+  Report_Resize();
+}
+
+int Form::Min_Client_Width() const { return qt::Widget(this)->minimumWidth(); }
+int Form::Min_Client_Height() const { return qt::Widget(this)->minimumHeight(); }
 
 // OnResize follows every change of the client size, also while the window
 // is hidden (Qt reports those only when it is shown).

@@ -53,6 +53,11 @@ class Form : public Control {
   int Client_Width() const override;
   int Client_Height() const override;
   void Set_Client_Size(int width, int height);
+  // The smallest client area the window may take, by the user's hand or by
+  // code (0: no limit).
+  void Set_Min_Client_Size(int width, int height);
+  int Min_Client_Width() const;
+  int Min_Client_Height() const;
   // Frame metrics: side border and the distance from the window's top edge
   // to its client area (title bar and top border).
   int Border_Width() const;

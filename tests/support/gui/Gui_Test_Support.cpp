@@ -16,8 +16,9 @@
 
 namespace gui::test {
 
-void Ensure_Application() {
-  if (Application::Exists()) return;
+namespace {
+
+void Create_Application() {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   static int argc = 1;
   static char name[] = "quor_test";
@@ -25,6 +26,16 @@ void Ensure_Application() {
   static Application* app = new Application(argc, argv);  // lives as long as the program
   (void)app;
 }
+
+// The screen of a test that asks for none: a desktop's, which holds the main
+// window at its default size (the offscreen platform's own is 800 x 600,
+// into which the program would fit its window).
+constexpr int Default_Screen_Width = 1600;
+constexpr int Default_Screen_Height = 1000;
+
+}  // namespace
+
+void Ensure_Application() { Ensure_Application_With_Screen(Default_Screen_Width, Default_Screen_Height); }
 
 void Ensure_Application_With_Screen(int Width, int Height) {
   if (Application::Exists()) return;
@@ -38,13 +49,13 @@ void Ensure_Application_With_Screen(int Width, int Height) {
     std::ofstream(config) << R"({"screens": [{"name": "screen-1", "x": 0, "y": 0, "width": )" << Width
                           << R"(, "height": )" << Height << R"(, "dpi": 96, "dpr": 1}]})";
     setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + config.string()).c_str(), 1);
-    Ensure_Application();
+    Create_Application();
     // Read as the application started.
     std::error_code ignored;
     std::filesystem::remove(config, ignored);
     return;
   }
-  Ensure_Application();
+  Create_Application();
 }
 
 bool Pump_Until_Impl(const std::function<bool()>& done, int timeout_ms) {

@@ -18,12 +18,13 @@ class Control;
 
 namespace gui::test {
 
-// Creates the gui::Application once (offscreen), for the whole test program.
+// Creates the gui::Application once (offscreen), for the whole test program,
+// on a screen of 1600 x 1000 that holds the main window at its default size.
 void Ensure_Application();
 
-// The same, on an offscreen screen of at least Width x Height when the
-// application does not exist yet (a test that needs a large window runs
-// first in its process under CTest); the screen the application has otherwise.
+// The same, on an offscreen screen of Width x Height when the application
+// does not exist yet (a test that needs another screen runs first in its
+// process under CTest); the screen the application has otherwise.
 void Ensure_Application_With_Screen(int Width, int Height);
 
 // A first base of fixtures whose members are controls: the application
