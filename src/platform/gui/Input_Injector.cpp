@@ -10,6 +10,8 @@
 #include <deque>
 
 #include "platform/gui/App_Internal.h"
+#include "platform/gui/Application.h"
+#include "platform/gui/Form.h"
 #include "platform/gui/Pointer.h"
 #include "platform/gui/Qt_Bridge.h"
 #include "platform/os/Locale.h"
@@ -44,11 +46,17 @@ struct Action {
   Point at{};  // a button event acts where the pointer was when it was made
 };
 
+// The window of the innermost form running its modal loop, or nil.
+QWindow* Modal_Window() {
+  if (!Application::Exists() || Application::Instance().Modal_Forms().empty()) return nullptr;
+  return qt::Widget(Application::Instance().Modal_Forms().back())->windowHandle();
+}
+
 QWindow* Window_At(Point p) {
   // An open drop-down list, then a modal window, take the input meant for
   // the windows below them; then the active window, then any under the point.
   if (QWidget* popup = QApplication::activePopupWidget(); popup && popup->windowHandle()) return popup->windowHandle();
-  if (QWindow* modal = QGuiApplication::modalWindow()) return modal;
+  if (QWindow* modal = Modal_Window()) return modal;
   if (QWindow* active = QGuiApplication::focusWindow(); active && active->geometry().contains(QPoint(p.X, p.Y)))
     return active;
   const auto windows = QGuiApplication::topLevelWindows();
@@ -112,7 +120,7 @@ class Real_Injector : public Input_Injector, public QObject {
 
   static void Deliver_Key(std::uint16_t vk) {
     QWindow* w = QGuiApplication::focusWindow();
-    if (!w) w = QGuiApplication::modalWindow();
+    if (!w) w = Modal_Window();
     if (!w) return;
     Qt::KeyboardModifiers mods = Qt::NoModifier;
     QString text;
