@@ -147,7 +147,7 @@ int32_t Run_Message_Panel(const TMessage_Panel& p, bool tour_step_exit, const st
     Pump_Messages();
     // A pending quit (or a caller that wants a message without buttons)
     // leaves the panel up; so does an ending program.
-    if (Q.Execution_Code == Cmd_Quit || app.Terminated()) return 0;
+    if (Q.Execution_Code.Quit_Posted() || app.Terminated()) return 0;
     if (tour_step_exit && Q.Current_Demo_Mode != 0 && Q.Selected_Demo % 10 > 0) {
       gui::Pointer::Clear_Clip();
       return 0;

@@ -32,6 +32,12 @@ class TMain_Scr : public gui::Form {
   // sets Main_Border and Client_Top and posts Cmd_Restart.
   void FormResize(gui::Control* Sender);
   void FormClose(gui::Control* Sender);
+  // The window system's close request while the main loop runs: the quit as
+  // Exit posts it (FormClose), every window run modally over this one given
+  // up, and the window kept until the main loop has ended the program,
+  // asking first when recorded profiles would be lost. Outside the main loop
+  // the window closes and the program ends at once.
+  void FormCloseQuery(gui::Control* Sender, bool& Can_Close);
   void FormKeyPress(gui::Control* Sender, char32_t& Key);
 
   // ---- Small handlers of the window

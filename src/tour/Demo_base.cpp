@@ -162,7 +162,10 @@ void Wait_Next_Message(int64_t Left_us) {
   if (ms > 0) gui::Application::Instance().Wait_Message(static_cast<int>(ms));
 }
 
-bool Program_Ending() { return gui::Application::Exists() && gui::Application::Instance().Terminated(); }
+// The program closes: the panels stop waiting for their answer or time-out.
+bool Program_Ending() {
+  return Q.Execution_Code.Quit_Posted() || (gui::Application::Exists() && gui::Application::Instance().Terminated());
+}
 
 const TDemo_Chapter* Chapter_Of(int32_t Chapter) {
   for (const TDemo_Chapter& c : Chapters())
