@@ -473,6 +473,9 @@ bool Read_Demo_Data_File(const std::string& Name) {
 }
 
 bool Load_Demo_File(const std::string& Name, TMissing_Message Message) {
+  // A recording that cannot be read ends the program: the messages that say
+  // so wait for the user, even in the middle of a step.
+  const Info::TAnswer_Awaited Awaited;
   if (Read_Demo_Data_File(Name)) {
     if (!Is_Quit_Command(Q.Execution_Code)) Q.Execution_Code = Cmd_Restart;
     return true;
