@@ -6,8 +6,9 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
-#include <utility>
 #include <span>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "datafiles/Disk_Read.h"
@@ -234,6 +235,23 @@ void Restore_Slots() { CompPro = CompPro_Saved; }
 
 void Set_Legende(TCompPro& Slot, const std::string& Text) { String_To_Short_String(Text, Slot.Legende); }
 
+namespace {
+
+// A mean curve's legend: the file's name, and the channel when the file
+// holds several, so that two channels of one recording are told apart; the
+// name is cut so that the channel fits the legend.
+std::string Legend_Of(const std::string& File, int32_t Channel) {
+  if (Disk::Nb_Channels_On_File <= 1) return File;
+  const std::string Suffix = " CH" + std::to_string(Channel);
+  constexpr size_t Legend_Bytes = sizeof(TCompPro::Legende) - 1;  // after the length byte
+  std::array<uint8_t, Legend_Bytes> Name{};
+  const int n = static_cast<int>(Name.size() - Suffix.size());
+  Uti::String_To_ByteArray(File, Name.data(), n);
+  return Uti::ByteArray_To_String(Name.data(), n, 0, n) + Suffix;
+}
+
+}  // namespace
+
 // ---- The curve ----------------------------------------------------------------------------
 
 int32_t Compute_Curve(TCompPro& s, int32_t Sub_Block) {
@@ -390,6 +408,7 @@ int32_t Add_Curve() {
     Free(k);
     return Curve_Unreadable;
   }
+  Disk::Tell_Repaired_Settings();
 
   int32_t n = 1;
   Set_Legende(s, Q.Last_Used_FileName);
@@ -417,6 +436,7 @@ int32_t Add_Curve() {
     s.To_Block = Int_Value_Of("Btn_CompPro_To_Block");
     s.No_Channel = Channel_Of_Text(Channel_Text());
     Q.Current_Channel = s.No_Channel;
+    Set_Legende(s, Legend_Of(Q.Last_Used_FileName, s.No_Channel));
     s.From_Gate = 1;
     s.From_Profile = Int_Value_Of("Btn_CompPro_From_Profile");
     s.To_Profile = Int_Value_Of("Btn_CompPro_To_Profile");

@@ -8,6 +8,7 @@
 #include "datafiles/Disk_Text.h"
 #include "engine/Bit_Words.h"
 #include "engine/Compute.h"
+#include "engine/Flow_2D3D_Services.h"
 #include "engine/Info.h"
 #include "engine/Main_Window_Services.h"
 #include "engine/Parameter.h"
@@ -98,7 +99,8 @@ void Mpx_Update_Current_Channel() {
   run_applic_uti::Mpx_Quor_Update(3);
 }
 
-void Multiplexer_Depths() {
+// The depths of the current channel's gates as its settings give them.
+void Channel_Depths() {
   run_applic_uti::Mpx_Quor_Update(3);
   Parameter::Compute_Para();
   const int32_t n = std::clamp<int32_t>(Q.Nb_Gates, 0, static_cast<int32_t>(Q.Depths.size()));
@@ -162,12 +164,18 @@ void Record_A_Profile(os::Buffered_Writer* Binary) {
 
 }  // namespace
 
-void Record_Gate_Depths_On_Binary_File(os::Buffered_Writer& F) {
+void Record_Gate_Depths_On_Binary_File(os::Buffered_Writer& F, bool From_Settings) {
   const bool Mpx = Bit_Words::Mpx_On(Q.Mpx_Mode);
   const uint8_t* Source = Q.Block_Info[1].Start_Address;
   Q.Current_Channel = Uti::Get_Mpx_No_Channel_In_Profile(Source);
   const int32_t First = Q.Current_Channel;
-  if (Mpx) Multiplexer_Depths();
+  const auto Depths = [From_Settings] {
+    if (From_Settings) Parameter::Read_Para_Fct(Q.Channels_Para_Fct, Q.Current_Channel);
+    Channel_Depths();
+    // 2D/3D gates lie where the reconstruction's set-up puts them.
+    if (From_Settings && Bit_Words::Mpx_ZUZ_MD(Q.Mpx_Mode)) Flow_2D3D_Services().Init_ZUZ_MD_Mode();
+  };
+  if (Mpx || From_Settings) Depths();
   // At most one block per channel, whatever the use mask holds.
   for (int32_t k = 0; k < Nb_Channels; ++k) {
     const std::vector<uint8_t> Block = Gate_Depth_Block(Source);
@@ -176,7 +184,7 @@ void Record_Gate_Depths_On_Binary_File(os::Buffered_Writer& F) {
     Q.Current_Channel = Uti::Get_Next_Mpx_Channel(Q.Current_Channel);
     if (Q.Current_Channel == First) break;
     if (Uti::Point_To_Channel(1, Q.Current_Channel) == 0) Source = Q.Ptr_Mem_Pro;
-    Multiplexer_Depths();
+    Depths();
   }
   Q.Current_Channel = First;
   Uti::Point_To_Channel(1, First);
@@ -413,7 +421,7 @@ int32_t Record_Measure(bool Include_Marked, TWrite_Failure* Failure) {
     Q.Current_Channel = Kept_Channel;
     if (Mpx && Q.Current_Channel >= 1 && Q.Current_Channel <= Nb_Channels) {
       Parameter::Read_Para_Fct(Q.Channels_Para_Fct, Q.Current_Channel);
-      Multiplexer_Depths();
+      Channel_Depths();
     }
     Hide_Wait_Panel();
     return -1;

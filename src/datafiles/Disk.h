@@ -104,8 +104,11 @@ int32_t Record_Measure(bool Include_Marked = false, TWrite_Failure* Failure = nu
 int32_t Record_Measure_Service();
 
 // The gate-depth blocks of the recording in memory (block 1's first record
-// and, with the multiplexer, the next used channels cyclically).
-void Record_Gate_Depths_On_Binary_File(os::Buffered_Writer& F);
+// and, with the multiplexer, the next used channels cyclically). The depths
+// are each channel's as its settings in Q.Channels_Para_Fct give them with
+// the multiplexer or when From_Settings (a recording converted from another
+// set-up); else those of the live set-up.
+void Record_Gate_Depths_On_Binary_File(os::Buffered_Writer& F, bool From_Settings = false);
 
 // The blocks of the profile memory (up to the first nil start).
 int32_t Blocks_In_Memory();

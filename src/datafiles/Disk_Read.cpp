@@ -563,10 +563,10 @@ int32_t Channel_Of_Slot(int32_t v) { return v >= 1 && v <= Nb_Channels ? v : 1; 
 
 void Take_Over_Header(TLoaded& D) {
   Ryn_File_Header = D.H;
-  std::vector<std::string> Repaired;
+  std::array<std::vector<std::string>, Nb_Channels> Repaired;
   for (int32_t c = 1; c <= Nb_Channels; ++c)
     Parameter::Guard_Para_Vector(std::span<int32_t>(Ryn_File_Header.Channels_Para_Fct + Slots * (c - 1), Slots),
-                                 "Read_Measure", c, Repaired);
+                                 "Read_Measure", c, Repaired[c - 1]);
   std::memcpy(Q.Channels_Para_Fct.data(), Ryn_File_Header.Channels_Para_Fct, sizeof Ryn_File_Header.Channels_Para_Fct);
   std::memcpy(Q.Channels_Tgc.data(), Ryn_File_Header.Channels_Tgc, sizeof Ryn_File_Header.Channels_Tgc);
   // 510 bytes of text: the CR LF after them stays out of the memo.
@@ -579,6 +579,17 @@ void Take_Over_Header(TLoaded& D) {
   Q.Trigger_Wait_ms = Parameter::Read_Para_Trigger_Wait_ms(1);
   Q.Nb_Profiles_Max_In_Block = Parameter::Read_Para_Nb_Profiles_Max_In_Block(1);
   Q.Current_Channel = Channel_Of_Slot(Parameter::Read_Para_Current_Channel(1));
+  // The user hears of the channels the file recorded; a vector left unused
+  // (zeros in many files) is repaired without a word.
+  Repaired_Settings.clear();
+  for (int32_t c = 1; c <= Nb_Channels; ++c) {
+    const bool Recorded =
+        Bit_Words::Mpx_On(Q.Mpx_Mode) ? Bit_Words::Mpx_Channel_Used(Q.Mpx_Mode, c) : c == Q.Current_Channel;
+    if (!Recorded) continue;
+    for (const std::string& n : Repaired[c - 1])
+      if (std::find(Repaired_Settings.begin(), Repaired_Settings.end(), n) == Repaired_Settings.end())
+        Repaired_Settings.push_back(n);
+  }
   Q.MD_Execution_Mode = -1;
   const int32_t Freq_AD_Info = Ryn_File_Header.Channels_Para_Fct[29];
   if ((Freq_AD_Info & 0xFF) == 3) Q.Ryn_Model = Model_RynE;
@@ -605,7 +616,6 @@ void Replay_Values() {
     default: break;
   }
   if (Q.Freq_AD > 0) Q.Periode_AD_ns = 1000000.0 / Q.Freq_AD;
-  Q.Display_Info_Byte &= ~4;
 }
 
 uint8_t Get_Channel(const uint8_t* Record) { return Uti::Get_Mpx_No_Channel_In_Profile(Record); }
@@ -615,7 +625,16 @@ int32_t Read_Current(os::Buffered_Reader& F, int32_t Mode, int32_t Result, const
 
 }  // namespace
 
+std::vector<std::string> Repaired_Settings;
+
+void Tell_Repaired_Settings() {
+  if (Q.Batch_Process_In_Progress) return;
+  Parameter::Tell_Repaired("the file " + Q.Last_Used_FileName, Repaired_Settings);
+  Repaired_Settings.clear();
+}
+
 int32_t Read_Measure(int32_t Mode) {
+  Repaired_Settings.clear();
   const std::string Name = Uti::Make_Path_And_File_Name(Q.Last_Used_Directory, Q.Last_Used_FileName) + ".bdd";
   os::Buffered_Reader F;
   try {

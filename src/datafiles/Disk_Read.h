@@ -51,6 +51,13 @@ extern std::array<int32_t, Nb_Channels> Recording_Aliasing_Ctrl_1;
 // Records are checked as they are walked: a damaged one ends the recording there, with a message, and the
 // records before it are kept.
 int32_t Read_Measure(int32_t Mode);
+// The settings of the last file read that were out of range and repaired
+// (names, once each; the error log has the values).
+extern std::vector<std::string> Repaired_Settings;
+// Tells the user once of the repaired settings of the file just taken (a
+// replay, its settings, a comparison's source); previews and batches stay
+// silent.
+void Tell_Repaired_Settings();
 
 }  // namespace Disk
 

@@ -131,6 +131,19 @@ int32_t Apply_Channel(const TOld_Channel& C, bool Mpx, int32_t Mode) {
 
 int32_t Probe_Index(int32_t v, int32_t Default) { return v >= 0 && v <= 13 ? v + 2 : Default; }
 
+// Vector c of the converted set-up: the mapped globals, with the values
+// derived from them (TGC cells and latch rate, the gain the channel's own
+// converted TGC gives) derived as a replay of the file derives them, its
+// gate layout kept; never the live set-up's.
+void Write_Channel(int32_t c) {
+  std::memcpy(Q.Tgc_Values.data(), Q.Channels_Tgc.data() + static_cast<size_t>(c - 1) * Q.Tgc_Values.size(),
+              Q.Tgc_Values.size());
+  Q.Cine_Mode = true;
+  Parameter::Compute_Para();
+  Q.Cine_Mode = false;
+  Parameter::Write_Para_Fct(Q.Channels_Para_Fct, c);
+}
+
 // The old header onto the current globals and Disk::Ryn_File_Header: 0, -22, -20.
 int32_t RynB_To_RynC_Current_Version(const TOld_Header& H, int32_t Mode) {
   const std::vector<int32_t>& O = H.Slots;
@@ -140,9 +153,18 @@ int32_t RynB_To_RynC_Current_Version(const TOld_Header& H, int32_t Mode) {
   N.Pld_Signature.Pld_Other[11 - 9] |= 1;  // a RynD recording for the reader's model test
 
   Parameter::Read_Default_Parameters_Fct();
-  for (int32_t c = 1; c <= Nb_Channels; ++c) Parameter::Write_Para_Fct(Q.Channels_Para_Fct, c);
+  // The older model the file becomes and its sampling clock, whatever is
+  // connected, for every channel.
+  Q.Ryn_Model = Model_RynD;
   Q.Freq_AD_Info = Mode == -1 ? 0x280C0600 : 0x280C0400;
   Q.Freq_AD = Mode == -1 ? 6000 : 4000;
+  // Each old TGC byte twice: 1024 bytes a channel become 2048.
+  for (int32_t c = 0; c < Nb_Channels; ++c)
+    for (int32_t i = 0; i < 1024; ++i) {
+      Q.Channels_Tgc[c * 2048 + 2 * i] = H.Tgc[c * 1024 + i];
+      Q.Channels_Tgc[c * 2048 + 2 * i + 1] = H.Tgc[c * 1024 + i];
+    }
+  for (int32_t c = 1; c <= Nb_Channels; ++c) Write_Channel(c);
   Q.Assisted_Mode = false;
   Q.Resolution_Auto = false;
   Q.Nb_Gates_Auto = false;
@@ -197,7 +219,7 @@ int32_t RynB_To_RynC_Current_Version(const TOld_Header& H, int32_t Mode) {
       const int32_t r = Apply_Channel(C, true, Mode);
       if (r == Err_RynB_Mode) return r;
       if (r != 0) Result = r;
-      Parameter::Write_Para_Fct(Q.Channels_Para_Fct, c);
+      Write_Channel(c);
     }
   } else {
     const int32_t Freq = O[2] >= 1 && O[2] <= 5 ? O[69 + O[2]] : Q.Freq_Emi;
@@ -207,13 +229,13 @@ int32_t RynB_To_RynC_Current_Version(const TOld_Header& H, int32_t Mode) {
     if (r == Err_RynB_Mode) return r;
     Result = r;
     Q.Current_Channel = 1;
-    Parameter::Write_Para_Fct(Q.Channels_Para_Fct, 1);
+    Write_Channel(1);
   }
 
   if (O[139] == 1 || O[139] == 2) {
     const bool Three = O[139] == 2;
     Parameter::Read_Para_Fct(Q.Channels_Para_Fct, 1);
-    Parameter::Write_Para_Fct(Q.Channels_Para_Fct, 10);
+    Write_Channel(10);
     Q.Current_Channel = 10;
     int32_t Bits;
     if (!Three) {
@@ -251,19 +273,12 @@ int32_t RynB_To_RynC_Current_Version(const TOld_Header& H, int32_t Mode) {
     Q.Tgc_Mode = 0;
     Q.QUOR_Fct_Mode &= ~1;
     Q.MD_Execution_Mode = -1;
-    Parameter::Write_Para_Fct(Q.Channels_Para_Fct, 10);
+    Write_Channel(10);
     for (int32_t c = 1; c <= 9; ++c) {
       Parameter::Write_Para_Mpx_Mode(c);
       Parameter::Write_Para_Current_Channel(c);
     }
   }
-
-  // Each old TGC byte twice: 1024 bytes a channel become 2048.
-  for (int32_t c = 0; c < Nb_Channels; ++c)
-    for (int32_t i = 0; i < 1024; ++i) {
-      Q.Channels_Tgc[c * 2048 + 2 * i] = H.Tgc[c * 1024 + i];
-      Q.Channels_Tgc[c * 2048 + 2 * i + 1] = H.Tgc[c * 1024 + i];
-    }
 
   const std::string Id = Disk::Identifier(Disk::Type_Measure);
   std::memcpy(N.Identificateur, Id.data(), Disk::Identifier_Bytes);
@@ -480,14 +495,15 @@ int32_t Create_RynB_Tmp_Translate_File(int32_t Mode, int32_t Version, os::Buffer
     os::Buffered_Writer Out;
     Out.Rewrite_Atomic(Converted);
     Out.Write(&Disk::Ryn_File_Header, Disk::Header_Bytes);
-    if (!Records.empty()) Disk::Record_Gate_Depths_On_Binary_File(Out);
+    if (!Records.empty()) Disk::Record_Gate_Depths_On_Binary_File(Out, true);
     Out.Write(Records.data(), static_cast<int64_t>(Records.size()));
     Out.Close();
   } catch (const EIn_Out_Error& e) {
     Info::Err_Log(0, std::string("Create_RynB_Tmp_Translate_File: ") + e.what());
-    // The file kept beside the source is the user's: its failure is told
-    // (a preview's scratch copy and the batch update only log it).
-    if (!Scratch && !Q.Batch_Process_In_Progress) Disk::Show_Write_Failure({e.Reason(), {}});
+    // The user asked to open a file: what failed is its conversion (a
+    // preview's scratch copy and the batch update only log it).
+    if (!Scratch && !Q.Batch_Process_In_Progress)
+      Info::Show_Info("ERROR", "The file could not be converted", e.Reason(), "", "Continue");
     return Err_RynB_Create;
   }
   return Result;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <string>
 #include <vector>
 
 #include "datafiles/Compare_Files.h"
@@ -172,12 +173,13 @@ void Comparison_Selection() {
     Set_Value_Button("Btn_CompPro_FRom_Block", 1, Q.Nb_Blocks_On_File);
     Set_Value_Button("Btn_CompPro_To_Block", Q.Nb_Blocks_On_File, Q.Nb_Blocks_On_File);
     if (auto* b = Named<TNv_Value_Button_V1>("Btn_CompPro_From_Profile")) b->SetBtn_Value(1);
-    auto* Channels = Named<gui::Combo_Box>("Combo_CompPro_Channel");
-    auto* Cine = Named<gui::Combo_Box>("Combo_Cine_Channel");
-    if (Channels != nullptr) {
+    // The channels the file just read holds, in order: a replay panel's
+    // list names the last replay's channels, or all ten.
+    if (auto* Channels = Named<gui::Combo_Box>("Combo_CompPro_Channel")) {
+      std::vector<int32_t> On_File = Disk::Cine_Channels;
+      std::sort(On_File.begin(), On_File.end());
       Channels->Clear();
-      if (Cine != nullptr)
-        for (int i = 0; i < Cine->Count(); ++i) Channels->Add_Item(Cine->Item(i));
+      for (int32_t c : On_File) Channels->Add_Item(std::to_string(c));
       Channels->Set_Item_Index(Channels->Count() > 0 ? 0 : -1);
     }
     // The channel's profile count and data kinds come with the comparison's

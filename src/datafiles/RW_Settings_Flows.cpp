@@ -146,7 +146,10 @@ bool Read_Path(bool Keep_Panel) {
     return true;
   }
   switch (const int32_t r = Read_Measure(0)) {
-    case 0: Start_Replay(); break;
+    case 0:
+      Disk::Tell_Repaired_Settings();
+      Start_Replay();
+      break;
     case Err_RynB_Too_Old: Too_Old(); break;
     case Err_File_Channel_Zero:
       Info::Show_Info("ERROR", "The profiles contain unknown information", "", "", "Continue");
@@ -174,6 +177,7 @@ bool Read_Path(bool Keep_Panel) {
 // was taken (2).
 int32_t Read_Settings_Only() {
   const int32_t r = Read_Measure(-1);
+  if (r == 0 || r == Err_RynB_Gate_Spacing) Disk::Tell_Repaired_Settings();
   if (r == 0) {
     Reallocate_Profile_Memory();
   } else if (r == Err_RynB_Gate_Spacing) {

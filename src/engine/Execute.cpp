@@ -395,6 +395,8 @@ TOutcome Leave_ZUZ_MD() {
     Q.Filter_Selected = 0;
   }
   Q.Mpx_Mode = static_cast<int32_t>(static_cast<uint32_t>(Q.Mpx_Mode) & ~0xEu);
+  // The cursors sat on the 2D/3D curves: they go with the mode.
+  W().Remove_All_Cursors();
   Ryn_Init::Instal_Options();
   Q.QUOR_Fct_Mode = Set_Bit(Q.QUOR_Fct_Mode, Fct_Pulse_Echo_Bit);
   return Next(Cmd_Restart);
@@ -443,6 +445,8 @@ TOutcome Enter_ZUZ_MD(bool Three_D) {
     Q.QUOR_Fct_Mode = Clear_Bit(Q.QUOR_Fct_Mode, Fct_Pulse_Echo_Bit);
     Q.Measured_Data = Three_D ? Meas_ZUZ_3D_Frequency : Meas_ZUZ_2D_Frequency;
     Q.MD_Execution_Mode = -1;
+    // The cursors sat on the curves of the mode left.
+    W().Remove_All_Cursors();
   } else {
     // The mode does not change: a 2D/3D already on keeps channel 10.
     Load_Channel(already_on ? ZUZ_MD_Channel : Channel_Before_ZUZ_MD());
@@ -461,8 +465,9 @@ TOutcome MD_Simulation() {
   }
   Flow_2D3D_Services().Show_MD_Simul_Window();
   const bool one_d = Test_Bit(Q.Mpx_Mode, Mpx_Simul_1D_Bit) && Test_Bit(Q.Mpx_Mode, Mpx_Simul_Window_Bit);
-  const int32_t answer = Info::Show_Info("Keep the simulation parameters", one_d ? "" : "and enter in ZUZ MD mode?",
-                                         "", "No", "Yes");
+  // The question is the panel's text; the simulation window's name is its title.
+  const int32_t answer = Info::Show_Info("ZUZ simulation", "Keep the simulation parameters",
+                                         one_d ? "" : "and enter in ZUZ MD mode?", "No", "Yes");
   if (answer != 1) {
     Parameter::Recall_Saved_Ryn_State();
   } else {

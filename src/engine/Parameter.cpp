@@ -19,6 +19,7 @@
 #include "engine/Mode_Traits.h"
 #include "engine/Quor_Const.h"
 #include "engine/Quor_Data.h"
+#include "engine/Release.h"
 #include "engine/Result_Block.h"
 #include "engine/Uti.h"
 
@@ -204,9 +205,11 @@ bool Dealiasing_Mode(int32_t md) { return Mode_Traits::Traits_Of(md).Dealiasing;
 // longer than the first so that the ranges computed from the difference stay
 // finite.
 int32_t Dealiazed_Difference_us() {
-  int32_t diff = Q.Prf_Periode_us_Dealiazed - Q.Prf_Periode_us;
-  if (diff >= 1) return diff;
+  const int64_t diff = int64_t{Q.Prf_Periode_us_Dealiazed} - Q.Prf_Periode_us;
+  if (diff >= 1) return To_Int32(diff);
   Info::Err_Log(Err_Para_Unusable_Value, "In Compute_Para: dual period equal to the period, lengthened by 1 us");
+  // A period at the top of the range cannot be lengthened: it is shortened.
+  if (Q.Prf_Periode_us == INT32_MAX) --Q.Prf_Periode_us;
   Q.Prf_Periode_us_Dealiazed = Q.Prf_Periode_us + 1;
   return 1;
 }
@@ -266,6 +269,8 @@ TLayout Assisted_Layout(double c, double R, double Td, double Tc, double T0, dou
     // Each raise must deepen the target, also when the coupling time (which
     // the depth period does not contain) would eat the rise.
     int32_t raised = To_Int32(Uti::Round<int64_t>(c * (Q.Prf_Depth_us - Td - Tc - R / 1000) / 2000) + 1);
+    // A depth that cannot be named deeper has no layout.
+    if (Q.User_Depth == INT32_MAX) return TLayout::No_Fit;
     Q.User_Depth = std::max(raised, Q.User_Depth + 1);
     return TLayout::Raise_Depth;
   }
@@ -655,8 +660,8 @@ void Read_Default_Parameters_Fct() {
   Q.Mpx_Nb_Profiles = 100;
   Q.Pre_Recorded_Nb_Profiles = 0;
   // 2D/3D.
-  Q.Tr_Data_Emi_Indice = 4;
-  Q.Tr_Data_Rec_Indice = 7;
+  Q.Tr_Data_Emi_Indice = Release().Default_Tr_Data_Emi_Indice;
+  Q.Tr_Data_Rec_Indice = Release().Default_Tr_Data_Rec_Indice;
   Q.MD_Dist_EmiRec = 200;
   Q.MD_Doppler_Angle = 70;
   Q.MD_Vx_Scale = 2000;
@@ -1131,6 +1136,19 @@ bool Guard_Para_Vector(std::span<int32_t> v, const std::string& Where, int32_t C
   return any;
 }
 
+void Tell_Repaired(const std::string& What, const std::vector<std::string>& Repaired) {
+  if (Repaired.empty()) return;
+  std::string names;
+  for (const std::string& r : Repaired) {
+    if (names.size() + r.size() > 60) {
+      names += ", ...";
+      break;
+    }
+    names += (names.empty() ? "" : ", ") + r;
+  }
+  Info::Show_Info("WARNING", "Values out of range repaired in " + What, names, "", "Continue");
+}
+
 void Read_Para_Fct(std::span<const int32_t> table, int32_t n) {
   const int64_t start = Vector_Start(table.size(), n, "Read_Para_Fct");
   if (start < 0) return;
@@ -1392,16 +1410,7 @@ void Guard_Setting(TPara_Setting& s, int32_t n) {
     value = w.Safe;
     repaired.emplace_back(w.Name);
   }
-  if (repaired.empty()) return;
-  std::string names;
-  for (const std::string& r : repaired) {
-    if (names.size() + r.size() > 60) {
-      names += ", ...";
-      break;
-    }
-    names += (names.empty() ? "" : ", ") + r;
-  }
-  Info::Show_Info("WARNING", "Values out of range repaired in setting " + std::to_string(n), names, "", "Continue");
+  Tell_Repaired("setting " + std::to_string(n), repaired);
 }
 
 bool Setting_Ok(int32_t n, const char* routine) {

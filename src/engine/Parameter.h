@@ -72,6 +72,10 @@ bool In_Range(const TSlot_Range& Range, int32_t Value);
 // repaired slots to Repaired (once each). True when anything was repaired.
 bool Guard_Para_Vector(std::span<int32_t> v, const std::string& Where, int32_t Channel,
                        std::vector<std::string>& Repaired);
+// Tells the user once which values of What ("setting 3", "the file") were
+// repaired: "Values out of range repaired in " + What, and their names.
+// Nothing when none was.
+void Tell_Repaired(const std::string& What, const std::vector<std::string>& Repaired);
 
 // Packs the parameter globals into vector n (1..10) of a table of vectors;
 // unpacks vector n into the globals (the instrument-wide slots 33-35, 47, 52,

@@ -47,6 +47,10 @@ struct TRelease {
   // Whether the 2D/3D simulation window, once shown, sets the de-aliasing
   // display word to show the second curve of the triple only.
   bool Simul_Sets_Aliasing_Ctrl_2 = true;
+  // The 2D/3D probe pair of the factory parameters, as entries of the
+  // release's probe table: a 2 MHz emitter with 2 MHz receivers.
+  int32_t Default_Tr_Data_Emi_Indice = 4;
+  int32_t Default_Tr_Data_Rec_Indice = 7;
 
   // The version number of Version_Txt (6073).
   int32_t Version() const;

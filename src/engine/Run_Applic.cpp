@@ -115,10 +115,15 @@ int32_t Replay_Profile() {
   Filters::Apply_Filter();
   const double stamp = Uti::Read_Time_Stamp(Q.Ptr_Mem_Pro);
   if (Q.Current_Demo_Mode != 0) {
-    Q.TBP_Mean = stamp - Q.Old_Time_Stamp;
+    // A replay that went back (to its start, or stepped back) measured no
+    // time between profiles there.
+    const double interval = stamp - Q.Old_Time_Stamp;
     Q.Old_Time_Stamp = stamp;
-    if (Q.TBP_Mean > Q.TBP_Max && Q.No_Profile < Q.Block_Info[1].Nb_Profiles) Q.TBP_Max = Q.TBP_Mean;
-    if (Q.TBP_Mean < Q.TBP_Min && Q.No_Profile > 1) Q.TBP_Min = Q.TBP_Mean;
+    if (interval >= 0.0) {
+      Q.TBP_Mean = interval;
+      if (Q.TBP_Mean > Q.TBP_Max && Q.No_Profile < Q.Block_Info[1].Nb_Profiles) Q.TBP_Max = Q.TBP_Mean;
+      if (Q.TBP_Mean < Q.TBP_Min && Q.No_Profile > 1) Q.TBP_Min = Q.TBP_Mean;
+    }
   } else {
     Q.TBP_Mean = stamp;
   }

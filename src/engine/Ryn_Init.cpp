@@ -775,6 +775,12 @@ void Store_State_In_Cfg() {
 
 }  // namespace
 
+void Store_Cfg_File() {
+  // A file that was never created is not created here.
+  const std::string path = Cfg_File_Path();
+  if (os::File_Exists(path)) Write_Cfg_File(path, Q.Quor_Cfg);
+}
+
 int32_t End_And_Close(int32_t /*Mode*/) {
   Release_Buffers_And_Timers();
   if (Q.Current_Demo_Mode != 0 || Q.Cine_Mode) return 0;
@@ -783,9 +789,7 @@ int32_t End_And_Close(int32_t /*Mode*/) {
   // storing them would replace the user's settings with them.
   if (Q.Main_Initialize) return 0;
   Store_State_In_Cfg();
-  // A file that was never created is not created here.
-  const std::string path = Cfg_File_Path();
-  if (os::File_Exists(path)) Write_Cfg_File(path, Q.Quor_Cfg);
+  Store_Cfg_File();
   return 0;
 }
 

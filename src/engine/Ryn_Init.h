@@ -126,6 +126,11 @@ void Set_Simulation();
 // The link's USB exceptions go to the caller.
 int32_t Fixe_Simul_And_Ini_USB();
 
+// Rewrites the configuration file from Q.Quor_Cfg as it stands, when the
+// file exists (one that was never created is not created here). Raises
+// EIn_Out_Error when the write fails; the file is then untouched.
+void Store_Cfg_File();
+
 // Shutdown: releases the profile memory, the trace buffers and the
 // stopwatches; outside the tour and replay stops and closes the instrument
 // (a USB fault there is logged and passed over, so the program always ends)

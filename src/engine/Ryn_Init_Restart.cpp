@@ -110,6 +110,7 @@ void Show_Channel_Labels() {
     W().Set_Caption("Lbl_Channel", RynE() ? "2D/3D" : "ZUZ 2D/3D");
     return;
   }
+  W().Set_Caption("Lbl_Channel", "CH: ");
   if (Uti::Mpx_Simultaneous()) {
     for (int32_t k = 1; k <= 4; ++k) {
       if (!Bit_Words::Mpx_Channel_Used(Q.Mpx_Mode, k)) continue;
@@ -123,7 +124,6 @@ void Show_Channel_Labels() {
   W().Set_Caption("Lbl_Channel_1", std::to_string(Q.Current_Channel));
   W().Set_Font_Color("Lbl_Channel_1", Channel_Color(Q.Current_Channel));
   W().Set_Visible("Lbl_Channel_1", true);
-  W().Set_Caption("Lbl_Channel", "CH: ");
 }
 
 // The recorder bar of an acquisition: laid out under its Pause button, in

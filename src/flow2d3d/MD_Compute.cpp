@@ -3,7 +3,9 @@
 #include "flow2d3d/MD_Compute.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <string>
 
 #include "engine/Flow_2D3D_Services.h"
 #include "engine/Info.h"
@@ -118,8 +120,24 @@ void Fill_Probe_Lists() {
 
 namespace {
 
+bool In(double v, double Low, double High) { return std::isfinite(v) && v >= Low && v <= High; }
+
+// The bounds are those the catalogue panel lets a user type (a frequency
+// in whole kHz, diameters of at least 1 mm): anything a user could have
+// saved is sound; zeros, garbage and numbers that are not numbers are not.
+bool Sound_Probe(const TTR_Data& e) {
+  if (e.NV_Probe == Probe_Free) return true;
+  if (e.NV_Probe != Probe_User && e.NV_Probe != Probe_Built_In) return false;
+  if (e.Ref.Length < 1 || e.Ref.Length > 16) return false;
+  for (int i = 0; i < e.Ref.Length; ++i)
+    if (e.Ref.Chars[i] < 0x20 || e.Ref.Chars[i] == 0x7F) return false;
+  return e.Freq >= 1 && e.Freq <= 1000000 && In(e.Diam_Us_Tr, 1, 10000) && In(e.Diam_Us_Foc, 1, 10000) &&
+         In(e.Z_Foc, -100, 10000) && In(e.Divergence, -100, 10000) && In(e.Atten, 0, 10000);
+}
+
 // The user's file, whole, into the catalogue; false (catalogue unchanged)
-// when it cannot be read or is shorter than the catalogue.
+// when it cannot be read, is shorter than the catalogue, or holds an entry
+// that no probe can have (a zero-filled or overwritten file).
 bool Read_Probes_File(const std::string& Path) {
   static os::Arr<TTR_Data, 0, Nb_TR_Data - 1> Read;
   try {
@@ -131,6 +149,11 @@ bool Read_Probes_File(const std::string& Path) {
     Info::Err_Log(0, std::string("In Ini_ZUZ_MD_Probes_Parameters: ") + e.what());
     return false;
   }
+  for (int32_t i = 0; i < Nb_TR_Data; ++i)
+    if (!Sound_Probe(Read[i])) {
+      Info::Err_Log(0, "In Ini_ZUZ_MD_Probes_Parameters: " + Path + " entry " + std::to_string(i) + " is not a probe");
+      return false;
+    }
   Q.TR_Data = Read;
   return true;
 }

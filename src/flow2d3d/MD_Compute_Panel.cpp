@@ -198,6 +198,9 @@ void Probes_Panel_Remove(TProbe_Window Window) {
   if (!Valid_Entry(Q.Tr_Data_Indice)) return;
   TTR_Data& e = Q.TR_Data[Q.Tr_Data_Indice];
   if (e.NV_Probe == Probe_Built_In) return;  // its button is disabled
+  // A probe the user defined is gone for good once Done writes the file.
+  if (Show_Message(Window, "WARNING", "The probe " + Probe_Ref(e) + " will be", "removed", "Cancel", "Accept") != 1)
+    return;
   e.NV_Probe = Probe_Free;
   Rebuild_List(Window);
   Show_First(Window);

@@ -319,7 +319,8 @@ void TMain_MD_Simul_Scr::Stop(gui::Control* Sender) {
 }
 
 bool TMain_MD_Simul_Scr::Ask_Exit() {
-  if (Info::Show_Simul_MD_Info("Exit the simuation software", "", "", "No", "Yes") != 1) return false;
+  // The question is the panel's text; the window's name is its title.
+  if (Info::Show_Simul_MD_Info("ZUZ simulation", "Exit the simuation software", "", "No", "Yes") != 1) return false;
   Leave();
   return true;
 }
@@ -711,8 +712,9 @@ void TMain_MD_Simul_Scr::Invalidate_Plot(int32_t k) {
   if (TRyn_Plot* p = Plot(k)) p->Repaint();
 }
 
-void TMain_MD_Simul_Scr::Update_Plot(int32_t k) {
-  if (TRyn_Plot* p = Plot(k)) p->Repaint();
+void TMain_MD_Simul_Scr::Update_Plot(int32_t) {
+  // What the curves drew on the plot's canvas reaches the screen at the next
+  // message processing; painting the plot again here would wipe them.
 }
 
 void TMain_MD_Simul_Scr::Draw_Curve(int32_t c, std::span<const double> Y) {

@@ -338,6 +338,8 @@ void Simul_MD_Fixe_Display() {
         const char* label = three_d ? labels_3d[k - 1] : k == 1 ? "Module = " : labels_2d[k - 1];
         Curve_On(R + k, k, c_ch2, label, k == 1 ? " m/s" : " deg", true);
       }
+      // The phase (azimuth) wraps at +-180 degrees.
+      for (const int32_t c : {2, R + 2}) P(2)->XY_Curves[Q.Quor_Curves[c].No_Curve_Ryn_Plot].Wrap = 360;
       break;
     }
     case 5: {

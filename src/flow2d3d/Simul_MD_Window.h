@@ -64,8 +64,9 @@ class TSimul_MD_Window {
                                int32_t Color) = 0;
   virtual void Update_Plot_Curve(int32_t k, std::span<const double> Y, int32_t No_Curve) = 0;
   virtual void Set_Plot_Pixels(int32_t k, std::span<const TPixel> Pixels) = 0;
-  // Repainted at the next paint (the particle trails go), or at once.
+  // Painted again, frame only (the particle trails go).
   virtual void Invalidate_Plot(int32_t k) = 0;
+  // What was drawn on the plot shown as it is (the curves stay).
   virtual void Update_Plot(int32_t k) = 0;
 
   // Logical curve c (Quor_Curves) drawn with these values on the plot and

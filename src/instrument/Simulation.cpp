@@ -14,6 +14,7 @@
 #include "engine/Parameter.h"
 #include "engine/Quor_Data.h"
 #include "engine/Record_Bytes.h"
+#include "engine/Uti.h"
 #include "engine/Uti_Profile.h"
 #include "instrument/Sharc.h"
 #include "platform/os/Numeric.h"
@@ -37,9 +38,9 @@ constexpr double Pi = std::numbers::pi;
 // Synthetic I/Q samples of a Doppler tone go through the stationary-echo
 // filter y[n] = a y[n-1] + x[n] - x[n-1] and the pulse-pair (lag-1)
 // autocorrelation, one set of sums per PRF. The state lies in rings, one
-// entry per gate of every channel of the run; the rings of the per-PRF
-// state hold two entries per gate, walked alternately by the emissions of
-// the two PRFs.
+// entry per gate of every channel of the run (its caller models one gate
+// per channel: see Modelled_Gates); the rings of the per-PRF state hold two
+// entries per gate, walked alternately by the emissions of the two PRFs.
 class TPulse_Pair_Model {
  public:
   static constexpr int64_t Sums_Per_Gate = 2;  // one per PRF
@@ -162,11 +163,18 @@ struct TVelocity_Pair {
   std::vector<uint8_t> First, Second;
 };
 
+// Every gate of a channel gets the same samples at every emission (one
+// Doppler phase for all its gates) from the same cleared state, so all its
+// entries of the rings hold the same values at every step: one entry per
+// channel stands for all its gates, and the model's work per result does
+// not grow with the gate count, whatever the settings ask for.
+int64_t Modelled_Gates(const TChannel& c) { return c.Nb_Gates > 0 ? 1 : 0; }
+
 std::vector<TVelocity_Pair> Scale_Profil_Simul_Dealiazed(const std::vector<TChannel>& Channels) {
   const bool simultaneous = Uti::Mpx_Simultaneous();
   const auto nc = static_cast<int64_t>(Channels.size());
   int64_t gates = 0;
-  for (const TChannel& c : Channels) gates += std::max(c.Nb_Gates, 0);
+  for (const TChannel& c : Channels) gates += Modelled_Gates(c);
   TPulse_Pair_Model model(gates);
 
   const double a = Q.Coeff_IIR * 0.001;
@@ -175,14 +183,17 @@ std::vector<TVelocity_Pair> Scale_Profil_Simul_Dealiazed(const std::vector<TChan
   std::vector<double> omega;
   for (const TChannel& c : Channels) omega.push_back(Doppler_Omega(c.Channel, simultaneous));
 
-  // One emission of each PRF on every channel; the last one waits the
-  // second period.
+  // One emission of each PRF on every channel. The first half of the
+  // rings holds the sums of the emissions that follow the first period
+  // (the first PRF, decoded by its own factor), the second half those that
+  // follow the second: the first half's last emission waits the second
+  // period, the second half's the first.
   double t = 0.0;
   auto emit = [&](bool stab) {
     for (int64_t i = 0; i < 2 * nc; ++i) {
       const auto k = static_cast<size_t>(i % nc);
-      model.Emission(stab, std::max(Channels[k].Nb_Gates, 0), omega[k] * t, a);
-      t += i == 2 * nc - 1 ? dt2 : dt;
+      model.Emission(stab, Modelled_Gates(Channels[k]), omega[k] * t, a);
+      t += i == nc - 1 ? dt2 : dt;
     }
   };
   for (int32_t e = 1; e <= Q.Nstb; ++e) {
@@ -192,17 +203,18 @@ std::vector<TVelocity_Pair> Scale_Profil_Simul_Dealiazed(const std::vector<TChan
   for (int32_t e = 1; e <= Q.Nprf; ++e) emit(false);
 
   std::vector<TVelocity_Pair> pairs;
-  int64_t g0 = 0;
+  int64_t g = 0;
   for (const TChannel& c : Channels) {
     TVelocity_Pair p;
-    for (int64_t g = g0; g < g0 + std::max(c.Nb_Gates, 0); ++g) {
+    if (Modelled_Gates(c) > 0) {
       const double re1 = model.Re(g, false), im1 = model.Im(g, false);
       const double re2 = model.Re(g, true), im2 = model.Im(g, true);
-      p.First.push_back(Phase_Code(Phase(re1, im1)));
+      const auto n = static_cast<size_t>(c.Nb_Gates);
+      p.First.assign(n, Phase_Code(Phase(re1, im1)));
       // The second PRF's sums times the conjugate of the first's.
-      p.Second.push_back(Phase_Code(Phase(im2 * im1 + re1 * re2, im2 * re1 - im1 * re2)));
+      p.Second.assign(n, Phase_Code(Phase(im2 * im1 + re1 * re2, im2 * re1 - im1 * re2)));
     }
-    g0 += std::max(c.Nb_Gates, 0);
+    g += Modelled_Gates(c);
     pairs.push_back(std::move(p));
   }
   return pairs;
@@ -254,7 +266,7 @@ class TSynthetic_Result {
         const auto j = static_cast<int32_t>(i / (two_prf ? 2 : 1)) + 1;
         for (int64_t b = 0; b < n; ++b) *p++ = static_cast<uint8_t>(static_cast<int8_t>(Noisy(12.8)) / j);
       } else {
-        p = Levels(p, n, Level_Of(raw[i].Data_Type));
+        p = Levels(p, n, Level_Of(raw[i].Data_Type), Tgc_Power(raw[i].Data_Type));
       }
     }
     return p;
@@ -271,10 +283,28 @@ class TSynthetic_Result {
     if (beside_velocity || Data_Type == Data_Type_Gate_FFT || m == Meas_Us_Field) return 50.0;
     return 20.0 * Q.Current_Channel;
   }
+  // The echo follows the receiver's gain, gate by gate: the levels are
+  // those at full gain (TGC byte 255, +40 dB), lowered by the gain of the
+  // gate's TGC cell; an energy goes with the square of the amplitude. The
+  // power of the gain for a section of this type: 0, the level as it is.
+  static int Tgc_Power(uint8_t Data_Type) {
+    if (Q.Measured_Data == Meas_Us_Field) return 0;
+    return Data_Type == Data_Type_Echo ? 1 : Data_Type == Data_Type_Energy ? 2 : 0;
+  }
+  static double Tgc_Amplitude(int32_t Gate) {
+    // The older models place the cells by the sampling rate: none yet, no cell.
+    if (Older_Model(Q.Ryn_Model) && !(Q.Freq_AD > 0)) return 1.0;
+    const uint8_t gain = Q.Tgc_Values[Uti::Tgc_Gate_To_Tgc_Cell(Gate) - 1];
+    return std::pow(10.0, (gain - 255) * (80.0 / 255.0) / 20.0);
+  }
   // The level plus a noise of -5 to 4, rounded.
   int32_t Noisy(double Level) { return os::Round<int32_t>(Level + (FRandom.Random(10) - 5)); }
-  uint8_t* Levels(uint8_t* p, int64_t n, double Level) {
-    for (int64_t b = 0; b < n; ++b) *p++ = static_cast<uint8_t>(Noisy(Level));
+  uint8_t* Levels(uint8_t* p, int64_t n, double Level, int Tgc_Power) {
+    for (int64_t b = 0; b < n; ++b) {
+      const int32_t v = Noisy(Level);
+      const double gain = Tgc_Power == 0 ? 1.0 : std::pow(Tgc_Amplitude(static_cast<int32_t>(b + 1)), Tgc_Power);
+      *p++ = static_cast<uint8_t>(gain == 1.0 ? v : os::Round<int32_t>(v * gain));
+    }
     return p;
   }
   uint8_t* IQ_Pairs(uint8_t* p, int64_t n) {

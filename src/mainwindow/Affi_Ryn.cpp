@@ -204,6 +204,13 @@ void Init_Pnl_Recorder(const std::string& Pause, const std::string& Record, cons
     Bar->Hide();
     return;
   }
+  // In simulation the waiting button stands for the trigger: a click on it
+  // fires the trigger (command 30), which its tooltip says.
+  if (auto* Clear = Main_Scr->Find_As<TNv_Button_V1>("Btn_Recorder_ClearAll")) {
+    const bool Fires_Trigger = Q.Simul && Clear_All == "Waiting for Trigger .... ";
+    Clear->Set_Hint(Fires_Trigger ? "Simulation: a click here fires the trigger" : "");
+    Clear->Set_Show_Hint(Fires_Trigger);
+  }
   const std::string* Captions[] = {&Pause, &Record, &Store, &Clear_All, &Remove_Block};
   const char* Names[] = {"Btn_Recorder_Pause", "Btn_Recorder_Record", "Btn_Recorder_Store", "Btn_Recorder_ClearAll",
                          "Btn_Recorder_RemoveBlock"};

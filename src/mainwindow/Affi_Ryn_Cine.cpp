@@ -3,10 +3,10 @@
 
 #include "engine/Bit_Words.h"
 #include "engine/Quor_Data.h"
-#include "engine/Release.h"
 #include "mainwindow/Affi_Ryn.h"
 #include "mainwindow/Affi_Ryn_Refresh.h"
 #include "mainwindow/Main_Scr.h"
+#include "mainwindow/Ryn_Init_Graph.h"
 #include "platform/gui/Std_Controls.h"
 
 namespace Affi_Ryn {
@@ -133,8 +133,12 @@ void Btn_Status_In_Cine_Mode(bool Etat) {
   Lock({"Btn_Show_Fast_Access_Para_Pnl", "Btn_Freq_Emi_3", "Btn_Prf_2", "Btn_Nb_Gates_3", "Btn_Resolution_mm_3",
         "Btn_Scale_Angle_2", "Btn_Nprf_2", "Combo_Sensitivity_2"},
        Etat);
-  Shown("Pnl_Fast_Access_Para", !Etat);
-  Shown("Pnl_MD_Fast_Access_Para", !Etat && Release().MD_Fast_Access_Panel);
+  // The column stands by the preference's rule, in replay as out of it:
+  // its controls are locked above.
+  const bool Column = Ryn_Init_Graph::Fast_Access_Column_Shown();
+  const bool Two_D_Three_D = Bit_Words::Mpx_ZUZ_MD(Q.Mpx_Mode);
+  Shown("Pnl_Fast_Access_Para", Column && !Two_D_Three_D);
+  Shown("Pnl_MD_Fast_Access_Para", Column && Two_D_Three_D);
   // Dynamic extender.
   Lock({"Btn_Dynamic_Extender", "Sliding_Calage", "Btn_Calage_Dynam_Moins", "Btn_Calage_Dynam_Plus",
         "Btn_Tgc_Dynamic_Extender"},

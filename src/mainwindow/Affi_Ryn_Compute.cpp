@@ -146,7 +146,9 @@ void Step_10_Compute_Menus() {
 void Step_11_Display_Menu() {
   if (!Is_Shown("Btn_Menu_Display")) return;
   const int32_t D = Q.Display_Mode;
+  // The state in force is green, as in every menu.
   On("Btn_Persistence", Bit(D, 5));
+  Green("Btn_Persistence", Bit(D, 5));
   Green("Btn_Vert_grids", !Bit(D, 1));
   Green("Btn_Horiz_grids", Bit(D, 1));
 

@@ -292,7 +292,9 @@ void Affi_Ryn_Pnl_Cursors() {
     for (int32_t k = 1; k <= Nb_Quor_Cursors; ++k) {
       TQuor_Cursors& c = Q.Quor_Cursors[k];
       if (c.Quor_Curve <= 0) {
-        if (Q.Btn_Remove_Cursor[k] != nullptr) Q.Btn_Remove_Cursor[k]->Hide();
+        // A free slot shows none of its buttons, however its cursor went.
+        for (TNv_Button_V1* b : {Q.Btn_Remove_Cursor[k], Q.Btn_mbleft_Cursor[k], Q.Btn_mbright_Cursor[k]})
+          if (b != nullptr) b->Hide();
         if (c.Pnl_Values != nullptr) c.Pnl_Values->Hide();
         continue;
       }

@@ -6,16 +6,19 @@
 
 #include "engine/Bit_Words.h"
 #include "engine/Data_File_Services.h"
+#include "engine/Error_Codes.h"
 #include "engine/Info.h"
 #include "engine/Parameter.h"
 #include "engine/Quor_Cfg.h"
 #include "engine/Quor_Const.h"
 #include "engine/Quor_Data.h"
+#include "engine/Ryn_Init.h"
 #include "mainwindow/Affi_Ryn.h"
 #include "mainwindow/Handler_Words.h"
 #include "mainwindow/Main_Scr.h"
 #include "mainwindow/Panels.h"
 #include "platform/gui/Std_Controls.h"
+#include "platform/os/Exceptions.h"
 #include "widgets/Nv_Button_V1.h"
 
 void TMain_Scr::Register_Settings_Handlers() {
@@ -80,6 +83,30 @@ std::string Model_Name(int32_t Model) {
   }
 }
 
+// The configuration file takes the saved settings at once, so that a crash
+// or a kill does not lose them; the tour never changes it. False, after the
+// message, when it could not be written.
+bool Write_Cfg_File_Now() {
+  if (Q.Current_Demo_Mode != 0) return true;
+  try {
+    Ryn_Init::Store_Cfg_File();
+    return true;
+  } catch (const EIn_Out_Error& e) {
+    Info::Err_Log(Err_Failed, std::string("In Write_Cfg_File_Now: ") + e.what());
+    Info::Show_Info("ERROR", "The configuration file could not be written",
+                    "Check that the program's folder can be written", "", "Continue");
+    return false;
+  }
+}
+
+// A recall that switches the trigger on says so: the acquisition then waits
+// for it. The tour's recalls are its own business.
+void Tell_Trigger_Switched_On(bool Was_On) {
+  if (Was_On || Q.Current_Demo_Mode != 0 || !Bit_Words::Trigger_On(Q.Trigger_Mode)) return;
+  Info::Show_Info("Warning", "The recalled parameters use the trigger", "The acquisition will wait for the trigger",
+                  "", "Continue");
+}
+
 }  // namespace
 
 void TMain_Scr::Btn_Save_Para_1Change_State(gui::Control*) { Choose_Setting(1); }
@@ -109,11 +136,12 @@ void TMain_Scr::Combo_Settings_StartupCloseUp(gui::Control*) { Panels::Combo_Clo
 
 void TMain_Scr::Btn_Pnl_Setting_Save_StartupChange_State(gui::Control* Sender) {
   Handler_Words::Button_Off(Sender);
-  Info::Show_Info("Info", " The setting used at startup has been saved", "", "", "Continue");
   if (const int32_t s = Start_Up_Choice(); s != 0) {
     Q.Start_Up_Setting = s;
     Q.Quor_Cfg.Start_Up_Setting = s;
   }
+  if (Write_Cfg_File_Now())
+    Info::Show_Info("Info", " The setting used at startup has been saved", "", "", "Continue");
   Q.Exit_Panel = 1;
 }
 
@@ -126,9 +154,12 @@ void TMain_Scr::Btn_Pnl_Settings_AcceptChange_State(gui::Control* Sender) {
     Parameter::Write_Para_Fct_And_Tgc(Q.Current_Channel);
     if (const int32_t s = Start_Up_Choice(); s != 0) Q.Start_Up_Setting = s;
     Parameter::Write_Para_Fct_On_Cfg_Tab(No);
+    Write_Cfg_File_Now();
   } else {
+    const bool Trigger_Was_On = Bit_Words::Trigger_On(Q.Trigger_Mode);
     Parameter::Read_Para_Fct_From_Cfg_Tab(No);
     Parameter::Read_Para_Fct(Vectors, Q.Current_Channel);
+    Tell_Trigger_Switched_On(Trigger_Was_On);
   }
   Q.Exit_Panel = 1;
 }
@@ -148,6 +179,7 @@ void TMain_Scr::Btn_Pnl_Settings_From_FileChange_State(gui::Control* Sender) {
   // A replay and the tour keep their own state on the stack.
   const bool Pushed = !Q.Cine_Mode && Q.Current_Demo_Mode == 0;
   if (Pushed) Parameter::Save_Current_Ryn_State();
+  const bool Trigger_Was_On = Bit_Words::Trigger_On(Q.Trigger_Mode);
   Q.Read_Only_Settings = true;
   Q.Ryn_Model_Saved = Q.Ryn_Model;
   const int32_t R = Data_File_Services().Select_File_To_Read();
@@ -174,5 +206,6 @@ void TMain_Scr::Btn_Pnl_Settings_From_FileChange_State(gui::Control* Sender) {
   }
   Q.Mpx_Mode = Bit_Words::Clear_Bit(Bit_Words::Clear_Bit(Q.Mpx_Mode, Bit_Words::Mpx_On_Bit),
                                     Bit_Words::Mpx_Simultaneous_Bit);
+  Tell_Trigger_Switched_On(Trigger_Was_On);
   Q.Exit_Panel = 1;
 }

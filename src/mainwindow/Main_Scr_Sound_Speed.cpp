@@ -160,6 +160,9 @@ void Set_Sound_Speed_Display(gui::Control* Sender, int32_t Mode) {
 
 void TMain_Scr::Btn_Artefact_SearchChange_State(gui::Control* /*Sender*/) {
   Parameter::Write_Para_Fct_And_Tgc(Q.Current_Channel);
+  // Kept aside too for Keep and Exit: every restart of the search rewrites
+  // the channel's vector with its echo display.
+  Parameter::Save_Para_Fct_And_Tgc(Q.Current_Channel);
   Q.Prf_Periode_us_Before_Search_Artefact = Q.Prf_Periode_us;
   if (!Bit_Words::Mpx_ZUZ_MD(Q.Mpx_Mode)) {
     if (Q.Filter_Selected != 0) {
@@ -217,7 +220,7 @@ void TMain_Scr::Btn_Artefact_Search_KeepChange_State(gui::Control* Sender) {
   // The tour closes the search itself.
   if (Q.Current_Demo_Mode != 0) return;
   const int32_t P = Q.Prf_Periode_us;
-  Parameter::Read_Para_Fct_And_Tgc(Q.Current_Channel);
+  Parameter::Recall_Para_Fct_And_Tgc(Q.Current_Channel);
   Q.Prf_Periode_us = P;
   Status("Btn_Artefact_Search", Btn_Off);
   Close_Artefact_Search();
@@ -227,7 +230,7 @@ void TMain_Scr::Btn_Artefact_Search_KeepChange_State(gui::Control* Sender) {
 
 void TMain_Scr::Btn_Artefact_Search_ExitChange_State(gui::Control* Sender) {
   Status("Btn_Artefact_Search", Btn_Off);
-  Parameter::Read_Para_Fct_And_Tgc(Q.Current_Channel);
+  Parameter::Recall_Para_Fct_And_Tgc(Q.Current_Channel);
   Button_Off(Sender);
   Close_Artefact_Search();
   Q.Force_Prf = false;
@@ -256,17 +259,17 @@ void TMain_Scr::Btn_PRF_Flt_DownChange_State(gui::Control* Sender) {
 
 void TMain_Scr::Btn_Mes_Sound_SpeedChange_State(gui::Control* Sender) {
   Button_Off(Sender);
-  if (Q.Current_Channel != 1) {
-    Info::Show_Info("Warning", "The sound speed can only be measured when the",
-                    "channel 1 is selected. Please select \"Only channel 1\"", "", "Continue");
-    return;
-  }
-  // Told before the set-up panel: what the user would type there must not
-  // replace the channel's values with nothing measured.
+  // Told first, before the channel and the set-up panel: without an
+  // instrument nothing the user would change there can be measured.
   if (Q.Simul) {
     Info::Show_Info("", "The sound speed measurement is only", "possible when the instrument is connected", "",
                     "Continue");
     Post(Cmd_Restart);
+    return;
+  }
+  if (Q.Current_Channel != 1) {
+    Info::Show_Info("Warning", "The sound speed can only be measured when the",
+                    "channel 1 is selected. Please select \"Only channel 1\"", "", "Continue");
     return;
   }
   // Saved before the panel writes the expected speed into Sound_Speed: Keep,

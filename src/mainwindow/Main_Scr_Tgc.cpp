@@ -109,6 +109,8 @@ void TMain_Scr::Combo_Tgc_ModeChange(gui::Control* Sender) {
   const int32_t mode = c->Item_Index();
   // No item chosen (-1) is no mode.
   if (mode < 0 || mode >= Nb_Tgc_Modes) return;
+  // The two cursors that chose the custom cells go with the custom mode.
+  if (Q.Tgc_Mode == Tgc_Custom && mode != Tgc_Custom) Affi_Ryn::Remove_All_Cursors();
   Q.Tgc_Mode = mode;
   Post(Cmd_Restart);
 }

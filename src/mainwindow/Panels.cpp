@@ -322,7 +322,12 @@ void Keep_Open_Menu_In_Front() {
   if (Main_Scr == nullptr || Q.Flg_Menu.NoMenu == 0 || S.Current_Open_Panel_Indice > 0) return;
   TNv_Button_V1* B = nullptr;
   gui::Control* D = nullptr;
-  if (Menu_Controls(Q.Flg_Menu.NoMenu, B, D) && D->Visible()) D->Bring_To_Front();
+  if (!Menu_Controls(Q.Flg_Menu.NoMenu, B, D) || !D->Visible()) return;
+  D->Bring_To_Front();
+  // The tour's panels explain what the tour opened: they stay in front of
+  // it (the tip above the others).
+  for (const char* Name : {"Pnl_Demo_Next", "Pnl_Demo_Info", "Pnl_Demo_Big", "Pnl_Demo_Small"})
+    if (gui::Control* t = Named(Name); t != nullptr && t->Visible()) t->Bring_To_Front();
 }
 
 void Close_All_Menu_Panels() {

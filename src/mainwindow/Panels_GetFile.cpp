@@ -54,7 +54,6 @@ void Size_Panel_GetFile() {
   int Browse_Top = Below_Title;
   int Browse_Height = H - Title->Top() - Title->Height() - Accept->Height() - 30;
   int Browse_Width = W - Info->Width() - 30;
-  No_Selection->Set_Bounds((W - No_Selection->Width()) / 2, H / 2, No_Selection->Width(), No_Selection->Height());
   Sel_Curve->Set_Bounds(10, Below_Title, Sel_Curve->Width(), Sel_Curve->Height());
   Sel_IQ->Set_Bounds(10, Below_Title, Sel_IQ->Width(), Sel_IQ->Height());
 
@@ -94,6 +93,17 @@ void Size_Panel_GetFile() {
 
   Info->Set_Bounds(Browse->Left() + Browse->Width() + 10, Browse->Top(), Info->Width(),
                    std::max(H - Browse->Top() - 10, 0));
+  // The message ("No file selected", a file refused) stands where the file's
+  // description would, never across the chooser's lists; without that room
+  // (no preview), in the buttons' row beside Preview.
+  const int Free_Left = Browse->Left() + Browse->Width() + 10;
+  if (W - 10 - Free_Left >= No_Selection->Width())
+    No_Selection->Set_Bounds(Free_Left + (W - 10 - Free_Left - No_Selection->Width()) / 2, H / 2,
+                             No_Selection->Width(), No_Selection->Height());
+  else
+    No_Selection->Set_Bounds(Preview->Left() + Preview->Width() + 20,
+                             Buttons_Top + (Cancel->Height() - No_Selection->Height()) / 2, No_Selection->Width(),
+                             No_Selection->Height());
   // The comment takes the room left below its caption.
   Comments->Set_Bounds(Comments->Left(), Comments->Top(), Comments->Width(),
                        std::max(Info->Height() - Comments->Top() - 10, 0));

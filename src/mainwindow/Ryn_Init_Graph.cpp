@@ -192,7 +192,13 @@ gui::Form* Main_Form() { return Main_Scr; }
 // ---- Reset and layout -------------------------------------------------------------------------
 
 void Ryn_Plot_Init() {
-  if (gui::Form* f = Main_Form()) f->Set_Color(Q.Profil_Plot_Color_Ground);
+  if (gui::Form* f = Main_Form()) {
+    f->Set_Color(Q.Profil_Plot_Color_Ground);
+    // The channel numbers of the status bar are written in their channels'
+    // colours, chosen to show on the plots' ground: they stand on it too.
+    for (int32_t k = 1; k <= 4; ++k)
+      if (gui::Control* l = f->Find("Lbl_Channel_" + std::to_string(k))) l->Set_Color(Q.Profil_Plot_Color_Ground);
+  }
   for (TRyn_Plot* p : Q.Profil_Plot) {
     if (!p) continue;
     Reset_Profile_Plot(p);

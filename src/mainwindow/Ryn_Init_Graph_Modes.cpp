@@ -80,6 +80,14 @@ void Attach(int32_t n, int32_t Plot_No, X_Axis X, int32_t Count, int32_t Color) 
   if (!Init_Slot(p, X, Count, c.No_Curve_Ryn_Plot, Color)) c.Status = Bit_Words::Clear_Bit(c.Status, Curve_Drawn_Bit);
 }
 
+// The period of a curve of angles on its plot (Attach set it up).
+void Set_Wrap(int32_t n, double Period) {
+  if (!Valid_Curve(n)) return;
+  const TQuor_Curves& c = Q.Quor_Curves[n];
+  if (c.Ryn_Plot == nullptr || c.No_Curve_Ryn_Plot < 1 || c.No_Curve_Ryn_Plot > Ryn_Plot::Nb_Curves_Max) return;
+  c.Ryn_Plot->XY_Curves[c.No_Curve_Ryn_Plot].Wrap = Period;
+}
+
 // A curve computed but not drawn (the inputs of the 2D/3D reconstruction).
 void In_Use_Only(int32_t n) {
   if (!Valid_Curve(n)) return;
@@ -412,7 +420,7 @@ void Tgc_Display(int32_t& n, int32_t Channel, bool Echo) {
   TRyn_Plot::TXY_Curve& r = Ref(p2);
   r.Legende_X = "Depth mm";
   Fixed_Axes(p2);
-  r.Legende_Y = "Tgc";
+  r.Legende_Y = "Tgc dB";
   Tgc_X_Axis(p2);
   r.Vmin_Y = -40;
   r.Range_Y = 80;
@@ -509,7 +517,8 @@ void MD_Module_Display(int32_t Components) {
     double Vmin;
     double Range;
   };
-  const TAngle_Axis axes[3] = {{"Module mm/s", -0.1 * Q.MD_Mod_Scale, 0.2 * Q.MD_Mod_Scale},
+  // A module is never negative: its scale starts at 0 (MD_Mod_Scale is in 0.1 mm/s).
+  const TAngle_Axis axes[3] = {{"Module mm/s", 0, 0.1 * Q.MD_Mod_Scale},
                                {"Azimut deg", -180, 360},
                                {"Elevation deg", -90, 180}};
   for (int32_t q = 1; q <= Components; ++q) {
@@ -534,6 +543,8 @@ void MD_Module_Display(int32_t Components) {
       Legends(out[q], "Depth = ", " mm", "Phase = ", " Deg");
     Attach(out[q], q + 1, MD_Depths(), MD_Gate_Count(), Color_Of(1));
   }
+  // The azimuth wraps at +-180 degrees.
+  Set_Wrap(out[1], 360);
 }
 
 }  // namespace

@@ -158,5 +158,9 @@ int32_t Peek_Field_File();
 
 // The profile loop's field step for Usf_Mode.
 void Show_Us_Field();
+// What the divergence or attenuation display writes on its plot when it
+// has nothing to draw (too few slices, no slice with a -6 dB width, no
+// slice weaker than another); "" when it draws, and in the other modes.
+std::string Empty_Display_Note();
 
 }  // namespace Us_Field

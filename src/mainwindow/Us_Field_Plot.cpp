@@ -1,7 +1,9 @@
 // The field's display: the plots of each Usf_Mode, the -6 dB arrows and
 // the profile loop's field step.
 #include <algorithm>
+#include <cstdlib>
 #include <span>
+#include <string>
 
 #include "engine/Filters.h"
 #include "engine/Quor_Const.h"
@@ -106,9 +108,43 @@ void Usf_Show_Width_6dB() {
   c.Text_Out((xn + xp) / 2 - c.Text_Width(text) / 2, y + (3 * h) / 2, text);
 }
 
+std::string Empty_Display_Note() {
+  const TState& s = S();
+  if (Q.Usf_Mode != 3 && Q.Usf_Mode != 4) return "";
+  if (s.Nb_Coupes <= 2) return "At least 3 slices are needed";
+  // Half widths in the divergence display (0 unknown), attenuations below
+  // the strongest slice in the attenuation display.
+  const int32_t n = std::min<int32_t>(s.Nb_Coupes, static_cast<int32_t>(s.Xpos.size()));
+  for (int32_t i = 0; i < n; ++i)
+    if (s.Xpos[static_cast<size_t>(i)] > 0) return "";
+  return Q.Usf_Mode == 3 ? "No slice falls to -6 dB within its width" : "All slices have the same maximum";
+}
+
+namespace {
+
+// The note in the middle of the plot's axis box.
+void Show_Note(TRyn_Plot* p, const std::string& Note) {
+  gui::Canvas& cv = p->Canvas();
+  cv.Font = p->Font_Value();
+  cv.Brush.Color = p->Color_Ground();
+  cv.Brush.Style = gui::Brush_Style::Solid;
+  const int32_t h = std::abs(cv.Font.Height);
+  // Drawn on every pass, as the rest of the field's drawing: a repaint of
+  // the plot clears it only until the next pass.
+  cv.Text_Out(p->Xorg() + p->Lg_Axe_X() / 2 - cv.Text_Width(Note) / 2, p->Yorg() - p->Lg_Axe_Y() / 2 - h / 2, Note);
+}
+
+}  // namespace
+
 void Show_Us_Field() {
   TState& s = S();
   TRyn_Plot* p1 = Plot(1);
+  if (p1 != nullptr) {
+    if (const std::string Note = Empty_Display_Note(); !Note.empty()) {
+      Show_Note(p1, Note);
+      return;
+    }
+  }
   switch (Q.Usf_Mode) {
     case 0:
     case 1: {

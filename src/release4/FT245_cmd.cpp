@@ -11,6 +11,7 @@
 #include "engine/Main_Window_Services.h"
 #include "engine/Quor_Const.h"
 #include "engine/Quor_Data.h"
+#include "platform/os/Clock.h"
 
 namespace FT245_cmd {
 
@@ -27,6 +28,7 @@ struct TState {
   std::vector<TDevice_Reading> Candidates;
   std::string Opened_Serial;
   int32_t Read_Time_Out = Read_Timeout_ms;
+  int32_t Write_Time_Out = Write_Timeout_ms;
 };
 TState S;
 
@@ -64,6 +66,19 @@ int32_t Fail_Connection(const std::string& Why) {
   W().Show_Main_Window(true);
   Info::Show_Info("ERROR", "Unable to initialise the USB interface", "Please, try again ....", "", "Continue");
   return Driver_Failed;
+}
+
+// One driver read that waits at most Wait_ms: the driver's read time-out is
+// shortened for it when it is longer, and given back after.
+usb::Status Read_Within(uint8_t* p, uint32_t n, int64_t Wait_ms, uint32_t& got) {
+  const auto wait = static_cast<uint32_t>(std::max<int64_t>(Wait_ms, 1));
+  const bool shortened = wait < static_cast<uint32_t>(S.Read_Time_Out) &&
+                         Ok(S.Driver->Set_Timeouts(Q.USB_Handle, wait, static_cast<uint32_t>(S.Write_Time_Out)));
+  const usb::Status status = S.Driver->Read(Q.USB_Handle, p, n, got);
+  if (shortened)
+    (void)S.Driver->Set_Timeouts(Q.USB_Handle, static_cast<uint32_t>(S.Read_Time_Out),
+                                 static_cast<uint32_t>(S.Write_Time_Out));
+  return status;
 }
 
 }  // namespace
@@ -198,24 +213,32 @@ int32_t USB_Write(const void* Buf, int32_t N) {
 int32_t USB_Read(void* Buf, int32_t N, int32_t Timeout_ms) {
   if (N <= 0) return 0;
   if (S.Driver == nullptr || Buf == nullptr) return -1;
-  int32_t extra_rounds = Timeout_ms >= Round_ms ? Timeout_ms / Round_ms + 1 : 0;
+  // Each driver read blocks up to the driver's own time-out: the rounds are
+  // bounded by the time they take on the clock, not by their count alone.
+  const bool rounds = Timeout_ms >= Round_ms;
+  int32_t extra_rounds = Timeout_ms / Round_ms + 1;
+  os::Clock& clock = os::Current_Clock();
+  const uint32_t start_ms = clock.Tick_Count();
+  const auto left_ms = [&] { return int64_t{Timeout_ms} - int64_t{clock.Tick_Count() - start_ms}; };
   int32_t retries = Read_Attempts;
   int32_t total = 0;
   auto* p = static_cast<uint8_t*>(Buf);
   for (;;) {
     const auto remaining = static_cast<uint32_t>(N - total);
     uint32_t got = 0;
-    if (!Ok(S.Driver->Read(Q.USB_Handle, p, remaining, got))) {
+    if (!Ok(rounds ? Read_Within(p, remaining, left_ms(), got) : S.Driver->Read(Q.USB_Handle, p, remaining, got))) {
       if (--retries > 0) continue;
       return -1;
     }
     got = std::min(got, remaining);
-    if (got == remaining || extra_rounds == 0) return total + static_cast<int32_t>(got);
-    --extra_rounds;
     p += got;
     total += static_cast<int32_t>(got);
+    if (got == remaining || !rounds) return total;
+    // After each round that came short, the last one too: a command posted
+    // meanwhile stops the read rather than let it pass for a failed one.
     W().Process_Messages();
     if (Q.Execution_Code != 0) return Read_Stopped;
+    if (extra_rounds-- == 0 || left_ms() <= 0) return total;
     retries = Read_Attempts;
   }
 }
@@ -258,6 +281,7 @@ int32_t USB_Set_Times_Out(int32_t Read_ms, int32_t Write_ms) {
   const auto w = static_cast<uint32_t>(std::max(Write_ms, 0));
   if (!Ok(S.Driver->Set_Timeouts(Q.USB_Handle, r, w))) return -1;
   S.Read_Time_Out = static_cast<int32_t>(r);
+  S.Write_Time_Out = static_cast<int32_t>(w);
   return 0;
 }
 

@@ -91,10 +91,13 @@ int32_t USB_Write(const void* Buf, int32_t N);
 // Reads N bytes into Buf. Each driver read waits at most the driver's read
 // time-out; a driver failure is tried again, at most 10 times in a row
 // (then -1). A read that comes short is followed by extra rounds while the
-// time-out allows (Timeout_ms div 100 + 1 of them from 100 ms on, none
-// below), each after the window messages were processed: a command posted
+// time-out allows: from 100 ms on, at most Timeout_ms div 100 + 1 of them
+// and only until Timeout_ms has passed on the clock, a driver read that
+// could outlast it having its time-out cut to the time left (below 100 ms:
+// one driver read, no round). After each driver read that came short (the
+// last one too) the window messages are processed: a command posted
 // meanwhile ends the read with Read_Stopped, the bytes received so far left
-// in Buf. Otherwise the bytes read: N, or fewer when the rounds ran out.
+// in Buf. Otherwise the bytes read: N, or fewer when the time ran out.
 int32_t USB_Read(void* Buf, int32_t N, int32_t Timeout_ms);
 // The USB port reset: 0 or -1.
 int32_t USB_Reset_Port();

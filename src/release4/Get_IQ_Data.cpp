@@ -89,16 +89,16 @@ int32_t Get_IQ_Data() {
     if (n > static_cast<int64_t>(Q.Tmp_Profile_Data.size())) return Refuse("the result buffer cannot hold the data");
     Q.Clear_FiFo_Flg = true;
     const int32_t r = Release4::Read_Result_ADSP21262(static_cast<int32_t>(n), SX_Timeout, Q.Clear_FiFo_Flg);
-    if (r > 0) {
-      std::memcpy(values, Q.Tmp_Profile_Data.data(), static_cast<std::size_t>(n));
-    } else if (r == Release4::Read_Driver_Failure || r == Release4::Read_Short || r == -4) {
+    if (r == Err_Interrupted) return 0;
+    // A read that brought no data (the link failed, or the DSP never
+    // answered in time) stores nothing: the block would otherwise keep the
+    // previous record's values as a new record.
+    if (r <= 0) {
       Info::Show_Info("Acquisition error", "Could not transfert the data...", "", "", "Continue");
       Info::Err_Log(r, "in \"Get_IQ_Data\" at line 1386");
       return -1;
-    } else if (r == Err_Interrupted) {
-      return 0;
     }
-    // Any other result brought no data: the record is completed as it is.
+    std::memcpy(values, Q.Tmp_Profile_Data.data(), static_cast<std::size_t>(n));
   }
 
   uint8_t* end = values + n;

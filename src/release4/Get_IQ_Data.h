@@ -20,13 +20,13 @@ namespace Run_Applic {
 // Prf_Periode_us after each emission, or, with the dual-PRF de-aliasing on,
 // alternately by Prf_Periode_us_Dealiazed (after the 1st, 3rd, ...) and
 // Prf_Periode_us. With an instrument the n bytes come from the previous
-// release's result reader (Release4::Read_Result_ADSP21262): a driver
-// failure or a short read shows "Acquisition error" / "Could not transfert
-// the data...", logs, writes no trailer and gives -1 (the loop restarts); a
-// command that stopped the transfer writes no trailer and gives 0 (the loop
-// goes on and the command runs); any other result without data (the DSP's
-// time-out) completes the record without values. A record that the set-up
-// does not let fit its block or the result buffer is not written: -1.
+// release's result reader (Release4::Read_Result_ADSP21262): a read that
+// brings no data (a driver failure, a short read, the DSP's time-out) shows
+// "Acquisition error" / "Could not transfert the data...", logs, writes no
+// trailer and gives -1 (the loop restarts; nothing is stored); a command
+// that stopped the transfer writes no trailer and gives 0 (the loop goes on
+// and the command runs). A record that the set-up does not let fit its block
+// or the result buffer is not written: -1.
 int32_t Get_IQ_Data();
 
 // The simulated phase clock's rate in rad/us: a quarter of pi per emission,

@@ -52,6 +52,9 @@ const TRelease& Release4_Profile() {
     r.Vector_From_File = Vector_From_File;
     r.MD_Fast_Access_Panel = false;
     r.Simul_Sets_Aliasing_Ctrl_2 = false;
+    // The release's table numbers the same two probes of 2 MHz differently.
+    r.Default_Tr_Data_Emi_Indice = 2;
+    r.Default_Tr_Data_Rec_Indice = 5;
     return r;
   }();
   return release4;

@@ -65,7 +65,7 @@ void Ini_ZUZ_MD_Probes_Parameters() {
 
 void Install(TMain_Scr& Main) {
   Flow_2D3D_Services().Ini_ZUZ_MD_Probes_Parameters = Ini_ZUZ_MD_Probes_Parameters;
-  for (const char* b : {"Btn_ZUZ2D_Define_Probes", "Btn_ZUZ3D_Define_Probes"})
+  for (const char* b : {"Btn_ZUZ2D_Define_Probes", "Btn_ZUZ3D_Define_Probes", "Btn_MD_Manual_Probes"})
     if (gui::Control* c = Main.Find(b)) c->Set_Visible(false);
   if (gui::Form* Simul = MD_Compute::Window_Of(MD_Compute::TProbe_Window::Simul)) {
     for (const char* b : {"Btn_ZUZ2D_Define_Probes", "Btn_Simul_ZUZ3D_Define_Probes"})

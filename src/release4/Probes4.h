@@ -26,7 +26,8 @@ void Ini_ZUZ_MD_Probes_Parameters();
 
 // Installs the table as the 2D/3D services' probe loader and takes the
 // "Define probes" buttons off the probe-geometry panels of the main window
-// and of the simulation window (when it exists).
+// and of the simulation window (when it exists), and off the main window's
+// 2D/3D operating-parameters panel.
 void Install(TMain_Scr& Main);
 
 }  // namespace Probes4

@@ -276,7 +276,8 @@ void Demo_Save_Para_Recall_From_File() {
 
 void Demo_Save_Para_Save() {
   Parameters_Menu_Entry("Btn_Save_Para", "A click opens the panel ", Show_Demo_Very_Small_Delay);
-  Dress_Settings_Panel("Save parameters to", true, true);
+  // "Recall from file" belongs to the recall: the save panel never offers it.
+  Dress_Settings_Panel("Save parameters to", true, false);
   Glide(Setting_Button_Point(8, 8), 1000);
   Tip("A click selects this setting and display the comments ", Show_Demo_Very_Small_Delay);
   Click();
@@ -288,6 +289,12 @@ void Demo_Save_Para_Save() {
   Release();  // the first comment line is selected
   Wait(1000);
   Pump();
+  // Whatever width the comment has, the typing replaces it, as the user's
+  // select-all would.
+  if (auto* Memo = Named<gui::Memo>("Memo_Pnl_Save_Para")) {
+    Memo->Set_Focus();
+    Memo->Select_All();
+  }
   Demo_base::Slow_text_Introduction("My favorite setting", 500);
   Wait(500);
   Glide(Centre("Btn_Pnl_Settings_Accept"), 2000);

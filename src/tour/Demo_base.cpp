@@ -18,6 +18,8 @@
 #include "engine/Record_Bytes.h"
 #include "engine/Result_Block.h"
 #include "engine/Ryn_Init_Restart.h"
+#include "engine/Uti_Profile.h"
+#include "mainwindow/Affi_Ryn.h"
 #include "mainwindow/Handler_Words.h"
 #include "mainwindow/Main_Scr.h"
 #include "mainwindow/Panels.h"
@@ -63,6 +65,66 @@ const std::vector<TDemo_Chapter>& Program_Chapters() {
 }
 
 std::span<const TDemo_Chapter> g_chapters;  // empty: the program's
+
+// What a chapter changes beyond the parameters its opener sets, as the
+// chapter found it: the choice that follows it shows the program so.
+struct TChapter_Entry {
+  bool Open = false;  // a chapter ran since the choice last showed
+  bool Force_Prf = false;
+  bool Prf_Sweep = false;
+  int32_t Mpx_Mode = 0;
+  int32_t Current_Channel = 1;
+  bool Cine_Mode = false;
+  // Floating panels that stay up between a chapter's steps.
+  bool Cinema_Setup = false, Artefact_Search = false;
+} g_entry;
+
+bool Panel_Shown(const char* Name) {
+  const gui::Control* c = Main_Scr != nullptr ? Main_Scr->Find(Name) : nullptr;
+  return c != nullptr && c->Visible();
+}
+
+void Hide_Unless(const char* Name, bool Shown) {
+  if (gui::Control* c = Main_Scr != nullptr ? Main_Scr->Find(Name) : nullptr; c != nullptr && !Shown) c->Set_Visible(false);
+}
+
+void Begin_Chapter() {
+  g_entry = {true,
+             Q.Force_Prf,
+             Q.Prf_Periode_us_Sweep_Mode,
+             Q.Mpx_Mode,
+             Q.Current_Channel,
+             Q.Cine_Mode,
+             Panel_Shown("Pnl_Cinema_Setup"),
+             Panel_Shown("Pnl_Artefact_Search")};
+}
+
+void End_Chapter() {
+  if (!g_entry.Open) return;
+  g_entry.Open = false;
+  // The kept PRF of the artefact search would warn in the next chapter; a
+  // multiplexer left running (or the 2D/3D mode) keeps menus disabled.
+  Q.Force_Prf = g_entry.Force_Prf;
+  Q.Prf_Periode_us_Sweep_Mode = g_entry.Prf_Sweep;
+  // The plots and the status line follow the mode and channel given back
+  // (the 2D/3D chapter would otherwise leave its plots and "ZUZ 2D/3D").
+  const bool Mode_Changed = Q.Mpx_Mode != g_entry.Mpx_Mode || Q.Current_Channel != g_entry.Current_Channel;
+  Q.Mpx_Mode = g_entry.Mpx_Mode;
+  Q.Current_Channel = g_entry.Current_Channel;
+  // A chapter left before its end: the replay it entered, the panels it
+  // keeps up between its steps.
+  if (Q.Cine_Mode && !g_entry.Cine_Mode) {
+    Q.Cine_Mode = false;
+    Affi_Ryn::Btn_Status_In_Cine_Mode(false);
+  }
+  Hide_Unless("Pnl_Cinema_Setup", g_entry.Cinema_Setup);
+  Hide_Unless("Pnl_Artefact_Search", g_entry.Artefact_Search);
+  // A message a step left up without an answer is taken down.
+  if (Q.Show_Info_In_Progress) Info::Take_Down_Info();
+  for (const char* Name : {"Pnl_Demo_Small", "Pnl_Demo_Big", "Pnl_Demo_Next"}) Hide_Unless(Name, false);
+  if (Mode_Changed) Ryn_Init::Mpx_Quor_Update(3);
+  Affi_Ryn::Update_Button_Value();
+}
 
 // A panel that waits wakes up this often to look at its clock.
 constexpr int Wake_Up_ms = 20;
@@ -143,6 +205,29 @@ int Place_Button(TNv_Button_V1& Button, const std::string& Caption, int Right, i
   Button.SetStatus(Btn_Off);
   Button.Set_Visible(true);
   return Right - width;
+}
+
+// The large panel as tall as its text needs, never below its design: the
+// memo shows every line whole, the button and the margins keep their
+// places below it.
+void Fit_Large_Panel(gui::Control& Pnl, gui::Memo& Memo, gui::Control* Button) {
+  struct TDesign {
+    int Memo_Height, Gap, Bottom;
+  };
+  static const TDesign Design = [&] {
+    const int Button_Top = Button != nullptr ? Button->Top() : Memo.Top() + Memo.Height();
+    const int Button_Height = Button != nullptr ? Button->Height() : 0;
+    return TDesign{Memo.Height(), Button_Top - (Memo.Top() + Memo.Height()),
+                   Pnl.Height() - (Button_Top + Button_Height)};
+  }();
+  const int h = std::max(Design.Memo_Height, Memo.Height_For_Lines(Memo.Display_Line_Count()));
+  Memo.Set_Height(h);
+  int Bottom = Memo.Top() + h + Design.Gap;
+  if (Button != nullptr) {
+    Button->Set_Top(Bottom);
+    Bottom += Button->Height();
+  }
+  Pnl.Set_Height(Bottom + Design.Bottom);
 }
 
 void Show_In_Front(gui::Control& Panel) {
@@ -243,7 +328,10 @@ void Open_Parameter_Panel(bool Assisted, bool Mouse_Info) {
 // ---- Chapters ------------------------------------------------------------------------------------
 
 std::span<const TDemo_Chapter> Chapters() { return g_chapters.empty() ? std::span(Program_Chapters()) : g_chapters; }
-void Set_Chapters(std::span<const TDemo_Chapter> List) { g_chapters = List; }
+void Set_Chapters(std::span<const TDemo_Chapter> List) {
+  g_chapters = List;
+  g_entry = {};
+}
 
 // ---- Starting, the choice, the steps ---------------------------------------------------------------
 
@@ -253,6 +341,7 @@ void Demo_Show_General_Info() {
   const int32_t Left = Show_Demo_Pnl("Welcome to the demonstration/tutorial software", text, " Exit", "Continue", 0);
   Q.Exit_Panel = Left == 1 ? 2 : 1;
   if (Q.Exit_Panel == 1) {
+    g_entry = {};  // a new tour: no chapter has run
     Q.Demo_Saved_Simul = Q.Simul;
     Q.Demo_Saved_Ryn_Model = Q.Ryn_Model;
     Q.Demo_Saved_GetFile_Preview = Q.GetFile_Preview;
@@ -264,6 +353,7 @@ void Demo_Show_General_Info() {
 }
 
 void Demo_Start() {
+  End_Chapter();
   Q.Selected_Demo = 0;
   const std::string Directory = Q.Last_Used_Directory;
   const std::string File_Name = Q.Last_Used_FileName;
@@ -275,10 +365,23 @@ void Demo_Start() {
       if (!Is_Quit_Command(Q.Execution_Code)) Q.Execution_Code = Cmd_Leave_Tour;
       break;
     }
-    if (const TDemo_Chapter* c = Chapter_Of(Q.Selected_Demo); c != nullptr && c->Opener != nullptr) c->Opener();
+    if (const TDemo_Chapter* c = Chapter_Of(Q.Selected_Demo); c != nullptr && c->Opener != nullptr) {
+      Begin_Chapter();
+      c->Opener();
+    }
+    // A chapter that went back to the choice at once (the overview).
+    if (Q.Selected_Demo % 10 == 0) End_Chapter();
   } while (Q.Selected_Demo % 10 == 0);
   Q.Last_Used_Directory = Directory;
   Q.Last_Used_FileName = File_Name;
+}
+
+int32_t Chapter_End_Code(int32_t Position) {
+  const TDemo_Chapter* c = Chapter_Of(Position / 10 * 10);
+  int32_t End = 0;
+  if (c != nullptr)
+    for (const TDemo_Step& s : c->Steps) End = std::max(End, s.Next);
+  return End;
 }
 
 void Demo_Step(int32_t Selected_Demo) {
@@ -338,6 +441,9 @@ int32_t Show_Demo_Pnl(const std::string& Title, const std::string& Txt_Info, con
   const int64_t Limit_us = int64_t{Q.Cst_Demo_Time} * Auto_Exit_Time;
   for (;;) {
     Pump();
+    // What the messages brought forward (an open menu kept in front by the
+    // refresh) stays behind the tour's panel.
+    Pnl->Bring_To_Front();
     if (Q.Exit_Demo_Panel != 0 || Program_Ending()) break;
     const int64_t Elapsed = Timer.Get_Delta_Time_us();
     if (Auto_Exit_Time != 0 && Elapsed > Limit_us) {
@@ -362,13 +468,18 @@ void Show_Demo_Pnl_Next(const std::string& Texte, int32_t Panel_Pos) {
   }
   Fill_Memo(*Memo, Texte);
   const int Lines = Texte.empty() ? 0 : std::max(Memo->Display_Line_Count(), 1);
-  Memo->Set_Height(Lines * (std::abs(Memo->Font().Height) + 4) + 4);
+  Memo->Set_Height(
+      std::max(Lines * (std::abs(Memo->Font().Height) + 4) + 4, Lines > 0 ? Memo->Height_For_Lines(Lines) : 0));
+  // Filled again at its new height: a text set while the memo was shorter
+  // (an empty legend before) would show scrolled, its beginning cut.
+  Fill_Memo(*Memo, Texte);
   Memo->Repaint();
   // Without a legend the panel still holds its button.
   Pnl->Set_Height(std::max(2 * Memo->Top() + Memo->Height(), Next->Height() + 2 * Memo->Top()));
   Pnl->Repaint();
   Next->Set_Top((Pnl->Height() - Next->Height()) / 2);
   Next->Repaint();
+  if (gui::Control* Exit = Named("Btn_Pnl_Demo_Next_Exit")) Exit->Set_Top((Pnl->Height() - Exit->Height()) / 2);
 
   const int Window_W = Main_Scr->Width();
   const int Window_H = Main_Scr->Height();
@@ -389,8 +500,15 @@ void Show_Demo_Pnl_Next(const std::string& Texte, int32_t Panel_Pos) {
   const int X = Main_Scr->Left() + Pnl->Left() + Next->Left() + Next->Width() / 2;
   const int Y = Main_Scr->Top() + Q.Client_Top + Pnl->Top() + Next->Top() + Next->Height() / 2;
   if (Panels::Mouse_Is_Forced_In_A_Panel()) Panels::Free_Mouse_From_Panel();
-  Q.Demo_Local_Clip_Rect = {X, Y, X + 1, Y + 1};
+  // The moves of the glides before are through first: one arriving later,
+  // outside the panel, would be brought back to its edge instead of Next.
+  Pump();
+  // The pointer waits on Next and stays in the panel, whose Exit leaves the
+  // chapter: a user is never held without a way out.
+  const gui::Point Origin = Pnl->Client_To_Screen({0, 0});
+  Q.Demo_Local_Clip_Rect = {Origin.X, Origin.Y, Origin.X + Pnl->Width(), Origin.Y + Pnl->Height()};
   Console::Clip_Cursor(Q.Demo_Local_Clip_Rect);
+  gui::Pointer::Set_Position({X, Y});
   Show_In_Front(*Pnl);
 }
 
@@ -416,14 +534,16 @@ void Show_Demo_Big(const std::string& Txt_Info) {
   gui::Control* Pnl = Named("Pnl_Demo_Big");
   auto* Memo = Named<gui::Memo>("Memo_Demo_Big");
   if (Main_Scr == nullptr || Pnl == nullptr || Memo == nullptr) return;
+  Fill_Memo(*Memo, Txt_Info);
+  Fit_Large_Panel(*Pnl, *Memo, Named("Btn_Pnl_Demo_Big_Accept"));
   const gui::Point P = gui::Pointer::Position();
   const int X = P.X - Main_Scr->Left();
   const int Y = P.Y - Main_Scr->Top();
   const int Left = X + 5 + Pnl->Width() > Main_Scr->Width() ? X - Pnl->Width() + 5 : X + 5;
   const int Top = Y + 5 + Pnl->Height() > Main_Scr->Height() ? Y - Pnl->Height() + 10 : Y + 10;
-  Pnl->Set_Bounds(Left, Top, Pnl->Width(), Pnl->Height());
+  // Never past the window's left or top edge: its text would be cut.
+  Pnl->Set_Bounds(std::max(0, Left), std::max(0, Top), Pnl->Width(), Pnl->Height());
   const gui::Rect Saved = Console::Freeze_Pointer();
-  Fill_Memo(*Memo, Txt_Info);
   Show_In_Front(*Pnl);
 
   Q.SpaceBar_Pressed = false;
@@ -432,6 +552,7 @@ void Show_Demo_Big(const std::string& Txt_Info) {
   const int64_t Limit_us = int64_t{Q.Cst_Demo_Time} * Demo_AutoExit_Big;
   for (;;) {
     Pump();
+    Pnl->Bring_To_Front();
     const int64_t Elapsed = Timer.Get_Delta_Time_us();
     if (Q.SpaceBar_Pressed || Elapsed >= Limit_us || Program_Ending()) break;
     Wait_Next_Message(Limit_us - Elapsed);
@@ -469,6 +590,10 @@ bool Read_Demo_Data_File(const std::string& Name) {
   // The reader told the user which record is damaged.
   if (Disk::Damaged_After_Record >= 0) return false;
   Q.Demo_TBP_us = Demo_Replay_Pace_us();
+  // The status line's times between profiles are the new recording's own,
+  // from its first record on.
+  Q.TBP_Mean = Q.TBP_Min = Q.TBP_Max = Q.Demo_TBP_us / 1000.0;
+  if (Q.Block_Info[1].Start_Address != nullptr) Q.Old_Time_Stamp = Uti::Read_Time_Stamp(Q.Block_Info[1].Start_Address);
   return true;
 }
 
@@ -595,6 +720,14 @@ void TMain_Scr::Register_Demo_Handlers() {
   QUOR_REGISTER(Btn_Pnl_Demo_Info_CancelChange_State);
   QUOR_REGISTER(Btn_Pnl_Demo_NextChange_State);
 #undef QUOR_REGISTER
+  // The Next panel's Exit: the chapter ends there, through its last
+  // position, which puts back what the chapter set up, and the choice shows.
+  Register_Handler("Btn_Pnl_Demo_Next_ExitChange_State", gui::Event_Handler(gui::TNotify_Event([](gui::Control* Sender) {
+                     Handler_Words::Button_Off(Sender);
+                     if (Q.Current_Demo_Mode == 0) return;
+                     Q.Selected_Demo = Demo_base::Chapter_End_Code(Q.Selected_Demo);
+                     Handler_Words::Post_Command(Sender, Cmd_Tour_Next);
+                   })));
 }
 
 void TMain_Scr::Btn_Demo_overviewChange_State(gui::Control* Sender) { Choose_Chapter(Sender, 10); }

@@ -57,7 +57,8 @@ struct TDemo_Chapter {
 // The chapters of the tour; a chapter of the choice that is not here goes
 // back to the choice at once.
 std::span<const TDemo_Chapter> Chapters();
-// Tests: another list of chapters (an empty one gives the program's back).
+// Tests: another list of chapters (an empty one gives the program's back);
+// no chapter counts as running then.
 void Set_Chapters(std::span<const TDemo_Chapter> List);
 
 // ---- Starting, the choice, the steps ---------------------------------------------------------
@@ -73,6 +74,9 @@ void Demo_Start();
 // Command 200 at a step position: runs the step's routine. A position
 // without one (its chapter has not landed) returns to the choice.
 void Demo_Step(int32_t Selected_Demo);
+// The position that ends the chapter of Position (after its last step;
+// 0 for a chapter without steps): going there returns to the choice.
+int32_t Chapter_End_Code(int32_t Position);
 // The legend of Q.Selected_Demo in the Next panel (position 4); nothing for
 // a position without a legend row.
 void Define_Demo_Legende();
@@ -90,8 +94,8 @@ int32_t Show_Demo_Pnl(const std::string& Title, const std::string& Txt_Info, con
                       const std::string& Txt_Btn_Accept, int32_t Auto_Exit_Time);
 // The legend and the Next button (Pnl_Demo_Next) placed by Panel_Pos (0
 // centred, 1 top left, 2 top right, 3 bottom left, 4 bottom right, other
-// values keep it), the pointer clipped to the Next button's pixel until
-// command 201. Returns at once.
+// values keep it), the pointer on Next and held in the panel (whose Exit
+// leaves the chapter) until command 201. Returns at once.
 void Show_Demo_Pnl_Next(const std::string& Texte, int32_t Panel_Pos);
 // A tip (Pnl_Demo_Small) beside the pointer; with Waiting_Before_Close > 0
 // it stays that many units (no message processed) and is hidden, with 0 it

@@ -146,6 +146,7 @@ TNv_Value_Button_V1::TNv_Value_Button_V1(gui::Control* Owner) : TNv_Panel_V1(Own
   FNum->Set_Parent_Font(false);
   FNum->OnKeyDown = [this](gui::Control*, std::uint16_t& Key, gui::Shift_State Shift) { Num_Key_Pressed(Key, Shift); };
   FNum->OnChange = [this](gui::Control*) { FTextValue = FNum->Text(); };
+  FNum->OnExit = [this](gui::Control*) { Leave_Edit(); };
   Publish_Properties();
   Layout();
 }
@@ -283,6 +284,27 @@ void TNv_Value_Button_V1::Show_Num_Value() {
   const std::string Text = Nv_Format::Float_To_Str(FBtn_Value, FFloatFormat, FPrecision, FNdigit);
   if (FNum->Text() != Text) FNum->Set_Text(Text);
   FTextValue = Text;
+}
+
+bool TNv_Value_Button_V1::Commit_Text() {
+  double x = 0;
+  const bool Read = Nv_Format::Str_To_Float(FNum->Text(), x);
+  if (Read) {
+    FBtn_Value = CheckValue(x);
+    FBtn_IntValue = Rounded_Int(FBtn_Value);
+  }
+  Show_Num_Value();
+  return Read;
+}
+
+// The user left the field (a click elsewhere, a button pressed) with a
+// value typed and not entered: it is committed as Enter commits it, so the
+// value shown is the value in force. A field that goes with its panel
+// commits nothing: the panel has already applied what it keeps.
+void TNv_Value_Button_V1::Leave_Edit() {
+  if (FDisabled || !Showing()) return;
+  if (FNum->Text() == Nv_Format::Float_To_Str(FBtn_Value, FFloatFormat, FPrecision, FNdigit)) return;
+  if (Commit_Text()) NewValue();
 }
 
 void TNv_Value_Button_V1::NewValue() {
@@ -437,14 +459,7 @@ void TNv_Value_Button_V1::Num_Key_Pressed(std::uint16_t& Key, gui::Shift_State) 
     return;
   }
   if (Key == Vk_Return) {
-    double x = 0;
-    const bool Read = Nv_Format::Str_To_Float(FNum->Text(), x);
-    if (Read) {
-      FBtn_Value = CheckValue(x);
-      FBtn_IntValue = Rounded_Int(FBtn_Value);
-    }
-    Show_Num_Value();
-    if (!Read) return;
+    if (!Commit_Text()) return;
     Set_Focus();
     NewValue();
   } else if (Key == Vk_Up || Key == Vk_Down) {

@@ -1,11 +1,12 @@
 #pragma once
 // The numeric entry control: a value shown in an edit field with an optional
 // caption, kept within Min..Max. The user commits a value by typing it and
-// pressing Enter, by the Up and Down keys (one Increment each), or by
-// dragging a temporary vertical scale ("pot") that opens beside the edit: the
-// coarse pot spans Min..Max, the fine pot (Max - Min) / Zoom_Factor around the
-// value. A committed value fires OnNewValue; setting a property from code
-// fires nothing.
+// pressing Enter or leaving the field (a click elsewhere, a button pressed),
+// by the Up and Down keys (one Increment each), or by dragging a temporary
+// vertical scale ("pot") that opens beside the edit: the coarse pot spans
+// Min..Max, the fine pot (Max - Min) / Zoom_Factor around the value. A
+// committed value fires OnNewValue; setting a property from code fires
+// nothing.
 //   auto* b = new TNv_Value_Button_V1(panel);
 //   b->SetBtn_Min(0); b->SetBtn_Max(1500); b->SetBtn_Value(1480); b->SetNdigit(1);
 //   b->OnNewValue = [](gui::Control* s) { ... static_cast<TNv_Value_Button_V1*>(s)->Value() ... };
@@ -186,6 +187,10 @@ class TNv_Value_Button_V1 : public TNv_Panel_V1 {
   void Store_Size(T& Field, const T& Value);
   void Caption_Changed() override;
   void Num_Key_Pressed(uint16_t& Key, gui::Shift_State Shift);
+  // The edit's text read, kept within Min..Max and shown; false (the value
+  // shown again) when it is not a number.
+  bool Commit_Text();
+  void Leave_Edit();
   void Set_Value_Rounded(double Value);
   void Open_Pot(int32_t Mode);
   void Drag_Pot(int Y);

@@ -57,6 +57,11 @@ struct TXY_Curve {
   // The polyline in client pixels; a Y below 1 in point 0 marks a curve
   // without pixels.
   os::Arr<gui::Point, 0, Nb_Points_Max - 1> XY_Pixels;
+  // The period of a curve of angles (360 for degrees; 0: none), set after
+  // Plot_Initialize: a step of more than half of it between two points is a
+  // wrap, drawn as a break in the curve (Break_Before the second point).
+  double Wrap = 0;
+  os::Arr<bool, 0, Nb_Points_Max - 1> Break_Before;
 
   TXY_Curve() { XY_Pixels[0] = {-1, -1}; }
 };

@@ -1,5 +1,6 @@
 // Profile plot: curves, cursors and the mouse.
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "platform/os/Diagnostics.h"
@@ -57,6 +58,8 @@ void TRyn_Plot::Plot_Initialize(std::span<const double> X_Curve, int32_t Nbpts, 
   curve.Indice_First = first;
   curve.XY_Pixels[0].Y = -1;
   curve.Plotted = false;
+  curve.Wrap = 0;
+  curve.Break_Before.Fill(false);
   ++FNext_Free_Curve;
 
   for (TCursor& c : Cursors) {
@@ -78,10 +81,13 @@ void TRyn_Plot::Update_Curve_And_Cursor(std::span<const double> Y_Curve, int32_t
   if (curve.Nb_Points > 0 && needed > available) os::Index_Out_Of_Range(needed, 1, available);
   if (available > 0) {
     const TXY_Curve& r = Ref();
+    double previous = 0;
     for (int32_t i = 0; i < curve.Nb_Points; ++i) {
       const int64_t index = std::min<int64_t>(int64_t{curve.Indice_First} - 1 + i, available - 1);
-      curve.XY_Pixels[i].Y =
-          FYorg - Pixel_Offset(FLg_Axe_Y, Y_Curve[static_cast<size_t>(index)], r.Vmin_Y, r.Range_Y, 0, FLg_Axe_Y - 1);
+      const double v = Y_Curve[static_cast<size_t>(index)];
+      curve.XY_Pixels[i].Y = FYorg - Pixel_Offset(FLg_Axe_Y, v, r.Vmin_Y, r.Range_Y, 0, FLg_Axe_Y - 1);
+      curve.Break_Before[i] = i > 0 && curve.Wrap > 0 && std::abs(v - previous) > curve.Wrap / 2;
+      previous = v;
     }
   }
   for (TCursor& c : Cursors)
@@ -92,10 +98,18 @@ void TRyn_Plot::Update_Curve_And_Cursor(std::span<const double> Y_Curve, int32_t
     if (In_Use(n) && Cursors[n].Visible) Plot_Cursor(n);
 }
 
+// One polyline per run of points between two breaks; a point alone between
+// two breaks is a dot.
 void TRyn_Plot::Draw_Polyline(const TXY_Curve& Curve, gui::TColor Color) {
   Canvas().Pen = gui::Pen{Color};
-  FLine.assign(Curve.XY_Pixels.data(), Curve.XY_Pixels.data() + Curve.Nb_Points);
-  Canvas().Polyline(FLine);
+  int32_t start = 0;
+  for (int32_t i = 1; i <= Curve.Nb_Points; ++i) {
+    if (i < Curve.Nb_Points && !Curve.Break_Before[i]) continue;
+    FLine.assign(Curve.XY_Pixels.data() + start, Curve.XY_Pixels.data() + i);
+    if (FLine.size() == 1 && Curve.Nb_Points > 1) FLine.push_back({FLine[0].X + 1, FLine[0].Y});
+    Canvas().Polyline(FLine);
+    start = i;
+  }
 }
 
 void TRyn_Plot::Plot_Curve(int32_t No_Curve) {
@@ -116,6 +130,7 @@ void TRyn_Plot::Remove_All_Curves() {
   for (int32_t n = 1; n <= Nb_Curves_Max; ++n) {
     Erase_Curve(n);
     XY_Curves[n].XY_Pixels[0] = {-1, -1};
+    XY_Curves[n].Wrap = 0;
   }
   FNext_Free_Curve = 1;
 }

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "datafiles/Disk_UFD.h"
 #include "engine/Error_Codes.h"
 #include "engine/Main_Window_Services.h"
+#include "engine/Parameter.h"
 #include "engine/Quor_Data.h"
 #include "engine/Uti_Profile.h"
 #include "platform/os/Binary_File.h"
@@ -97,7 +99,8 @@ TEST_F(Previous_Generation_Test, Converted_Beside_The_Source_And_Read) {
 }
 
 // The converted file kept beside the source cannot be written (a full
-// disk): the user is told, nothing is left under its name, nothing is
+// disk): the user, who was opening a file, is told that it could not be
+// converted, nothing is left under its name, nothing is
 // replayed; a preview's scratch copy failing only says no.
 TEST_F(Previous_Generation_Test, A_Converted_File_That_Cannot_Be_Written_Is_Told) {
   Dir.Write("old.bdd", File("4.00.1", Single_Channel_Slots(), 3));
@@ -106,7 +109,8 @@ TEST_F(Previous_Generation_Test, A_Converted_File_That_Cannot_Be_Written_Is_Told
   EXPECT_EQ(Disk::Read_Measure(-2), Err_RynB_Create);
   os::Set_Write_Fault({});
   ASSERT_EQ(Questions.size(), 1u);
-  EXPECT_EQ(Questions[0], (Asked_Question{"ERROR", "The data was not saved", std::strerror(ENOSPC), "", "Continue"}));
+  EXPECT_EQ(Questions[0],
+            (Asked_Question{"ERROR", "The file could not be converted", std::strerror(ENOSPC), "", "Continue"}));
   EXPECT_EQ(Dir.Entries(), std::vector<std::string>{"old.bdd"});
 }
 
@@ -259,6 +263,78 @@ TEST_F(Previous_Generation_Test, Records_Keep_Their_Own_Time_Stamps) {
     pos += L;
   }
   EXPECT_EQ(In_File, Expected);
+}
+
+// The converted file is made from the source file alone: the same bytes
+// whatever set-up the program held when it converted it, single-channel
+// or multiplexed.
+TEST_F(Previous_Generation_Test, The_Converted_File_Is_The_Same_Whatever_The_Set_Up) {
+  std::vector<int32_t> Mpx(200, 0);
+  auto set = [&](int array, int channel, int32_t v) { Mpx[static_cast<size_t>(array * 10 + channel - 1)] = v; };
+  for (int c = 1; c <= 2; ++c) {
+    set(2, c, 1000);
+    set(3, c, Gates_Old);
+    set(4, c, 500 * c);
+    set(5, c, 4000);
+    set(7, c, 3000);
+    set(13, c, 32);
+    set(14, c, 2);
+  }
+  std::vector<int32_t> Multiplexed = Single_Channel_Slots();
+  Multiplexed[46] = 1;
+  const struct {
+    const char* Name;
+    std::vector<int32_t> Slots, Mpx;
+    int Channels;
+  } Files[] = {{"single channel", Single_Channel_Slots(), {}, 1}, {"multiplexed", Multiplexed, Mpx, 2}};
+  // Two set-ups as unlike as a user can leave them.
+  const std::function<void()> Set_Ups[] = {
+      [] {
+        Q.Ryn_Model_Simul = Model_RynD;
+        Parameter::Read_Default_Parameters_Fct();
+        Q.Tgc_Values.Fill(0);
+        Parameter::Compute_Para();
+        for (int32_t i = 1; i <= Q.Depths.High; ++i) Q.Depths[i] = 1.8 + 0.1 * i;
+      },
+      [] {
+        Q.Ryn_Model_Simul = Model_RynE;
+        Parameter::Read_Default_Parameters_Fct();
+        Q.Assisted_Mode = false;
+        Q.Indice_First_Gate = 200;
+        Q.Skip_Gate = 7;
+        Q.Nb_Gates = 150;
+        Q.Sound_Speed = 1000;
+        Q.Trigger_Mode = 2;
+        Q.Tgc_Values.Fill(255);
+        Q.Cursor_On_Gate[1] = 90;
+        Parameter::Compute_Para();
+        for (int32_t i = 1; i <= Q.Depths.High; ++i) Q.Depths[i] = 3.2 + 0.3 * i;
+      },
+  };
+  for (const auto& f : Files) {
+    SCOPED_TRACE(f.Name);
+    File_Bytes Old = Plen_Header("4.03.2", "old comment", f.Slots, f.Mpx, 7);
+    for (int i = 0; i < 4; ++i)
+      Append(Old, Plen_Record(std::vector<uint8_t>(Gates_Old, static_cast<uint8_t>(i)), 1000u * (i + 1),
+                              static_cast<uint8_t>(1 + i % f.Channels)));
+    Dir.Write("old.bdd", Old);
+    std::vector<File_Bytes> Converted;
+    for (const auto& Set_Up : Set_Ups) {
+      Set_Up();
+      const long Live_Depth = std::lround(10 * Q.Depths[1]);
+      ASSERT_EQ(Disk::Read_Measure(0), 0);
+      Converted.push_back(Dir.Read_Bytes("old_quorformat.bdd"));
+      // The first gate's depth (0.1 mm) is the file's, not the live one.
+      int16_t First_Depth = 0;
+      std::memcpy(&First_Depth, &Converted.back()[31268 + 5], 2);
+      EXPECT_NE(First_Depth, Live_Depth);
+    }
+    ASSERT_EQ(Converted[0].size(), Converted[1].size());
+    std::vector<size_t> Differ;
+    for (size_t i = 0; i < Converted[0].size(); ++i)
+      if (Converted[0][i] != Converted[1][i]) Differ.push_back(i);
+    EXPECT_EQ(Differ, std::vector<size_t>{}) << "first header slot offset 548, records after 31268";
+  }
 }
 
 // A previous-generation file is described as the file chosen: its own

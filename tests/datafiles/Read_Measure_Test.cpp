@@ -61,8 +61,11 @@ TEST_F(Read_Measure_Test, Round_Trip_Of_The_Whole_Recording) {
   const auto Para = Slots_Pattern();
   Memo.clear();
   Q.Channels_Tgc[5] = 0;
+  Q.Display_Info_Byte = 7;  // the user's preferences, not the file's
 
   ASSERT_EQ(Disk::Read_Measure(0), 0);
+
+  EXPECT_EQ(Q.Display_Info_Byte, 7);
 
   EXPECT_EQ(Memo, "first line\r\nsecond line");
   EXPECT_EQ(Disk::File_Type_Text, "BINQUOR");

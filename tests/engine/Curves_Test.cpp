@@ -3,6 +3,8 @@
 // of the aliasing groups, the histograms, gates and depths.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -264,6 +266,38 @@ TEST_F(Curves_Test, TwoPrfGroupStoresTheCorrectedCurveByItsOwnFactor) {
   EXPECT_EQ(Q.Velocity_Record_Factor[1], 10);
   EXPECT_EQ(s.Type_Of(2), Data_Type_Velocity_mm_s_10);
   EXPECT_EQ(s.I16(2, 0), 9000);
+}
+
+// The instrument's two phases of a known velocity: the first PRF's phase
+// over its period, wrapped into one turn, and the phase difference between
+// the two PRFs, over the difference of their periods (20 % here: a range
+// five times wider). The corrected profile gives the velocity back.
+TEST_F(Curves_Test, TwoPrfPhasesOfAKnownVelocityDecodeToIt) {
+  constexpr double Vmax = 600;  // mm/s at half a turn per first period
+  Q.Measured_Data = Meas_Velocity;
+  Q.Aliasing_Ctrl_1 = 1;  // active, two-PRF
+  Q.Coded_Value_To_Velocity = Vmax / 128;
+  Q.Coded_Value_To_Velocity_Dealiazed = 5 * Vmax / 128;
+  // Within the first range, aliased once each way, twice, near the wide edge.
+  const std::vector<double> Velocities{250, 900, -1700, 2800};
+  auto Code = [](double Phase) {  // phase in turns: -1/2 to 1/2 of a turn per 128 codes
+    const double Wrapped = Phase - std::floor(Phase + 0.5);
+    return static_cast<uint8_t>(static_cast<int8_t>(std::lround(std::clamp(Wrapped * 256, -128.0, 127.0))));
+  };
+  std::vector<uint8_t> First, Difference;
+  for (double v : Velocities) {
+    First.push_back(Code(v / (2 * Vmax)));
+    Difference.push_back(Code(v / (2 * 5 * Vmax)));
+  }
+  Record_Builder r;
+  r.Add(Data_Type_Velocity, First).Add(Data_Type_Aliasing_Refer, Difference).Room(Data_Type_Velocity_mm_s, 8);
+  Run_Applic::Fill_Quor_Curve(r.Done().data());
+  for (int32_t g = 1; g <= 4; ++g) {
+    const double v = Velocities[static_cast<size_t>(g - 1)];
+    EXPECT_LE(std::abs(Y(1, g)), Vmax) << v;                                        // measured: aliased
+    EXPECT_NEAR(Y(3, g), v, Q.Coded_Value_To_Velocity_Dealiazed / 2 + 1e-9) << v;  // reference: coarse
+    EXPECT_NEAR(Y(2, g), v, Q.Coded_Value_To_Velocity / 2 + 1e-9) << v;            // corrected: fine
+  }
 }
 
 TEST_F(Curves_Test, JumpGroupCorrectsIntoTheNextCurve) {

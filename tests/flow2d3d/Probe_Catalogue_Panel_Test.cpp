@@ -146,10 +146,16 @@ TEST_F(Catalogue_Panel, Add_Edit_Done_Then_Remove) {
     for (const TProbe_Window o : {TProbe_Window::Main, TProbe_Window::Simul})
       EXPECT_EQ(MD_Compute::Probe_List_Entry(o, "Combo_ZUZ_2D_Tr_Rec", 17), 18);
 
-    // Remove frees it: the list loses it and the panel shows entry 0.
+    // Remove asks first; "Cancel" keeps the probe. Then it frees it: the
+    // list loses it and the panel shows entry 0.
+    Asked.Questions.clear();
+    Asked.Answers = {2, 1};
     In_Panel(w, {[&, w] {
                    Choose(w, static_cast<int>(listed));
                    ASSERT_EQ(Q.Tr_Data_Indice, 18);
+                   Press_On(Form(w), "Btn_ZUZMD_Probes_Remove");
+                   EXPECT_EQ(Q.TR_Data[18].NV_Probe, Probe_User);
+                   EXPECT_EQ(Items(w).size(), listed + 1);
                    Press_On(Form(w), "Btn_ZUZMD_Probes_Remove");
                    EXPECT_EQ(Q.TR_Data[18].NV_Probe, Probe_Free);
                    EXPECT_EQ(Q.Tr_Data_Indice, 0);
@@ -161,6 +167,8 @@ TEST_F(Catalogue_Panel, Add_Edit_Done_Then_Remove) {
                  }});
     std::memcpy(&e, File().data() + 18 * 80, 80);
     EXPECT_EQ(e.NV_Probe, Probe_Free);
+    const Question Remove{"WARNING", "The probe new... will be", "removed", "Cancel", "Accept"};
+    EXPECT_EQ(Asked.Questions, (std::vector<Question>{Remove, Remove}));
   }
 }
 

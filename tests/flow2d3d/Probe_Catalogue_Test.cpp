@@ -3,6 +3,8 @@
 // items, a damaged file, and the refresh's choice of the set-up's probes.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -202,6 +204,76 @@ TEST_F(Probe_Lists, A_Short_File_Leaves_It_Alone_And_Uses_The_Built_In_Probes) {
   MD_Compute::Ini_ZUZ_MD_Probes_Parameters();
   EXPECT_TRUE(Messages.empty());
   EXPECT_EQ(Q.TR_Data[3].Diam_Us_Tr, 10.7);
+}
+
+// A file whose every byte is there but whose entries no probe can have is
+// damaged as a short one is: warned of, the built-in probes used, the
+// user's file left as it is.
+TEST_F(Probe_Lists, A_File_Of_Entries_No_Probe_Can_Have_Is_Refused) {
+  MD_Compute::Built_In_Catalogue();
+  const auto Catalogue = [](auto Change) {
+    std::vector<uint8_t> f(2560);
+    auto T = Q.TR_Data;
+    Change(T);
+    std::memcpy(f.data(), T.data(), f.size());
+    return f;
+  };
+  std::vector<uint8_t> Random(2560);
+  uint32_t x = 12345;
+  for (uint8_t& b : Random) b = static_cast<uint8_t>((x = x * 1103515245u + 12345u) >> 16);
+  const struct {
+    const char* Name;
+    std::vector<uint8_t> Bytes;
+  } Cases[] = {
+      {"all zeros", std::vector<uint8_t>(2560, 0)},
+      {"random bytes", Random},
+      {"an unknown kind of entry", Catalogue([](auto& T) { T[20].NV_Probe = 7; })},
+      {"a user probe without a name", Catalogue([](auto& T) { MD_Compute::Set_Probe_Ref(T[2], ""); })},
+      {"a control character in a name", Catalogue([](auto& T) { T[3].Ref.Chars[1] = 0x01; })},
+      {"a name longer than its field", Catalogue([](auto& T) { T[3].Ref.Length = 40; })},
+      {"a frequency of 0", Catalogue([](auto& T) { T[4].Freq = 0; })},
+      {"a face diameter that is not a number", Catalogue([](auto& T) { T[5].Diam_Us_Tr = std::nan(""); })},
+      {"a focal diameter of 0", Catalogue([](auto& T) { T[6].Diam_Us_Foc = 0; })},
+      {"an infinite focal distance", Catalogue([](auto& T) { T[8].Z_Foc = HUGE_VAL; })},
+      {"a negative attenuation", Catalogue([](auto& T) { T[9].Atten = -1; })},
+  };
+  for (const auto& c : Cases) {
+    SCOPED_TRACE(c.Name);
+    Dir.Write("ZUZMD_Probes.bin", c.Bytes);
+    Q.TR_Data[3].Diam_Us_Tr = 99;
+    Messages.clear();
+    MD_Compute::Ini_ZUZ_MD_Probes_Parameters();
+    EXPECT_EQ(File(), c.Bytes);
+    ASSERT_EQ(Messages.size(), 1u);
+    EXPECT_EQ(Messages[0],
+              "WARNING|The probe file ZUZMD_Probes.bin could not be read|The built-in probes are used|Continue");
+    EXPECT_EQ(Q.TR_Data[3].Diam_Us_Tr, 10.7);
+    EXPECT_EQ(Items(W.Window(), "Combo_ZUZ_2D_Tr_Emi").size(), 17u);
+  }
+
+  // What a user can type in the catalogue panel is kept: the panel's
+  // extreme values, a name with an accented letter, a free entry's
+  // leftovers.
+  const std::vector<uint8_t> Users = Catalogue([](auto& T) {
+    TTR_Data& e = T[18];
+    e = T[7];
+    e.NV_Probe = Probe_User;
+    MD_Compute::Set_Probe_Ref(e, "Sonde \xc3\xa9t\xc3\xa9");
+    e.Freq = 1;
+    e.Diam_Us_Tr = 10000;
+    e.Diam_Us_Foc = 1;
+    e.Z_Foc = -100;
+    e.Divergence = -100;
+    e.Atten = 0;
+    T[19].Freq = -5;
+    T[19].Diam_Us_Tr = std::nan("");
+  });
+  Dir.Write("ZUZMD_Probes.bin", Users);
+  Messages.clear();
+  MD_Compute::Ini_ZUZ_MD_Probes_Parameters();
+  EXPECT_TRUE(Messages.empty());
+  EXPECT_EQ(Q.TR_Data[18].Z_Foc, -100);
+  EXPECT_EQ(Items(W.Window(), "Combo_ZUZ_2D_Tr_Emi").back(), "Sonde \xc3\xa9t\xc3\xa9");
 }
 
 }  // namespace

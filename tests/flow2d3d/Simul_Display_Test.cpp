@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <string>
+#include <vector>
 
 #include "Simul_Window_Fixture.h"
 #include "flow2d3d/Simul_MD_Affi_Display.h"
@@ -238,6 +239,44 @@ TEST_F(Simul_Window_Test, The_Panels_Show_The_Parameters) {
   Simul_MD_Affi::Update_Display_Simul_MD_Parameters();
   EXPECT_EQ(Find<gui::Label>("Lbl_MD_Probe_1D")->Caption(), "Probe");
   EXPECT_EQ(Find<gui::Combo_Box>("Combo_ZUZ_1D_Probe")->Item_Index(), 10);
+}
+
+// The value fields of a control and its children, depth first.
+void Value_Fields(gui::Control& c, std::vector<TNv_Value_Button_V1*>& Found) {
+  if (auto* b = dynamic_cast<TNv_Value_Button_V1*>(&c)) Found.push_back(b);
+  for (gui::Control* child : c.Children()) Value_Fields(*child, Found);
+}
+
+// A caption above or below its field is never cut, and the frames of the
+// fields of a probe-geometry panel end at one edge whatever their unit.
+TEST_F(Simul_Window_Test, Value_Field_Captions_Fit_And_The_Geometry_Frames_Line_Up) {
+  for (gui::Form* f : {static_cast<gui::Form*>(&Main.Window()), static_cast<gui::Form*>(Win.get())}) {
+    std::vector<TNv_Value_Button_V1*> fields;
+    Value_Fields(*f, fields);
+    ASSERT_FALSE(fields.empty());
+    for (TNv_Value_Button_V1* b : fields) {
+      if (b->Caption().empty()) continue;
+      if (b->Caption_Pos() != Nv_Value_Button_V2::T_Top && b->Caption_Pos() != Nv_Value_Button_V2::T_Bottom) continue;
+      gui::Canvas& c = b->Canvas();
+      c.Font = b->Caption_Font();
+      c.Font.Height = b->Caption_Height();
+      EXPECT_LE(c.Text_Width(b->Caption()), b->Width()) << b->Name() << " \"" << b->Caption() << "\"";
+    }
+  }
+  for (const char* Panel : {"Pnl_ZUZ_2D_Probes", "Pnl_ZUZ_3D_Probes", "Pnl_Simul_ZUZ_2D_Probes",
+                            "Pnl_Simul_ZUZ_3D_Probes"}) {
+    SCOPED_TRACE(Panel);
+    gui::Control* p = Main.Window().Find(Panel);
+    if (p == nullptr) p = Win->Find(Panel);
+    ASSERT_NE(p, nullptr);
+    std::vector<TNv_Value_Button_V1*> fields;
+    Value_Fields(*p, fields);
+    ASSERT_GE(fields.size(), 4u);
+    for (TNv_Value_Button_V1* b : fields) {
+      EXPECT_EQ(b->Left(), fields[0]->Left()) << b->Name();
+      EXPECT_EQ(b->Left() + b->Width(), fields[0]->Left() + fields[0]->Width()) << b->Name();
+    }
+  }
 }
 
 }  // namespace

@@ -375,6 +375,31 @@ TEST_F(Simul_Run, The_Particles_Flow_Until_Stop) {
   EXPECT_TRUE(Visible("Btn_SimulMD_Exit"));
 }
 
+// The I and Q traces of the gate stay on the plot after each cycle.
+TEST_F(Simul_Run, The_IQ_Of_The_Gate_Are_Drawn) {
+  Open(Mpx_2D);
+  Q.Simul_IQ_Gate = Q.Nb_Gates / 2;
+  int rounds = 0;
+  int32_t i_pixels = 0, q_pixels = 0;
+  TMain_MD_Simul_Scr::Set_Message_Pump([&] {
+    ++rounds;
+    if (rounds == 5) Press("Btn_Simul_MD_Show_IQ");
+    if (rounds != 80) return;
+    EXPECT_EQ(Q.MD_Execution_Mode, 5);
+    gui::Canvas& c = Win->Plot(1)->Canvas();
+    for (int y = 0; y < c.Height(); ++y)
+      for (int x = 0; x < c.Width(); ++x) {
+        i_pixels += c.Pixel(x, y) == Q.Color_Channel[1] ? 1 : 0;
+        q_pixels += c.Pixel(x, y) == Q.Color_Channel[2] ? 1 : 0;
+      }
+    Press("Btn_Simul_MD_Stop");
+  });
+  Press("Btn_Simul_MD_Run");
+  EXPECT_GE(rounds, 80);
+  EXPECT_GT(i_pixels, 50);
+  EXPECT_GT(q_pixels, 50);
+}
+
 TEST_F(Simul_Run, A_Run_Refused_Leaves_The_Idle_Picture) {
   Q.MD_Simul_V_From = Q.MD_Simul_V_To = 0;  // a field at rest: no set-up to run on
   Open(Mpx_2D);
@@ -387,7 +412,7 @@ TEST_F(Simul_Run, A_Run_Refused_Leaves_The_Idle_Picture) {
 }
 
 TEST_F(Simul_Window_Test, Exit_Asks_And_No_Keeps_The_Window) {
-  const Question Exit{"Exit the simuation software", "", "", "No", "Yes"};
+  const Question Exit{"ZUZ simulation", "Exit the simuation software", "", "No", "Yes"};
   Open(Mpx_2D);
   Asked.Questions.clear();
   Asked.Answers = {2};
@@ -407,7 +432,7 @@ TEST_F(Simul_Window_Test, Exit_Asks_And_No_Keeps_The_Window) {
 }
 
 TEST_F(Simul_Window_Test, A_Close_Request_Is_An_Exit) {
-  const Question Exit{"Exit the simuation software", "", "", "No", "Yes"};
+  const Question Exit{"ZUZ simulation", "Exit the simuation software", "", "No", "Yes"};
   Open(Mpx_2D);
   Asked.Questions.clear();
   Asked.Answers = {2};
@@ -443,7 +468,8 @@ TEST_F(Simul_Window_Test, Help_Opens_The_Simulation_Page) {
 }
 
 TEST_F(Simul_Window_Test, Closing_Keeps_Or_Restores_The_Measurement) {
-  const Question Keep_2D{"Keep the simulation parameters", "and enter in ZUZ MD mode?", "", "No", "Yes"};
+  const Question Keep_2D{"ZUZ simulation", "Keep the simulation parameters", "and enter in ZUZ MD mode?", "No",
+                         "Yes"};
   struct Case {
     int32_t Answer;
     int32_t Mpx_After, Measured_After, Tgc_After, Channel_After, Speed_After;
@@ -503,7 +529,8 @@ TEST_F(Simul_Window_Test, The_Command_Shows_The_Window_Modally_Until_It_Is_Left)
   EXPECT_EQ(Execute::Execute_Function(), Exec_Reprogram);
   Info::Set_Show_Info_Handler(nullptr);
   EXPECT_EQ(titles, (std::vector<std::string>{"WARNING|At least one velocity field must be above zero",
-                                              "Exit the simuation software|", "Keep the simulation parameters|"}));
+                                              "ZUZ simulation|Exit the simuation software",
+                                              "ZUZ simulation|Keep the simulation parameters"}));
   EXPECT_FALSE(Win->Visible());
   EXPECT_EQ(Win->Modal_Result(), gui::mrOk);
   EXPECT_EQ(Win->Width(), Main.Window().Width());

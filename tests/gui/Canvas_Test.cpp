@@ -278,4 +278,45 @@ TEST_F(Canvas_Test, Controls_Drawn_In_One_Pass_Reach_The_Screen_Together) {
   EXPECT_NE(shown_a.Shown, 0x010101);  // the passes did reach the screen
 }
 
+// A panel shown and repainted shows what it holds at once, before any
+// message is processed: the program may go on without processing messages
+// for a while (the guided tour's pauses), and the screen must not show the
+// panel's labels blank meanwhile.
+TEST_F(Canvas_Test, A_Panel_Repainted_Shows_The_Controls_It_Holds_Without_Waiting_For_Messages) {
+  struct Filled : gui::Custom_Control {
+    TColor Ground;
+    Filled(gui::Control* parent, TColor ground) : gui::Custom_Control(parent), Ground(ground) {}
+    void Paint() override {
+      Canvas().Brush.Color = Ground;
+      Canvas().Fill_Rect(Client_Rect());
+    }
+  };
+  gui::Form form;
+  form.Set_Client_Size(120, 80);
+  form.Set_Visible(true);
+  auto* panel = new Filled(&form, 0x404040);
+  panel->Set_Bounds(0, 0, 120, 80);
+  auto* inner = new Filled(panel, 0x600000);
+  inner->Set_Bounds(10, 10, 60, 40);
+  // A label inside a group inside the panel.
+  auto* label = new Filled(inner, 0x0000A0);
+  label->Set_Bounds(5, 5, 30, 20);
+  panel->Hide();
+  gui::test::Pump_For(40);
+  QWindow* win = static_cast<QWidget*>(form.native())->window()->windowHandle();
+  ASSERT_NE(win, nullptr);
+  auto Screen_At = [&](const gui::Control& c, int x, int y) {
+    const QImage shot = win->screen()->grabWindow(win->winId()).toImage();
+    const QPoint p = static_cast<QWidget*>(c.native())->mapTo(static_cast<QWidget*>(form.native()), QPoint(x, y));
+    const QRgb px = shot.pixel(p) & 0xFFFFFFu;
+    return static_cast<TColor>(qRed(px) | (qGreen(px) << 8) | (qBlue(px) << 16));
+  };
+  panel->Show();
+  panel->Bring_To_Front();
+  panel->Repaint();
+  EXPECT_EQ(Screen_At(*panel, 115, 75), 0x404040);
+  EXPECT_EQ(Screen_At(*inner, 50, 30), 0x600000);
+  EXPECT_EQ(Screen_At(*label, 15, 10), 0x0000A0);
+}
+
 }  // namespace

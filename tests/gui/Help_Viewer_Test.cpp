@@ -10,6 +10,7 @@
 #include <QTextBrowser>
 #include <QTextDocument>
 #include <QTextFragment>
+#include <QTimer>
 #include <QUrl>
 #include <QWidget>
 
@@ -18,6 +19,9 @@
 #include <string>
 
 #include "platform/gui/Dialogs.h"
+#include "platform/gui/Form.h"
+#include "platform/gui/Input_Injector.h"
+#include "platform/gui/Pointer.h"
 #include "support/gui/Gui_Test_Support.h"
 #include "support/os/Temp_Dir.h"
 
@@ -79,6 +83,48 @@ TEST(Help_Viewer, A_Context_Without_Its_Page_Shows_The_Index_And_A_Folder_Beside
   ASSERT_NE(Browser(), nullptr);
   EXPECT_TRUE(Browser()->source().isLocalFile());
   EXPECT_TRUE(Browser()->toPlainText().contains(QStringLiteral("Pages installed beside")));
+}
+
+// Counts the presses a widget receives.
+class Press_Counter : public QObject {
+ public:
+  int presses = 0;
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::MouseButtonPress) ++presses;
+    return false;
+  }
+};
+
+// Opened from a window shown modally, the help still takes the user's
+// presses (its links, its close), as it does over the main window.
+TEST(Help_Viewer, A_Help_Opened_Over_A_Modal_Window_Takes_The_Users_Input) {
+  gui::test::Ensure_Application();
+  gui::Set_Help_Viewer(nullptr);
+  gui::Pointer::Clear_Clip();
+  gui::Form modal;
+  modal.Set_Bounds(10, 10, 300, 200);
+  Press_Counter counter;
+  QTimer::singleShot(0, [&] {
+    gui::Help().Show_Contents("/nonexistent/dir/quor_5400.chm");
+    gui::test::Pump_For(20);
+    QTextBrowser* b = Browser();
+    if (b != nullptr) {
+      b->move(400, 300);
+      gui::test::Pump_For(20);
+      b->viewport()->installEventFilter(&counter);
+      gui::Pointer::Set_Position(gui::Point{b->x() + 60, b->y() + 60});
+      gui::test::Pump_For(10);
+      gui::Injector().Left_Down();
+      gui::Injector().Left_Up();
+      gui::test::Pump_For(20);
+      b->viewport()->removeEventFilter(&counter);
+    }
+    modal.Set_Modal_Result(gui::mrOk);
+  });
+  modal.Show_Modal();
+  ASSERT_NE(Browser(), nullptr);
+  EXPECT_EQ(counter.presses, 1);
+  Browser()->close();
 }
 
 TEST(Help_Viewer, Shot_Of_A_Help_Page) {

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QWidget>
+
 #include <algorithm>
 #include <thread>
 
@@ -225,6 +229,26 @@ TEST_F(Input_Test, Letters_Arrive_Unshifted_And_A_Filter_Can_Drop_Characters) {
   for (char vk : {'A', 'X', 'B', ' ', '7'}) gui::Injector().Key_Down(static_cast<std::uint16_t>(vk));
   gui::Application::Instance().Process_Messages();
   EXPECT_EQ(edit->Text(), "ab 7");
+}
+
+// Ctrl+A selects the whole text of an edit whose filter drops every
+// character but digits, so what is typed next replaces it.
+TEST_F(Input_Test, Select_All_Is_No_Character_For_A_Filter) {
+  auto* edit = new gui::Edit(&form);
+  edit->Set_Bounds(10, 80, 100, 22);
+  edit->OnKeyPress = [](gui::Control*, char32_t& k) {
+    if (k < U'0' || k > U'9') k = 0;
+  };
+  edit->Set_Text("10.0");
+  gui::test::Pump_For(10);
+  edit->Set_Focus();
+  gui::test::Pump_For(10);
+  edit->Set_Text("10.0");  // the caret at the end, nothing selected
+  QKeyEvent select_all(QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier, QStringLiteral("\x01"));
+  QCoreApplication::sendEvent(static_cast<QWidget*>(edit->native()), &select_all);
+  gui::Injector().Key_Down('5');
+  gui::Application::Instance().Process_Messages();
+  EXPECT_EQ(edit->Text(), "5");
 }
 
 TEST_F(Input_Test, Key_Preview_Sees_Keys_Before_The_Focused_Control) {

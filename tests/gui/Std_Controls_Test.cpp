@@ -15,6 +15,7 @@
 #include "platform/gui/Pointer.h"
 #include "platform/gui/Std_Controls.h"
 #include "support/gui/Gui_Test_Support.h"
+#include "support/os/Temp_Dir.h"
 
 namespace {
 
@@ -155,6 +156,35 @@ TEST_F(Std_Controls_Test, Memo_Counts_Displayed_Lines) {
   EXPECT_GT(hidden->Display_Line_Count(), 1);
 }
 
+// A comment read from a file and stored again keeps its bytes, whatever
+// ends its lines; what the user types ends lines with CR LF, as the files do.
+TEST_F(Std_Controls_Test, Memo_Gives_Back_Its_Text_As_Given_Until_The_User_Edits_It) {
+  auto* memo = new gui::Memo(&form);
+  memo->Set_Bounds(10, 10, 200, 100);
+  const struct {
+    const char* Given;
+    int Lines;
+  } Cases[] = {
+      {"first\r\nsecond", 2}, {"first\nsecond", 2}, {"first\rsecond", 2},
+      {"a\r\n\r\nb\r\n", 4}, {"", 0},
+  };
+  for (const auto& c : Cases) {
+    SCOPED_TRACE(c.Given);
+    memo->Set_Text(c.Given);
+    gui::test::Pump_For(5);
+    EXPECT_EQ(memo->Text(), c.Given);
+    EXPECT_EQ(memo->Line_Count(), c.Lines);
+  }
+  memo->Set_Text("first\nsecond");
+  memo->Set_Focus();
+  gui::test::Pump_For(10);
+  gui::Injector().Key_Down('X');
+  gui::test::Pump_For(10);
+  EXPECT_EQ(memo->Lines().size(), 2u);
+  EXPECT_NE(memo->Text().find("\r\n"), std::string::npos) << memo->Text();
+  EXPECT_EQ(memo->Text().find("\n", memo->Text().find("\r\n") + 2), std::string::npos);
+}
+
 TEST_F(Std_Controls_Test, Page_Control_Hides_Tabs_Per_Page_And_Altogether) {
   auto* pages = new gui::Page_Control(&form);
   auto* a = new gui::Tab_Sheet(pages);
@@ -174,10 +204,15 @@ TEST_F(Std_Controls_Test, Page_Control_Hides_Tabs_Per_Page_And_Altogether) {
 
 TEST_F(Std_Controls_Test, File_Lists_Follow_Directory_And_Mask) {
   namespace fs = std::filesystem;
-  const fs::path dir = fs::temp_directory_path() / "quor_gui_file_lists";
-  fs::remove_all(dir);
+  quor_test::Temp_Dir tmp;
+  const fs::path dir = fs::path(tmp.Path()).parent_path();
   fs::create_directories(dir / "Sub");
   for (const char* f : {"a.BDD", "b.bdd", "c.add", "d.txt"}) std::ofstream(dir / f) << "x";
+  // What a store killed in an earlier run left, and a user's copy.
+  for (const char* f : {"a.BDD.quortmp-Ab12Cd", "b.bdd.201901"}) {
+    tmp.Write(f, "x");
+    tmp.Age(f);
+  }
 
   auto* dirs = new gui::Directory_List_Box(&form);
   auto* files = new gui::File_List_Box(&form);
@@ -187,6 +222,9 @@ TEST_F(Std_Controls_Test, File_Lists_Follow_Directory_And_Mask) {
   filter->Set_Filter("Measurement files|*.bdd|Exports|*.add;*.txt");
   dirs->Set_Directory(dir.string());
   EXPECT_EQ(files->Count(), 2);  // a.BDD, b.bdd: masks without regard to case
+  // Listing a folder removes the stale temporary, and nothing else.
+  EXPECT_FALSE(fs::exists(dir / "a.BDD.quortmp-Ab12Cd"));
+  EXPECT_TRUE(fs::exists(dir / "b.bdd.201901"));
   EXPECT_EQ(filter->Mask(), "*.bdd");
   filter->Set_Item_Index(1);
   files->Set_Mask(filter->Mask());
@@ -202,7 +240,6 @@ TEST_F(Std_Controls_Test, File_Lists_Follow_Directory_And_Mask) {
   dirs->Open_Current();
   EXPECT_EQ(dirs->Directory(), (dir / "Sub").string());
   EXPECT_EQ(files->Count(), 0);
-  fs::remove_all(dir);
 }
 
 TEST_F(Std_Controls_Test, Label_Sizes_To_Its_Text_And_Paints_It) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -99,6 +100,8 @@ class Simulation_Test : public ::testing::Test {
     Q.Prf_Periode_us = 100;
     Q.Prf_Periode_us_Dealiazed = 130;
     Q.Approx_TBP_us = 1000;
+    // The receiver at full gain: the echoes at their simulated levels.
+    for (int32_t c = 0; c < 2048; ++c) Q.Tgc_Values[c] = 255;
     // A run starts paced afresh, not from another test's last result.
     Simulation::Restart_Counters();
   }
@@ -406,6 +409,41 @@ TEST_F(Simulation_Test, TwoPrfDopplerFrequencyFollowsTheChannel) {
   }
 }
 
+TEST_F(Simulation_Test, TwoPrfPairDecodesToTheVelocityTheModelSimulates) {
+  // The model's tone on channel c turns by 2 pi / (1 + 0.5 (c - 1)) per
+  // first period: twice the coded range on channel 1, down to 0.8 of it on
+  // channel 4. A second period 20 % longer widens the range five times.
+  constexpr double Vmax = 600;  // mm/s at a half turn per first period
+  struct Case {
+    int32_t Channel;
+    double Velocity;
+  };
+  const std::vector<Case> cases = {{1, 2 * Vmax}, {2, 4 * Vmax / 3}, {3, Vmax}, {4, 0.8 * Vmax}};
+  Q.Aliasing_Ctrl_1 = Two_Prf;
+  Q.Prf_Periode_us_Dealiazed = 120;
+  Q.Coded_Value_To_Velocity = Vmax / 128;
+  Q.Coded_Value_To_Velocity_Dealiazed = 5 * Vmax / 128;
+  Q.Nstb = 4;
+  Q.Nprf = 16;
+  Q.Nb_Gates = 5;
+  Run_Applic::Set_Decoder_Hook(nullptr);  // the records decoded as the program does
+  for (const Case& c : cases) {
+    SCOPED_TRACE("channel " + std::to_string(c.Channel));
+    Q.Current_Channel = c.Channel;
+    Q.First_Quor_Curve[c.Channel] = 1;
+    Prepare();
+    ASSERT_EQ(Run_Applic::Get_Data_Profile(), 1);
+    Run_Applic::Fill_Quor_Curve(Q.Ptr_Mem_Pro);
+    for (int32_t g = 1; g <= Q.Nb_Gates; ++g) {
+      // Measured within the coded range, reference and corrected at the
+      // simulated velocity, each within one of its codes.
+      EXPECT_LE(std::abs(Q.Quor_Curves[1].Y[g]), Vmax) << g;
+      EXPECT_NEAR(Q.Quor_Curves[3].Y[g], c.Velocity, Q.Coded_Value_To_Velocity_Dealiazed) << g;
+      EXPECT_NEAR(Q.Quor_Curves[2].Y[g], c.Velocity, Q.Coded_Value_To_Velocity) << g;
+    }
+  }
+}
+
 TEST_F(Simulation_Test, LevelsAndNoise) {
   Quiet_Random quiet;
   Simulation::TSimulated_Instrument noiseless(quiet);
@@ -440,6 +478,36 @@ TEST_F(Simulation_Test, LevelsAndNoise) {
       EXPECT_EQ(seen_low, low) << c.Name << " section " << s;
       EXPECT_EQ(seen_high, high) << c.Name << " section " << s;
     }
+  }
+}
+
+TEST_F(Simulation_Test, EchoesFollowTheGainOfTheirTgcCells) {
+  // Gates 40 to 60 lie in TGC cells of a lower gain (RynE, four samples a
+  // gate: cell = gate); the others stay at full gain.
+  Quiet_Random quiet;
+  Simulation::TSimulated_Instrument noiseless(quiet);
+  struct Case {
+    std::string Name;
+    int32_t Measured_Data;
+    size_t Section;
+    uint8_t Gain;  // of the lowered cells: 255 less 3.1875 a dB
+    uint8_t Full, Lowered;
+  };
+  const std::vector<Case> cases = {
+      {"echo of the TGC display, 30 dB lower", Meas_Echo_Tgc, 0, 159, 20, 1},
+      {"echo beside the velocity, 10 dB lower", Meas_Velocity_Echo, 1, 223, 50, 16},
+      {"energy beside the velocity, 10 dB lower", Meas_Velocity_Energy, 1, 223, 50, 5},
+  };
+  Q.Nb_Gates = 100;
+  Q.Skip_Gate = 3;
+  for (const Case& c : cases) {
+    Q.Measured_Data = c.Measured_Data;
+    for (int32_t cell = 40; cell <= 60; ++cell) Q.Tgc_Values[cell - 1] = c.Gain;
+    Prepare();
+    ASSERT_EQ(noiseless.Scale_Profil_Simul(), 1) << c.Name;
+    const uint8_t* section = Q.Tmp_Profile_Data.data() + c.Section * 100;
+    for (int32_t gate : {1, 39, 61, 100}) EXPECT_EQ(section[gate - 1], c.Full) << c.Name << " gate " << gate;
+    for (int32_t gate : {40, 50, 60}) EXPECT_EQ(section[gate - 1], c.Lowered) << c.Name << " gate " << gate;
   }
 }
 

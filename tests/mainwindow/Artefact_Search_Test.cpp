@@ -72,6 +72,9 @@ class Artefact_Search : public ::testing::Test {
   void Open() {
     Press("Btn_Artefact_Search");
     Q.Execution_Code = Cmd_None;
+    // The restart it posts stores the echo display in the channel's vector,
+    // as every restart does.
+    Parameter::Write_Para_Fct_And_Tgc(Q.Current_Channel);
     Affi_Ryn::Update_Button_Value();
   }
   // The profile loop's sweep moved the period.

@@ -108,6 +108,30 @@ TEST_F(Compare_Add_Curve, A_Mean_Curve_From_The_File) {
   EXPECT_EQ(Compare::Compare_Compatibility, 1);
 }
 
+TEST_F(Compare_Add_Curve, Two_Channels_Of_One_File_Have_Their_Own_Legends) {
+  // Channels 1 and 2 of one recording, the second name long enough to be cut.
+  std::vector<File_Bytes> Records;
+  for (uint8_t i = 1; i <= 4; ++i)
+    for (uint8_t c : {1, 2}) Records.push_back(quor_test::Profile_Record(0, {i, i, i, i, i, i}, 10 * i, 1, c));
+  const std::string Long = "A_rather_long_recording_name_of_40_chars";
+  for (const std::string& Name : {std::string("Pipe"), Long}) {
+    SCOPED_TRACE(Name);
+    Write_Measure(Name + ".bdd", Records);
+    Q.Last_Used_FileName = Name;
+    Compare::Clear_CompPro();
+    for (const char* Channel : {"1", "2"}) {
+      Select(Channel, {"Coded velocity"}, 0);
+      ASSERT_EQ(Compare::Add_Curve(), 0) << Channel;
+    }
+    const std::string First = Short_String_To_String(CompPro[1].Legende);
+    const std::string Second = Short_String_To_String(CompPro[2].Legende);
+    EXPECT_NE(First, Second);
+    EXPECT_EQ(First.substr(First.size() - 4), " CH1");
+    EXPECT_EQ(Second.substr(Second.size() - 4), " CH2");
+    EXPECT_EQ(First.substr(0, First.size() - 4), Name.substr(0, 28));
+  }
+}
+
 TEST_F(Compare_Add_Curve, Refusals) {
   const Question Unreadable{"ERROR", "Can't read the data file", "", "", "Continue"};
   const Question No_Profile{"ERROR", "No profile of this channel in the first block", "", "", "Continue"};

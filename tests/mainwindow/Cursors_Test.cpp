@@ -139,6 +139,27 @@ TEST_F(Cursors_Test, Removing_Slot_1_Of_3_Packs_Both_Panels) {
   EXPECT_TRUE(Q.Btn_mbright_Cursor[3]->Visible());
 }
 
+// Slots freed without the menu's own removal (the guided tour removes the
+// plot's cursor and frees the slot itself): the refresh shows none of their
+// buttons, so that no colour box of a removed cursor stays in the menu.
+TEST_F(Cursors_Test, A_Slot_Freed_Elsewhere_Shows_None_Of_Its_Buttons) {
+  Profile_Without_Cursors();
+  for (int g : {10, 20, 30}) Affi_Ryn::Add_Cursor(1, g);
+  for (int32_t k : {3, 2}) {
+    P(1).Remove_Cursor(Q.Quor_Cursors[k].No_Cursor);
+    Q.Quor_Cursors[k].Quor_Curve = -1;
+    Q.Quor_Cursors[k].Visible = false;
+    --Q.Quor_Nb_Cursors;
+  }
+  Affi_Ryn::Update_Button_Value();
+  for (int32_t k : {2, 3})
+    for (TNv_Button_V1* b : {Q.Btn_Remove_Cursor[k], Q.Btn_mbleft_Cursor[k], Q.Btn_mbright_Cursor[k]}) {
+      SCOPED_TRACE(b->Name());
+      EXPECT_FALSE(b->Visible());
+    }
+  EXPECT_TRUE(Q.Btn_mbleft_Cursor[1]->Visible());
+}
+
 TEST_F(Cursors_Test, A_Refused_Cursor_Still_Refreshes) {
   Profile_Without_Cursors();
   Affi_Ryn::Add_Cursor(15, 10);  // a curve on no plot

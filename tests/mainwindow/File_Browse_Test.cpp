@@ -182,9 +182,19 @@ TEST_F(File_Browse_Test, Panel_Layout_With_And_Without_Preview_And_Comparison) {
     if (c.CompPro_Mode == 0) {
       EXPECT_EQ(Win.Find<TNv_Button_V1>("Btn_GetFile_preview")->Status(), c.Preview ? Btn_On : Btn_Off);
     }
+    // The message stays clear of the chooser, inside the panel, and of the
+    // buttons.
     gui::Control* No_Sel = C("Lbl_Pnl_Get_File_No_Selection");
-    EXPECT_EQ(No_Sel->Top(), H / 2);
-    EXPECT_EQ(No_Sel->Left(), (W - No_Sel->Width()) / 2);
+    const gui::Rect Msg = No_Sel->Bounds_Rect();
+    auto Overlap = [](const gui::Rect& a, const gui::Rect& b) {
+      return a.Left < b.Right && b.Left < a.Right && a.Top < b.Bottom && b.Top < a.Bottom;
+    };
+    EXPECT_FALSE(Overlap(Msg, Browse->Bounds_Rect()));
+    for (gui::Control* b : {Accept, Cancel, Preview})
+      if (b->Visible()) EXPECT_FALSE(Overlap(Msg, b->Bounds_Rect())) << b->Name();
+    EXPECT_GE(Msg.Left, 0);
+    EXPECT_LE(Msg.Right, W);
+    EXPECT_LE(Msg.Bottom, H);
 
     EXPECT_EQ(Cancel->Top(), H - Cancel->Height() - 10);
     EXPECT_EQ(Accept->Top(), Cancel->Top());
@@ -390,6 +400,28 @@ TEST_F(File_Browse_Test, Preview_Of_A_Dealiased_Recording_Takes_The_Second_Sub_B
   gui::Control* Area = C("Pnl_GetFile_Profiles_Previsu");
   EXPECT_EQ(Plot.Left(), 2);
   EXPECT_EQ(Plot.Width(), Area->Client_Width() - 4);
+}
+
+TEST_F(File_Browse_Test, A_Mean_Curve_Offers_The_Channels_Of_Its_File) {
+  // A multiplexed recording of channels 4 and 2 (in that order), then one of
+  // channel 1 alone: the list holds the file's channels, not the ten a
+  // replay panel can name.
+  Write_Measure("mpx.bdd", "6.07.3", "",
+                {quor_test::Profile_Record(0, {1, 2}, 10, 1, 4), quor_test::Profile_Record(0, {1, 2}, 20, 1, 2),
+                 quor_test::Profile_Record(0, {1, 2}, 30, 1, 4), quor_test::Profile_Record(0, {1, 2}, 40, 1, 2)});
+  Write_Measure("one.bdd", "6.07.3", "", {quor_test::Profile_Record(0, {1, 2}, 10, 1, 1)});
+  Q.CompPro_Mode = 3;
+  for (const auto& [File, Channels] : {std::pair<const char*, std::vector<std::string>>{"mpx", {"2", "4"}},
+                                       {"one", {"1"}}}) {
+    SCOPED_TRACE(File);
+    ASSERT_TRUE(Open_On(File));
+    auto* List = Win.Find<gui::Combo_Box>("Combo_CompPro_Channel");
+    std::vector<std::string> Items;
+    for (int i = 0; i < List->Count(); ++i) Items.push_back(List->Item(i));
+    EXPECT_EQ(Items, Channels);
+    EXPECT_EQ(List->Item_Index(), 0);
+  }
+  Q.CompPro_Mode = 0;
 }
 
 TEST_F(File_Browse_Test, Preview_Of_Files_That_Cannot_Be_Taken) {

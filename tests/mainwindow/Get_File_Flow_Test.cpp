@@ -278,6 +278,30 @@ TEST_F(Get_File_Flow, Settings_Only_Answers_Whether_The_File_Was_Taken) {
   }
 }
 
+// A setting out of range inside a file (here channel 3's number of gates
+// written as 0) is repaired as it is read; the user who opens the file, or
+// takes its settings, is told once which values were repaired.
+TEST_F(Get_File_Flow, A_Repaired_Setting_Of_An_Opened_File_Is_Told_Once) {
+  std::vector<uint8_t> f = Dir.Read_Bytes("Data/Other.BDD");
+  const size_t Nb_Gates_Slot = 16 + 512 + 20 + 4 * (256 * (File_Channel - 1) + 13);
+  std::fill_n(f.begin() + static_cast<std::ptrdiff_t>(Nb_Gates_Slot), 4, uint8_t{0});
+  Dir.Write("Data/Damaged.BDD", f);
+  const Question Told{"WARNING", "Values out of range repaired in the file Damaged", "Nb_Gates", "", "Continue"};
+  for (const bool Settings_Only : {false, true}) {
+    SCOPED_TRACE(Settings_Only ? "settings only" : "replay");
+    Q.Read_Only_Settings = Settings_Only;
+    Q.Cine_Mode = false;
+    Q.Save_Ryn_State_Counter = 0;
+    if (Settings_Only) Parameter::Save_Current_Ryn_State();
+    Questions.clear();
+    Choose_And_Answer("Damaged", 1);
+    EXPECT_EQ(RW_Settings::Select_File_To_Read(), 1);
+    Expect_Closed();
+    EXPECT_EQ(Questions, std::vector<Question>{Told});
+    EXPECT_NE(Q.Nb_Gates, 0);
+  }
+}
+
 // ---- The File menu's get file through the dispatcher ---------------------------------------
 
 TEST_F(Get_File_Flow, Command_12_Keeps_The_State_Only_For_A_Replay) {

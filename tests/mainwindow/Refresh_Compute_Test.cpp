@@ -402,6 +402,8 @@ TEST_F(Refresh_Compute, Display_Grids_And_Persistence_Follow_The_Display_Word) {
       Q.Display_Mode = c.Display_Mode;
       Refresh();
       EXPECT_EQ(Is_On("Btn_Persistence"), c.Persistence) << c.Display_Mode;
+      // Marked as the menus mark the state in force.
+      EXPECT_EQ(Btn("Btn_Persistence").Caption_Color(), c.Persistence ? Green : White) << c.Display_Mode;
       EXPECT_EQ(Btn("Btn_Horiz_grids").Caption_Color(), c.Horizontal ? Green : White) << c.Display_Mode;
       EXPECT_EQ(Btn("Btn_Vert_grids").Caption_Color(), c.Horizontal ? White : Green) << c.Display_Mode;
     }

@@ -358,10 +358,40 @@ TEST_F(Replay_Locks, Locked_For_A_Replay_And_Unlocked_After_With_The_Choices_The
     if (c.Data == MD_Velocity) Expect_Locked(MD_Echo_Choice, false);
     if (c.Data == MD_Echo) Expect_Locked(MD_Velocity_Choices, false);
     EXPECT_TRUE(Shown("Btn_Tgc_Define"));
-    EXPECT_TRUE(Shown("Pnl_Fast_Access_Para"));
-    EXPECT_TRUE(Shown("Pnl_MD_Fast_Access_Para"));
+    // The fast-access columns are the preference's (off here), not the replay's.
+    EXPECT_FALSE(Shown("Pnl_Fast_Access_Para"));
+    EXPECT_FALSE(Shown("Pnl_MD_Fast_Access_Para"));
     // The refresh that follows the replay gives the list its colours again.
     EXPECT_EQ(Find("Combo_Burst_Length_1")->Color(), 0u);
+  }
+}
+
+TEST_F(Replay_Locks, The_Fast_Access_Column_Follows_The_Preference_In_And_Out_Of_Replay) {
+  struct Case {
+    const char* Name;
+    int32_t Display_Info_Byte, Mpx_Mode;
+    bool Assisted;
+    bool One_D, Two_D;  // shown
+  };
+  const Case Cases[] = {
+      {"asked for", 4, 0, false, true, false},
+      {"not asked for", 0, 0, false, false, false},
+      {"asked for, assisted mode", 4, 0, true, false, false},
+      {"asked for in 2D", 4, 1 << 2, false, false, true},
+      {"not asked for in 2D", 0, 1 << 2, false, false, false},
+  };
+  for (const Case& c : Cases) {
+    for (bool Etat : {true, false}) {
+      SCOPED_TRACE(std::string(c.Name) + (Etat ? ", replay" : ", measuring"));
+      Q.Display_Info_Byte = c.Display_Info_Byte;
+      Q.Mpx_Mode = c.Mpx_Mode;
+      Q.Assisted_Mode = c.Assisted;
+      Q.Cine_Mode = Etat;
+      Affi_Ryn::Btn_Status_In_Cine_Mode(Etat);
+      EXPECT_EQ(Shown("Pnl_Fast_Access_Para"), c.One_D);
+      EXPECT_EQ(Shown("Pnl_MD_Fast_Access_Para"), c.Two_D);
+      EXPECT_EQ(Q.Display_Info_Byte, c.Display_Info_Byte);
+    }
   }
 }
 

@@ -159,9 +159,9 @@ const std::vector<Mode_Case>& Mode_Cases() {
       {"velocity + V(t)", 33, 0, 2, {Velocity(1, Half1), {2, Half2, 0, 10, -300, 600, "Velocity mm/s", 0}},
        {{1, 1, 1, 100}},
        {"Remove", "Add 1 20"}},
-      {"velocity + TGC", 34, 0, 2, {Velocity(1, Half1), {2, Half2, 5.74, 147.26, -40, 80, "Tgc", 0}},
+      {"velocity + TGC", 34, 0, 2, {Velocity(1, Half1), {2, Half2, 5.74, 147.26, -40, 80, "Tgc dB", 0}},
        {{1, 1, 1, 100}, {2, 2, 1, 200}}},
-      {"echo + TGC", 35, 0, 2, {Echo(1, Half1), {2, Half2, 5.74, 147.26, -40, 80, "Tgc", 0}},
+      {"echo + TGC", 35, 0, 2, {Echo(1, Half1), {2, Half2, 5.74, 147.26, -40, 80, "Tgc dB", 0}},
        {{1, 1, 1, 100}, {2, 2, 1, 200}}},
       {"velocity + flow", 36, 0, 2, {Velocity(1, Half1), {2, Half2, 0, 10, -100, 200, "Flow rate ml/s", 0}},
        {{1, 1, 1, 100}},
@@ -181,7 +181,7 @@ const std::vector<Mode_Case>& Mode_Cases() {
        {{1, Half1, 10, 49.5, -200, 400, "Vy mm/s", 0}, {2, Half2, 10, 49.5, -300, 600, "Vz mm/s", 0}},
        {{1, 0, 0, 100}, {2, 0, 0, 100}, {3, 1, 1, 100}, {4, 2, 1, 100}}},
       {"2D module", 43, MD2, 1,
-       {{1, Half1, 10, 49.5, -500, 1000, "Module mm/s", 0}, {2, Half2, 10, 49.5, -180, 360, "Azimut deg", 0}},
+       {{1, Half1, 10, 49.5, 0, 500, "Module mm/s", 0}, {2, Half2, 10, 49.5, -180, 360, "Azimut deg", 0}},
        {{1, 0, 0, 100}, {2, 0, 0, 100}, {3, 1, 1, 100}, {4, 2, 1, 100}}},
       {"history", 50, 0, 2, {Velocity(1, Half1), {2, Half2, Skip, Skip, 5, 49.5, "Depth [mm] ", 0}}, {{1, 1, 1, 100}}},
       {"3D frequency", 60, MD3, 4,
@@ -200,7 +200,7 @@ const std::vector<Mode_Case>& Mode_Cases() {
         {3, Third3, 10, 49.5, -300, 600, "Vz mm/s", 0}},
        {{1, 0, 0, 100}, {2, 0, 0, 100}, {3, 0, 0, 100}, {4, 1, 1, 100}, {5, 2, 1, 100}, {6, 3, 1, 100}}},
       {"3D module", 63, MD3, 1,
-       {{1, Third1, 10, 49.5, -500, 1000, "Module mm/s", 0},
+       {{1, Third1, 10, 49.5, 0, 500, "Module mm/s", 0},
         {2, Third2, 10, 49.5, -180, 360, "Azimut deg", 0},
         {3, Third3, 10, 49.5, -90, 180, "Elevation deg", 0}},
        {{1, 0, 0, 100}, {2, 0, 0, 100}, {3, 0, 0, 100}, {4, 1, 1, 100}, {5, 2, 1, 100}, {6, 3, 1, 100}}},
@@ -260,6 +260,10 @@ TEST_F(Display_Test, Every_Mode) {
     Cursor_Calls.clear();
     const int32_t n = Build(c.Mode);
     Expect_Display(c, n, Cursor_Calls);
+    // Only the azimuth (plot 2 of the module modes) wraps, at +-180 degrees.
+    for (int32_t k = 1; k <= 3; ++k)
+      EXPECT_EQ(Q.Profil_Plot[k]->XY_Curves[1].Wrap, (c.Mode == 43 || c.Mode == 63) && k == 2 ? 360 : 0)
+          << c.Name << " plot " << k;
   }
 }
 

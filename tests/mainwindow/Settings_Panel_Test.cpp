@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,9 +21,11 @@
 #include "engine/Quor_Cfg.h"
 #include "engine/Quor_Const.h"
 #include "engine/Quor_Data.h"
+#include "engine/Ryn_Init.h"
 #include "mainwindow/Panels.h"
 #include "platform/gui/Std_Controls.h"
 #include "support/gui/Gui_Test_Support.h"
+#include "support/os/Temp_Dir.h"
 #include "support/upper/Main_Window_Fixture.h"
 #include "support/upper/Scripted_Questions.h"
 #include "widgets/Nv_Button_V1.h"
@@ -175,6 +179,43 @@ TEST_F(Settings_Panel, Saved_Setting_Comes_Back_On_Recall) {
   EXPECT_EQ(Q.Sound_Speed, 1444);
 }
 
+TEST_F(Settings_Panel, A_Recall_That_Switches_The_Trigger_On_Says_So) {
+  const Question Waits{"Warning", "The recalled parameters use the trigger",
+                            "The acquisition will wait for the trigger", "", "Continue"};
+  struct Case {
+    const char* Name;
+    bool Saved_On, On_Before;
+    std::vector<Question> Asked;
+  };
+  const Case Cases[] = {
+      {"switched on", true, false, {Waits}},
+      {"already on", true, true, {}},
+      {"off in the setting", false, false, {}},
+  };
+  for (const Case& c : Cases) {
+    SCOPED_TRACE(c.Name);
+    Q.Trigger_Mode = Put_Bit(Q.Trigger_Mode, Trig_On_Bit, c.Saved_On);
+    Step([&] { Press("Btn_Save_Para_4"); });
+    Step([&] { Press("Btn_Pnl_Settings_Accept"); });
+    Q.Execution_Code = Cmd_Save_Settings;
+    Execute::Execute_Function();
+    Q.Trigger_Mode = Put_Bit(Q.Trigger_Mode, Trig_On_Bit, c.On_Before);
+    Parameter::Write_Para_Fct_And_Tgc(1);
+    Asked.Questions.clear();
+    Step([&] { Press("Btn_Save_Para_4"); });
+    Step([&] { Press("Btn_Pnl_Settings_Accept"); });
+    Q.Execution_Code = Cmd_Recall_Settings;
+    Execute::Execute_Function();
+    EXPECT_TRUE(Scripted_Pump::Done());
+    EXPECT_EQ(Trigger_On(Q.Trigger_Mode), c.Saved_On);
+    // The fixture's memory size is repaired on the way, which is told too.
+    std::vector<Question> Told;
+    for (const Question& q : Asked.Questions)
+      if (q.Line1 != "Values out of range repaired in setting 5") Told.push_back(q);
+    EXPECT_EQ(Told, c.Asked);
+  }
+}
+
 TEST_F(Settings_Panel, Save_Only_Startup_Keeps_The_Start_Up_Choice) {
   Step([&] { Get<gui::Combo_Box>("Combo_Settings_Startup").Set_Item_Index(7); });
   Step([&] { Press("Btn_Pnl_Setting_Save_Startup"); });
@@ -187,6 +228,51 @@ TEST_F(Settings_Panel, Save_Only_Startup_Keeps_The_Start_Up_Choice) {
   EXPECT_EQ(Q.Exit_Panel, 1);
   EXPECT_EQ(Get<TNv_Button_V1>("Btn_Pnl_Setting_Save_Startup").Status(), Btn_Off);
   EXPECT_EQ(Panels::Open_Panel_Count(), 0);
+}
+
+TEST_F(Settings_Panel, Saving_Writes_The_Configuration_File_At_Once) {
+  // The file beside the program holds the saves at once, not only from the
+  // next Exit: a crash or a kill keeps them.
+  struct Case {
+    const char* Name;
+    std::function<void()> Save;
+    int32_t Start_Up;
+    std::string Comment_5;  // of setting 5 on disk
+  };
+  const Case Cases[] = {
+      {"Do save",
+       [this] {
+         Step([this] { Press("Btn_Save_Para_4"); });
+         Step([this] { Type("Pipe B"); });
+         Step([this] { Get<gui::Combo_Box>("Combo_Settings_Startup").Set_Item_Index(4); });
+         Step([this] { Press("Btn_Pnl_Settings_Accept"); });
+       },
+       5, "Pipe B"},
+      {"Save only startup",
+       [this] {
+         Step([this] { Get<gui::Combo_Box>("Combo_Settings_Startup").Set_Item_Index(7); });
+         Step([this] { Press("Btn_Pnl_Setting_Save_Startup"); });
+       },
+       8, ""},
+  };
+  for (const Case& c : Cases) {
+    SCOPED_TRACE(c.Name);
+    quor_test::Temp_Dir Dir;
+    std::memset(&Q.Quor_Cfg, 0, sizeof Q.Quor_Cfg);
+    Q.Quor_Dir = Dir.Path();
+    Q.Quor_Cfg_File_Name = "REROZUD_6073.BIN";
+    Ryn_Init::Write_Cfg_File(Ryn_Init::Cfg_File_Path(), Q.Quor_Cfg);
+    c.Save();
+    Q.Execution_Code = Cmd_Save_Settings;
+    Execute::Execute_Function();
+    EXPECT_TRUE(Scripted_Pump::Done());
+    auto On_Disk = std::make_unique<TQuor_Cfg>();
+    ASSERT_EQ(Ryn_Init::Read_Cfg_File(Ryn_Init::Cfg_File_Path(), *On_Disk), Ryn_Init::TCfg_File_State::Read);
+    EXPECT_TRUE(*On_Disk == Q.Quor_Cfg);
+    EXPECT_EQ(On_Disk->Start_Up_Setting, c.Start_Up);
+    EXPECT_EQ(Short_String_To_String(On_Disk->All_Para_Fct[4].Para_Comments), c.Comment_5);
+  }
+  Q.Quor_Dir.clear();
 }
 
 TEST_F(Settings_Panel, Cancel_Gives_The_Comments_Back) {
@@ -329,16 +415,18 @@ class Recall_From_Measurement_File : public flow_test::File_Flow_Test {
   }
   // A file of the given model whose channel 1 has the given sound speed;
   // the set-up in force is left as it was.
-  void Write_File(const std::string& Name, int32_t Model, int32_t Sound_Speed) {
-    const int32_t Info = Q.Freq_AD_Info, Speed = Q.Sound_Speed;
+  void Write_File(const std::string& Name, int32_t Model, int32_t Sound_Speed, bool Triggered = false) {
+    const int32_t Info = Q.Freq_AD_Info, Speed = Q.Sound_Speed, Trigger = Q.Trigger_Mode;
     // The reader knows a RynE's file by the low byte of its A/D word.
     if (Model == Model_RynE) Q.Freq_AD_Info = static_cast<int32_t>((static_cast<uint32_t>(Info) & ~0xFFu) | 3u);
     Q.Sound_Speed = Sound_Speed;
+    Q.Trigger_Mode = Put_Bit(Q.Trigger_Mode, Trig_On_Bit, Triggered);
     Parameter::Write_Para_Fct_And_Tgc(1);
     Q.Last_Used_FileName = Name;
     ASSERT_EQ(Disk::Record_Measure(), 0);
     Q.Freq_AD_Info = Info;
     Q.Sound_Speed = Speed;
+    Q.Trigger_Mode = Trigger;
     Parameter::Write_Para_Fct_And_Tgc(1);
   }
   void Recall(const std::string& Name, int32_t Exit) {
@@ -355,6 +443,7 @@ class Recall_From_Measurement_File : public flow_test::File_Flow_Test {
 TEST_F(Recall_From_Measurement_File, Taken_Cancelled_Or_From_Another_Model) {
   Write_File("FromC", Model_RynC, 1456);
   Write_File("FromE", Model_RynE, 1457);
+  Write_File("Triggered", Model_RynC, 1456, true);
   struct Case {
     const char* Name;
     const char* File;
@@ -364,6 +453,12 @@ TEST_F(Recall_From_Measurement_File, Taken_Cancelled_Or_From_Another_Model) {
   };
   const Case Cases[] = {
       {"taken", "FromC", 1, true, {}},
+      {"taken, the trigger switched on",
+       "Triggered",
+       1,
+       true,
+       {{"Warning", "The recalled parameters use the trigger", "The acquisition will wait for the trigger", "",
+         "Continue"}}},
       {"cancelled", "FromC", 2, false, {}},
       {"another model",
        "FromE",
@@ -378,6 +473,7 @@ TEST_F(Recall_From_Measurement_File, Taken_Cancelled_Or_From_Another_Model) {
     Q.Current_Channel = 1;
     Parameter::Write_Para_Fct_And_Tgc(1);
     Q.Mpx_Mode = Set_Mpx_First_Channel(1 << 4 | 1 << 5, 1) | Mpx_On_Simultaneous;
+    Q.Trigger_Mode = Clear_Bit(Q.Trigger_Mode, Trig_On_Bit);
     const int32_t Mode_Before = Q.Mpx_Mode;
     Q.Save_Ryn_State_Counter = 0;
     Questions.clear();

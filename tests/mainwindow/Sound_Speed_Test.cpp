@@ -226,6 +226,14 @@ TEST_F(Sound_Speed, Guards_Leave_The_Channel_As_It_Was) {
       // Told before the set-up panel, which would take the typed values.
       {"no instrument", [](Sound_Speed& t) { Q.Simul = true; t.Press("Btn_Mes_Sound_Speed"); }, {No_Instrument}, false,
        Cmd_Restart},
+      // The missing instrument first: choosing channel 1 would not help.
+      {"no instrument, channel 3",
+       [](Sound_Speed& t) {
+         Q.Simul = true;
+         Q.Current_Channel = 3;
+         t.Press("Btn_Mes_Sound_Speed");
+       },
+       {No_Instrument}, false, Cmd_Restart},
       {"panel cancelled", [](Sound_Speed& t) { t.Measure(80.0, 1500, "Btn_Sound_Speed_Pnl_1_Cancel"); }, {}, true,
        Cmd_Restart},
   };

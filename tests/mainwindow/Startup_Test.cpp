@@ -86,12 +86,16 @@ TEST(Startup, First_Start_Writes_The_Defaults_And_The_Second_Reads_Them_Back) {
 
   // Second start in the same directory, after a run that was killed while
   // it wrote the configuration and the probe catalogue: the start-up
-  // removes those temporaries, and only them.
-  const std::vector<std::string> stale = {"REROZUD_6073.BIN.quortmp-Ab12Cd", "REROZUD_6073.BIN.x9Y8z7",
-                                          "ZUZMD_Probes.bin.quortmp-000000"};
-  const std::vector<std::string> others = {"REROZUD_6073.BIN.bak", "Run1.BDD.quortmp-Ab12Cd", "notes.txt"};
+  // removes those temporaries, and only them: a user's copies stay, and so
+  // does a temporary written since this run started (another copy of the
+  // program may be writing it).
+  const std::vector<std::string> stale = {"REROZUD_6073.BIN.quortmp-Ab12Cd", "ZUZMD_Probes.bin.quortmp-000000"};
+  const std::vector<std::string> others = {"REROZUD_6073.BIN.bak", "REROZUD_6073.BIN.x9Y8z7", "notes.txt"};
   for (const auto& f : stale) p.Dir.Write(f, std::string(100, 'x'));
   for (const auto& f : others) p.Dir.Write(f, "kept");
+  for (const auto& f : stale) p.Dir.Age(f);
+  for (const auto& f : others) p.Dir.Age(f);
+  p.Dir.Write("REROZUD_6073.BIN.quortmp-Fresh1", "kept");
   p.Stop();
   p.Choose.clear();
   p.Start_Window_Shows = 0;
@@ -110,6 +114,7 @@ TEST(Startup, First_Start_Writes_The_Defaults_And_The_Second_Reads_Them_Back) {
   EXPECT_TRUE(p.Messages.empty());
   for (const auto& f : stale) EXPECT_FALSE(p.Dir.Exists(f)) << f;
   for (const auto& f : others) EXPECT_EQ(p.Dir.Read(f), "kept") << f;
+  EXPECT_EQ(p.Dir.Read("REROZUD_6073.BIN.quortmp-Fresh1"), "kept");
 }
 
 TEST(Startup, A_Setting_With_A_Huge_Spectrum_Length_Starts_Repaired_And_The_Next_Start_Is_Clean) {

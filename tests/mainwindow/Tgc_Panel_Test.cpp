@@ -253,6 +253,25 @@ TEST_F(Tgc_Panel, Mode_Displays_And_Recompute_Restart) {
   EXPECT_EQ(Q.Execution_Code, Cmd_None);
 }
 
+TEST_F(Tgc_Panel, Leaving_The_Custom_Mode_Removes_Its_Cursors) {
+  const struct {
+    int32_t From, To;
+    bool Removed;
+  } Cases[] = {{Custom, 0, true}, {Custom, Slope, true}, {Custom, 2, true}, {Custom, Custom, false}, {Slope, 0, false}};
+  Define_Tgc();
+  for (const auto& c : Cases) {
+    SCOPED_TRACE(std::to_string(c.From) + " to " + std::to_string(c.To));
+    Q.Tgc_Mode = c.From;
+    Q.Show_Cursors = true;
+    Cursor_In_Use();
+    Affi_Ryn::Update_Button_Value();
+    ASSERT_TRUE(Get("Pnl_Cursors_Values").Visible());
+    Choose_Mode(c.To);
+    EXPECT_EQ(Q.Quor_Nb_Cursors, c.Removed ? 0 : 1);
+    EXPECT_EQ(Get("Pnl_Cursors_Values").Visible(), !c.Removed);
+  }
+}
+
 // ---- Accept and Cancel ------------------------------------------------------------------------
 
 TEST_F(Tgc_Panel, Accept_Keeps_The_New_Definition) {

@@ -29,6 +29,7 @@
 #include "mainwindow/Panels.h"
 #include "platform/gui/Std_Controls.h"
 #include "platform/gui/Application.h"
+#include "platform/gui/Bitmap.h"
 #include "platform/os/Paths.h"
 #include "support/gui/Gui_Test_Support.h"
 #include "support/upper/Main_Window_Fixture.h"
@@ -73,6 +74,8 @@ struct TWatch {
   int32_t Marked_Cells = 0;            // channel 2's cells at full gain
   int32_t Cells_Kept = 0;              // and still set after the level was typed
   std::string Emitter_Probe, Receiver_Probe;  // the 2D panel's lists as it was hidden
+  bool Recall_On_Save = false;         // "Recall from file" seen on the save panel
+  bool Negative_Time = false;          // a negative time between profiles counted
 };
 TWatch g_watch;
 
@@ -112,10 +115,31 @@ struct TRun {
   bool Ended = false, Left = false;
   std::vector<int32_t> Nexts;
   std::vector<std::string> Panels_Left, Messages, Log;
+  // What each chapter left behind at the choice that followed it.
+  std::vector<std::string> Leftovers;
+  // The large panels something else covered in part.
+  std::vector<std::string> Big_Covered;
   std::vector<uint8_t> Cfg_Before, Cfg_After;
   // What the program's own Exit stored after the tour was left.
   std::vector<uint8_t> Cfg_At_Exit;
 };
+
+// Whether the window shows the large panel, where it lies, as the panel
+// alone draws itself.
+bool Big_Panel_In_Front(TMain_Scr& W) {
+  const gui::Control* Big = W.Find("Pnl_Demo_Big");
+  const std::filesystem::path Dir = upper_test::Shots_Dir();
+  const std::string Window_Shot = (Dir / "tour_big_window.png").string();
+  const std::string Panel_Shot = (Dir / "tour_big_panel.png").string();
+  if (Big == nullptr || !W.Save_Screenshot(Window_Shot) || !Big->Save_Screenshot(Panel_Shot)) return false;
+  const gui::Bitmap Seen = gui::Bitmap::From_Png_File(Window_Shot);
+  const gui::Bitmap Own = gui::Bitmap::From_Png_File(Panel_Shot);
+  const gui::Point o = W.Screen_To_Client(Big->Client_To_Screen({0, 0}));
+  for (int y = 0; y < Big->Height(); y += 2)
+    for (int x = 0; x < Big->Width(); x += 2)
+      if (Seen.Pixel(o.X + x, o.Y + y) != Own.Pixel(x, y)) return false;
+  return true;
+}
 
 // The chapter buttons of the choice, in the tour's order.
 constexpr std::array<const char*, 14> Every_Chapter = {
@@ -145,6 +169,9 @@ TRun Run_Chapter(const TChapter_Case& c, const std::string& Missing = "") {
   User.Choices.push_back("Btn_Demo_Cancel");
   // What the 2D probe panel's lists hold while it is up.
   User.On_Pass = [&] {
+    if (Showing(p, "Pnl_Settings_Save_Recall") && Showing(p, "Btn_Pnl_Settings_From_File") &&
+        p.Main().Find_As<TNv_Button_V1>("Btn_Pnl_Settings_Accept")->Caption() == "Do save")
+      g_watch.Recall_On_Save = true;
     if (!Showing(p, "Pnl_ZUZ_2D_Probes")) return;
     g_watch.Emitter_Probe = p.Main().Find_As<gui::Combo_Box>("Combo_ZUZ_2D_Tr_Emi")->Text();
     g_watch.Receiver_Probe = p.Main().Find_As<gui::Combo_Box>("Combo_ZUZ_2D_Tr_Rec")->Text();
@@ -158,7 +185,14 @@ TRun Run_Chapter(const TChapter_Case& c, const std::string& Missing = "") {
     if (c.At_Next) c.At_Next(Code);
   };
   const int32_t Last_Choice = *c.Button != 0 ? 2 : static_cast<int32_t>(std::size(Every_Chapter)) + 1;
+  // Where a large panel lies the user sees the panel, nothing the tour opened over it.
+  User.On_Big = [&](const std::string& Text) {
+    if (!Big_Panel_In_Front(p.Main())) r.Big_Covered.push_back(Text.substr(0, Text.find('\r')));
+  };
   User.On_Choice = [&](int32_t Showing_No) {
+    if (Showing_No > 1)
+      for (const std::string& l : upper_test::Chapter_Leftovers(p.Main()))
+        r.Leftovers.push_back("after chapter " + std::to_string(Showing_No - 1) + ": " + l);
     if (Showing_No != Last_Choice) return;
     // What the tour stored (the program's own close after the tour stores as it always does).
     r.Cfg_After = p.Cfg();
@@ -239,6 +273,8 @@ TEST_P(Tour_Chapter_90_To_140, Runs_From_Its_Button_Back_To_The_Choice) {
   EXPECT_TRUE(r.Ended);
   EXPECT_TRUE(r.Left) << ::testing::PrintToString(r.Log);
   EXPECT_EQ(r.Panels_Left, std::vector<std::string>{});
+  EXPECT_EQ(r.Leftovers, std::vector<std::string>{});
+  EXPECT_EQ(r.Big_Covered, std::vector<std::string>{});
   ASSERT_FALSE(r.Nexts.empty());
   EXPECT_EQ(r.Nexts.back(), c.End_Code) << ::testing::PrintToString(r.Nexts);
   if (*c.Button == 0) {
@@ -302,8 +338,16 @@ int32_t Channel_2_Cells(uint8_t At_Least) {
 }
 
 const TChapter_Case Chapter_Cases[] = {
-    {"Ch090_Saving_The_Configuration", "Btn_Demo_Save_Para", 95, {}, nullptr, nullptr,
+    {"Ch090_Saving_The_Configuration", "Btn_Demo_Save_Para", 95, {},
+     [](int32_t Code) {
+       // The comment typed in step 94 replaced the setting's comment.
+       if (Code == 95) {
+         EXPECT_EQ(Main_Scr->Find_As<gui::Memo>("Memo_Pnl_Save_Para")->Text(), "my favorite setting");
+       }
+     },
+     nullptr,
      [] {
+       EXPECT_FALSE(g_watch.Recall_On_Save);
        EXPECT_EQ(Comment_Of(2), "Flow in a the couette system ");
        EXPECT_EQ(Comment_Of(3), "A typical aliased pulsating flow ");
        EXPECT_EQ(Comment_Of(4), "A typical aliased pulsating flow ");
@@ -319,8 +363,12 @@ const TChapter_Case Chapter_Cases[] = {
      },
      [](int32_t) {
        if (Q.Selected_Demo == 83) g_watch.Stepped_Profiles.insert(Q.No_Profile);
+       // The stepped replay goes back in the recording: no negative time
+       // between profiles for the status line.
+       if (Q.TBP_Min < 0 || Q.TBP_Mean < 0) g_watch.Negative_Time = true;
      },
      [] {
+       EXPECT_FALSE(g_watch.Negative_Time);
        EXPECT_FALSE(Q.Cine_Mode);
        ASSERT_FALSE(g_watch.Stepped_Profiles.empty());
        EXPECT_EQ(g_watch.Stepped_Profiles.count(80), 1u);
@@ -357,6 +405,11 @@ const TChapter_Case Chapter_Cases[] = {
        if (Code == 122) {
          EXPECT_EQ(Q.Demo_TBP_us, 3 * Demo_base::Demo_Replay_Pace_us());
        }
+       // The PRF found is kept for the chapter's last recording (and given
+       // back when the chapter ends).
+       if (Code == 125) {
+         EXPECT_TRUE(Q.Force_Prf);
+       }
      },
      [](int32_t) {
        // The step's own restart shows the new recording's first profile still at 124.
@@ -364,18 +417,23 @@ const TChapter_Case Chapter_Cases[] = {
      },
      [] {
        EXPECT_EQ(g_watch.Profile_At_124, 58);
-       EXPECT_TRUE(Q.Force_Prf);
+       EXPECT_FALSE(Q.Force_Prf);
      }},
-    {"Ch130_Using_The_Multiplexer", "Btn_Demo_Mpx", 136, {"All parameters will be replaced"}, nullptr,
+    {"Ch130_Using_The_Multiplexer", "Btn_Demo_Mpx", 136, {"All parameters will be replaced"},
+     [](int32_t Code) {
+       // The lists as the steps picked them (the choice after the chapter
+       // shows the program as the chapter found it).
+       if (Code != 136) return;
+       auto* Copy = Main_Scr->Find_As<gui::Combo_Box>("Combo_Mpx_Ch_Copy_Para");
+       auto* First = Main_Scr->Find_As<gui::Combo_Box>("Combo_Mpx_First_Channel");
+       EXPECT_EQ(Copy->Item_Index(), 3);
+       EXPECT_EQ(First->Item_Index(), 2);
+     },
      [](int32_t) {
        if (Q.Selected_Demo == 136 && Q.Ptr_Mem_Pro != nullptr)
          g_watch.Channels_Replayed.insert(Uti::Get_Mpx_No_Channel_In_Profile(Q.Ptr_Mem_Pro) & 255);
      },
      [] {
-       auto* Copy = Main_Scr->Find_As<gui::Combo_Box>("Combo_Mpx_Ch_Copy_Para");
-       auto* First = Main_Scr->Find_As<gui::Combo_Box>("Combo_Mpx_First_Channel");
-       EXPECT_EQ(Copy->Item_Index(), 3);
-       EXPECT_EQ(First->Item_Index(), 2);
        // Demo25 replays 20 profiles of channel 3, 35 of channel 4 and 20 of channel 1.
        EXPECT_EQ(g_watch.Channels_Replayed, (std::set<int32_t>{1, 3, 4}));
      },

@@ -52,8 +52,7 @@ std::vector<std::string> Left_Open(TMain_Scr& W) {
     if (W.Find(n)->Visible()) open.push_back(n);
   for (const char* n : Chapter_Panels)
     if (W.Find(n)->Visible()) open.push_back(n);
-  if (W.Find("Pnl_Info")->Visible()) open.push_back("Pnl_Info");
-  if (Q.Show_Info_In_Progress) open.push_back("Show_Info_In_Progress");
+  for (const std::string& l : upper_test::Chapter_Leftovers(W)) open.push_back(l);
   // The choice holds the pointer in itself, and nothing else may.
   const gui::Control* Choice = W.Find("Pnl_Demo_Selection");
   const gui::Point o = Choice->Client_To_Screen({0, 0});

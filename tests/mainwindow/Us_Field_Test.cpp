@@ -384,6 +384,52 @@ TEST_F(Field, Divergence_Without_A_Fit_Reads_A_Question_Mark) {
   }
 }
 
+TEST_F(Field, Empty_Displays_Say_Why) {
+  // Three slices of the flat field the simulated instrument gives: the
+  // amplitude never falls to half, every maximum is the same.
+  const std::vector<TSlice> Flat{{20, 0, {50, 50, 50}}, {40, 0, {50, 50, 50}}, {60, 0, {50, 50, 50}}};
+  const std::vector<TSlice> Beam{{20, 300, {10, 50, 10}}, {40, 400, {5, 25, 5}}, {60, 500, {2, 12, 2}}};
+  struct Case {
+    const char* Name;
+    int32_t Mode;
+    std::vector<TSlice> Slices;
+    std::string Note;
+  };
+  const Case Cases[] = {
+      {"divergence of a flat field", 3, Flat, "No slice falls to -6 dB within its width"},
+      {"attenuation of a flat field", 4, Flat, "All slices have the same maximum"},
+      {"divergence of two slices", 3, {Beam[0], Beam[1]}, "At least 3 slices are needed"},
+      {"attenuation of no slice", 4, {}, "At least 3 slices are needed"},
+      {"divergence of a beam", 3, Beam, ""},
+      {"attenuation of a beam", 4, Beam, ""},
+  };
+  // Dark text on a light ground.
+  Q.Profil_Plot_Color_Ground = 0xFFFFFF;
+  Q.Profil_Plot_Color_Text = Q.Profil_Plot_Color_Axe = 0;
+  for (const Case& c : Cases) {
+    SCOPED_TRACE(c.Name);
+    Write_List(c.Slices);
+    Q.Usf_Mode = c.Mode;
+    Ryn_Init_Graph::Ryn_Plot_Init();
+    Ryn_Init_Graph::Ini_Plot_Usf();
+    EXPECT_EQ(Empty_Display_Note(), c.Note);
+    // The note stands in the middle of the plot, where nothing else is drawn.
+    TRyn_Plot* p = Q.Profil_Plot[1];
+    p->Repaint();
+    const int32_t y = p->Yorg() - p->Lg_Axe_Y() / 2;
+    auto Row = [&] {
+      std::vector<gui::TColor> r;
+      for (int32_t x = p->Xorg() + 1; x < p->Xorg() + p->Lg_Axe_X(); ++x) r.push_back(p->Canvas().Pixel(x, y));
+      return r;
+    };
+    const std::vector<gui::TColor> Before = Row();
+    Show_Us_Field();
+    if (c.Note.empty()) continue;
+    EXPECT_NE(Row(), Before);
+    Win.Shot("usf_note_" + std::to_string(&c - Cases) + ".png");
+  }
+}
+
 TEST_F(Field, Attenuation_Of_A_Known_Decay) {
   // 0.5 dB per mm from 20 mm; a slice of maximum 0 stays out.
   std::vector<TSlice> slices;

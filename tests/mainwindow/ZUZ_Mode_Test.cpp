@@ -11,6 +11,7 @@
 #include "engine/Bit_Words.h"
 #include "engine/Commands.h"
 #include "engine/Execute.h"
+#include "engine/Main_Window_Services.h"
 #include "engine/Parameter.h"
 #include "engine/Quor_Const.h"
 #include "engine/Quor_Data.h"
@@ -171,6 +172,54 @@ TEST_F(ZUZ_Mode, Entering_2D_Or_3D_By_Model_Channel_Mode_Answer_And_Panel_Result
       EXPECT_FALSE(Bit_Words::Fct_Pulse_Echo(Q.QUOR_Fct_Mode));
       EXPECT_EQ(Q.MD_Execution_Mode, -1);
     }
+    EXPECT_TRUE(Scripted_Pump::Done());
+    TearDown();
+  }
+}
+
+// The cursors sit on the curves of a mode: leaving the mode takes them down
+// (with their values panel); staying in it keeps them.
+TEST_F(ZUZ_Mode, Leaving_Or_Changing_The_Mode_Takes_Its_Cursors_Down) {
+  struct Case {
+    const char* Name;
+    int32_t Mpx_Mode, Measured_Data;  // the mode left
+    int32_t Command;
+    const char* Press;  // in the probe-geometry panel, when it opens
+    int32_t Cursors_After;
+  };
+  const Case cases[] = {
+      {"ZUZ 1D from 3D module and angles", 0xC, 63, Cmd_Leave_ZUZ_MD, nullptr, 0},
+      {"ZUZ 3D from 1D, Apply", 0, 0, Cmd_ZUZ_3D, "Btn_ZUZ_3D_Apply", 0},
+      {"ZUZ 3D from 1D, Cancel", 0, 0, Cmd_ZUZ_3D, "Btn_ZUZ_3D_Cancel", 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    SetUp();
+    Q.Ryn_Model = Model_RynE;
+    Q.Current_Channel = 10;
+    Q.Current_Channel_Before_ZUZ_MD = 3;
+    Q.Mpx_Mode = c.Mpx_Mode;
+    Q.Measured_Data = c.Measured_Data;
+    Q.Show_Cursors = true;
+    Affi_Ryn::Attach_Cursor_Controls();  // every slot free
+    if (c.Mpx_Mode != 0) MD_Compute::Init_ZUZ_MD_Mode();  // the gates' depths
+    Main_Window_Services().Ryn_Plot_Init();
+    int32_t first = 1;
+    Main_Window_Services().Ryn_Plot_Ini_Quor_Curves(first, Q.Current_Channel);
+    // On the velocity curve, or on the elevation.
+    int32_t in[3] = {0, 0, 0}, out[3] = {0, 0, 0};
+    MD_Compute::Curves_In_ZUZ_MD(in[0], in[1], in[2], out[0], out[1], out[2]);
+    const int32_t curve = c.Mpx_Mode != 0 ? out[2] : 1;
+    Affi_Ryn::Add_Cursor(curve, 10);
+    Affi_Ryn::Add_Cursor(curve, 20);
+    ASSERT_EQ(Q.Quor_Nb_Cursors, 2);
+    if (c.Press != nullptr) Script_Panel_Press(c.Press);
+    EXPECT_EQ(Dispatch(c.Command), Exec_Reprogram);
+    EXPECT_EQ(Q.Quor_Nb_Cursors, c.Cursors_After);
+    int32_t held = 0;
+    for (const TQuor_Cursors& k : Q.Quor_Cursors) held += k.Quor_Curve != -1 ? 1 : 0;
+    EXPECT_EQ(held, c.Cursors_After);
+    EXPECT_EQ(Win.Find<gui::Control>("Pnl_Cursors_Values")->Visible(), c.Cursors_After > 0);
     EXPECT_TRUE(Scripted_Pump::Done());
     TearDown();
   }

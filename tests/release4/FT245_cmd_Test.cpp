@@ -255,6 +255,10 @@ TEST_F(FT245_Test, Reads_Come_In_Rounds_Retries_And_Stop_At_A_Command) {
   Bytes expected(100);
   for (int i = 0; i < 100; ++i) expected[i] = static_cast<uint8_t>(i);
 
+  // Each driver read that stays short returns at the driver's time-out
+  // (500 ms here): the read ends once its own time-out has passed on the
+  // clock, its last round cut to the time left, whatever the count of
+  // rounds would allow (below 100 ms there is one driver read, no round).
   struct Case {
     const char* Name;
     std::function<void()> Faults;
@@ -262,20 +266,22 @@ TEST_F(FT245_Test, Reads_Come_In_Rounds_Retries_And_Stop_At_A_Command) {
     bool Command_Posted;
     int32_t Result;
     int32_t Driver_Reads;
+    int64_t Elapsed_ms;
   };
+  auto short_reads = [&] { Fail(TEmu_Call::Read, TEmu_Fault::Short_Read, 0, 40); };
+  auto silent = [&] { Fail(TEmu_Call::Read, TEmu_Fault::Time_Out, 0); };
   const Case cases[] = {
-      {"40 a read, 1,000 ms: three reads", [&] { Fail(TEmu_Call::Read, TEmu_Fault::Short_Read, 0, 40); }, 1000, false,
-       100, 3},
-      {"40 a read, 50 ms: no extra round", [&] { Fail(TEmu_Call::Read, TEmu_Fault::Short_Read, 0, 40); }, 50, false,
-       40, 1},
-      {"nothing comes, 250 ms: three extra rounds", [&] { Fail(TEmu_Call::Read, TEmu_Fault::Time_Out, 0); }, 250,
-       false, 0, 4},
+      {"40 a read, 1,500 ms: three reads", short_reads, 1500, false, 100, 3, 1000},
+      {"40 a read, 1,000 ms: two reads fill the time", short_reads, 1000, false, 80, 2, 1000},
+      {"40 a read, 50 ms: no extra round", short_reads, 50, false, 40, 1, 500},
+      {"nothing comes, 250 ms: one read cut to 250 ms", silent, 250, false, 0, 1, 250},
+      {"nothing comes, 500 ms: one read", silent, 500, false, 0, 1, 500},
+      {"nothing comes, 5,000 ms: ten reads", silent, 5000, false, 0, 10, 5000},
       {"9 driver failures, then the bytes", [&] { Fail(TEmu_Call::Read, TEmu_Fault::Driver_Error, 9); }, 1000, false,
-       100, 10},
+       100, 10, 0},
       {"10 driver failures in a row", [&] { Fail(TEmu_Call::Read, TEmu_Fault::Driver_Error, 10); }, 1000, false, -1,
-       10},
-      {"a command between rounds", [&] { Fail(TEmu_Call::Read, TEmu_Fault::Short_Read, 0, 40); }, 1000, true,
-       FT245_cmd::Read_Stopped, 1},
+       10, 0},
+      {"a command between rounds", short_reads, 1000, true, FT245_cmd::Read_Stopped, 1, 500},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -290,15 +296,19 @@ TEST_F(FT245_Test, Reads_Come_In_Rounds_Retries_And_Stop_At_A_Command) {
     };
     c.Faults();
     Bytes buf(100, 0xEE);
+    const int64_t before_ns = Env.Clock.Now_ns();
     EXPECT_EQ(FT245_cmd::USB_Read(buf.data(), 100, c.Timeout_ms), c.Result);
+    EXPECT_EQ((Env.Clock.Now_ns() - before_ns) / 1'000'000, c.Elapsed_ms);
+    EXPECT_EQ(Emu.Settings(serial).Read_Timeout_ms, 500u);  // the driver's own, given back
     int32_t reads = 0;
     for (const auto& r : Emu.Transcript()) reads += r.Call == TEmu_Call::Read;
     EXPECT_EQ(reads, c.Driver_Reads);
     if (c.Result == 100) EXPECT_EQ(buf, expected);
-    if (c.Result == 40 || c.Result == FT245_cmd::Read_Stopped) {
+    if (c.Result == 40 || c.Result == 80 || c.Result == FT245_cmd::Read_Stopped) {
       // The bytes received stay where they came, the rest is untouched.
-      EXPECT_EQ(Bytes(buf.begin(), buf.begin() + 40), Bytes(expected.begin(), expected.begin() + 40));
-      EXPECT_EQ(buf[40], 0xEE);
+      const int32_t got = c.Result == FT245_cmd::Read_Stopped ? 40 : c.Result;
+      EXPECT_EQ(Bytes(buf.begin(), buf.begin() + got), Bytes(expected.begin(), expected.begin() + got));
+      EXPECT_EQ(buf[got], 0xEE);
     }
     if (c.Command_Posted) EXPECT_EQ(rounds, 1);
   }

@@ -178,8 +178,9 @@ TEST_F(Get_IQ_Data_Test, With_The_Instrument_The_Reader_Codes_Decide_The_Record)
       {"a piece stays short", true, fault(TEmu_Fault::Time_Out, 2, 0), false, -1, -3, false, false, true, "time-out"},
       {"a command during the second piece", true, fault(TEmu_Fault::Short_Read, 3, 1, 100), true, 0, Err_Interrupted,
        false, false, false, ""},
-      {"the DSP never answers", false, [](Emulated_Instrument&) {}, false, Data_Bytes, Err_DSP_TimeOut, true, false,
-       false, ""},
+      // The block still holds the previous record: nothing is stored.
+      {"the DSP never answers", false, [](Emulated_Instrument&) {}, false, -1, Err_DSP_TimeOut, false, false, true,
+       ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);

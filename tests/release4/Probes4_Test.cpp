@@ -121,6 +121,16 @@ TEST_F(Probes4_Test, The_2D_Probe_Panel_Chooses_By_Position_Without_Define_Probe
   EXPECT_FALSE(Win.Shot("quorview4_2d_probes.png").empty());
 }
 
+TEST_F(Probes4_Test, The_Factory_Probes_Work_Together_And_The_Manual_Panel_Has_No_Define_Probes) {
+  Parameter::Read_Default_Parameters_Fct();
+  const TTR_Data emitter = Probes4::Entry(Q.Tr_Data_Emi_Indice);
+  const TTR_Data receivers = Probes4::Entry(Q.Tr_Data_Rec_Indice);
+  EXPECT_EQ(MD_Compute::Probe_Ref(emitter), "2 MHz 9.2 mm");
+  EXPECT_EQ(MD_Compute::Probe_Ref(receivers), "2 MHz 3.8 mm");
+  EXPECT_EQ(emitter.Freq, receivers.Freq);
+  EXPECT_FALSE(Shown("Btn_MD_Manual_Probes"));
+}
+
 TEST_F(Probes4_Test, No_2D3D_Fast_Access_Panel_And_The_Resolution_Is_Set_Up_At_Once) {
   // The current release shows its 2D/3D column here; this one none.
   Install_Release(nullptr);

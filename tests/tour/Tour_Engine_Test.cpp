@@ -4,6 +4,7 @@
 // the tips.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -14,8 +15,10 @@
 #include "engine/Parameter.h"
 #include "engine/Quor_Data.h"
 #include "mainwindow/Main_Scr.h"
+#include "mainwindow/Panels.h"
 #include "platform/gui/Pointer.h"
 #include "platform/gui/Std_Controls.h"
+#include "support/gui/Gui_Test_Support.h"
 #include "tour/Console.h"
 #include "tour/Demo_base.h"
 #include "widgets/Nv_Button_V1.h"
@@ -177,6 +180,32 @@ TEST_F(Tour_Engine, The_Choice_Runs_Openers_Until_One_Leaves_A_Step_And_The_Step
   EXPECT_EQ(Q.Selected_Demo, 23);
 }
 
+// At a Next prompt the user can leave the chapter: its Exit goes to the
+// chapter's end (no further step runs) and the choice shows, whose Cancel
+// leaves the tour.
+TEST_F(Tour_Engine, The_Next_Prompts_Exit_Leaves_The_Chapter_For_The_Choice) {
+  Demo_base::Set_Chapters(Test_Chapters);
+  g_calls.clear();
+  const gui::Rect Org{10, 10, 790, 590};
+  Q.Demo_Org_Clip_Rect = Org;
+  Q.Current_Demo_Mode = 2;
+  Q.Selected_Demo = 21;
+  Demo_base::Define_Demo_Legende();
+  ASSERT_TRUE(Shown("Pnl_Demo_Next"));
+  int32_t Choices = 0;
+  Then([this] { return Shown("Pnl_Demo_Selection"); }, [&] { ++Choices; });
+  Press_When_Shown("Btn_Demo_Cancel");
+  Win.Press("Btn_Pnl_Demo_Next_Exit");
+  EXPECT_EQ(Q.Execution_Code, Cmd_Tour_Next);
+  Execute::Execute_Function();
+  EXPECT_EQ(g_calls, std::vector<std::string>{});
+  EXPECT_EQ(Choices, 1);
+  EXPECT_EQ(Q.Current_Demo_Mode, 0);  // left at the choice
+  EXPECT_FALSE(Shown("Pnl_Demo_Next"));
+  EXPECT_EQ(Demo_base::Chapter_End_Code(21), 23);
+  EXPECT_EQ(Demo_base::Chapter_End_Code(10), 0);
+}
+
 TEST_F(Tour_Engine, A_Step_Without_Its_Routine_Goes_Back_To_The_Choice) {
   Demo_base::Set_Chapters(Test_Chapters);
   Q.Current_Demo_Mode = 2;
@@ -257,13 +286,17 @@ TEST_F(Tour_Engine, The_Legend_Shows_Bottom_Right_With_The_Pointer_Held_On_Next_
     EXPECT_EQ(Pnl.Left(), Win.Window().Width() - Pnl.Width() - 10);
     EXPECT_EQ(Pnl.Top() + Pnl.Height() + 2, Find("Pnl_Status")->Top());
     EXPECT_GE(Pnl.Height(), Next.Height());
-    // One pixel of the Next button (its centre, the window's side border
-    // left out of the column) holds the pointer.
+    // The pointer waits on Next (its centre, the window's side border left
+    // out of the column), held in the panel, whose Exit it can reach.
     const gui::Point At = gui::Pointer::Position();
-    EXPECT_EQ(gui::Pointer::Clip(), (gui::Rect{At.X, At.Y, At.X + 1, At.Y + 1}));
+    const gui::Point Origin = Pnl.Client_To_Screen({0, 0});
+    EXPECT_EQ(gui::Pointer::Clip(), (gui::Rect{Origin.X, Origin.Y, Origin.X + Pnl.Width(), Origin.Y + Pnl.Height()}));
+    EXPECT_EQ(gui::Pointer::Clip(), Q.Demo_Local_Clip_Rect);
     EXPECT_EQ(At, (gui::Point{Win.Window().Left() + Pnl.Left() + Next.Left() + Next.Width() / 2,
                               Next.Client_To_Screen({0, Next.Height() / 2}).Y}));
     EXPECT_TRUE(Next.Client_Rect().Contains(Next.Screen_To_Client(At)));
+    EXPECT_TRUE(gui::Pointer::Clip().Contains(Centre("Btn_Pnl_Demo_Next_Exit")));
+    EXPECT_TRUE(Shown("Btn_Pnl_Demo_Next_Exit"));
   }
   // A position without a legend row leaves the panel and the pointer alone.
   Pnl.Set_Visible(false);
@@ -281,6 +314,33 @@ TEST_F(Tour_Engine, The_Legend_Shows_Bottom_Right_With_The_Pointer_Held_On_Next_
   EXPECT_EQ(Execute::Execute_Function(), Exec_Resume);
   EXPECT_FALSE(Pnl.Visible());
   EXPECT_EQ(gui::Pointer::Clip(), Org);
+}
+
+// A legend shown after an empty one (the end of a chapter, then the first
+// legend of the next) reads from its beginning, as when shown alone.
+TEST_F(Tour_Engine, A_Legend_After_An_Empty_One_Shows_Whole) {
+  const std::string Legend = "The way data are displayed is controled by means of a panel which can be placed anywhere";
+  const gui::Control& Memo = *Find("Memo_Demo_Next");
+  auto Shot = [&](const std::string& Name) {
+    gui::test::Pump_For(20);
+    const std::string Path = gui::test::Shot_Path(Name);
+    EXPECT_TRUE(Memo.Save_Screenshot(Path));
+    return gui::test::Picture::Load(Path);
+  };
+  Demo_base::Show_Demo_Pnl_Next(Legend, 4);
+  const gui::test::Picture Alone = Shot("tour_legend_alone.png");
+  Demo_base::Show_Demo_Pnl_Next("", 4);
+  Shot("tour_legend_empty.png");
+  Demo_base::Show_Demo_Pnl_Next(Legend, 4);
+  const gui::test::Picture After_Empty = Shot("tour_legend_after_empty.png");
+  ASSERT_FALSE(Alone.Empty());
+  ASSERT_EQ(After_Empty.Width(), Alone.Width());
+  ASSERT_EQ(After_Empty.Height(), Alone.Height());
+  int Differ = 0;
+  for (int y = 0; y < Alone.Height(); ++y)
+    for (int x = 0; x < Alone.Width(); ++x)
+      if (Alone.Pixel(x, y) != After_Empty.Pixel(x, y)) ++Differ;
+  EXPECT_EQ(Differ, 0);
 }
 
 // ---- The explanation panel ------------------------------------------------------------------
@@ -390,6 +450,87 @@ TEST_F(Tour_Engine, The_Large_Panel_Opens_Beside_The_Frozen_Pointer_Until_The_Sp
     const int X = P.X - W.Left(), Y = P.Y - W.Top();
     EXPECT_EQ(Pnl.Left(), c.Left_Of ? X - Pnl.Width() + 5 : X + 5);
     EXPECT_EQ(Pnl.Top(), c.Above ? Y - Pnl.Height() + 10 : Y + 10);
+  }
+}
+
+// The large panel stays in front of an open menu that the refresh keeps in
+// front while the panel waits (the typed value's Enter reaches its field
+// during that wait and refreshes the controls): where the two overlap the
+// window shows the panel.
+TEST_F(Tour_Engine, The_Large_Panel_Stays_In_Front_Of_An_Open_Menu) {
+  TMain_Scr& W = Win.Window();
+  const gui::Control& Pnl = *Find("Pnl_Demo_Big");
+  const gui::Control& Menu = *Find("Pnl_Mpx");
+  Q.Main_Initialize = false;
+  Q.Flg_Menu.Btn_Name[10] = "Btn_Menu_Mpx";
+  Panels::Enter_Menu(10);
+  ASSERT_TRUE(Menu.Visible());
+  gui::Pointer::Set_Position(W.Client_To_Screen({Menu.Left() + 100, Menu.Top() + 10}));
+  User.clear();
+  gui::Rect Overlap{};
+  int Covered = -1;
+  Then([] { return true; },
+       [&] {
+         const gui::Rect a = Pnl.Bounds_Rect(), b = Menu.Bounds_Rect();
+         Overlap = {std::max(a.Left, b.Left), std::max(a.Top, b.Top), std::min(a.Right, b.Right),
+                    std::min(a.Bottom, b.Bottom)};
+         Panels::Keep_Open_Menu_In_Front();
+       });
+  Then([] { return true; },
+       [&] {
+         const std::string Whole = gui::test::Shot_Path("tour_big_over_menu_window.png");
+         const std::string Own = gui::test::Shot_Path("tour_big_over_menu_panel.png");
+         ASSERT_TRUE(W.Save_Screenshot(Whole) && Pnl.Save_Screenshot(Own));
+         const gui::test::Picture In_Window = gui::test::Picture::Load(Whole);
+         const gui::test::Picture Alone = gui::test::Picture::Load(Own);
+         const gui::Rect In_Client = gui::test::Area_In(Pnl, W);
+         Covered = 0;
+         for (int y = Overlap.Top; y < Overlap.Bottom; ++y)
+           for (int x = Overlap.Left; x < Overlap.Right; ++x) {
+             const int wx = x - Pnl.Left() + In_Client.Left, wy = y - Pnl.Top() + In_Client.Top;
+             if (In_Window.Pixel(wx, wy) != Alone.Pixel(x - Pnl.Left(), y - Pnl.Top())) ++Covered;
+           }
+         Clock.Advance_us(int64_t{Demo_AutoExit_Big} * Q.Cst_Demo_Time);
+       });
+  Demo_base::Show_Demo_Big("Now, 3 channels have been defined. They must be included in the multiplexing sequence.");
+  ASSERT_GT(Overlap.Width(), 20);
+  ASSERT_GT(Overlap.Height(), 20);
+  EXPECT_EQ(Covered, 0);
+  Panels::Close_All_Menu_Panels();
+}
+
+// Chapter 20's longest text fits: every line shows whole above the button,
+// inside the panel; a short text keeps the panel's own size.
+TEST_F(Tour_Engine, The_Large_Panel_Holds_Its_Whole_Text) {
+  gui::Control& Pnl = *Find("Pnl_Demo_Big");
+  const gui::Control& Button = *Find("Btn_Pnl_Demo_Big_Accept");
+  auto& Memo = *Find_As<gui::Memo>("Memo_Demo_Big");
+  const int Design_Height = Pnl.Height();
+  const std::string Long =
+      "The cursors will be used to define the velocity scale.\r\n\r\nBy clicking and moving the big red cursor you "
+      "change the value over the whole range. The small red cursor changes the value around its initial value.\r\n\r\n"
+      "Please note that by default, the range allocated to the positive and negative velocities are the same. We will "
+      "see further how to modifiy this";
+  for (const std::string& Text : {Long, std::string("First\r\nSecond")}) {
+    SCOPED_TRACE(Text.substr(0, 20));
+    gui::Pointer::Set_Position(Win.Window().Client_To_Screen({100, 80}));
+    User.clear();
+    int Shown_Lines = 0, Text_Lines = 0;
+    Then([] { return true; },
+         [&] {
+           Shown_Lines = Memo.Visible_Line_Count();
+           Text_Lines = Memo.Display_Line_Count();
+           Clock.Advance_us(int64_t{Demo_AutoExit_Big} * Q.Cst_Demo_Time);
+         });
+    Demo_base::Show_Demo_Big(Text);
+    EXPECT_GE(Shown_Lines, Text_Lines);
+    EXPECT_LE(Memo.Top() + Memo.Height(), Button.Top());
+    EXPECT_LE(Button.Top() + Button.Height(), Pnl.Height());
+    if (Text == Long) {
+      EXPECT_GT(Text_Lines, 8);
+    } else {
+      EXPECT_EQ(Pnl.Height(), Design_Height);
+    }
   }
 }
 

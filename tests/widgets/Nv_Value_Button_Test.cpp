@@ -8,8 +8,10 @@
 #include "platform/gui/Form.h"
 #include "platform/gui/Input_Injector.h"
 #include "platform/gui/Pointer.h"
+#include "platform/gui/Std_Controls.h"
 #include "platform/os/Locale.h"
 #include "support/gui/Gui_Test_Support.h"
+#include "widgets/Nv_Button_V1.h"
 #include "widgets/Nv_Format.h"
 #include "widgets/Nv_Value_Button_V2.h"
 
@@ -452,6 +454,66 @@ TEST_F(Value_Button_Test, A_Right_Release_In_The_Edit_Fires_Its_OnRightClick) {
   gui::Injector().Right_Up();
   Pump();
   EXPECT_EQ(Right_Clicks, 1);
+}
+
+// A value typed without Enter is committed when the user leaves the field,
+// with the checks of Enter; a field that goes with its panel commits nothing.
+TEST_F(Value_Button_Test, Leaving_The_Field_Commits_What_Was_Typed) {
+  auto* Other = new gui::Edit(Form.get());
+  Other->Set_Bounds(300, 100, 80, 22);
+  struct Case {
+    const char* Name;
+    const char* Typed;
+    bool Hidden_First;  // the field goes (its panel closes) before the focus does
+    double Expected;
+    const char* Text;
+    int Events;
+  };
+  const Case Cases[] = {
+      {"a number typed", "3,5", false, 3.5, "3,5", 1},
+      {"above Max gives Max", "250", false, 100, "100,0", 1},
+      {"the value shown fires nothing", "5,0", false, 5, "5,0", 0},
+      {"unreadable text shows the value again", "1E", false, 5, "5,0", 0},
+      {"a field that goes commits nothing", "42", true, 5, "42", 0},
+  };
+  for (const Case& c : Cases) {
+    SCOPED_TRACE(c.Name);
+    Button->Show();
+    Button->SetNdigit(1);
+    Button->SetBtn_Value(5);
+    Button->Show_Num_Value();
+    Button->Num()->Set_Focus();
+    Pump();
+    ASSERT_TRUE(Button->Num()->Focused());
+    Button->Num()->Set_Text(c.Typed);
+    Events = 0;
+    if (c.Hidden_First) Button->Hide();
+    Other->Set_Focus();
+    Pump();
+    EXPECT_EQ(Button->Value(), c.Expected);
+    EXPECT_EQ(Button->Num()->Text(), c.Text);
+    EXPECT_EQ(Events, c.Events);
+  }
+}
+
+// A press on a button that takes no focus (Done, Apply) leaves the field
+// first: the button's handler sees the value typed.
+TEST_F(Value_Button_Test, A_Button_Pressed_After_Typing_Sees_The_Typed_Value) {
+  auto* Done = new TNv_Button_V1(Form.get());
+  Done->Set_Bounds(300, 100, 80, 24);
+  Done->SetCaption("Done");
+  double Seen = -1;
+  Done->OnChange_State = [&](gui::Control*) { Seen = Button->Value(); };
+  Pump();
+  Button->Num()->Set_Focus();
+  Pump();
+  Button->Num()->Set_Text("7");
+  Point_At(Done, 10, 10);
+  gui::Injector().Left_Down();
+  gui::Injector().Left_Up();
+  Pump();
+  EXPECT_EQ(Seen, 7);
+  EXPECT_EQ(Events, 1);
 }
 
 TEST_F(Value_Button_Test, A_Description_Sets_Value_Before_Or_After_Its_Limits) {

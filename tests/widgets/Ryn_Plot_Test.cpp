@@ -476,6 +476,36 @@ TEST_F(Ryn_Plot_Test, Draw_Erase_And_Grid_Leave_Exactly_The_Frame) {
   EXPECT_FALSE(Plot->XY_Curves[1].Plotted);
 }
 
+// A curve of angles with a period: a step of more than half of it between
+// two points is a wrap, drawn as a break (a point alone between two breaks
+// is a dot), and erased as it was drawn.
+TEST_F(Ryn_Plot_Test, A_Wrap_Is_A_Break_In_The_Curve) {
+  const auto frame = Image();
+  std::vector<double> y(2048, 195.0);
+  for (int i = 200; i < 401; ++i) y[i] = 5;
+  y[300] = 195;  // alone between two wraps
+  struct Case {
+    double Wrap;
+    bool Joined;
+  };
+  for (const Case c : {Case{0, true}, Case{200, false}}) {
+    SCOPED_TRACE(c.Wrap);
+    Plot->Plot_Initialize(Ramp(401), 401, 1, Red);
+    Plot->XY_Curves[1].Wrap = c.Wrap;
+    Plot->Update_Curve_And_Cursor(y, 1);
+    // Between the two levels, at the columns of the steps.
+    EXPECT_EQ(Count(Red, {248, 60, 254, 190}) > 0, c.Joined);
+    EXPECT_EQ(Count(Red, {348, 60, 354, 190}) > 0, c.Joined);
+    EXPECT_EQ(Pixel(351, 225 - 195), Red);
+    Plot->Erase_Curve(1);
+    Plot->Plot_Grid();
+    EXPECT_EQ(Image(), frame);
+  }
+  // A curve set up again has no period of its own.
+  Plot->Plot_Initialize(Ramp(401), 401, 1, Red);
+  EXPECT_EQ(Plot->XY_Curves[1].Wrap, 0);
+}
+
 TEST_F(Ryn_Plot_Test, Persistence_Accumulates_The_Traces) {
   struct Case {
     bool persistence;

@@ -6,6 +6,10 @@
 
 #include "platform/gui/Types.h"
 
+namespace gui {
+class Control;
+}
+
 namespace gui::internal {
 
 // Timestamp of the last press the application saw, and the time since.
@@ -28,5 +32,13 @@ bool Real_Moves_Refused();
 // The owner-drawn controls waiting for their display frame go to the screen:
 // those whose frame is over, or all of them (before the program waits).
 void Flush_Screen_Updates(bool All);
+
+// Root repainted at once with the owner-drawn controls inside it whose
+// paint is pending (Root's own paint is the caller's).
+void Repaint_With_Pending_Inside(const Control& Root);
+
+// The widget of the innermost form running its modal loop (Form::Show_Modal),
+// or nil: the window that holds the user's input.
+class QWidget* Modal_Widget();
 
 }  // namespace gui::internal

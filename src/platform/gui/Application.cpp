@@ -26,6 +26,11 @@
 
 namespace gui {
 
+QWidget* internal::Modal_Widget() {
+  if (!Application::Exists() || Application::Instance().Modal_Forms().empty()) return nullptr;
+  return qt::Widget(Application::Instance().Modal_Forms().back());
+}
+
 namespace {
 Application* g_app = nullptr;
 
@@ -56,10 +61,10 @@ bool Outside_Modal_Form(QObject* receiver, QEvent::Type type) {
     default:
       return false;
   }
-  if (!Application::Exists() || Application::Instance().Modal_Forms().empty()) return false;
+  const QWidget* modal = internal::Modal_Widget();
+  if (modal == nullptr) return false;
   auto* w = qobject_cast<QWidget*>(receiver);
   if (w == nullptr) return false;
-  const QWidget* modal = qt::Widget(Application::Instance().Modal_Forms().back());
   // Up the parents, past windows: a combo box's list belongs to its box.
   for (const QWidget* p = w; p != nullptr; p = p->parentWidget())
     if (p == modal) return false;
@@ -74,7 +79,7 @@ class App_Filter : public QObject {
     if (Outside_Modal_Form(receiver, e->type())) {
       // A press elsewhere brings the modal window back to the front.
       if (e->type() == QEvent::MouseButtonPress) {
-        QWidget* modal = qt::Widget(Application::Instance().Modal_Forms().back());
+        QWidget* modal = internal::Modal_Widget();
         modal->raise();
         modal->activateWindow();
       }

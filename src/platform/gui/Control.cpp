@@ -7,6 +7,7 @@
 #include <QPalette>
 #include <QWidget>
 
+#include "platform/gui/App_Internal.h"
 #include "platform/gui/Form.h"
 #include "platform/gui/Qt_Bridge.h"
 #include "platform/gui/Window_Loader.h"
@@ -201,7 +202,7 @@ void Control::Bring_To_Front() { qt::Widget(this)->raise(); }
 void Control::Send_To_Back() { qt::Widget(this)->lower(); }
 
 void Control::Invalidate() { qt::Widget(this)->update(); }
-void Control::Repaint() { qt::Widget(this)->repaint(); }
+void Control::Repaint() { internal::Repaint_With_Pending_Inside(*this); }
 
 void Control::Publish(const std::string& property, Setter setter) { properties_[property] = std::move(setter); }
 void Control::Publish_Event(const std::string& event, Event_Ref ref) { events_[event] = ref; }

@@ -88,6 +88,19 @@ class Custom_Widget : public QWidget {
     }
   }
 
+  // The owner-drawn controls inside Root whose paint is pending, painted
+  // now; they are added to Painted, parents first.
+  static void Paint_Pending_Inside(const Control& Root, std::vector<QWidget*>& Painted) {
+    for (Control* c : Root.Children()) {
+      if (!c->Showing()) continue;
+      if (auto* cc = dynamic_cast<Custom_Control*>(c); cc != nullptr && cc->dirty_) {
+        cc->Do_Paint();
+        Painted.push_back(qt::Widget(cc));
+      }
+      Paint_Pending_Inside(*c, Painted);
+    }
+  }
+
   void Update_Now() {
     update_requested_ = true;
     update();
@@ -228,6 +241,15 @@ class Custom_Widget : public QWidget {
 
 namespace internal {
 void Flush_Screen_Updates(bool All) { Custom_Widget::Flush_Waiting(All); }
+
+void Repaint_With_Pending_Inside(const Control& Root) {
+  std::vector<QWidget*> painted;
+  Custom_Widget::Paint_Pending_Inside(Root, painted);
+  qt::Widget(&Root)->repaint();
+  // Children just shown with their parent are left out of its repaint
+  // until the window processes its messages: each goes to the screen too.
+  for (QWidget* w : painted) w->repaint();
+}
 }  // namespace internal
 
 Custom_Control::Custom_Control(Control* parent)
@@ -273,7 +295,9 @@ void Custom_Control::Repaint() {
     return;
   }
   Do_Paint();
-  qt::Widget(this)->repaint();
+  // A panel just shown: what it holds waits for its paint at the next
+  // message processing, and the screen would show it blank until then.
+  internal::Repaint_With_Pending_Inside(*this);
 }
 
 void Custom_Control::Do_Paint() {

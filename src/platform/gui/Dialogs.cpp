@@ -6,9 +6,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPointer>
 #include <QTextBrowser>
 #include <QUrl>
 
+#include "platform/gui/App_Internal.h"
 #include "platform/gui/Qt_Bridge.h"
 
 namespace gui {
@@ -79,6 +81,16 @@ class Html_Help_Viewer : public Help_Viewer {
       browser_->setOpenExternalLinks(true);
       browser_->resize(800, 600);
     }
+    // A window shown modally blocks every window but its own: the help it
+    // opens belongs to it, so that its links and its close answer as they
+    // do over the main window.
+    QWidget* owner = internal::Modal_Widget();
+    if (browser_->parentWidget() != owner) {
+      const bool shown = browser_->isVisible();
+      const QRect place = browser_->geometry();
+      browser_->setParent(owner, Qt::Window);
+      if (shown) browser_->setGeometry(place);  // it stays where the user left it
+    }
     browser_->setWindowTitle(base);
     if (path.isEmpty())
       browser_->setHtml(QStringLiteral("<p>The help pages \"%1\" are not installed.</p>").arg(base.toHtmlEscaped()));
@@ -87,7 +99,8 @@ class Html_Help_Viewer : public Help_Viewer {
     browser_->show();
     browser_->raise();
   }
-  QTextBrowser* browser_ = nullptr;
+  // Gone with the window it belonged to, then made anew.
+  QPointer<QTextBrowser> browser_;
 };
 
 Help_Viewer* g_help = nullptr;

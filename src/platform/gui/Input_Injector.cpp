@@ -48,21 +48,27 @@ struct Action {
 
 // The window of the innermost form running its modal loop, or nil.
 QWindow* Modal_Window() {
-  if (!Application::Exists() || Application::Instance().Modal_Forms().empty()) return nullptr;
-  return qt::Widget(Application::Instance().Modal_Forms().back())->windowHandle();
+  QWidget* modal = internal::Modal_Widget();
+  return modal != nullptr ? modal->windowHandle() : nullptr;
 }
 
 QWindow* Window_At(Point p) {
   // An open drop-down list, then a modal window, take the input meant for
-  // the windows below them; then the active window, then any under the point.
+  // the windows below them (a window of the modal one's own, such as the
+  // help it opened, is not blocked by it); then the active window, then any
+  // under the point.
   if (QWidget* popup = QApplication::activePopupWidget(); popup && popup->windowHandle()) return popup->windowHandle();
-  if (QWindow* modal = Modal_Window()) return modal;
-  if (QWindow* active = QGuiApplication::focusWindow(); active && active->geometry().contains(QPoint(p.X, p.Y)))
+  QWindow* modal = Modal_Window();
+  const auto open = [modal](QWindow* w) {
+    return modal == nullptr || w == modal || modal->isAncestorOf(w, QWindow::IncludeTransients);
+  };
+  const QPoint at(p.X, p.Y);
+  if (QWindow* active = QGuiApplication::focusWindow(); active && active->geometry().contains(at) && open(active))
     return active;
   const auto windows = QGuiApplication::topLevelWindows();
   for (auto it = windows.rbegin(); it != windows.rend(); ++it)
-    if ((*it)->isVisible() && (*it)->geometry().contains(QPoint(p.X, p.Y))) return *it;
-  return nullptr;
+    if ((*it)->isVisible() && (*it)->geometry().contains(at)) return open(*it) ? *it : modal;
+  return modal;
 }
 
 // A timestamp on the clock of the last press the application saw, so

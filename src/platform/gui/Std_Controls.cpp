@@ -26,10 +26,12 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/gui/Application.h"
 #include "platform/gui/Qt_Bridge.h"
 #include "platform/gui/Window_Loader.h"
+#include "platform/os/Binary_File.h"
 
 namespace gui {
 
@@ -176,6 +178,12 @@ class Edit_Widget : public QLineEdit {
         [this](char32_t& ch) { owner->Key_Press(ch); });
     e->accept();  // keys never travel on to the parent, as on the system
     if (!typed) return;  // swallowed by the key-down hook
+    // Selecting and copying type nothing: the character hook does not see
+    // them as characters to drop.
+    if (e->matches(QKeySequence::SelectAll) || e->matches(QKeySequence::Copy)) {
+      QLineEdit::keyPressEvent(e);
+      return;
+    }
     if (*typed == e->text()) {
       QLineEdit::keyPressEvent(e);
       e->accept();
@@ -326,7 +334,9 @@ Memo::Memo(Control* parent) : Control(parent, new Memo_Widget(qt::Widget(parent)
   Set_Color(clWindow);
   // Only the user's typing counts as a change.
   QObject::connect(w->document(), &QTextDocument::contentsChange, [this, w](int, int removed, int added) {
-    if ((removed || added) && w->hasFocus() && !w->signalsBlocked()) Fire(OnChange, this);
+    if (!(removed || added) || w->signalsBlocked()) return;
+    given_kept_ = false;
+    if (w->hasFocus()) Fire(OnChange, this);
   });
   Publish("Text", [this](const Value& v) { Set_Text(v.As_String()); });
   Publish("Lines", [this](const Value& v) { Set_Lines(String_List(v)); });
@@ -345,11 +355,25 @@ Memo::Memo(Control* parent) : Control(parent, new Memo_Widget(qt::Widget(parent)
   Publish_Event("OnExit", &OnExit);
 }
 
-std::string Memo::Text() const { return qt::Str(As<QPlainTextEdit>(this)->toPlainText()); }
+std::string Memo::Text() const {
+  if (given_kept_) return given_;
+  std::string out;
+  const std::vector<std::string> lines = Lines();
+  for (std::size_t i = 0; i < lines.size(); ++i) out += (i ? "\r\n" : "") + lines[i];
+  return out;
+}
 
 void Memo::Set_Text(const std::string& t) {
-  const QSignalBlocker block(As<QPlainTextEdit>(this));
-  As<QPlainTextEdit>(this)->setPlainText(qt::Str(t));
+  // CR LF, a lone CR and a lone LF each end a line on screen.
+  QString shown = qt::Str(t);
+  shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  shown.replace(QChar('\r'), QChar('\n'));
+  {
+    const QSignalBlocker block(As<QPlainTextEdit>(this));
+    As<QPlainTextEdit>(this)->setPlainText(shown);
+  }
+  given_ = t;
+  given_kept_ = true;
 }
 
 std::vector<std::string> Memo::Lines() const {
@@ -369,6 +393,7 @@ void Memo::Set_Lines(const std::vector<std::string>& lines) {
 void Memo::Add_Line(const std::string& line) {
   const QSignalBlocker block(As<QPlainTextEdit>(this));
   As<QPlainTextEdit>(this)->appendPlainText(qt::Str(line));
+  given_kept_ = false;
 }
 
 void Memo::Clear() { Set_Text(""); }
@@ -411,6 +436,15 @@ int Memo::Visible_Line_Count() const {
   const int line = QFontMetrics(w->font()).lineSpacing();
   return line > 0 ? w->viewport()->height() / line : 0;
 }
+
+int Memo::Height_For_Lines(int Lines) const {
+  auto* w = As<QPlainTextEdit>(this);
+  const int line = QFontMetrics(w->font()).lineSpacing();
+  const int margin = static_cast<int>(std::ceil(w->document()->documentMargin()));
+  return std::max(Lines, 0) * line + 2 * (w->frameWidth() + margin);
+}
+
+void Memo::Select_All() { As<QPlainTextEdit>(this)->selectAll(); }
 
 void Memo::Set_Read_Only(bool v) { As<QPlainTextEdit>(this)->setReadOnly(v); }
 void Memo::Set_Word_Wrap(bool v) {
@@ -1063,9 +1097,13 @@ void File_List_Box::Set_Mask(const std::string& mask) {
 
 void File_List_Box::Refresh() {
   std::vector<std::string> items;
-  if (!directory_.empty())
+  // A store cut short by the end of a run leaves its temporary here: it goes
+  // before the user sees the folder.
+  if (!directory_.empty()) {
+    os::Remove_Stale_Temporaries(directory_);
     for (const QString& f : QDir(qt::Str(directory_)).entryList(QDir::Files, QDir::Name | QDir::IgnoreCase))
       if (Matches(f, mask_)) items.push_back(qt::Str(f));
+  }
   Set_Items(items);
 }
 

@@ -104,6 +104,8 @@ class Edit : public Control {
 class Memo : public Control {
  public:
   explicit Memo(Control* parent);
+  // The text as it was given, byte for byte, until the user edits it; then
+  // its lines joined by CR LF, as the files that carry a comment end lines.
   std::string Text() const;
   void Set_Text(const std::string& t);
   std::vector<std::string> Lines() const;
@@ -114,9 +116,14 @@ class Memo : public Control {
   // Lines as displayed (wrapped lines count as several), and how many fit.
   int Display_Line_Count() const;
   int Visible_Line_Count() const;
+  // The height at which Lines display lines show whole, frame and margins
+  // included.
+  int Height_For_Lines(int Lines) const;
   void Set_Read_Only(bool v);
   void Set_Word_Wrap(bool v);
   void Scroll_To_End();
+  // The whole text selected: what is typed next replaces it.
+  void Select_All();
 
   TNotify_Event OnChange;  // the user changed the text
   TKey_Event OnKeyDown;
@@ -126,6 +133,10 @@ class Memo : public Control {
 
  protected:
   void Color_Changed() override;
+
+ private:
+  std::string given_;
+  bool given_kept_ = false;
 };
 
 // Combo box; its list opens directly below it, with short rows.

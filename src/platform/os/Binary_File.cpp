@@ -1,14 +1,16 @@
 #include "platform/os/Binary_File.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 
 #include "platform/os/Paths.h"
 
@@ -69,6 +71,80 @@ bool Alnum(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || 
 // Six letters or digits: the part mkstemp makes up.
 bool Made_Up_Part(const std::string& s) { return s.size() == 6 && std::all_of(s.begin(), s.end(), Alnum); }
 
+// A name of the writer's own temporaries: a name, the marker, the made-up part.
+bool Is_Writer_Temporary(const std::string& file_name) {
+  const std::size_t at = file_name.rfind(Temporary_Marker);
+  return at != std::string::npos && at > 0 &&
+         Made_Up_Part(file_name.substr(at + std::char_traits<char>::length(Temporary_Marker)));
+}
+
+// When the program started, on the clock of the files' times: a temporary
+// last written before it cannot belong to a writer of this run.
+const timespec g_program_start = [] {
+  timespec t{};
+  ::clock_gettime(CLOCK_REALTIME, &t);
+  return t;
+}();
+
+bool Before_Program_Start(const timespec& t) {
+  return t.tv_sec < g_program_start.tv_sec ||
+         (t.tv_sec == g_program_start.tv_sec && t.tv_nsec < g_program_start.tv_nsec);
+}
+
+// Removes a temporary that no running writer can own: last written before
+// this run started (one that another copy of the program creates now is
+// newer) and locked by nobody (a writer holds its temporary's lock until the
+// temporary is put in place or dropped). Anything that cannot be checked stays.
+bool Remove_If_Stale(const std::string& path) {
+  struct stat named;
+  if (::lstat(path.c_str(), &named) != 0 || !S_ISREG(named.st_mode) || !Before_Program_Start(named.st_mtim))
+    return false;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  bool removed = false;
+  struct stat held, now;
+  if (::fstat(fd, &held) == 0 && held.st_dev == named.st_dev && held.st_ino == named.st_ino &&
+      Before_Program_Start(held.st_mtim) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+      ::lstat(path.c_str(), &now) == 0 && now.st_dev == held.st_dev && now.st_ino == held.st_ino)
+    removed = ::unlink(path.c_str()) == 0;
+  ::close(fd);
+  return removed;
+}
+
+int Remove_Stale(const std::string& dir, const std::function<bool(const std::string&)>& ours) {
+  int removed = 0;
+  std::error_code ec;
+  const std::string where = dir.empty() ? std::string(".") : dir;
+  for (std::filesystem::directory_iterator it(where, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (ours(name) && Remove_If_Stale(it->path().string())) ++removed;
+  }
+  return removed;
+}
+
+// How many symbolic links a write follows before it gives up (as the system does).
+constexpr int Max_Link_Hops = 40;
+
+// The file a write to `path` replaces: `path` itself, or the file its
+// symbolic links lead to, so that the link stays and its target gets the new
+// contents. A relative link is read from the link's directory. 0, or the error.
+int Follow_Links(const std::string& path, std::string& file) {
+  file = path;
+  for (int hops = 0;; ++hops) {
+    struct stat st;
+    if (::lstat(file.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return 0;
+    if (hops == Max_Link_Hops) return ELOOP;
+    std::string link(4096, '\0');
+    const ssize_t n = ::readlink(file.c_str(), link.data(), link.size());
+    if (n < 0) return errno;
+    if (static_cast<std::size_t>(n) >= link.size()) return ENAMETOOLONG;
+    link.resize(static_cast<std::size_t>(n));
+    if (link.empty()) return ENOENT;
+    if (link[0] != '/') link = file.substr(0, file.rfind('/') + 1) + link;
+    file = std::move(link);
+  }
+}
+
 }  // namespace
 
 void Set_Write_Fault(const Write_Fault& fault) { g_fault = fault; }
@@ -81,10 +157,17 @@ Binary_File::~Binary_File() {
 void Binary_File::Drop_Temporary() {
   if (!temp_.empty()) ::unlink(temp_.c_str());
   temp_.clear();
+  Release_Lock();
 }
 
-void Binary_File::Fail(const std::string& operation, int error) const {
-  const std::string why = std::strerror(error);
+void Binary_File::Release_Lock() {
+  if (lock_fd_ >= 0) ::close(lock_fd_);
+  lock_fd_ = -1;
+}
+
+void Binary_File::Fail(const std::string& operation, int error) const { Fail_Because(operation, std::strerror(error)); }
+
+void Binary_File::Fail_Because(const std::string& operation, const std::string& why) const {
   throw EIn_Out_Error(Describe(operation, path_, why), why);
 }
 
@@ -131,13 +214,26 @@ void Binary_File::Rewrite_Atomic(const std::string& path) {
   Close();
   path_ = Resolve_Case_Insensitive(path);
   if (const int error = Fault_At(Write_Stage::Create, path_)) Fail("Create temporary file for", error);
-  std::string temp = path_ + Temporary_Marker + "XXXXXX";
+  std::string dest;
+  if (const int error = Follow_Links(path_, dest)) Fail("Follow the link", error);
+  // The file replaced must be one the user may write, as when it was
+  // written in place: a read-only file is refused, not replaced.
+  struct stat st;
+  const bool existing = ::stat(dest.c_str(), &st) == 0;
+  if (existing && ::faccessat(AT_FDCWD, dest.c_str(), W_OK, AT_EACCESS) != 0) Fail("Replace", errno);
+  // What a run that ended while it wrote here left behind.
+  Remove_Stale_Temporaries(dest.substr(0, dest.rfind('/') + 1));
+  std::string temp = dest + Temporary_Marker + "XXXXXX";
   const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
   if (fd < 0) Fail("Create temporary file for", errno);
+  // Held until the temporary is put in place or dropped: another copy of the
+  // program never takes it for a stale one.
+  (void)::flock(fd, LOCK_EX | LOCK_NB);
   // The temporary is private to us; the file put in place looks like the one
-  // it replaces, or like any new file of the program.
-  struct stat st;
-  const mode_t mode = ::stat(path_.c_str(), &st) == 0 ? (st.st_mode & 07777) : New_File_Mode();
+  // it replaces (its owner and group where the process may give them), or
+  // like any new file of the program.
+  if (existing && ::fchown(fd, st.st_uid, st.st_gid) != 0) (void)::fchown(fd, static_cast<uid_t>(-1), st.st_gid);
+  const mode_t mode = existing ? (st.st_mode & 07777) : New_File_Mode();
   if (::fchmod(fd, mode) != 0) {
     const int error = errno;
     ::close(fd);
@@ -146,6 +242,7 @@ void Binary_File::Rewrite_Atomic(const std::string& path) {
   }
   fd_ = fd;
   temp_ = std::move(temp);
+  dest_ = std::move(dest);
   temp_bytes_ = 0;
 }
 
@@ -224,18 +321,29 @@ void Binary_File::Finish() {
   if (fd_ < 0) return;  // finished already
   if (const int error = Fault_At(Write_Stage::Sync, path_)) Fail_Atomic("Flush", error);
   if (::fsync(fd_) != 0) Fail_Atomic("Flush", errno);
+  // The lock lives on in a second descriptor until the rename.
+  lock_fd_ = ::fcntl(fd_, F_DUPFD_CLOEXEC, 0);
   const int fd = fd_;
   fd_ = -1;
   if (::close(fd) != 0 && errno != EINTR) Fail_Atomic("Close", errno);
 }
 
 void Binary_File::Put_In_Place() {
-  if (!Finished()) return;
+  if (fd_ >= 0) {
+    // A file not finished has not reached the disk whole: nothing of it is
+    // put in place, and the caller learns it.
+    ::close(fd_);
+    fd_ = -1;
+    Drop_Temporary();
+    Fail_Because("Put in place", "the file was not finished");
+  }
+  if (temp_.empty()) return;  // nothing waits
   if (const int error = Fault_At(Write_Stage::Rename, path_)) Fail_Atomic("Rename temporary file to", error);
-  if (::rename(temp_.c_str(), path_.c_str()) != 0) Fail_Atomic("Rename temporary file to", errno);
+  if (::rename(temp_.c_str(), dest_.c_str()) != 0) Fail_Atomic("Rename temporary file to", errno);
   temp_.clear();
+  Release_Lock();
   // Make the rename itself durable; the data is safe either way.
-  const std::string dir = Extract_File_Dir(path_);
+  const std::string dir = dest_.substr(0, dest_.rfind('/') + 1);
   const int dfd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dfd >= 0) {
     ::fsync(dfd);
@@ -263,35 +371,21 @@ void Write_File_Atomic(const std::string& path, const void* data, std::int64_t n
 }
 
 bool Is_Temporary_Of(const std::string& file_name, const std::string& target_name) {
-  if (target_name.empty() || file_name.size() <= target_name.size()) return false;
-  if (!Same_Ignoring_Case(file_name.substr(0, target_name.size()), target_name)) return false;
-  const std::string rest = file_name.substr(target_name.size());
   const std::string marker = Temporary_Marker;
-  if (rest.compare(0, marker.size(), marker) == 0) return Made_Up_Part(rest.substr(marker.size()));
-  // The earlier form is told from a name a user gave ("REROZUD_6073.BIN.backup")
-  // by its made-up look: a digit, or both cases of letters.
-  if (rest[0] != '.' || !Made_Up_Part(rest.substr(1))) return false;
-  const auto has = [&](int (*kind)(int)) {
-    return std::any_of(rest.begin() + 1, rest.end(), [&](char c) { return kind(static_cast<unsigned char>(c)) != 0; });
-  };
-  return has(::isdigit) || (has(::isupper) && has(::islower));
+  if (target_name.empty() || file_name.size() != target_name.size() + marker.size() + 6) return false;
+  return Same_Ignoring_Case(file_name.substr(0, target_name.size()), target_name) &&
+         file_name.compare(target_name.size(), marker.size(), marker) == 0 &&
+         Made_Up_Part(file_name.substr(target_name.size() + marker.size()));
 }
 
 int Remove_Stale_Temporaries(const std::string& dir, const std::vector<std::string>& target_names) {
-  int removed = 0;
-  std::error_code ec;
-  const std::string where = dir.empty() ? std::string(".") : dir;
-  for (std::filesystem::directory_iterator it(where, ec), end; !ec && it != end; it.increment(ec)) {
-    std::error_code kind;
-    if (!it->is_regular_file(kind)) continue;
-    const std::string name = it->path().filename().string();
-    if (std::none_of(target_names.begin(), target_names.end(),
-                     [&](const std::string& t) { return Is_Temporary_Of(name, t); }))
-      continue;
-    if (::unlink(it->path().c_str()) == 0) ++removed;
-  }
-  return removed;
+  return Remove_Stale(dir, [&](const std::string& name) {
+    return std::any_of(target_names.begin(), target_names.end(),
+                       [&](const std::string& t) { return Is_Temporary_Of(name, t); });
+  });
 }
+
+int Remove_Stale_Temporaries(const std::string& dir) { return Remove_Stale(dir, Is_Writer_Temporary); }
 
 void Create_Empty_File(const std::string& path) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);

@@ -33,17 +33,28 @@ class Binary_File {
   // checks that nothing in src/ writes a file any other way.
 
   // A new file that replaces `path` only when it is complete: the bytes go to
-  // a temporary file in the same directory (Temporary_Name), which Close
+  // a temporary file in the same directory (Temporary_Marker), which Close
   // flushes to the disk and renames over the target (an existing target found
-  // without regard to case keeps its name and its permissions); then the
-  // directory is synced. Until then, and for good if any step fails or the
-  // object goes away first, the target is untouched and the temporary is
-  // removed. Path() is the target. The file can be read back while open.
+  // without regard to case keeps its name, its permissions and, where the
+  // process may give them, its owner and group); then the directory is
+  // synced. Until then, and for good if any step fails or the object goes
+  // away first, the target is untouched and the temporary is removed.
+  // A symbolic link stays: the file it leads to is the one replaced, in its
+  // own directory. A file with other hard links is replaced under the name
+  // written only (the other names keep the old contents): the shared file
+  // could be rewritten only in place, which a run killed mid-store would
+  // leave half-written. An existing target the user may not write is refused
+  // (EIn_Out_Error with the system's reason), as a write in place would be.
+  // The stale temporaries of that directory go first
+  // (Remove_Stale_Temporaries). Path() is the target as named. The file can
+  // be read back while open.
   void Rewrite_Atomic(const std::string& path);
   // Close in two steps, for files that are put in place together (a
   // recording and its text exports): Finish brings the bytes to the disk
   // under the temporary name and closes it; Put_In_Place renames it over the
-  // target. Each raises EIn_Out_Error after removing the temporary.
+  // target. Each raises EIn_Out_Error after removing the temporary; so does
+  // Put_In_Place on a file still open (not finished). Put_In_Place with
+  // nothing waiting (never opened, or in place already) does nothing.
   void Finish();
   void Put_In_Place();
   // Finished and waiting for Put_In_Place.
@@ -83,16 +94,20 @@ class Binary_File {
 
   void Open(const std::string& path, int flags, const char* operation);
   [[noreturn]] void Fail(const std::string& operation, int error) const;
+  [[noreturn]] void Fail_Because(const std::string& operation, const std::string& why) const;
   [[noreturn]] void Fail_Not_Open(const std::string& operation) const;
   // A read of n bytes at `at` that met the end of the file after `got`.
   [[noreturn]] void Fail_Short_Read(std::int64_t n, std::int64_t at, std::int64_t got) const;
   // Removes the temporary, then raises.
   [[noreturn]] void Fail_Atomic(const std::string& operation, int error);
   void Drop_Temporary();
+  void Release_Lock();
 
   int fd_ = -1;
   std::string path_;
   std::string temp_;            // the temporary of Rewrite_Atomic until it is put in place
+  std::string dest_;            // the file it replaces (where path_'s links lead)
+  int lock_fd_ = -1;            // holds the temporary's lock once it is finished
   std::int64_t temp_bytes_ = 0;  // the bytes written to it (for the injected failures)
 };
 
@@ -105,11 +120,16 @@ void Write_File_Atomic(const std::string& path, const void* data, std::int64_t n
 // six letters or digits, in the target's directory.
 inline constexpr const char* Temporary_Marker = ".quortmp-";
 bool Is_Temporary_Of(const std::string& file_name, const std::string& target_name);
-// Removes from `dir` the temporaries that the atomic writer left beside
-// these targets when a run ended while it wrote (also those of the earlier
-// form: the target's name, a dot and six made-up letters or digits, with a
-// digit or both cases among them). Nothing else is touched. The count removed.
+// Removes from `dir` the temporaries that the atomic writer left when a run
+// ended while it wrote (a program killed mid-store): only names of that form
+// and only those no running writer can own (last written before this run
+// started, and not locked by a writer of this or another copy of the
+// program). Nothing else is touched. The first form: the temporaries of
+// these targets only; the second: of any target. The count removed. The
+// writer calls it for each directory it writes to, the file lists for each
+// directory they show.
 int Remove_Stale_Temporaries(const std::string& dir, const std::vector<std::string>& target_names);
+int Remove_Stale_Temporaries(const std::string& dir);
 
 // Creates an empty file under a name that no file has yet (a name reserved
 // for a file written later with Rewrite_Atomic); raises EIn_Out_Error, also

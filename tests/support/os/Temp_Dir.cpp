@@ -1,5 +1,8 @@
 #include "support/os/Temp_Dir.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -63,6 +66,12 @@ std::vector<std::string> Temp_Dir::Entries() const {
   for (const auto& e : fs::directory_iterator(path_)) names.push_back(e.path().filename().string());
   std::sort(names.begin(), names.end());
   return names;
+}
+
+void Temp_Dir::Age(const std::string& name) const {
+  const timespec long_ago[2] = {{1577836800, 0}, {1577836800, 0}};  // 2020-01-01
+  if (utimensat(AT_FDCWD, File(name).c_str(), long_ago, AT_SYMLINK_NOFOLLOW) != 0)
+    throw std::runtime_error("cannot date " + File(name));
 }
 
 Temp_Program_Dir::Temp_Program_Dir() { os::Set_Program_Dir(Path()); }

@@ -30,6 +30,9 @@ class Temp_Dir {
   bool Exists(const std::string& name) const;
   // The names of the directory's entries (not recursive), sorted.
   std::vector<std::string> Entries() const;
+  // Dates an entry long before the test program started, as one left by an
+  // earlier run looks (a symbolic link itself, not its target).
+  void Age(const std::string& name) const;
 
  private:
   std::string path_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/Bit_Words.h"
 #include "engine/Main_Window_Services.h"
 #include "engine/Quor_Data.h"
 #include "mainwindow/Main_Scr.h"
@@ -10,6 +11,7 @@
 #include "platform/gui/Input_Injector.h"
 #include "platform/gui/Pointer.h"
 #include "platform/gui/Std_Controls.h"
+#include "widgets/Nv_Button_V1.h"
 #include "widgets/Nv_Timer.h"
 
 namespace upper_test {
@@ -152,6 +154,34 @@ void Tour_Driver::Choice_Panel() {
   Log.push_back("Choice " + Name);
   gui::Pointer::Set_Position(B->Client_To_Screen({B->Width() / 2, B->Height() / 2}));
   Click_At_Pointer();
+}
+
+std::vector<std::string> Chapter_Leftovers(TMain_Scr& Window) {
+  std::vector<std::string> left;
+  if (const gui::Control* Menu = Window.Find("Pnl_Menu"))
+    for (const gui::Control* c : Menu->Children())
+      if (const auto* b = dynamic_cast<const TNv_Button_V1*>(c); b != nullptr && b->Visible() && b->Disabled())
+        left.push_back("menu " + b->Name() + " disabled");
+  if (const gui::Control* Status = Window.Find("Pnl_Status"))
+    for (const gui::Control* c : Status->Children())
+      if (const auto* l = dynamic_cast<const gui::Label*>(c); l != nullptr && l->Visible()) {
+        const std::string& t = l->Caption();
+        for (size_t k = 0; k + 1 < t.size(); ++k)
+          if (t[k] == '-' && t[k + 1] >= '0' && t[k + 1] <= '9') {
+            left.push_back("status " + t);
+            break;
+          }
+      }
+  // The status line names the mode the program is in.
+  if (const auto* l = Window.Find_As<gui::Label>("Lbl_Channel");
+      l != nullptr && l->Visible() && l->Caption().find("2D/3D") != std::string::npos &&
+      !Bit_Words::Mpx_ZUZ_MD(Q.Mpx_Mode))
+    left.push_back("status " + l->Caption() + " out of 2D/3D");
+  if (const gui::Control* w = Window.Find("Lbl_Warning_Prf_Locked"); w != nullptr && w->Visible())
+    left.push_back("PRF-lock warning");
+  if (const gui::Control* i = Window.Find("Pnl_Info"); i != nullptr && i->Visible()) left.push_back("message up");
+  if (Q.Show_Info_In_Progress) left.push_back("message in progress");
+  return left;
 }
 
 }  // namespace upper_test

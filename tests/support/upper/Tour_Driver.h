@@ -90,4 +90,10 @@ class Tour_Driver {
   int32_t choice_showings_ = 0;
 };
 
+// What a chapter left behind that the user sees at the chapter choice: a
+// menu-bar button disabled, a negative time on the status line, the PRF-lock
+// warning, a message still up. Empty when the choice shows the program as
+// the chapter found it.
+std::vector<std::string> Chapter_Leftovers(TMain_Scr& Window);
+
 }  // namespace upper_test
