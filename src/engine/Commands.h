@@ -2,8 +2,8 @@
 // The commands of the mailbox Q.Execution_Code and the results of the
 // dispatcher (Execute::Execute_Function) that performs them. Window handlers
 // post a command; the profile loop stops on any command but Cmd_None.
-// Plain integers: the mailbox is an Integer of the global state, compared
-// and assigned everywhere, and the stopwatch watches it by address.
+// The codes are plain integers; the mailbox that holds them keeps a posted
+// quit (TCommand_Mailbox).
 #include <cstdint>
 
 inline constexpr int32_t Cmd_None = 0;                  // nothing posted: the loop goes on
@@ -42,6 +42,31 @@ inline constexpr int32_t Cmd_Emergency_Quit = -1;       // save everything and c
 
 // Both quits: a posted quit is never replaced by another command.
 inline constexpr bool Is_Quit_Command(int32_t Code) { return Code == Cmd_Quit || Code == Cmd_Emergency_Quit; }
+
+// The mailbox Q.Execution_Code: read and written as the Integer it is, with
+// the one rule of a closing program kept here rather than by every writer.
+// A posted quit stays: no command written afterwards replaces it (a handler,
+// a panel's result, a tour step, the main loop's next command), and the
+// emergency quit, which saves every profile first, is not replaced even by
+// the plain one. Only the one who posted a quit for a purpose of its own, or
+// the user answering No to the quit's question, takes it back.
+class TCommand_Mailbox {
+ public:
+  constexpr operator int32_t() const { return Code_; }
+  constexpr TCommand_Mailbox& operator=(int32_t Code) {
+    if (Code_ == Cmd_Emergency_Quit || (Code_ == Cmd_Quit && Code != Cmd_Emergency_Quit)) return *this;
+    Code_ = Code;
+    return *this;
+  }
+  constexpr bool Quit_Posted() const { return Is_Quit_Command(Code_); }
+  // No command pending afterwards, whatever was.
+  constexpr void Withdraw_Quit() { Code_ = Cmd_None; }
+  // What the stopwatch's waits watch: they end once a command is posted.
+  constexpr const int32_t* Watched() const { return &Code_; }
+
+ private:
+  int32_t Code_ = Cmd_None;
+};
 
 // The command left pending after the control refresh, which found Entry and
 // now sees Now. Setting controls can post commands as a side effect; those

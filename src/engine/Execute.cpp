@@ -39,11 +39,11 @@ struct TOutcome {
 };
 TOutcome Result(int32_t r) { return {true, r}; }
 
-bool Quit_Posted() { return Is_Quit_Command(Q.Execution_Code); }
+bool Quit_Posted() { return Q.Execution_Code.Quit_Posted(); }
 
-// The next command, unless a handler posted a quit while this one ran.
+// The next command (a quit a handler posted while this one ran stays instead).
 TOutcome Next(int32_t Code) {
-  if (!Quit_Posted()) Q.Execution_Code = Code;
+  Q.Execution_Code = Code;
   return {false, 0};
 }
 
@@ -868,13 +868,21 @@ TOutcome Tour_Next() {
   return Next(Cmd_Tour_Step);
 }
 
-// Unsaved field slices are asked about first: "No" goes on measuring.
+// Unsaved field slices and recorded profiles never stored are asked about
+// first. The question waits for its answer: what the quit left up (a
+// message, the panels whose loops it ended) goes, and the quit is taken back
+// while the user answers. "No" goes on measuring; "Yes", or a second quit
+// meanwhile (the window closed again), closes.
 TOutcome Quit() {
   const bool unsaved_field = Q.Measured_Data == Meas_Us_Field && !Q.Usf_Saved_Done && Q.Ptr_Usf_Base != nullptr &&
                              Q.Ptr_Usf_Base[0] != -1;
-  if (unsaved_field && Info::Show_Info("WARNING", "The current data has not been saved",
-                                       "Would you like to exit anyway?", "No", "Yes") == 2)
-    return Result(Exec_Resume);
+  if (!unsaved_field && !Uti::Unsaved_Recording()) return Result(Exec_Close_Program);
+  Info::Take_Down_Info();
+  W().Close_Open_Panels();
+  Q.Execution_Code.Withdraw_Quit();
+  const int32_t answer =
+      Info::Show_Info("WARNING", "The current data has not been saved", "Would you like to exit anyway?", "No", "Yes");
+  if (answer == 2 && !Quit_Posted()) return Result(Exec_Resume);
   return Result(Exec_Close_Program);
 }
 
@@ -940,7 +948,9 @@ int32_t Execute_Function() {
       case Cmd_Emergency_Quit: o = Emergency_Save(); break;
       default: o = Result(Exec_Resume); break;
     }
-    if (o.Done) return o.Result;
+    // A quit posted while the command ran is performed before the caller
+    // goes on: it would otherwise measure on with the program closing.
+    if (o.Done && (o.Result == Exec_Close_Program || !Quit_Posted())) return o.Result;
   }
 }
 

@@ -31,6 +31,7 @@ namespace {
 
 Time_Of_Day_Source g_time_source;
 Show_Info_Handler g_show_info;
+int g_answers_awaited = 0;  // TAnswer_Awaited alive
 Message_Pump g_pump = nullptr;
 
 // While the panel waits for a button it sleeps until the next message, and
@@ -148,7 +149,7 @@ int32_t Run_Message_Panel(const TMessage_Panel& p, bool tour_step_exit, const st
     Pump_Messages();
     // A pending quit (or a caller that wants a message without buttons)
     // leaves the panel up; so does an ending program.
-    if (Q.Execution_Code == Cmd_Quit || app.Terminated()) return 0;
+    if (Q.Execution_Code.Quit_Posted() || app.Terminated()) return 0;
     if (tour_step_exit && Q.Current_Demo_Mode != 0 && Q.Selected_Demo % 10 > 0) {
       gui::Pointer::Clear_Clip();
       return 0;
@@ -392,9 +393,12 @@ void Take_Down_Info() {
   Q.Show_Info_In_Progress = false;
 }
 
+TAnswer_Awaited::TAnswer_Awaited() { ++g_answers_awaited; }
+TAnswer_Awaited::~TAnswer_Awaited() { --g_answers_awaited; }
+
 int32_t Show_Info(const std::string& Title, const std::string& Line1, const std::string& Line2,
                   const std::string& Cancel_Caption, const std::string& Accept_Caption) {
-  return Show_On(g_main_panel, true, Title, Line1, Line2, Cancel_Caption, Accept_Caption);
+  return Show_On(g_main_panel, g_answers_awaited == 0, Title, Line1, Line2, Cancel_Caption, Accept_Caption);
 }
 
 int32_t Show_Simul_MD_Info(const std::string& Title, const std::string& Line1, const std::string& Line2,

@@ -36,6 +36,15 @@ void Set_Time_Of_Day_Source(Time_Of_Day_Source source);
 // (whoever leaves it up this way takes it down).
 int32_t Show_Info(const std::string& Title, const std::string& Line1, const std::string& Line2,
                   const std::string& Cancel_Caption, const std::string& Accept_Caption);
+// While one lives, the message panel waits for its answer even while a tour
+// step runs: a tour that cannot go on says why, and the user reads it.
+class TAnswer_Awaited {
+ public:
+  TAnswer_Awaited();
+  ~TAnswer_Awaited();
+  TAnswer_Awaited(const TAnswer_Awaited&) = delete;
+  TAnswer_Awaited& operator=(const TAnswer_Awaited&) = delete;
+};
 // Takes down the message panel that a caller left up this way (a tour
 // step's script, the USB recovery's message without buttons): the panel
 // hidden, the pointer no longer held in it, and Show_Info_In_Progress

@@ -172,6 +172,9 @@ struct TMain_Window_Services {
   // in front, confine the pointer to it and set Exit_Panel := 0.
   std::function<void()> Release_Mouse_From_Panel = [] {};
   std::function<void()> Reshow_Open_Panel_Stack = [] {};
+  // The panels that a quit left open on the stack, their loops ended,
+  // hidden and taken off it, the pointer free: nothing waits on them.
+  std::function<void()> Close_Open_Panels = [] {};
 
   // ---- Control refresh (Affi_Ryn)
   // Affi_Ryn::Update_Button_Value: refreshes every control from the state.

@@ -8,6 +8,7 @@
 #include <numbers>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <utility>
 
 #include "engine/Bit_Words.h"
@@ -434,13 +435,16 @@ void Pull_Cursors_In() {
   }
 }
 
-// Gain at the first cursor's gate.
+}  // namespace
+
 void Compute_Over_All_Gain() {
   int32_t cell = std::clamp(Uti::Tgc_Gate_To_Tgc_Cell(Q.Cursor_On_Gate[1]), 1, Uti::Nb_Tgc_Cells);
   int32_t gain = Q.Tgc_Values[cell - 1] * 80 / 255 - 40;
   if (Q.Gain_ispPAC < Gain_ispPAC_dB.size()) gain += Gain_ispPAC_dB[Q.Gain_ispPAC];
   Q.Over_All_Gain_dB = gain;
 }
+
+namespace {
 
 enum class TDerivation { Done, No_Layout };
 
@@ -555,6 +559,33 @@ TDerivation Derive() {
   Q.Cst_Debit_1 = std::sin(Q.Doppler_Angle * pi / 180) * Q.Resolution_mm;
   Q.Cst_Debit_2 = 0.03 * Q.Cst_Debit_1 * Q.Cst_Debit_1 * pi;
   return TDerivation::Done;
+}
+
+// The parameters that later steps of the derivation set and earlier steps
+// read (the time between profiles from the period and the emissions, the
+// first gate's depth from the spacing, ...): a derivation that changed them
+// left values derived from the old ones.
+auto Derivation_Inputs() {
+  return std::tuple{Q.Prf_Periode_us,   Q.Nprf,          Q.Scale_Angle,  Q.Skip_Gate,
+                    Q.Nb_Gates,         Q.Indice_First_Gate, Q.User_Depth, Q.User_Velocity,
+                    Q.Prf_Periode_us_Dealiazed, Q.Aliasing_Ctrl_1, Q.Freq_Emi, Q.Tir_Periode_us};
+}
+
+// The derivation again until it leaves those parameters as it found them:
+// every derived value then comes from the parameters in force, and deriving
+// once more (a restart with nothing changed) changes nothing.
+constexpr int Max_Derivations = 4;
+
+TDerivation Derive_Settled() {
+  for (int pass = 1;; ++pass) {
+    const auto before = Derivation_Inputs();
+    if (Derive() == TDerivation::No_Layout) return TDerivation::No_Layout;
+    if (Derivation_Inputs() == before) return TDerivation::Done;
+    if (pass == Max_Derivations) {
+      Info::Err_Log(Err_Para_No_Layout, "In Compute_Para: the derived parameters do not settle");
+      return TDerivation::Done;
+    }
+  }
 }
 
 }  // namespace
@@ -717,7 +748,7 @@ void Compute_Freq_Emi(int32_t Freq_kHz) {
 void Compute_Para() {
   Guard_Limits();
   for (int attempt = 1;; ++attempt) {
-    if (Derive() == TDerivation::Done) {
+    if (Derive_Settled() == TDerivation::Done) {
       // A record must fit its 16-bit length field, or nothing may be sized from it.
       const int64_t L = Result_Block::Layout_Of(Result_Block::Current_Setup()).Record_Length();
       if (L <= Result_Block::Max_Record_Length) return;

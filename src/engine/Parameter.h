@@ -30,6 +30,11 @@ void Compute_Freq_Emi(int32_t Freq_kHz);
 // falls back to the factory defaults.
 void Compute_Para();
 
+// The over-all gain at the first cursor's gate (Over_All_Gain_dB) from the
+// TGC bytes in Tgc_Values; Compute_Para derives it, and a restart again once
+// it has built the TGC of the new set-up.
+void Compute_Over_All_Gain();
+
 // Assisted mode: chooses the period, coding range and emissions per profile
 // from the quality cursor; returns the cursor colour ($BBGGRR).
 int32_t Compute_Best_PRF();

@@ -48,7 +48,7 @@ struct TQuor_Data_State {
   bool Record_future;           // recording the profiles that follow the Record press
   int32_t Current_Demo_Mode;    // 0 no tour, 2 tour running
   int32_t Selected_Demo;        // tour position: chapter x 10 + step; 0 chapter choice
-  int32_t Execution_Code;       // command mailbox between the windows and the main loop (Cmd_ codes)
+  TCommand_Mailbox Execution_Code;  // command mailbox between the windows and the main loop (Cmd_ codes)
   int32_t Exit_Panel;           // result of the open modal panel (0 while open)
 
   // ---- Mode bit words (fields in Bit_Words.h)

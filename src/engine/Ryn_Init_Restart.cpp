@@ -502,6 +502,12 @@ TStep Set_Up_And_Program_Tgc() {
     Program_Front_End();
     step = TStep::Store;
   }
+  if (step == TStep::Abandon) return step;
+  // The derivation above saw the TGC of the set-up before: the gain comes
+  // from the one just built, and the plots that show it follow.
+  const int32_t gain = Q.Over_All_Gain_dB;
+  Parameter::Compute_Over_All_Gain();
+  if (Q.Over_All_Gain_dB != gain && Q.Nb_Gates >= 2) Lay_Out_Channel_Plots();
   return step;
 }
 

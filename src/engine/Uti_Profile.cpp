@@ -551,6 +551,11 @@ int32_t Nb_Blocks() {
   return m;
 }
 
+bool Unsaved_Recording() {
+  if (Q.Cine_Mode || Q.Current_Demo_Mode != 0 || Q.Measured_Data == Meas_Us_Field) return false;
+  return Q.Record_future || Q.Pause != 0 || Q.No_Block >= 2;
+}
+
 void Close_Current_Block() {
   if (Q.No_Block < 1 || Q.No_Block > Nb_Blocks_Max) return;
   TBlock_Info& b = Q.Block_Info[Q.No_Block];

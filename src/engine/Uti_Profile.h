@@ -95,6 +95,11 @@ void Close_Current_Block();
 int32_t Remove_A_Block(int32_t Block);
 // Blocks in the table (up to the first nil start).
 int32_t Nb_Blocks();
+// The profile memory holds profiles the user kept and never stored: a
+// recording of the future, a paused recorder, or a second block. A replay,
+// the tour's recordings and the ultrasonic field (asked about on its own)
+// hold none.
+bool Unsaved_Recording();
 
 // ---- Multiplexer channels -------------------------------------------------------------------------------------
 bool Mpx_Simultaneous();

@@ -335,7 +335,7 @@ void Show_Buffer_Status() {
 
 bool Wait_Watching_Commands(TNv_Timer_V2* Timer, int64_t us) {
   if (Timer == nullptr || us <= 0) return Q.Execution_Code == Cmd_None;
-  return Timer->wait(static_cast<uint32_t>(std::min<int64_t>(us, UINT32_MAX)), true, &Q.Execution_Code) == 0;
+  return Timer->wait(static_cast<uint32_t>(std::min<int64_t>(us, UINT32_MAX)), true, Q.Execution_Code.Watched()) == 0;
 }
 
 int32_t Next_profile_And_Action() {

@@ -95,9 +95,11 @@ class TLoop {
     return true;
   }
 
-  // A round of messages, after which the stopwatch starts again.
+  // A round of messages, after which the stopwatch starts again. The
+  // program closing (the main window closed) stops the run.
   void Messages() {
     W().Process_Messages();
+    if (Q.Execution_Code.Quit_Posted()) Q.Simulation_Runing = 0;
     Clock_.Start();
   }
 

@@ -101,7 +101,7 @@ int32_t Hold_Until_A_Result_Can_Come() {
   const int64_t gone = int64_t{n.Since_Found->Get_Delta_Time_us()} + n.Empty_Before_us;
   if (gone >= earliest) return 0;
   const auto hold = static_cast<uint32_t>(earliest - gone);
-  return Board_Uti::Timer(Q.Waiting_Timer).wait(hold, true, &Q.Execution_Code) != 0 ? Err_Interrupted : 0;
+  return Board_Uti::Timer(Q.Waiting_Timer).wait(hold, true, Q.Execution_Code.Watched()) != 0 ? Err_Interrupted : 0;
 }
 
 // A result was found: Empty_Seen_us before, a poll found none (-1: none did);

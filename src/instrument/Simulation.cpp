@@ -394,7 +394,7 @@ int32_t Pace() {
     bool waited = false;
     while (Bit_Words::Test_Bit(Q.Simul_Byte_Info, Simul_Waiting_Trigger_Bit)) {
       waited = true;
-      if (timer->wait(Trigger_Slice_us, true, &Q.Execution_Code) != 0) return Err_Interrupted;
+      if (timer->wait(Trigger_Slice_us, true, Q.Execution_Code.Watched()) != 0) return Err_Interrupted;
     }
     if (waited) {
       pacing.Running = false;
@@ -405,7 +405,7 @@ int32_t Pace() {
   const auto since = [&pacing] { return uint64_t{pacing.Since_Result->Get_Delta_Time_us()} + pacing.Late_us; };
   uint32_t wait_us = tbp_us;
   if (pacing.Running) wait_us = since() >= tbp_us ? 0 : static_cast<uint32_t>(tbp_us - since());
-  if (timer->wait(wait_us, true, &Q.Execution_Code) != 0) return Err_Interrupted;
+  if (timer->wait(wait_us, true, Q.Execution_Code.Watched()) != 0) return Err_Interrupted;
   uint64_t late = 0;
   if (pacing.Running && wait_us > 0) late = std::max<uint64_t>(since(), tbp_us) - tbp_us;
   pacing.Late_us = late < tbp_us ? static_cast<uint32_t>(late) : 0;

@@ -72,6 +72,7 @@ void Install_Main_Window(TMain_Scr& Main) {
   S.Leave_Current_Menu = Panels::Leave_Current_Menu;
   S.Release_Mouse_From_Panel = Panels::Release_Mouse_For_Message;
   S.Reshow_Open_Panel_Stack = Panels::Reshow_Open_Panel_Stack;
+  S.Close_Open_Panels = Panels::Close_Open_Panels;
   S.Update_Button_Value = Affi_Ryn::Update_Button_Value;
   S.Add_Cursor = Affi_Ryn::Add_Cursor;
   S.Remove_Cursor = Affi_Ryn::Remove_Cursor;

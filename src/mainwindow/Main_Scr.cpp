@@ -159,6 +159,7 @@ TMain_Scr::TMain_Scr() : gui::Form(nullptr) {
   Register_Demo_Handlers();
   Register_ZUZ_MD_Handlers();
   Widgets::Register_Classes();
+  OnCloseQuery = [this](gui::Control* Sender, bool& Can_Close) { FormCloseQuery(Sender, Can_Close); };
   Main_Scr = this;
   try {
     // The message panel first: its own load must not run FormCreate, which
@@ -414,6 +415,13 @@ void TMain_Scr::Fit_Into_Screen() {
 void TMain_Scr::FormClose(gui::Control* /*Sender*/) {
   Named(*this, "Pnl_CompPro")->Hide();
   Q.Execution_Code = Cmd_Quit;
+}
+
+void TMain_Scr::FormCloseQuery(gui::Control* Sender, bool& Can_Close) {
+  if (!Main_Loop_Running) return;
+  FormClose(Sender);
+  gui::Application::Instance().End_Modal_Loops();
+  Can_Close = false;
 }
 
 void TMain_Scr::FormKeyPress(gui::Control* /*Sender*/, char32_t& Key) {

@@ -40,6 +40,12 @@ class TMain_Scr : public gui::Form {
   // must not put the bars out of sight.
   void Fit_Into_Screen();
   void FormClose(gui::Control* Sender);
+  // The window system's close request while the main loop runs: the quit as
+  // Exit posts it (FormClose), every window run modally over this one given
+  // up, and the window kept until the main loop has ended the program,
+  // asking first when recorded profiles would be lost. Outside the main loop
+  // the window closes and the program ends at once.
+  void FormCloseQuery(gui::Control* Sender, bool& Can_Close);
   void FormKeyPress(gui::Control* Sender, char32_t& Key);
 
   // ---- Small handlers of the window

@@ -9,6 +9,7 @@
 #include "engine/Parameter.h"
 #include "engine/Quor_Data.h"
 #include "engine/Tour_Services.h"
+#include "engine/Uti_Profile.h"
 #include "mainwindow/Affi_Ryn.h"
 #include "mainwindow/Handler_Words.h"
 #include "mainwindow/Main_Scr.h"
@@ -140,17 +141,6 @@ void TMain_Scr::Btn_Open_user_ManualChange_State(gui::Control* Sender) {
   gui::Help().Show_Context(Help_File(), 0);
 }
 
-namespace {
-
-// Profiles the user recorded and has not stored: a recording of the future,
-// a paused recorder, or a second block.
-bool Unsaved_Recording() {
-  if (Q.Measured_Data == Meas_Us_Field) return false;
-  return Q.Record_future || Q.Pause != 0 || Q.No_Block >= 2;
-}
-
-}  // namespace
-
 void TMain_Scr::Btn_DemoTutorialChange_State(gui::Control* Sender) {
   Button_Off(Sender);
   if (Q.Cine_Mode) {
@@ -159,8 +149,8 @@ void TMain_Scr::Btn_DemoTutorialChange_State(gui::Control* Sender) {
     return;
   }
   // The tour replaces the profile memory with its recordings.
-  if (Unsaved_Recording() && Info::Show_Info("WARNING", "The current data has not been saved",
-                                             "Would you like to exit anyway?", "No", "Yes") != 1)
+  if (Uti::Unsaved_Recording() && Info::Show_Info("WARNING", "The current data has not been saved",
+                                                  "Would you like to exit anyway?", "No", "Yes") != 1)
     return;
   Tour_Services().Demo_Show_General_Info();
   if (Q.Exit_Panel == 2) {

@@ -122,7 +122,7 @@ int32_t Open_Panel(gui::Control* P) {
   for (;;) {
     if (gui::Control* t = Top()) t->Bring_To_Front();
     Pump();
-    if (Q.Execution_Code == Cmd_Quit || app.Terminated()) return 0;
+    if (Q.Execution_Code.Quit_Posted() || app.Terminated()) return 0;
     if (Tour_Step_Running()) {
       // The tour presses the panel's buttons itself; the caller goes on.
       Free_Mouse_From_Panel();
@@ -152,7 +152,7 @@ bool Loop_Pass() {
   gui::Application& app = gui::Application::Instance();
   if (gui::Control* t = Top()) t->Bring_To_Front();
   Pump();
-  const bool quit = Is_Quit_Command(Q.Execution_Code) || app.Terminated();
+  const bool quit = Q.Execution_Code.Quit_Posted() || app.Terminated();
   if (!quit && Q.Exit_Panel == 0 && !Tour_Step_Running()) app.Wait_Message(Wake_Up_ms);
   return quit;
 }
@@ -247,6 +247,16 @@ void Release_Mouse_For_Message() {
 }
 
 void Reshow_Open_Panel_Stack() { Reshow_Top(); }
+
+void Close_Open_Panels() {
+  while (S.Current_Open_Panel_Indice > 0) Pop();
+  S.Refused_Shows = 0;
+  // Each pop gave back the clip of the panel below, which is gone too.
+  gui::Pointer::Clear_Clip();
+  S.Mouse_Is_Forced_In_A_Panel = false;
+  S.Panel_In_Which_Mouse_Is_Forced = nullptr;
+  S.Previous_Mouse_Panel = nullptr;
+}
 
 // ---- The menu bar --------------------------------------------------------------------
 

@@ -77,6 +77,9 @@ void Combo_Close_Up();
 // answer).
 void Release_Mouse_For_Message();
 void Reshow_Open_Panel_Stack();
+// Every panel still on the stack hidden and taken off it, the pointer free:
+// the panels a quit left as they were, once nothing waits on them.
+void Close_Open_Panels();
 
 // ---- The menu bar (Q.Flg_Menu); all three do nothing while Main_Initialize.
 // Opens menu n (closing another open one first): its drop panel, read from

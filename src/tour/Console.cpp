@@ -37,7 +37,13 @@ struct TAxis {
 
 }  // namespace
 
+namespace {
+// The program closes: the script's waits and glides pass at once.
+bool Closing() { return Q.Execution_Code.Quit_Posted(); }
+}  // namespace
+
 void Wait_Units(int64_t Units) {
+  if (Closing()) return;
   Demo_Timer().wait(Clamped_us(Units * Q.Cst_Demo_Time), false, nullptr);
 }
 
@@ -54,7 +60,7 @@ void Move_Cursor_To(int32_t Ix, int32_t Iy, int32_t Speed) {
   const int32_t I_Major = Target.*a.Major;
   const int32_t I_Minor = Target.*a.Minor;
   const int32_t Distance = I_Major - P.*a.Major;
-  if (Distance == 0) return;  // already there
+  if (Distance == 0 || Closing()) return;  // already there, or nothing more to show
   int32_t Step = Distance;
   if (Dv != 0) Step = Distance / Dv;
   if (Step == 0) Step = Distance > 0 ? 1 : -1;
@@ -77,6 +83,7 @@ void Move_Cursor_To(int32_t Ix, int32_t Iy, int32_t Speed) {
     P = Next;
     Wait_Units(wt);
     Main_Window_Services().Process_Messages();
+    if (Closing()) return;
     if (Own.Get_Delta_Time_us() > Limit_us) {
       gui::Pointer::Set_Position(Target);
       break;
@@ -84,15 +91,22 @@ void Move_Cursor_To(int32_t Ix, int32_t Iy, int32_t Speed) {
   }
 }
 
-void Mouse_Drag_Mode_On() { gui::Injector().Left_Down(); }
+// The script's presses stop too: the window no longer shows what they
+// would press.
+void Mouse_Drag_Mode_On() {
+  if (!Closing()) gui::Injector().Left_Down();
+}
+// A release always goes: no button stays held.
 void Mouse_Drag_Mode_Off() { gui::Injector().Left_Up(); }
 
 void Mouse_Left_Click() {
+  if (Closing()) return;
   gui::Injector().Left_Down();
   gui::Injector().Left_Up();
 }
 
 void Mouse_Right_Click() {
+  if (Closing()) return;
   gui::Injector().Right_Down();
   gui::Injector().Right_Up();
 }

@@ -246,7 +246,10 @@ void Wait_Next_Message(int64_t Left_us) {
   if (ms > 0) gui::Application::Instance().Wait_Message(static_cast<int>(ms));
 }
 
-bool Program_Ending() { return gui::Application::Exists() && gui::Application::Instance().Terminated(); }
+// The program closes: the panels stop waiting for their answer or time-out.
+bool Program_Ending() {
+  return Q.Execution_Code.Quit_Posted() || (gui::Application::Exists() && gui::Application::Instance().Terminated());
+}
 
 const TDemo_Chapter* Chapter_Of(int32_t Chapter) {
   for (const TDemo_Chapter& c : Chapters())
@@ -594,6 +597,9 @@ bool Read_Demo_Data_File(const std::string& Name) {
 }
 
 bool Load_Demo_File(const std::string& Name, TMissing_Message Message) {
+  // A recording that cannot be read ends the program: the messages that say
+  // so wait for the user, even in the middle of a step.
+  const Info::TAnswer_Awaited Awaited;
   if (Read_Demo_Data_File(Name)) {
     if (!Is_Quit_Command(Q.Execution_Code)) Q.Execution_Code = Cmd_Restart;
     return true;

@@ -695,6 +695,7 @@ TEST(Service_Defaults, Panels_Answer_Cancel_Or_Nothing_On_Quit) {
   EXPECT_EQ(Q.Exit_Panel, 0);
   Q.Execution_Code = 1;
   EXPECT_EQ(w.Open_Panel("Pnl_Trigger"), 0);
+  Q.Execution_Code.Withdraw_Quit();
   t.Demo_Start();
   EXPECT_EQ(Q.Execution_Code, 8);
   t.Demo_Step(21);

@@ -188,7 +188,11 @@ TEST_F(Parameter_Test, DerivedTimingOfTheDefaultsPerModel) {
   EXPECT_EQ(Q.Retard_analog_ns, 2800);
   EXPECT_DOUBLE_EQ(Q.Temps_Mort_Entre_Tir_us, 5.0);
   EXPECT_DOUBLE_EQ(Q.Coupling_Time_us, 0);
-  EXPECT_EQ(Q.Approx_TBP_us, 23400);
+  // The time between profiles of the set-up in force: the assisted layout
+  // chose 150 emissions of 169 us, (150 + 1 + 16) x 169.
+  EXPECT_EQ(Q.Nprf, 150);
+  EXPECT_EQ(Q.Prf_Periode_us, 169);
+  EXPECT_EQ(Q.Approx_TBP_us, 28223);
   EXPECT_EQ(Q.Indice_First_Gate_Min, 22);  // (1 us burst + 2.8 us delay) x 6 MHz
   EXPECT_EQ(Q.Indice_First_Gate, 31);
   EXPECT_DOUBLE_EQ(Q.Para_Limits.Btn_Depth_Max, 1500);  // 1500 x 16368 / 4000 = 6138, cut
@@ -208,7 +212,7 @@ TEST_F(Parameter_Test, DerivedTimingOfTheDefaultsPerModel) {
   EXPECT_EQ(Q.Freq_Emi, 2000);
   EXPECT_EQ(Q.Retard_analog_ns, 1200);
   EXPECT_DOUBLE_EQ(Q.Temps_Mort_Entre_Tir_us, 10.0);
-  EXPECT_EQ(Q.Approx_TBP_us, 23600);
+  EXPECT_EQ(Q.Approx_TBP_us, (150 + 2 + 16) * Q.Prf_Periode_us);
   EXPECT_EQ(Q.Indice_First_Gate_Min, 32);  // 3200 / 170 = 18, + offset 13 + 1
   EXPECT_EQ(Q.Indice_First_Gate, 32);
   EXPECT_DOUBLE_EQ(Q.Freq_Latch_Tgc_kHz, 25000.0 / 17);
@@ -433,7 +437,7 @@ TEST_F(Parameter_Test, UnusableValuesAreReplacedOneByOne) {
     bool Logged;
   };
   const Case cases[] = {
-      {"period 0", RynC, [] { Q.Prf_Periode_us = 0; }, [] { return Q.Approx_TBP_us == 23400; }, true},
+      {"period 0", RynC, [] { Q.Prf_Periode_us = 0; }, [] { return Q.Prf_Periode_us > 0 && Q.Approx_TBP_us == (Q.Nprf + 1 + Q.Nstb) * Q.Prf_Periode_us; }, true},
       {"negative spacing", RynC, [] { Q.Assisted_Mode = false, Q.Skip_Gate = -1; },
        [] { return Q.Skip_Gate == 0 && Q.Nb_Gates == 100; }, true},
       {"Nprf + Nstb = 0", RynE, [] { Q.Nprf = 0, Q.Nstb = 0; }, [] { return Q.Nstb == 0; }, true},

@@ -192,7 +192,7 @@ TEST_F(Run_Acquisition_Test, ReadErrors) {
     Open_Block1(5);
     Questions.clear();
     Emergency_Saves = 0;
-    Q.Execution_Code = 0;
+    Q.Execution_Code.Withdraw_Quit();  // the quit of the case before
     Q.Buffer_Last_Parameters_OK = {};
     Q.Freq_Emi = 4000;  // a stored vector starts with the emitting frequency, never 0
     Q.Prf_Periode_us = 777;

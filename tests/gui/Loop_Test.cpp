@@ -2,7 +2,10 @@
 
 #include <stdexcept>
 
+#include <QApplication>
 #include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QMouseEvent>
 #include <QEvent>
 #include <QTimer>
 #include <QWidget>
@@ -85,6 +88,49 @@ TEST_F(Loop_Test, Nested_Modal_Windows_Return_Their_Own_Results) {
   EXPECT_EQ(outer.Show_Modal(), gui::mrOk);
   EXPECT_EQ(inner_result, gui::mrNo);
   EXPECT_EQ(log, (std::vector<std::string>{"outer opens inner", "inner idle", "inner returned", "outer idle"}));
+}
+
+// While a window runs modally the user's presses on the other windows are
+// swallowed, yet the toolkit holds no modal window of its own, which would
+// drop the window system's close request of the main window; ending the
+// modal loops (what that close request does) ends the window with Cancel.
+TEST_F(Loop_Test, A_Modal_Window_Holds_The_Users_Input_But_Not_The_Close_Request) {
+  struct Pressed : gui::Custom_Control {
+    using Custom_Control::Custom_Control;
+    int downs = 0;
+    void Mouse_Down(gui::Mouse_Button, gui::Shift_State, int, int) override { ++downs; }
+  };
+  gui::Form main, dlg;
+  main.Set_Bounds(0, 0, 300, 200);
+  dlg.Set_Bounds(320, 0, 200, 100);
+  auto* behind = new Pressed(&main);
+  auto* in_dlg = new Pressed(&dlg);
+  behind->Set_Bounds(10, 10, 50, 50);
+  in_dlg->Set_Bounds(10, 10, 50, 50);
+  main.Show();
+  const auto press = [](gui::Control* c) {
+    QMouseEvent e(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::LeftButton,
+                  Qt::NoModifier);
+    QApplication::sendEvent(static_cast<QWidget*>(c->native()), &e);
+  };
+  bool toolkit_modal = true;
+  int passes = 0;
+  app().Set_Idle_Handler([&](bool& done) {
+    done = false;
+    if (++passes > 1) return;
+    toolkit_modal = QGuiApplication::modalWindow() != nullptr;
+    press(behind);
+    press(in_dlg);
+    app().End_Modal_Loops();
+  });
+  EXPECT_EQ(dlg.Show_Modal(), gui::mrCancel);
+  EXPECT_FALSE(toolkit_modal);
+  EXPECT_EQ(behind->downs, 0);
+  EXPECT_EQ(in_dlg->downs, 1);
+  // Once the loop ended the main window takes presses again.
+  press(behind);
+  EXPECT_EQ(behind->downs, 1);
+  main.Set_Visible(false);
 }
 
 TEST_F(Loop_Test, Closing_A_Modal_Window_Ends_It_With_Cancel) {

@@ -228,7 +228,7 @@ TEST_F(Lattice_Test, Quit_After_The_Erase_Lets_The_Programming_End) {
   for (int32_t quit_at : {2, 3, 70}) {
     Pumps = 0;
     Quit_At_Pump = quit_at;
-    Q.Execution_Code = Cmd_None;
+    Q.Execution_Code.Withdraw_Quit();  // the quit of the round before
     Board().Pld.Erase_Count = Board().Pld.Program_Count = 0;
     const auto image = Image("12AGA1A", static_cast<uint8_t>(quit_at));
 

@@ -95,7 +95,7 @@ class Run_Acquisition_Sim_Test : public ::testing::Test {
     Q.No_Profile = 1;
     Q.No_Profile_In_Block = 1;
     Q.Block_Buffer_Profile_Full = false;
-    Q.Execution_Code = 0;
+    Q.Execution_Code.Withdraw_Quit();  // the quit that ended the run before
     Simulation::Restart_Counters();
   }
   static uint8_t* Slot(int32_t i) { return Q.Ptr_Mem_Pro_Base + static_cast<int64_t>(i - 1) * Q.Nbytes_By_Profile; }

@@ -493,7 +493,7 @@ TEST_F(Cursors_Test, In_The_Spectrum_Mode_Cursor_1_Restarts_Once_On_Its_New_Gate
   Affi_Ryn::Update_Affi_Cursors();
   EXPECT_EQ(Q.Execution_Code, Cmd_Quit);
   // Slot 1 freed: its stale cursor is not read.
-  Q.Execution_Code = 0;
+  Q.Execution_Code.Withdraw_Quit();
   Affi_Ryn::Remove_Cursor(1);
   Affi_Ryn::Update_Affi_Cursors();
   EXPECT_EQ(Q.Execution_Code, 0);

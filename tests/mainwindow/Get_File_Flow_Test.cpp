@@ -458,6 +458,7 @@ TEST_F(Get_File_Flow, A_Quit_Or_A_Tour_Step_Ends_The_Loop_With_The_Panel_Shown) 
 
   Panels::Reset();
   Find<gui::Control>("Pnl_GetFile")->Set_Visible(false);
+  Q.Execution_Code.Withdraw_Quit();
   Q.Execution_Code = Cmd_Tour_Step;
   Q.Current_Demo_Mode = 2;
   Q.Selected_Demo = 91;

@@ -217,7 +217,7 @@ TEST_F(Main_Debug_Test, Pages_Post_Their_Command_Save_And_Show_The_RynE_Page) {
   for (const Case& c : Cases) {
     SCOPED_TRACE(c.Tab);
     Q.Para_Fct_Before_Test_Mode_Saved = false;
-    Q.Execution_Code = 0;
+    Q.Execution_Code.Withdraw_Quit();  // the quit of the page before
     Show_Page(c.Tab);
     EXPECT_EQ(Q.Execution_Code, c.Command);
     EXPECT_EQ(Q.Para_Fct_Before_Test_Mode_Saved, c.Saves);

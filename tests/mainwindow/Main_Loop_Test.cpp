@@ -127,8 +127,9 @@ TEST(Main_Loop, Driver_Error_During_Acquisition_Recovers_In_A_New_Block) {
   p.Start();
   p.Run();
   EXPECT_TRUE(p.Ended());
-  EXPECT_EQ(Titles(p),
-            (std::vector<std::string>{"USB error detected", "USB error detected", "Recovery from error successfull"}));
+  // The closed block stays in the memory, never stored: leaving asks about it.
+  EXPECT_EQ(Titles(p), (std::vector<std::string>{"USB error detected", "USB error detected",
+                                                 "Recovery from error successfull", "WARNING"}));
   EXPECT_EQ(p.Messages[0],
             (Shown_Message{"USB error detected", "QUOR will try to recover from USB error", "", "", ""}));
   EXPECT_EQ(p.Messages[2], (Shown_Message{"Recovery from error successfull", "The current block will be closed",

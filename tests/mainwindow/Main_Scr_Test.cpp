@@ -423,10 +423,12 @@ INSTANTIATE_TEST_SUITE_P(Sizes, Main_Scr_FormResize, ::testing::Values(Frame_Cas
 TEST(Main_Scr_FormResize_Commands, A_Pending_Quit_Is_Never_Overwritten) {
   upper_test::Main_Window w;
   for (int pending : {1, -1}) {
+    Q.Execution_Code.Withdraw_Quit();
     Q.Execution_Code = pending;
     w.Resize(1100, 720);
     EXPECT_EQ(Q.Execution_Code, pending);
   }
+  Q.Execution_Code.Withdraw_Quit();
   Q.Execution_Code = 27;  // any other command gives way to the restart
   w.Resize(1280, 800);
   EXPECT_EQ(Q.Execution_Code, 2);

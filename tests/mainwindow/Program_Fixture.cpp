@@ -213,9 +213,13 @@ void Program::Run() {
 
 bool Program::Ended() const { return ended_; }
 
+void Program::Close_Request() { main_->Close(); }
+
 void Program::Stop() {
   if (main_ == nullptr) return;
   App().Set_Idle_Handler({});
+  // A program that ended with a panel up leaves the pointer held in it.
+  gui::Pointer::Clear_Clip();
   Scripted_Pump::Clear();
   Reset_All_Services();
   FTDI_USB::Set_Driver(nullptr);

@@ -90,6 +90,9 @@ class Program : public gui::test::With_Application {
   void Stop();
   // The program asked to end (Terminate).
   bool Ended() const;
+  // The window system's request to close the main window (its close
+  // button, the window manager's close).
+  void Close_Request();
   bool Main_Loop_Installed() const { return main_loop_ran_; }
 
   // The user's home directory while the program runs (HOME points to it):

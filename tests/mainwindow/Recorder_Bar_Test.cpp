@@ -143,7 +143,7 @@ TEST_F(Recorder_Bar, EveryCommandButtonGoesOffAndPostsItsCommand) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Button);
-    Q.Execution_Code = Cmd_None;
+    Q.Execution_Code.Withdraw_Quit();  // Exit's quit
     Q.Extract_Flt_Flag = 0x3;  // the filter choices of the extraction stay
     EXPECT_EQ(Press(c.Button).Status(), Btn_Off);
     EXPECT_EQ(Q.Execution_Code, c.Command);

@@ -207,6 +207,7 @@ TEST_F(Refresh_Channels, Commands_Posted_While_The_Multiplexer_Pumps_Messages_Su
     Scripted_Pump::Clear();
     Scripted_Pump::Add_Step([&] { Q.Execution_Code = c.Posted; });
     Q.Mpx_Mode = Mpx_Running;
+    Q.Execution_Code.Withdraw_Quit();  // the quit of the case before
     Q.Execution_Code = c.Entry;
     Refresh();
     EXPECT_TRUE(Scripted_Pump::Done());

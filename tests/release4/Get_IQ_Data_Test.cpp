@@ -264,7 +264,7 @@ TEST_F(Get_IQ_Data_Test, The_Profile_Loop_Restarts_On_A_Failed_Record_And_Leaves
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
-    Q.Execution_Code = Cmd_None;
+    Q.Execution_Code.Withdraw_Quit();  // the quit of the case before
     Q.Profiles_Acquired = 0;
     int32_t calls = 0;
     Run_Applic::Set_IQ_Record_Builder([&] {
@@ -290,12 +290,12 @@ TEST_F(Get_IQ_Data_Test, The_Profile_Loop_Restarts_On_A_Failed_Record_And_Leaves
     int32_t Read_Result_ADSP21488() override { return Read_Result_ADSP21262(0, 0, Q.Clear_FiFo_Flg); }
   } reader;
   Result_Block::Install_Simulated_Reader(&reader);
-  Q.Execution_Code = Cmd_None;
+  Q.Execution_Code.Withdraw_Quit();
   Q.Ryn_Model = Model_RynD;
   Run_Applic::Run_Acquisition();
   EXPECT_EQ(reader.Calls, 1);
   Result_Block::Install_Simulated_Reader(nullptr);
-  Q.Execution_Code = Cmd_None;
+  Q.Execution_Code.Withdraw_Quit();
 }
 
 }  // namespace

@@ -378,7 +378,9 @@ TEST_F(Tour_Engine, The_Explanation_Panel_Ends_On_Its_Buttons_Or_Its_Time_And_Dr
                                                c.Auto_Exit);
     EXPECT_EQ(r, c.Result);
     EXPECT_EQ(Q.Exit_Demo_Panel, c.Exit_Demo_Panel);
-    EXPECT_EQ(Q.Execution_Code, Cmd_None);
+    // A quit posted meanwhile stays: the program closes.
+    EXPECT_EQ(Q.Execution_Code, c.Posted);
+    Q.Execution_Code.Withdraw_Quit();
     EXPECT_FALSE(Pnl.Visible());
     EXPECT_FALSE(gui::Pointer::Clipped());
     // While it was open the pointer sat on Continue, confined to the panel.

@@ -37,4 +37,8 @@ void Flush_Screen_Updates(bool All);
 // paint is pending (Root's own paint is the caller's).
 void Repaint_With_Pending_Inside(const Control& Root);
 
+// The widget of the innermost form running its modal loop (Form::Show_Modal),
+// or nil: the window that holds the user's input.
+class QWidget* Modal_Widget();
+
 }  // namespace gui::internal

@@ -26,6 +26,11 @@
 
 namespace gui {
 
+QWidget* internal::Modal_Widget() {
+  if (!Application::Exists() || Application::Instance().Modal_Forms().empty()) return nullptr;
+  return qt::Widget(Application::Instance().Modal_Forms().back());
+}
+
 namespace {
 Application* g_app = nullptr;
 
@@ -36,10 +41,50 @@ std::string Type_Name(const std::type_info* t) {
   return status == 0 && name ? name.get() : t->name();
 }
 
-// Sees every event first: the forms' key preview and the pointer's clip.
+// The user's input to a window other than the innermost modal form (or a
+// list it dropped down) while one runs.
+bool Outside_Modal_Form(QObject* receiver, QEvent::Type type) {
+  switch (type) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseMove:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::Enter:
+    case QEvent::HoverEnter:
+    case QEvent::HoverMove:
+    case QEvent::ContextMenu:
+    case QEvent::Shortcut:
+      break;
+    default:
+      return false;
+  }
+  const QWidget* modal = internal::Modal_Widget();
+  if (modal == nullptr) return false;
+  auto* w = qobject_cast<QWidget*>(receiver);
+  if (w == nullptr) return false;
+  // Up the parents, past windows: a combo box's list belongs to its box.
+  for (const QWidget* p = w; p != nullptr; p = p->parentWidget())
+    if (p == modal) return false;
+  return true;
+}
+
+// Sees every event first: the modal forms' hold on the input, the forms'
+// key preview and the pointer's clip.
 class App_Filter : public QObject {
  protected:
   bool eventFilter(QObject* receiver, QEvent* e) override {
+    if (Outside_Modal_Form(receiver, e->type())) {
+      // A press elsewhere brings the modal window back to the front.
+      if (e->type() == QEvent::MouseButtonPress) {
+        QWidget* modal = internal::Modal_Widget();
+        modal->raise();
+        modal->activateWindow();
+      }
+      return true;
+    }
     switch (e->type()) {
       case QEvent::MouseButtonPress:
       case QEvent::MouseButtonDblClick:
@@ -198,6 +243,15 @@ bool Application::Has_Idle_Handler() const { return static_cast<bool>(idle_); }
 void Application::Terminate() {
   terminated_ = true;
   if (QAbstractEventDispatcher* d = QAbstractEventDispatcher::instance()) d->wakeUp();
+}
+
+void Application::Enter_Modal(Form* form) { modal_forms_.push_back(form); }
+
+void Application::Leave_Modal(Form* form) { std::erase(modal_forms_, form); }
+
+void Application::End_Modal_Loops() {
+  for (Form* f : modal_forms_)
+    if (f->Modal_Result() == mrNone) f->Set_Modal_Result(mrCancel);
 }
 
 void Application::Set_Title(const std::string& title) { QApplication::setApplicationName(qt::Str(title)); }

@@ -8,6 +8,7 @@
 #include <exception>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/gui/Types.h"
 
@@ -61,6 +62,15 @@ class Application {
   void Terminate();
   bool Terminated() const { return terminated_; }
 
+  // The forms running their modal loop (Form::Show_Modal), the innermost
+  // last. The user's input goes to the innermost one only; the other
+  // windows still get the window system's requests (a close above all).
+  const std::vector<class Form*>& Modal_Forms() const { return modal_forms_; }
+  void Enter_Modal(class Form* form);
+  void Leave_Modal(class Form* form);
+  // Ends every modal loop that runs: each window returns mrCancel.
+  void End_Modal_Loops();
+
   int Screen_Width() const;
   int Screen_Height() const;
   // The part of the primary screen a window may take (the screen less the
@@ -98,6 +108,7 @@ class Application {
   bool terminated_ = false;
   static inline bool key_auto_repeat_ = false;
   class Form* main_form_ = nullptr;
+  std::vector<class Form*> modal_forms_;
   TIdle_Handler idle_;
   std::function<void(const std::string&)> reporter_;
   std::string font_family_;

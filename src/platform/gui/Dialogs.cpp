@@ -10,6 +10,7 @@
 #include <QTextBrowser>
 #include <QUrl>
 
+#include "platform/gui/App_Internal.h"
 #include "platform/gui/Qt_Bridge.h"
 
 namespace gui {
@@ -83,7 +84,7 @@ class Html_Help_Viewer : public Help_Viewer {
     // A window shown modally blocks every window but its own: the help it
     // opens belongs to it, so that its links and its close answer as they
     // do over the main window.
-    QWidget* owner = QApplication::activeModalWidget();
+    QWidget* owner = internal::Modal_Widget();
     if (browser_->parentWidget() != owner) {
       const bool shown = browser_->isVisible();
       const QRect place = browser_->geometry();

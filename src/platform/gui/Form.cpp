@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QWidget>
+#include <QWindow>
 
 #include "platform/gui/Application.h"
 #include "platform/gui/Qt_Bridge.h"
@@ -120,18 +121,27 @@ void Form::Set_Visible(bool v) {
 
 int Form::Show_Modal() {
   QWidget* w = qt::Widget(this);
-  if (w->isVisible()) w->hide();  // modality is set while hidden
-  w->setWindowModality(Qt::ApplicationModal);
+  Application& app = Application::Instance();
+  // No modality of the toolkit's: it would also keep the window system's
+  // close request from the main window. The application's event filter
+  // keeps the user's input to this window, and the window manager keeps it
+  // above the main window.
+  if (Form* main = app.Main_Form(); main != nullptr && main != this) {
+    QWidget* m = qt::Widget(main);
+    m->winId();
+    w->winId();
+    if (w->windowHandle() != nullptr) w->windowHandle()->setTransientParent(m->windowHandle());
+  }
   modal_result_ = mrNone;
   in_modal_ = true;
+  app.Enter_Modal(this);
   Control::Set_Visible(false);
   Set_Visible(true);
-  Application& app = Application::Instance();
   while (modal_result_ == mrNone && !app.Terminated()) app.Loop_Step();
   if (modal_result_ == mrNone) modal_result_ = mrCancel;
+  app.Leave_Modal(this);
   in_modal_ = false;
   Set_Visible(false);
-  w->setWindowModality(Qt::NonModal);
   return modal_result_;
 }
 

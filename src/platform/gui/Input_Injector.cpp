@@ -10,6 +10,8 @@
 #include <deque>
 
 #include "platform/gui/App_Internal.h"
+#include "platform/gui/Application.h"
+#include "platform/gui/Form.h"
 #include "platform/gui/Pointer.h"
 #include "platform/gui/Qt_Bridge.h"
 #include "platform/os/Locale.h"
@@ -44,13 +46,19 @@ struct Action {
   Point at{};  // a button event acts where the pointer was when it was made
 };
 
+// The window of the innermost form running its modal loop, or nil.
+QWindow* Modal_Window() {
+  QWidget* modal = internal::Modal_Widget();
+  return modal != nullptr ? modal->windowHandle() : nullptr;
+}
+
 QWindow* Window_At(Point p) {
   // An open drop-down list, then a modal window, take the input meant for
   // the windows below them (a window of the modal one's own, such as the
   // help it opened, is not blocked by it); then the active window, then any
   // under the point.
   if (QWidget* popup = QApplication::activePopupWidget(); popup && popup->windowHandle()) return popup->windowHandle();
-  QWindow* modal = QGuiApplication::modalWindow();
+  QWindow* modal = Modal_Window();
   const auto open = [modal](QWindow* w) {
     return modal == nullptr || w == modal || modal->isAncestorOf(w, QWindow::IncludeTransients);
   };
@@ -118,7 +126,7 @@ class Real_Injector : public Input_Injector, public QObject {
 
   static void Deliver_Key(std::uint16_t vk) {
     QWindow* w = QGuiApplication::focusWindow();
-    if (!w) w = QGuiApplication::modalWindow();
+    if (!w) w = Modal_Window();
     if (!w) return;
     Qt::KeyboardModifiers mods = Qt::NoModifier;
     QString text;

@@ -1,0 +1,328 @@
+// Leaving the running program on the simulated instrument: Exit and the
+// window's close request ask before recorded profiles that were never
+// stored are lost, and a close request ends the program whatever panel,
+// message or loop is running at that moment.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "Program_Fixture.h"
+#include "engine/Bit_Words.h"
+#include "engine/Commands.h"
+#include "engine/Quor_Const.h"
+#include "engine/Quor_Data.h"
+#include "flow2d3d/MD_Simul_Main.h"
+#include "mainwindow/Panels.h"
+#include "platform/gui/Application.h"
+#include "platform/os/Paths.h"
+#include "support/gui/Gui_Test_Support.h"
+#include "support/upper/Tour_Driver.h"
+#include "widgets/Nv_Browse_V1.h"
+#include "widgets/Nv_Button_V1.h"
+
+namespace {
+
+using quor_test::Shown_Message;
+using startup_test::Program;
+
+const Shown_Message Unsaved{"WARNING", "The current data has not been saved", "Would you like to exit anyway?", "No",
+                            "Yes"};
+
+gui::Application& App() { return gui::Application::Instance(); }
+
+// The tour's recordings the build made beside the test program.
+std::string Recording_Dir() { return (std::filesystem::path(os::Program_Dir()) / "DEMO_DATA").string(); }
+
+// A program whose user acts at every pass of its loops (the tour driver's
+// passes), and which notices when it outlives a close request.
+class Leaving : public ::testing::Test {
+ public:
+  // The tour glides the pointer over the whole window: a screen that holds it.
+  struct TScreen {
+    TScreen() { gui::test::Ensure_Application_With_Screen(1280, 1024); }
+  } Screen;
+  // Named before the program's own directory stands in for the test program's.
+  const std::string Made_Recordings = Recording_Dir();
+  Program P;
+  std::unique_ptr<upper_test::Tour_Driver> Driver;
+  // Passes of the program's loops after the close request before the test
+  // calls the program stuck.
+  static constexpr int64_t Stuck_After_Passes = 20000;
+  int64_t Closed_At_Pass = -1;
+  bool Closed = false, Stuck = false;
+  // Gone with the test: what a timer of the test still finds afterwards.
+  std::shared_ptr<bool> Alive = std::make_shared<bool>(true);
+
+  void SetUp() override {
+    P.Quit_After = 0;
+    P.Copy_Tour_Recordings(Made_Recordings);
+    P.Start();
+    Driver = std::make_unique<upper_test::Tour_Driver>(P.Main());
+    Driver->Idle = true;  // no tour unless a test asks for one
+    Driver->Install();
+    Driver->On_Pass = [this] {
+      if (Acting) Acting();
+      if (On_Pass) On_Pass();
+      if (Closed_At_Pass < 0 || Driver->Passes - Closed_At_Pass < Stuck_After_Passes) return;
+      // Still running long after the close: noted, and ended for good.
+      Stuck = true;
+      Q.Execution_Code = Cmd_Quit;
+    };
+  }
+
+  // At each pass: what the user does there, then what the test looks at.
+  std::function<void()> Acting, On_Pass;
+
+  template <class T = gui::Control>
+  T* Find(const std::string& Name) {
+    return P.Main().Find_As<T>(Name);
+  }
+  bool Showing(const std::string& Name) {
+    gui::Control* c = Find(Name);
+    return c != nullptr && c->Showing();
+  }
+  // A press of the user: the button flips, then its handler runs.
+  void Press(const std::string& Name) {
+    auto* b = Find<TNv_Button_V1>(Name);
+    ASSERT_NE(b, nullptr) << Name;
+    b->SetStatus(b->Status() == Btn_Off ? Btn_On : Btn_Off);
+    b->Change_State();
+  }
+  void Close() {
+    Closed = true;
+    Closed_At_Pass = Driver->Passes;
+    P.Close_Request();
+  }
+  int32_t Asked_Unsaved() const {
+    int32_t n = 0;
+    for (const Shown_Message& m : P.Messages) n += m == Unsaved ? 1 : 0;
+    return n;
+  }
+};
+
+// ---- Exit and the close request with recorded profiles ----------------------------------------
+
+struct TLeave_Case {
+  const char* Name;
+  bool By_Close;        // the window's close request instead of Exit
+  bool Record;          // Record, then Stop
+  std::vector<int32_t> Answers;  // to "exit anyway?", in order
+};
+
+void PrintTo(const TLeave_Case& c, std::ostream* os) { *os << c.Name; }
+
+class Leaving_With_Records : public Leaving, public ::testing::WithParamInterface<TLeave_Case> {};
+
+TEST_P(Leaving_With_Records, Asks_Only_When_Recorded_Profiles_Were_Never_Stored) {
+  const TLeave_Case& c = GetParam();
+  size_t answered = 0;
+  std::vector<std::string> Captions_After_No;
+  bool Visible_When_Asked = true;
+  bool Stopping = false;
+  const auto Leave = [this, &c] {
+    if (c.By_Close)
+      Close();
+    else
+      Press("Btn_Exit");
+  };
+  P.Answer = [&](const Shown_Message& m) -> int32_t {
+    if (!(m == Unsaved)) return 1;
+    Visible_When_Asked = Visible_When_Asked && P.Main().Visible();
+    const int32_t a = answered < c.Answers.size() ? c.Answers[answered] : 1;
+    ++answered;
+    if (a == 2)
+      // Back in the program: the user looks at it, then leaves again.
+      App().Run_After(0, [&, Leave] {
+        for (const char* b : {"Btn_Recorder_Pause", "Btn_Recorder_Record", "Btn_Recorder_Store"})
+          Captions_After_No.push_back(Find<TNv_Button_V1>(b)->Visible() ? Find<TNv_Button_V1>(b)->Caption() : "");
+        Leave();
+      });
+    return a;
+  };
+  P.On_Profile = [&](int32_t n) {
+    if (!c.Record) {
+      if (n == 4) Leave();
+      return;
+    }
+    if (n == 3) Press("Btn_Recorder_Record");  // Record
+    if (n == 6) {
+      Press("Btn_Recorder_Record");  // Stop: the recorder pauses over the recording
+      Stopping = true;
+    }
+  };
+  // The user leaves once the recorder shows the paused recording.
+  On_Pass = [&] {
+    if (!Stopping || Q.Pause == 0) return;
+    Stopping = false;
+    Leave();
+  };
+  P.Run();
+
+  EXPECT_TRUE(P.Ended());
+  EXPECT_FALSE(Stuck);
+  EXPECT_EQ(Asked_Unsaved(), static_cast<int32_t>(c.Answers.size()));
+  EXPECT_TRUE(Visible_When_Asked);
+  if (!c.Answers.empty() && c.Answers.front() == 2) {
+    // "No" left the recording as it was: paused, to be stored.
+    EXPECT_EQ(Captions_After_No, (std::vector<std::string>{"New acquisition", "", "Do store"}));
+  }
+}
+
+const TLeave_Case Leave_Cases[] = {
+    {"Exit_Nothing_Recorded", false, false, {}},
+    {"Close_Nothing_Recorded", true, false, {}},
+    {"Exit_Recorded_Yes", false, true, {1}},
+    {"Exit_Recorded_No_Then_Yes", false, true, {2, 1}},
+    {"Close_Recorded_Yes", true, true, {1}},
+    {"Close_Recorded_No_Then_Yes", true, true, {2, 1}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, Leaving_With_Records, ::testing::ValuesIn(Leave_Cases),
+                         [](const ::testing::TestParamInfo<TLeave_Case>& i) { return std::string(i.param.Name); });
+
+// ---- A close request in every state ----------------------------------------------------------
+
+struct TState_Case {
+  const char* Name;
+  // What the user does at the third profile to reach the state.
+  std::function<void(Leaving&)> Enter;
+  // The state is reached: the close request comes now (looked at each pass).
+  std::function<bool(Leaving&)> Reached;
+  bool Asks_Unsaved = false;
+};
+
+void PrintTo(const TState_Case& c, std::ostream* os) { *os << c.Name; }
+
+class Close_Request : public Leaving, public ::testing::WithParamInterface<TState_Case> {
+ public:
+  // A window run modally over the main one: the request comes from a timer
+  // of the window system's, once the window is up.
+  void Close_From_Modal_Window(std::function<bool()> Window_Up) {
+    App().Run_After(10, [this, Window_Up, Alive = std::weak_ptr<bool>(Alive)] {
+      if (Alive.expired() || Closed) return;
+      if (Window_Up())
+        Close();
+      else
+        Close_From_Modal_Window(Window_Up);
+    });
+  }
+};
+
+TEST_P(Close_Request, Ends_The_Program_Whatever_Runs) {
+  const TState_Case& c = GetParam();
+  P.Answer = [&](const Shown_Message& m) -> int32_t {
+    if (m.Line1 == "The internal memory is full" && !Closed) {
+      // The request comes while the message is up: the panel gives no answer.
+      Close();
+      return 0;
+    }
+    // A panel under a pending quit returns without an answer, as the real one does.
+    return Is_Quit_Command(Q.Execution_Code) && !(m == Unsaved) ? 0 : 1;
+  };
+  P.On_Profile = [&](int32_t n) {
+    if (n == 3) c.Enter(*this);
+  };
+  On_Pass = [&] {
+    if (Closed || P.Profiles_Shown < 3 || !c.Reached(*this)) return;
+    Close();
+  };
+  P.Run();
+
+  std::string Seen;
+  for (const Shown_Message& m : P.Messages) Seen += " / " + m.Line1;
+  for (int32_t k : P.Commands) Seen += " " + std::to_string(k);
+  EXPECT_TRUE(Closed) << "messages and commands:" << Seen;
+  EXPECT_TRUE(P.Ended());
+  EXPECT_FALSE(Stuck) << "the program ran on after the close request";
+  EXPECT_EQ(Q.Waiting_Timer, nullptr);  // the shutdown ran
+  EXPECT_EQ(Asked_Unsaved(), c.Asks_Unsaved ? 1 : 0);
+}
+
+const char* const Assisted_Chapter_Title = "The parameters is assisted mode";
+
+// The user takes the tour's chapter 20 in a window the screen holds whole,
+// its waits passing at once.
+void Start_Tour(Leaving& t) {
+  t.P.Main().Set_Client_Size(780, 580);
+  Q.Cst_Demo_Time = Cst_Demo_Time_Fast;
+  t.Driver->Idle = false;
+  t.Driver->Choices = {"Btn_Demo_Assisted"};
+}
+
+const TState_Case State_Cases[] = {
+    {"Live", [](Leaving&) {}, [](Leaving&) { return true; }},
+    {"Paused", [](Leaving& t) { t.Press("Btn_Recorder_Pause"); }, [](Leaving&) { return Q.Pause != 0; }, true},
+    // Recording until the memory is full: the request comes while its message is up.
+    {"Memory_Full_Message", [](Leaving& t) { t.Press("Btn_Recorder_Record"); }, [](Leaving&) { return false; },
+     true},
+    {"Replay",
+     [](Leaving& t) {
+       Q.Last_Used_Directory = t.P.Dir.File("DEMO_DATA");
+       Q.Last_Used_FileName = "Demo1";
+       t.Acting = [&t] {
+         if (!t.Showing("Pnl_GetFile")) return;
+         if (auto* a = t.Find<TNv_Button_V1>("Btn_Pnl_GetFile_Accept"); a != nullptr && a->Visible())
+           t.Press("Btn_Pnl_GetFile_Accept");
+         else if (auto* p = t.Find<TNv_Button_V1>("Btn_GetFile_preview"); p != nullptr && p->Status() == Btn_Off)
+           t.Press("Btn_GetFile_preview");
+       };
+       t.Press("Btn_Get_File");
+     },
+     [](Leaving&) { return Q.Cine_Mode && Q.No_Profile > 3; }},
+    {"ZUZ_2D",
+     [](Leaving& t) {
+       t.Acting = [&t] {
+         if (t.Showing("Pnl_ZUZ_2D_Probes")) t.Press("Btn_ZUZ_2D_Apply");
+       };
+       t.Press("Btn_ZUZ_2D");
+     },
+     [](Leaving&) { return Q.Measured_Data == Meas_ZUZ_2D_Frequency && Q.No_Profile > 3 && Q.Inside_Run_Acquisition; }},
+    {"Simulation_Window",
+     [](Leaving& t) {
+       static_cast<Close_Request&>(t).Close_From_Modal_Window(
+           [] { return Main_MD_Simul_Scr != nullptr && Main_MD_Simul_Scr->Visible(); });
+       t.Press("Btn_ZUZ_MD_Simul");
+     },
+     [](Leaving&) { return false; }},
+    {"Tour_Explanation_Panel",
+     [](Leaving& t) {
+       Start_Tour(t);
+       t.Driver->Leave_Alone = {Assisted_Chapter_Title};
+       t.Press("Btn_DemoTutorial");
+     },
+     [](Leaving& t) { return Q.Selected_Demo == 21 && t.Showing("Pnl_Demo_Info"); }},
+    {"Tour_Step",
+     [](Leaving& t) {
+       Start_Tour(t);
+       t.Press("Btn_DemoTutorial");
+     },
+     // The chapter's script glides to the parameter panel.
+     [](Leaving& t) { return Q.Selected_Demo == 21 && !t.Showing("Pnl_Demo_Info") && !Q.Inside_Run_Acquisition; }},
+    {"Modal_Panel", [](Leaving& t) { t.Press("Btn_General_Parameters"); },
+     [](Leaving&) { return Panels::Open_Panel_Count() > 0; }},
+    {"File_Chooser",
+     [](Leaving& t) {
+       auto* Browse = t.Find<TNv_Browse_V1>("Btn_Browse_Working_Dir");
+       static_cast<Close_Request&>(t).Close_From_Modal_Window(
+           [Browse] { return Browse->Fiche_Browse() != nullptr && Browse->Fiche_Browse()->Visible(); });
+       t.Acting = [&t, Browse, opened = false]() mutable {
+         if (opened || !t.Showing("Pnl_Record_Options")) return;
+         opened = true;
+         Browse->SetStatus(Btn_On);
+         Browse->OnCLick(Browse);
+       };
+       t.Press("Btn_Record_Options");
+     },
+     [](Leaving&) { return false; }},
+};
+
+INSTANTIATE_TEST_SUITE_P(States, Close_Request, ::testing::ValuesIn(State_Cases),
+                         [](const ::testing::TestParamInfo<TState_Case>& i) { return std::string(i.param.Name); });
+
+}  // namespace
