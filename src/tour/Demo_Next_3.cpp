@@ -231,7 +231,9 @@ void Demo_Save_Para_Base() {
   Tip("Now the next time you execute QUOR, setting 2 will be used", Show_Demo_Small_Delay);
 
   Hide("Pnl_Settings_Save_Recall");
-  Set_Comment(3, "A typical aliased pulsating flow ");
+  // The comment edited above is setting 4's (button n shows setting n + 1):
+  // it is given back as the step set it, not written over setting 3's.
+  Set_Comment(4, "A typical aliased pulsating flow ");
   Q.Selected_Demo = 92;
   Q.Execution_Code = Cmd_Restart;
 }

@@ -349,7 +349,9 @@ const TChapter_Case Chapter_Cases[] = {
      [] {
        EXPECT_FALSE(g_watch.Recall_On_Save);
        EXPECT_EQ(Comment_Of(2), "Flow in a the couette system ");
-       EXPECT_EQ(Comment_Of(3), "A typical aliased pulsating flow ");
+       // The comment typed into setting 4's (on button 3) is given back;
+       // setting 3 keeps the chapter's own.
+       EXPECT_EQ(Comment_Of(3), "Flow in channel ");
        EXPECT_EQ(Comment_Of(4), "A typical aliased pulsating flow ");
      }},
     {"Ch100_Reading_A_Data_File", "Btn_Demo_Read", 105, {},
