@@ -32,6 +32,7 @@
 #include "platform/gui/Bitmap.h"
 #include "platform/os/Paths.h"
 #include "support/gui/Gui_Test_Support.h"
+#include "support/os/Temp_Dir.h"
 #include "support/upper/Main_Window_Fixture.h"
 #include "support/upper/Tour_Driver.h"
 #include "tour/Demo_base.h"
@@ -128,9 +129,10 @@ struct TRun {
 // alone draws itself.
 bool Big_Panel_In_Front(TMain_Scr& W) {
   const gui::Control* Big = W.Find("Pnl_Demo_Big");
-  const std::filesystem::path Dir = upper_test::Shots_Dir();
-  const std::string Window_Shot = (Dir / "tour_big_window.png").string();
-  const std::string Panel_Shot = (Dir / "tour_big_panel.png").string();
+  // Pictures of this process alone: the chapter runs go side by side.
+  static const quor_test::Temp_Dir Dir;
+  const std::string Window_Shot = Dir.File("tour_big_window.png");
+  const std::string Panel_Shot = Dir.File("tour_big_panel.png");
   if (Big == nullptr || !W.Save_Screenshot(Window_Shot) || !Big->Save_Screenshot(Panel_Shot)) return false;
   const gui::Bitmap Seen = gui::Bitmap::From_Png_File(Window_Shot);
   const gui::Bitmap Own = gui::Bitmap::From_Png_File(Panel_Shot);
