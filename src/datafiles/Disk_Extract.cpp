@@ -262,7 +262,11 @@ int32_t Filter_Data_Profiles() {
   std::vector<TBlock_Info> Table(1);
   uint8_t* Write = Q.Ptr_Mem_Pro_Base;
   int32_t Count = 0, In_Block = 0;
-  int32_t Earliest = INT32_MAX;
+  // The records are moved down as they are read, so a block's first record
+  // may be written over before its others are read: times count from the
+  // first record kept in the new block 1, read as it is met.
+  uint32_t First_Counter = 0;
+  int64_t Earliest = INT64_MAX;
   int32_t Earliest_Channel = 0;
   const auto Close_Block = [&] {
     if (In_Block == 0) return;
@@ -276,18 +280,20 @@ int32_t Filter_Data_Profiles() {
         const int32_t Channel = Channel_Of(p, L);
         if (!Keep || Channel < 1 || Channel > Nb_Channels) return;
         ++Count;
-        const int32_t Stamp = Uti::Read_Time_Stamp_Count(p);
+        const uint32_t Counter = Uti::Read_Stamp_Counter(p);
         if (In_Block == 0) {
           TBlock_Info b{};
           b.Start_Address = Write;
           b.No_Start_Profile = Count;
-          b.Time_Origin = Uti::Read_Time_Stamp(p);
+          b.Time_Origin = Uti::Stamp_Count_From(Counter, Counter) * 0.1;
           Table.push_back(b);
+          if (Table.size() == 2) First_Counter = Counter;
         }
         ++In_Block;
         const auto Block = static_cast<uint16_t>(Table.size() - 1);
         const int32_t New_L = Cut_Record(Write, p, L, Cuts[static_cast<size_t>(Channel)]);
         Wr16(Write + New_L - Trailer_Block, Block);
+        const int64_t Stamp = Uti::Stamp_Count_From(First_Counter, Counter);
         if (Mpx && Block == 1 && Stamp < Earliest) {
           Earliest = Stamp;
           Earliest_Channel = Channel;

@@ -338,16 +338,7 @@ void Compute_Stat_Block(int32_t Block, int32_t Channel, int32_t& Count, double& 
   TWalk_Guard guard;
 
   // The oldest record (the first of equal stamps).
-  uint8_t* oldest = b.Start_Address;
-  {
-    uint8_t* p = b.Start_Address;
-    double t_min = Uti::Read_Time_Stamp(p);
-    for (int32_t i = 2; i <= nb; ++i) {
-      Uti::Point_To_Next_Profile_In_Block(p, 1);
-      const double t = Uti::Read_Time_Stamp(p);
-      if (t < t_min) t_min = t, oldest = p;
-    }
-  }
+  uint8_t* const oldest = Uti::Point_Oldest_Time_Stamp_In_Block(Block, Block);
   // The first fitting record from there.
   uint8_t* start = oldest;
   int32_t steps = 0;

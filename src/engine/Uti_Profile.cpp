@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "engine/Bit_Words.h"
 #include "engine/Error_Codes.h"
@@ -74,6 +76,71 @@ int32_t Complete_Length(const uint8_t* p, const TBlock_Info& b) {
 int32_t Channel_Of(const uint8_t* p) { return Record_Length(p) != 0 ? Get_Mpx_No_Channel_In_Profile(p) : 0; }
 int32_t Block_Of(const uint8_t* p) { return Record_Length(p) != 0 ? Get_No_Block_In_Profile(p) : 0; }
 double Stamp_Of(const uint8_t* p) { return Record_Length(p) != 0 ? Read_Time_Stamp(p) : 0.0; }
+
+// Counter and record, in address order, of the records from the start of
+// First_Block to the end of Last_Block.
+std::vector<std::pair<uint32_t, uint8_t*>> Block_Counters(int32_t First_Block, int32_t Last_Block) {
+  std::vector<std::pair<uint32_t, uint8_t*>> v;
+  for (int32_t n = std::max(First_Block, 1); n <= Last_Block && Valid_Block(n); ++n) {
+    const TBlock_Info& b = Q.Block_Info[n];
+    // Up to the block's end, over the records that carry its number.
+    for (uint8_t* r = b.Start_Address; r != nullptr && Block_Of(r) == n; r = Next_In_Block(r, b))
+      v.emplace_back(Read_Stamp_Counter(r), r);
+  }
+  return v;
+}
+
+// The oldest of the records (the first of equal counters), nullptr when
+// none. The counters are points on a circle of 2^32 counts; the oldest is the
+// one after the widest gap between them.
+uint8_t* Oldest_Record(std::vector<std::pair<uint32_t, uint8_t*>> v) {
+  if (v.empty()) return nullptr;
+  // Equal counters keep their address order.
+  std::stable_sort(v.begin(), v.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  size_t oldest = 0;
+  uint32_t widest = v.front().first - v.back().first;  // across the top of the counter
+  for (size_t i = 1; i < v.size(); ++i) {
+    const uint32_t gap = v[i].first - v[i - 1].first;
+    if (gap > widest) {
+      widest = gap;
+      oldest = i;
+    }
+  }
+  return v[oldest].second;
+}
+
+// The stamp a block's times count from: that of its first record when the
+// block lies in time order from it, which is the case when the step from its
+// last record back to its first spans more than half the counter. Otherwise
+// (a ring not turned to start with its oldest record, or a block longer than
+// half the counter) that of its oldest record, found once per content of the
+// block's ends: a ring being written keeps the oldest found earlier, which
+// stays a right start for every record written since.
+struct TFirst_Stamp_Cache {
+  int32_t Block = 0;
+  const uint8_t* Start = nullptr;
+  const uint8_t* End = nullptr;
+  int32_t Nb_Profiles = 0;
+  int32_t No_Start_Profile = 0;
+  uint32_t First = 0, Last = 0, Oldest = 0;
+};
+TFirst_Stamp_Cache First_Stamp_Cache;
+
+uint32_t Block_First_Stamp(int32_t n) {
+  const TBlock_Info& b = Q.Block_Info[n];
+  const uint32_t first = Read_Stamp_Counter(b.Start_Address);
+  const uint8_t* last_record = Last_Record(b);
+  const uint32_t last = Record_Length(last_record) != 0 ? Read_Stamp_Counter(last_record) : first;
+  if (static_cast<uint32_t>(last - first) < 0x80000000u) return first;
+  TFirst_Stamp_Cache& c = First_Stamp_Cache;
+  if (c.Block != n || c.Start != b.Start_Address || c.End != b.End_Address || c.Nb_Profiles != b.Nb_Profiles ||
+      c.No_Start_Profile != b.No_Start_Profile || c.First != first || c.Last != last) {
+    const uint8_t* oldest = Oldest_Record(Block_Counters(n, n));
+    c = {n, b.Start_Address, b.End_Address, b.Nb_Profiles, b.No_Start_Profile, first, last,
+         oldest != nullptr ? Read_Stamp_Counter(oldest) : first};
+  }
+  return c.Oldest;
+}
 
 // The byte after the used memory: after the last block, else after the memory.
 const uint8_t* Used_End() {
@@ -176,11 +243,23 @@ int32_t Fixe_Nb_Bytes_By_Profile() {
   return static_cast<int32_t>(std::min<int64_t>(L, Result_Block::Max_Record_Length));
 }
 
-int32_t Read_Time_Stamp_Count(const uint8_t* Record) {
+int64_t Stamp_Count_From(uint32_t First_Stamp, uint32_t Stamp) {
+  return static_cast<int64_t>(static_cast<int32_t>(First_Stamp)) + static_cast<uint32_t>(Stamp - First_Stamp);
+}
+
+uint32_t Read_Stamp_Counter(const uint8_t* Record) {
   const int32_t L = Record != nullptr ? Rd16(Record) : 0;
-  // The stored bytes are those of an unsigned counter; rebased stamps before
-  // the origin wrapped below zero and read back as negative.
-  return L < Record_Frame ? 0 : static_cast<int32_t>(Rd32(Record + L - Result_Block::Trailer_Time_Stamp));
+  return L < Record_Frame ? 0 : Rd32(Record + L - Result_Block::Trailer_Time_Stamp);
+}
+
+int64_t Read_Time_Stamp_Count(const uint8_t* Record) {
+  const uint32_t stamp = Read_Stamp_Counter(Record);
+  const int32_t n = Get_No_Block_In_Profile(Record);
+  if (!Valid_Block(n)) return Stamp_Count_From(stamp, stamp);
+  const TBlock_Info& b = Q.Block_Info[n];
+  if (Record < b.Start_Address || Record > b.End_Address || Record_Length(b.Start_Address) == 0)
+    return Stamp_Count_From(stamp, stamp);
+  return Stamp_Count_From(Block_First_Stamp(n), stamp);
 }
 
 double Read_Time_Stamp(const uint8_t* Record) { return Read_Time_Stamp_Count(Record) * 0.1; }
@@ -203,6 +282,7 @@ uint8_t Get_Mpx_No_Channel_In_Profile(const uint8_t* Record) {
 // ---- Reservation ---------------------------------------------------------------------------------
 
 int32_t Allocate_memory(int64_t Size) {
+  First_Stamp_Cache = {};
   if (Q.Ptr_Mem_Pro_Base != nullptr) {
     // Every restart asks again, mostly for the same size: a memory whose pages
     // hold it is kept, and reads as zeros again as a new one would (the walkers
@@ -464,18 +544,7 @@ int32_t Get_Nb_Profiles_For_Channel(const uint8_t* Record, int32_t Channel) {
 }
 
 uint8_t* Point_Oldest_Time_Stamp_In_Block(int32_t First_Block, int32_t Last_Block) {
-  uint8_t* oldest = nullptr;
-  double t = 0.0;
-  for (int32_t n = std::max(First_Block, 1); n <= Last_Block && Valid_Block(n); ++n) {
-    const TBlock_Info& b = Q.Block_Info[n];
-    // Up to the block's end, over the records that carry its number.
-    for (uint8_t* r = b.Start_Address; r != nullptr && Block_Of(r) == n; r = Next_In_Block(r, b)) {
-      if (oldest == nullptr || Read_Time_Stamp(r) < t) {
-        oldest = r;
-        t = Read_Time_Stamp(r);
-      }
-    }
-  }
+  uint8_t* oldest = Oldest_Record(Block_Counters(First_Block, Last_Block));
   return oldest != nullptr ? oldest : Point_To_First_Profile_In_Block(First_Block);
 }
 
@@ -488,6 +557,7 @@ void Fixe_Origin_Time_Stamp_In_Block(int32_t Block, uint8_t* Record, double Time
     Wr32(stamp, Rd32(stamp) - origin);
   });
   b.Time_Origin = 0.0;
+  First_Stamp_Cache = {};
   Move_Profiles_Inside_Block(Block, Record, b.Nb_Profiles);
 }
 

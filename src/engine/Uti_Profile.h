@@ -19,11 +19,23 @@ namespace Uti {
 int32_t Fixe_Nb_Bytes_By_Profile();
 
 // Trailer readers, given the start of a record (0 for nil or a record too
-// short to hold a trailer). The time stamp is a signed count of 0.1 ms: a
-// profile taken before its recording's time origin (a pre-recorded or
-// pre-trigger profile) has a negative time. Every reader of the stamp goes
-// through these two.
-int32_t Read_Time_Stamp_Count(const uint8_t* Record);  // 0.1 ms
+// short to hold a trailer).
+//
+// The stored stamp is an unsigned counter of 0.1 ms that wraps at 2^32. Its
+// time from the recording's origin is read from the first record of the
+// sequence that holds it: that one read signed (a pre-recorded or
+// pre-trigger profile sits just below the origin, a negative time), every
+// other one as that time plus the counts from the first to it, modulo 2^32.
+// Later profiles thus read positive over the counter's whole range and
+// across its wrap, and a record's time is the same whatever walk reached it.
+// Every reader of a stamp as a time goes through Stamp_Count_From.
+int64_t Stamp_Count_From(uint32_t First_Stamp, uint32_t Stamp);  // 0.1 ms
+// The counter as stored.
+uint32_t Read_Stamp_Counter(const uint8_t* Record);
+// Time of a record of the profile memory: the sequence is its block, whose
+// records lie in time order from its first once it is closed. A record
+// outside its block (or of none) is read on its own, signed.
+int64_t Read_Time_Stamp_Count(const uint8_t* Record);  // 0.1 ms
 double Read_Time_Stamp(const uint8_t* Record);         // ms
 uint16_t Get_No_Block_In_Profile(const uint8_t* Record);
 uint8_t Get_Mark_Byte_In_Profile(const uint8_t* Record);
@@ -61,6 +73,11 @@ void Point_A_Profile_In_Block(int32_t Block, int32_t Channel, int32_t Per_Mille,
 // the block holds none.
 int32_t Point_To_Channel(int32_t Block, int32_t Channel);
 int32_t Get_Nb_Profiles_For_Channel(const uint8_t* Record, int32_t Channel);
+// The oldest record from the start of First_Block to the end of Last_Block
+// (the first of equal stamps); the first record of First_Block when none.
+// The counters are points on a circle of 2^32 counts: the oldest is the one
+// after the widest gap between them, which holds for a ring written across
+// 2^31 or across the counter's wrap, raw or counted from an origin.
 uint8_t* Point_Oldest_Time_Stamp_In_Block(int32_t First_Block, int32_t Last_Block);
 void Fixe_Origin_Time_Stamp_In_Block(int32_t Block, uint8_t* Record, double Time_ms);
 void Move_Profiles_Inside_Block(int32_t Block, uint8_t*& p, int32_t Count);

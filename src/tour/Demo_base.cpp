@@ -574,9 +574,9 @@ int32_t Demo_Replay_Pace_us() {
   const uint8_t* Second = First + m;
   const int64_t L2 = Rd16(Second);
   if (L2 < Result_Block::Record_Frame || m + L2 > Room) return Default_Pace_us;
-  const int32_t Stamp = Uti::Read_Time_Stamp_Count(Second);
+  const int64_t Stamp = Uti::Read_Time_Stamp_Count(Second);
   if (Stamp < Pace_Stamp_Min || Stamp > Pace_Stamp_Max) return Default_Pace_us;
-  return 100 * Stamp;
+  return static_cast<int32_t>(100 * Stamp);
 }
 
 bool Read_Demo_Data_File(const std::string& Name) {

@@ -265,6 +265,35 @@ TEST_F(Previous_Generation_Test, Records_Keep_Their_Own_Time_Stamps) {
   EXPECT_EQ(In_File, Expected);
 }
 
+// The old stamps count microseconds on a counter that wraps every 71.6
+// minutes: profiles before the trigger (below zero) convert to negative
+// times, and a recording across the old counter's wrap keeps running on.
+TEST_F(Previous_Generation_Test, Old_Stamps_Before_The_Origin_And_Across_The_Old_Counters_Wrap) {
+  struct Case {
+    std::string Name;
+    std::vector<int64_t> Stamps_us;  // as the old counter holds them, modulo 2^32
+    std::vector<int64_t> Times;      // 0.1 ms
+  };
+  const std::vector<Case> Cases = {
+      {"pre-trigger profiles", {-20000, -10050, 0, 10000, 25000}, {-200, -101, 0, 100, 250}},
+      {"across the old counter's wrap",
+       {2000000000, 3000000000, 4000000000, 5000000000, 6000000000},
+       {20000000, 30000000, 40000000, 50000000, 60000000}},
+  };
+  for (const Case& c : Cases) {
+    File_Bytes f = Plen_Header("4.03.2", "", Single_Channel_Slots(), {}, 7);
+    for (int64_t us : c.Stamps_us)
+      Append(f, Plen_Record(std::vector<uint8_t>(Gates_Old, 3), static_cast<uint32_t>(us), 1));
+    Dir.Write("old.bdd", f);
+    ASSERT_EQ(Disk::Read_Measure(0), 0) << c.Name;
+    ASSERT_EQ(Q.Nb_Profiles_Max, 5) << c.Name;
+    std::vector<int64_t> In_Memory;
+    for (const uint8_t* p = Q.Ptr_Mem_Pro_Base; p < Q.Ptr_Mem_Pro_Max; p += p[0] | (p[1] << 8))
+      In_Memory.push_back(Uti::Read_Time_Stamp_Count(p));
+    EXPECT_EQ(In_Memory, c.Times) << c.Name;
+  }
+}
+
 // The converted file is made from the source file alone: the same bytes
 // whatever set-up the program held when it converted it, single-channel
 // or multiplexed.

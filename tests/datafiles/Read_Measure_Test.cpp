@@ -469,5 +469,59 @@ TEST_F(Read_Measure_Test, Stamps_Before_The_Origin_Read_As_Negative_Times) {
   EXPECT_EQ(Dir.Read("again_TBP.ADD"), "-20.0\t-20.0\r\n-10.0\t10.0\r\n0.0\t10.0\r\n10.0\t10.0\r\n25.0\t15.0\r\n");
 }
 
+// Stamps are an unsigned counter that wraps: a recording whose stamps cross
+// 2^31, or whose counter runs past 2^32, reads on in time in memory and in
+// the time-between-profiles export, and a store keeps its bytes.
+TEST_F(Read_Measure_Test, Stamps_Past_2_31_And_Across_The_Counters_Wrap_Read_As_Later_Times) {
+  struct Case {
+    std::string Name;
+    uint32_t First, Step;  // 0.1 ms
+  };
+  const std::vector<Case> Cases = {
+      {"crossing 2^31, 10 ms apart", 0x7FFFFFB0u, 100u},
+      {"the counter wrapping past 2^32", 0x70000000u, 0x30000000u},
+  };
+  for (const Case& c : Cases) {
+    File_Bytes Records;
+    for (uint32_t i = 0; i < 5; ++i) Append(Records, Profile_Record(0, {1, 2}, c.First + c.Step * i, 1, 1));
+    File_Bytes f = Current_Header("BINQUOR", "6.07.3", "", Slots_Pattern(), {});
+    Append(f, Depth_Record({10, 20}, 1));
+    Append(f, Records);
+    Write_File(f);
+    ASSERT_EQ(Disk::Read_Measure(0), 0) << c.Name;
+    ASSERT_EQ(Q.Block_Info[1].Nb_Profiles, 5) << c.Name;
+    uint8_t* p = Q.Block_Info[1].Start_Address;
+    for (int64_t i = 0; i < 5; ++i) {
+      EXPECT_EQ(Uti::Read_Time_Stamp_Count(p), static_cast<int64_t>(c.First) + static_cast<int64_t>(c.Step) * i)
+          << c.Name << ", record " << i;
+      p += Record_Bytes::Rd16(p);
+    }
+
+    os::Set_Decimal_Separator('.');
+    Q.Last_Used_FileName = "again";
+    Q.Record_Format = 1 + 2;
+    ASSERT_EQ(Disk::Record_Measure(), 0) << c.Name;
+    ASSERT_EQ(Disk::Create_TBP_ASCI_File(), 0) << c.Name;
+    os::Use_Locale_Decimal_Separator();
+    const File_Bytes Again = Dir.Read_Bytes("again.BDD");
+    ASSERT_GE(Again.size(), Records.size()) << c.Name;
+    EXPECT_EQ(File_Bytes(Again.end() - static_cast<std::ptrdiff_t>(Records.size()), Again.end()), Records) << c.Name;
+    // One line a record: its time and the step from the one before, in ms.
+    const std::string Text = Dir.Read("again_TBP.ADD");
+    size_t at = 0;
+    for (int64_t i = 0; i < 5; ++i) {
+      const size_t tab = Text.find('\t', at), end = Text.find("\r\n", at);
+      ASSERT_TRUE(tab != std::string::npos && end != std::string::npos && tab < end) << c.Name;
+      const double t = std::stod(Text.substr(at, tab - at)), d = std::stod(Text.substr(tab + 1, end - tab - 1));
+      const double Want_t = (static_cast<double>(c.First) + static_cast<double>(c.Step) * i) * 0.1;
+      EXPECT_NEAR(t, Want_t, Want_t * 1e-7) << c.Name << ", line " << i;
+      if (i > 0) EXPECT_NEAR(d, c.Step * 0.1, c.Step * 1e-7) << c.Name << ", line " << i;
+      at = end + 2;
+    }
+    Q.Last_Used_FileName = "run";
+    Q.Record_Format = 1;
+  }
+}
+
 }  // namespace
 }  // namespace quor_test

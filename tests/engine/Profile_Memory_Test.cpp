@@ -144,12 +144,15 @@ TEST_F(Profile_Memory, TrailerReaders) {
   EXPECT_EQ(Uti::Get_No_Block_In_Profile(r), 3);
   EXPECT_EQ(Uti::Get_Mpx_No_Channel_In_Profile(r), 3);
   EXPECT_EQ(Uti::Get_Mark_Byte_In_Profile(r), 0);
-  // A stamp below the time origin reads as a negative time.
-  uint8_t* stamp = r + Record_Length - 12;
+  // A record read on its own (outside the profile memory) is the first of
+  // its sequence: its stamp reads signed, below the time origin negative.
+  std::vector<uint8_t> alone(r, r + Record_Length);
+  uint8_t* stamp = alone.data() + Record_Length - 12;
   for (uint32_t raw : {0xFFFFFF9Cu, 0x80000000u}) {
     std::memcpy(stamp, &raw, 4);
-    EXPECT_EQ(Uti::Read_Time_Stamp_Count(r), static_cast<int32_t>(raw));
-    EXPECT_DOUBLE_EQ(Uti::Read_Time_Stamp(r), static_cast<int32_t>(raw) * 0.1);
+    EXPECT_EQ(Uti::Read_Stamp_Counter(alone.data()), raw);
+    EXPECT_EQ(Uti::Read_Time_Stamp_Count(alone.data()), static_cast<int32_t>(raw));
+    EXPECT_DOUBLE_EQ(Uti::Read_Time_Stamp(alone.data()), static_cast<int32_t>(raw) * 0.1);
   }
   uint8_t short_record[4] = {4, 0, 9, 9};
   EXPECT_EQ(Uti::Get_No_Block_In_Profile(short_record), 0);
@@ -230,6 +233,64 @@ TEST_F(Profile_Memory, PointToChannelFindsTheOldestRecordOfTheChannel) {
     EXPECT_EQ(Q.Ptr_Mem_Pro, Slot(c.Block, c.Slot)) << c.Name;
     EXPECT_EQ(Q.No_Profile_In_Block, c.Slot) << c.Name;
     EXPECT_TRUE(Q.Block_Buffer_Profile_Full) << c.Name;
+  }
+}
+
+// The stamp is an unsigned counter of 0.1 ms that wraps. A block's times
+// count from its first record read signed, so that profiles before the time
+// origin are negative and later ones positive over the counter's whole range;
+// a ring not turned to start with its oldest record counts from that one.
+TEST_F(Profile_Memory, StampsReadAsTimesFromTheirBlocksFirstRecord) {
+  struct Case {
+    std::string Name;
+    std::vector<uint32_t> Stamps;  // block 1's five records, in address order
+    std::vector<int64_t> Times;    // 0.1 ms
+  };
+  const std::vector<Case> cases = {
+      {"crossing 2^31",
+       {0x7FFFFFE0u, 0x7FFFFFEAu, 0x7FFFFFF4u, 0x7FFFFFFEu, 0x80000008u},
+       {2147483616, 2147483626, 2147483636, 2147483646, 2147483656}},
+      {"counting past 2^31 from the origin",
+       {0u, 0x30000000u, 0x60000000u, 0x90000000u, 0xA0000000u},
+       {0, 0x30000000, 0x60000000, 0x90000000, 0xA0000000}},
+      {"the counter wrapping past 2^32",
+       {0x7FFFFFF0u, 0xA0000000u, 0xE0000000u, 0x10u, 0x20000000u},
+       {0x7FFFFFF0, 0xA0000000, 0xE0000000, 0x100000010, 0x120000000}},
+      {"pre-trigger profiles", {0xFFFFFF38u, 0xFFFFFF9Cu, 0u, 100u, 250u}, {-200, -100, 0, 100, 250}},
+      {"pre-trigger profiles and past 2^31",
+       {0xFFFFFF9Cu, 0u, 0x40000000u, 0x80000000u, 0x80000064u},
+       {-100, 0, 0x40000000, 0x80000000, 0x80000064}},
+      {"a ring across 2^31 not turned",
+       {0x80000010u, 0x8000001Au, 0x7FFFFFF2u, 0x7FFFFFFCu, 0x80000006u},
+       {2147483664, 2147483674, 2147483634, 2147483644, 2147483654}},
+  };
+  for (const Case& c : cases) {
+    for (int32_t i = 1; i <= 5; ++i) std::memcpy(Slot(1, i) + Record_Length - 12, &c.Stamps[i - 1], 4);
+    for (int32_t i = 1; i <= 5; ++i) {
+      EXPECT_EQ(Uti::Read_Time_Stamp_Count(Slot(1, i)), c.Times[i - 1]) << c.Name << ", record " << i;
+      EXPECT_DOUBLE_EQ(Uti::Read_Time_Stamp(Slot(1, i)), c.Times[i - 1] * 0.1) << c.Name << ", record " << i;
+    }
+  }
+}
+
+// The oldest record of a ring, from the counters as the instrument wrote
+// them: across 2^31 and across the counter's wrap.
+TEST_F(Profile_Memory, OldestRecordOfARingAcrossTheCountersHalfAndWrap) {
+  struct Case {
+    std::string Name;
+    std::vector<uint32_t> Stamps;
+    int32_t Oldest;  // slot
+  };
+  const std::vector<Case> cases = {
+      {"across 2^31", {0x80000010u, 0x8000001Au, 0x7FFFFFF2u, 0x7FFFFFFCu, 0x80000006u}, 3},
+      {"across 2^32", {5u, 15u, 0xFFFFFFE7u, 0xFFFFFFF1u, 0xFFFFFFFBu}, 3},
+      {"just after the wrap", {0xFFFFFFFBu, 5u, 15u, 0xFFFFFFE7u, 0xFFFFFFF1u}, 4},
+      {"longer than half the counter", {0x90000000u, 0x90000010u, 0u, 0x30000000u, 0x60000000u}, 3},
+      {"equal stamps: the first of them", {40u, 40u, 20u, 20u, 30u}, 3},
+  };
+  for (const Case& c : cases) {
+    for (int32_t i = 1; i <= 5; ++i) std::memcpy(Slot(1, i) + Record_Length - 12, &c.Stamps[i - 1], 4);
+    EXPECT_EQ(Uti::Point_Oldest_Time_Stamp_In_Block(1, 1), Slot(1, c.Oldest)) << c.Name;
   }
 }
 

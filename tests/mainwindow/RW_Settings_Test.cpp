@@ -258,8 +258,14 @@ TEST_F(Recorder_Pause, AHalfWrittenFirstRecordOfTheFirstBlockLeavesAnEmptyRecord
 
 // ---- Time origin ---------------------------------------------------------------------------------------------
 
-TEST_F(Recorder_Pause, AWrappedRingIsTurnedToStartWithItsOldestRecord) {
-  Record_Block(1, {6000, 7000, 3000, 4000, 5000});
+// The instrument's counter as it stood when the ring was written: low,
+// across 2^31, across its wrap.
+class Recorder_Pause_Counter : public Recorder_Pause, public ::testing::WithParamInterface<uint32_t> {};
+INSTANTIATE_TEST_SUITE_P(Counters, Recorder_Pause_Counter, ::testing::Values(0u, 0x7FFFF000u, 0xFFFFF000u));
+
+TEST_P(Recorder_Pause_Counter, AWrappedRingIsTurnedToStartWithItsOldestRecord) {
+  const uint32_t Base = GetParam();
+  Record_Block(1, {Base + 6000, Base + 7000, Base + 3000, Base + 4000, Base + 5000});
   Q.Block_Info[1].Nb_Profiles = 5;
   Q.Ptr_Mem_Pro = Rec(1, 2);  // the last record written
   Q.Block_Buffer_Profile_Full = true;
@@ -272,6 +278,18 @@ TEST_F(Recorder_Pause, AWrappedRingIsTurnedToStartWithItsOldestRecord) {
   Q.Profile_Previsu_Unit = 0;
   Data_File_Services().Update_Cursor_Recorder_Sliding_Bar();
   EXPECT_EQ(On_Bar(), (Shown{0, 1000, "1", "5", "5"}));
+}
+
+// A recording longer than 59.65 h (2^31 counts): its last profile is the
+// latest on the history bar, not a negative time.
+TEST_F(Recorder_Pause, ALongRecordingShowsItsTimesOnTheBarPastTheCountersHalf) {
+  Record_Block(1, {1000, 1000 + 0x50000000u, 1000 + 0x90000000u});
+  Q.Block_Info[1].Nb_Profiles = 3;
+  Data_File_Services().Enter_In_Pause(Paused);
+  EXPECT_EQ(Block_Stamps(1), (std::vector<uint32_t>{0, 0x50000000u, 0x90000000u}));
+  Q.Profile_Previsu_Unit = 1;
+  Data_File_Services().Update_Cursor_Recorder_Sliding_Bar();
+  EXPECT_EQ(On_Bar(), (Shown{0, 1000, "0,0s", "241591,9s", "241591,9s"}));
 }
 
 TEST_F(Recorder_Pause, AReplayPausesOnItsBlockWithoutClosingOrRebasingIt) {
