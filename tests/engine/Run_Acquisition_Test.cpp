@@ -374,6 +374,21 @@ TEST_F(Replay_Test, AProfileFromBeforeTheOriginShowsANegativeTime) {
   EXPECT_EQ(Display.Captions["Sliding_Bar_Cinema_Step"], "-0.01");
 }
 
+// The stamp is an unsigned counter: a profile stamped past 2^31 counts
+// (59.65 h) shows a later time, and the interval before it is the recorded one.
+TEST_F(Replay_Test, AProfilePastTheCountersHalfShowsALaterTime) {
+  Replay({0x7FFFFFF6u, 0x80000000u, 0x8000000Au});
+  Q.Cine_Run_Mode = 1;
+  Display.On["Btn_Cinema_Step_Unit_Time"] = true;
+  Display.On_Messages = [] { Q.Execution_Code = Cmd_Leave_Replay; };
+  Cine::Point_To_Next_Profile_In_CineMode();
+  Q.Pause = 1;
+  Run_Applic::Run_Acquisition();
+  EXPECT_EQ(Display.Captions["Lbl_Time_bewteen_profile"], "Time stamp = 2.1474836E+08 ms");
+  EXPECT_EQ(Display.Captions["Lbl_Time_bewteen_profile_Stat"], "[ 1.0 ]");
+  EXPECT_EQ(Display.Captions["Sliding_Bar_Cinema_Step"], "214748.36");
+}
+
 // The interval label of replay: the recorded time between the profile shown
 // and the one before it in recording order, whatever way the replay went.
 TEST_F(Replay_Test, TheIntervalIsTheRecordedOneBeforeTheProfileShown) {
