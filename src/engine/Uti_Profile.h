@@ -32,8 +32,9 @@ int32_t Fixe_Nb_Bytes_By_Profile();
 int64_t Stamp_Count_From(uint32_t First_Stamp, uint32_t Stamp);  // 0.1 ms
 // The counter as stored.
 uint32_t Read_Stamp_Counter(const uint8_t* Record);
-// Time of a record of the profile memory: the sequence is its block, whose
-// records lie in time order from its first once it is closed. A record
+// Time of a record of the profile memory: the sequence is its block, read
+// from its first record, or from its oldest when the block is a ring not
+// turned to start with it (or spans more than half the counter). A record
 // outside its block (or of none) is read on its own, signed.
 int64_t Read_Time_Stamp_Count(const uint8_t* Record);  // 0.1 ms
 double Read_Time_Stamp(const uint8_t* Record);         // ms
