@@ -147,14 +147,26 @@ std::vector<TChannel> Channels_Of_The_Read() {
   return list;
 }
 
-// Doppler angular frequency (rad/s) simulated on a channel with two PRFs:
-// the PRF itself on channel 1, divided by 1 + 0.5 (c - 1) on channel c; in
-// simultaneous multiplexing channels 1 and 2 take +300 Hz and -300 Hz.
-double Doppler_Omega(int32_t Channel, bool Simultaneous) {
-  if (Simultaneous && Channel == 1) return 2.0 * Pi * 300.0;
-  if (Simultaneous && Channel == 2) return -2.0 * Pi * 300.0;
+// The flow the simulated instrument shows, as the Doppler phase code per
+// first period it gives (128 per half turn, so codes from 128 up lie beyond
+// the first range): 20 per channel number in the velocity and frequency
+// modes, 12.8 for receiver 1 in the 2D/3D modes (receiver j sees 1 / j of
+// it). The plain results carry these codes (aliased by the byte beyond the
+// first range); with two PRFs the model's tone is this same flow, so the
+// correction gives the velocity the instrument shows without it.
+constexpr double Level_Per_Channel = 20.0;
+constexpr double Receiver_Level = 12.8;
+
+double Flow_Code(int32_t Channel) {
+  if (Mode_Traits::Traits_Of(Q.Measured_Data).Receivers > 0) return Receiver_Level;
+  return Level_Per_Channel * std::max(Channel, 1);
+}
+
+// Doppler angular frequency (rad/s) of the channel's flow: its phase code
+// per first period.
+double Doppler_Omega(int32_t Channel) {
   const double prf_periode_us = std::max(Q.Prf_Periode_us, 1);
-  return 2.0 * Pi * 1e6 / (prf_periode_us * (1.0 + 0.5 * (std::max(Channel, 1) - 1)));
+  return Flow_Code(Channel) * (Pi / 128.0) * 1e6 / prf_periode_us;
 }
 
 // Phase codes of the two-PRF velocity pair of each channel: the first PRF's
@@ -181,7 +193,7 @@ std::vector<TVelocity_Pair> Scale_Profil_Simul_Dealiazed(const std::vector<TChan
   const double dt = Q.Prf_Periode_us * 1e-6 / static_cast<double>(simultaneous ? nc : 1);
   const double dt2 = Q.Prf_Periode_us_Dealiazed * 1e-6 - static_cast<double>(nc - 1) * dt;
   std::vector<double> omega;
-  for (const TChannel& c : Channels) omega.push_back(Doppler_Omega(c.Channel, simultaneous));
+  for (const TChannel& c : Channels) omega.push_back(Doppler_Omega(c.Channel));
 
   // One emission of each PRF on every channel. The first half of the
   // rings holds the sums of the emissions that follow the first period
@@ -264,7 +276,7 @@ class TSynthetic_Result {
       } else if (Receiver_Mode(m)) {
         // Receiver j's sections (with their second-PRF twins) come j-th.
         const auto j = static_cast<int32_t>(i / (two_prf ? 2 : 1)) + 1;
-        for (int64_t b = 0; b < n; ++b) *p++ = static_cast<uint8_t>(static_cast<int8_t>(Noisy(12.8)) / j);
+        for (int64_t b = 0; b < n; ++b) *p++ = static_cast<uint8_t>(static_cast<int8_t>(Noisy(Receiver_Level)) / j);
       } else {
         p = Levels(p, n, Level_Of(raw[i].Data_Type), Tgc_Power(raw[i].Data_Type));
       }
@@ -281,7 +293,7 @@ class TSynthetic_Result {
     const bool beside_velocity = (m == Meas_Velocity_Echo || m == Meas_Velocity_Energy) &&
                                  (Data_Type == Data_Type_Echo || Data_Type == Data_Type_Energy);
     if (beside_velocity || Data_Type == Data_Type_Gate_FFT || m == Meas_Us_Field) return 50.0;
-    return 20.0 * Q.Current_Channel;
+    return Level_Per_Channel * Q.Current_Channel;
   }
   // The echo follows the receiver's gain, gate by gate: the levels are
   // those at full gain (TGC byte 255, +40 dB), lowered by the gain of the

@@ -368,7 +368,7 @@ TEST_F(Simulation_Test, SimultaneousTwoPrfRingsHoldTheGatesOfAllChannels) {
   }
   Q.Nb_Gates = 1000;
   Q.Aliasing_Ctrl_1 = Two_Prf;
-  Q.Nstb = 2;
+  Q.Nstb = 30;  // the stationary-echo filter settled
   Q.Nprf = 2;
   Q.Current_Channel = 1;
   Simulation::Restart_Counters();
@@ -379,20 +379,20 @@ TEST_F(Simulation_Test, SimultaneousTwoPrfRingsHoldTheGatesOfAllChannels) {
   const int64_t n = 2 * 1000 + 5;
   for (int k = 0; k < 4; ++k) EXPECT_EQ(Raw_Status(k), 0x02) << k;  // each asks for the next channel
   EXPECT_EQ(Q.Sharc_Nbytes_To_Read, 4 * n);
-  // Channels 1 and 2 simulate +300 Hz and -300 Hz.
-  const auto ch1 = static_cast<int8_t>(Q.Tmp_Profile_Data[500]);
-  const auto ch2 = static_cast<int8_t>(Q.Tmp_Profile_Data[n + 500]);
-  EXPECT_NE(ch1, 0);
-  EXPECT_EQ(ch1, -ch2);
+  // Each channel's first-PRF phase is its own flow, as without two PRFs:
+  // 20 codes per channel number.
+  for (int k = 0; k < 4; ++k)
+    EXPECT_EQ(static_cast<int8_t>(Q.Tmp_Profile_Data[k * n + 500]), 20 * (k + 1)) << k;
 }
 
 TEST_F(Simulation_Test, TwoPrfDopplerFrequencyFollowsTheChannel) {
-  // Equal periods: the Doppler phase per emission is 2 pi / (1 + 0.5 (c - 1)).
+  // Equal periods: the Doppler phase per emission is the channel's flow, 20
+  // codes per channel number (the byte wraps beyond the first range).
   struct Case {
     int32_t Channel;
     uint8_t Code;
   };
-  const std::vector<Case> cases = {{3, 0x80}, {5, 85}, {7, 64}, {9, 51}};
+  const std::vector<Case> cases = {{3, 60}, {5, 100}, {7, 140}, {9, 180}};
   Q.Aliasing_Ctrl_1 = Two_Prf;
   Q.Prf_Periode_us_Dealiazed = Q.Prf_Periode_us;
   Q.Nstb = 30;
@@ -410,15 +410,17 @@ TEST_F(Simulation_Test, TwoPrfDopplerFrequencyFollowsTheChannel) {
 }
 
 TEST_F(Simulation_Test, TwoPrfPairDecodesToTheVelocityTheModelSimulates) {
-  // The model's tone on channel c turns by 2 pi / (1 + 0.5 (c - 1)) per
-  // first period: twice the coded range on channel 1, down to 0.8 of it on
-  // channel 4. A second period 20 % longer widens the range five times.
+  // The model's tone on channel c is the flow the instrument shows without
+  // two PRFs, 20 c codes of the first period: inside the first range up to
+  // channel 6, beyond it from channel 7. A second period 20 % longer widens
+  // the range five times.
   constexpr double Vmax = 600;  // mm/s at a half turn per first period
   struct Case {
     int32_t Channel;
     double Velocity;
   };
-  const std::vector<Case> cases = {{1, 2 * Vmax}, {2, 4 * Vmax / 3}, {3, Vmax}, {4, 0.8 * Vmax}};
+  const std::vector<Case> cases = {
+      {1, 20 * Vmax / 128}, {3, 60 * Vmax / 128}, {6, 120 * Vmax / 128}, {7, 140 * Vmax / 128}, {10, 200 * Vmax / 128}};
   Q.Aliasing_Ctrl_1 = Two_Prf;
   Q.Prf_Periode_us_Dealiazed = 120;
   Q.Coded_Value_To_Velocity = Vmax / 128;
