@@ -194,6 +194,10 @@ void Update_Folder(const std::string& Src, const std::string& Dest) {
 void Select_Files_To_Update_And_Update() {
   const std::string Directory = Q.Last_Used_Directory;
   const std::string File_Name = Q.Last_Used_FileName;
+  // Each file read takes the model and signature of the instrument that
+  // recorded it; the live program goes on with its own (and its forms).
+  const int32_t Ryn_Model = Q.Ryn_Model;
+  const TPld_Signature_2032E Pld_Signature = Q.Pld_Signature;
   // The panel's export choices hold for this run only: the store panel keeps its own.
   const int32_t Record_Format = Q.Record_Format;
   Q.Exit_Panel = 0;
@@ -238,6 +242,8 @@ void Select_Files_To_Update_And_Update() {
   Q.Last_Used_Directory = Directory;
   Q.Last_Used_FileName = File_Name;
   Q.Record_Format = Record_Format;
+  Q.Ryn_Model = Ryn_Model;
+  Q.Pld_Signature = Pld_Signature;
 }
 
 }  // namespace RW_Settings

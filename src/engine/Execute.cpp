@@ -102,6 +102,9 @@ void Leave_Replay_State() {
   W().Btn_Status_In_Cine_Mode(false);
   Parameter::Recall_Saved_Ryn_State();
   Q.Ryn_Model = Q.Ryn_Model_Connected != 0 ? Q.Ryn_Model_Connected : Q.Ryn_Model_Simul;
+  // The replayed file's signature was in use: the simulated instrument
+  // records with its own again.
+  if (Q.Simul) Q.Pld_Signature = Ryn_Init::Simulated_Signature();
 }
 
 TOutcome Leave_Replay() {

@@ -263,6 +263,19 @@ bool Pld_Version_Accepted(const std::string& version) {
   return std::any_of(std::begin(Accepted), std::end(Accepted), [&](const char* a) { return version == a; });
 }
 
+}  // namespace
+
+TPld_Signature_2032E Simulated_Signature() {
+  TPld_Signature_2032E s{};
+  Uti::String_To_ByteArray(Q.Ryn_Model >= Model_RynE ? "13" : "12", s.Pld_Version);
+  // The RynD's board sets bit 0 of the signature's byte 11: the files it
+  // records are read back as the RynD's by that bit.
+  if (Q.Ryn_Model == Model_RynD) s.Pld_Other[11 - 9] |= 1;
+  return s;
+}
+
+namespace {
+
 // Identity: firmware image, signature of the board or of the simulation,
 // caption.
 int32_t Set_Identity() {
@@ -274,9 +287,7 @@ int32_t Set_Identity() {
     if (const int32_t r = Read_Bin_File(); r != 0) return r;
   }
   if (Q.Simul) {
-    Uti::String_To_ByteArray(Q.Ryn_Model >= Model_RynE ? "13" : "12", Q.Pld_Signature.Pld_Version);
-    Q.Pld_Signature.SN_Low = 0;
-    Q.Pld_Signature.SN_High = 0;
+    Q.Pld_Signature = Simulated_Signature();
   } else if (Q.Ryn_Model < Model_RynE) {
     Q.Pld_Hard_Signature = Instrument_Link().Read_Lattice_Signature();
     Q.Proc_Board_Version = Uti::ByteArray_To_String(Q.Pld_Hard_Signature.Pld_Version, 0, 7);

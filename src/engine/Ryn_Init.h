@@ -56,6 +56,11 @@ void Save_Global_Para_from_Cfg_File();
 // Capacity and parameter limits, then the window's part.
 void Instal_Options();
 
+// The PLD signature of the simulated instrument of model Q.Ryn_Model: the
+// version text "13" for the RynE, "12" otherwise, serial 0, and the RynD's
+// mark for the simulated RynD (stored in the files it records).
+TPld_Signature_2032E Simulated_Signature();
+
 // Reads the configuration file into Q.Quor_Cfg (the defaults are written and
 // read back when it is missing, or after the message when it is of another
 // version or damaged), copies its saved settings into Q.Para_Setting and its

@@ -182,14 +182,18 @@ bool Is_Ideal(const TTR_Data& Entry) {
 void Default_ZUZMD_Probes_File() {
   Built_In_Catalogue();
   os::Write_File_Atomic(Probes_File_Name(), Q.TR_Data.data(), TR_Data_File_Size);
+  S().Probes_File_Refused = false;
 }
 
 void Ini_ZUZ_MD_Probes_Parameters() {
   const std::string path = Probes_File_Name();
+  S().Probes_File_Refused = false;
   if (os::File_Exists(path)) {
     // A damaged file stays as it is: the user may still recover it.
     if (!Read_Probes_File(path)) {
       Built_In_Catalogue();
+      S().Probes_File_Refused = true;
+      S().Catalogue_As_Loaded = Q.TR_Data;
       Info::Show_Info("WARNING", "The probe file ZUZMD_Probes.bin could not be read", "The built-in probes are used",
                       "", "Continue");
     }
@@ -249,6 +253,7 @@ void Reset() {
   s.Scan_Points = 0;
   for (auto& l : s.List_Entries) l.clear();
   s.Simul_Window = nullptr;
+  s.Probes_File_Refused = false;
 }
 
 }  // namespace MD_Compute

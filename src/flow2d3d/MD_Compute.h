@@ -106,6 +106,8 @@ void Probes_Panel_Default(TProbe_Window Window);
 // "Done": the catalogue written to the file, then Exit_Panel := 1; a write
 // that fails is told on the window's message panel and the panel stays open
 // with the catalogue unchanged in memory and on disk. True when written.
+// When the loader refused the file, the panel closes without writing unless
+// the user changed the catalogue and accepts replacing the file.
 bool Probes_Panel_Done(TProbe_Window Window);
 
 // ---- Set-up -------------------------------------------------------------------------

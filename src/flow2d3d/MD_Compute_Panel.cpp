@@ -2,6 +2,7 @@
 // its reference and beam values edited, user entries added and removed, the
 // built-in catalogue recovered, and "Done" writing the catalogue.
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -222,7 +223,25 @@ void Probes_Panel_Default(TProbe_Window Window) {
   Show_First(Window);
 }
 
+namespace {
+
+bool Changed_Since_Loaded() {
+  return std::memcmp(Q.TR_Data.data(), S().Catalogue_As_Loaded.data(), TR_Data_File_Size) != 0;
+}
+
+}  // namespace
+
 bool Probes_Panel_Done(TProbe_Window Window) {
+  // A file the loader refused is the user's still: it is replaced only by
+  // what the user edited here, and only once the user agrees.
+  if (S().Probes_File_Refused) {
+    if (!Changed_Since_Loaded() ||
+        Show_Message(Window, "WARNING", "The probe file ZUZMD_Probes.bin could not be read",
+                     "Replace it with these probes?", "Cancel", "Accept") != 1) {
+      Q.Exit_Panel = 1;
+      return false;
+    }
+  }
   try {
     os::Write_File_Atomic(Probes_File_Name(), Q.TR_Data.data(), TR_Data_File_Size);
   } catch (const EIn_Out_Error& x) {

@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/Quor_Data_MD.h"
 #include "flow2d3d/MD_Compute.h"
+#include "platform/os/Arr.h"
 
 namespace MD_Compute::State {
 
@@ -34,6 +36,12 @@ struct TState {
   // the list does not exist).
   std::vector<int32_t> List_Entries[Nb_Probe_Lists];
   gui::Form* Simul_Window;
+  // The user's catalogue file could not be read when last loaded: the
+  // catalogue in memory is the built-in one, kept here as loaded so that the
+  // panel can tell whether the user changed anything before it replaces the
+  // file.
+  bool Probes_File_Refused;
+  os::Arr<TTR_Data, 0, Nb_TR_Data - 1> Catalogue_As_Loaded;
 };
 
 TState& S();

@@ -24,6 +24,7 @@
 #include "engine/Record_Bytes.h"
 #include "engine/Services.h"
 #include "engine/Tour_Services.h"
+#include "engine/Uti.h"
 #include "engine/Uti_Profile.h"
 #include "platform/os/Exceptions.h"
 #include "support/engine/Fake_Instrument.h"
@@ -166,12 +167,20 @@ const std::vector<TCase> Cases = {
     {"6 leaves the replay",
      [](Execute_Test&) {
        Q.Cine_Mode = true;
+       Q.Simul = true;
        Q.Ryn_Model_Simul = Model_RynD;
+       // The replayed file came from a RynC: its signature was in use.
+       Q.Ryn_Model = Model_RynC;
+       Q.Pld_Signature = TPld_Signature_2032E{};
+       Uti::String_To_ByteArray("12ABA1C", Q.Pld_Signature.Pld_Version);
      },
      6, {6, 2}, 2, Acquiring_Captions, 0, 3,
      [](Execute_Test& t) {
        EXPECT_FALSE(Q.Cine_Mode);
        EXPECT_EQ(Q.Ryn_Model, Model_RynD);
+       // The simulated RynD records with its own signature again.
+       EXPECT_EQ(Uti::ByteArray_To_String(Q.Pld_Signature.Pld_Version, 0, 7), "12");
+       EXPECT_EQ(Q.Pld_Signature.Pld_Other[11 - 9] & 1, 1);
        EXPECT_TRUE(t.Upper.Called("Btn_Status_In_Cine_Mode(Off)"));
      }},
     {"2 with the multiplexer on starts a run",

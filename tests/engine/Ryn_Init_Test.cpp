@@ -459,10 +459,13 @@ TEST(Ryn_Init, Read_Bin_File_Checks_Identifier_Sizes_And_Programs) {
 // ---- Start-up
 
 TEST(Ryn_Init, First_Start_In_Simulation_Writes_The_Defaults_And_Applies_Setting_1) {
+  // The RynD's mark in its signature is what tells its files from the
+  // RynC's when they are read back.
   const struct {
     int32_t model;
     const char* version;
-  } cases[] = {{5300, "12"}, {5400, "13"}};
+    uint8_t rynd_mark;
+  } cases[] = {{5300, "12", 0}, {5310, "12", 1}, {5400, "13", 0}};
   for (const auto& c : cases) {
     Cfg_Test_Env env;
     Q.Ryn_Model = Q.Ryn_Model_Simul = c.model;
@@ -482,6 +485,7 @@ TEST(Ryn_Init, First_Start_In_Simulation_Writes_The_Defaults_And_Applies_Setting
     EXPECT_EQ(Q.Freq_Emi, 4000) << c.model;
     EXPECT_EQ(Q.Mpx_Mode, 65552) << c.model;
     EXPECT_EQ(Uti::ByteArray_To_String(Q.Pld_Signature.Pld_Version, 0, 7), c.version) << c.model;
+    EXPECT_EQ(Q.Pld_Signature.Pld_Other[11 - 9] & 1, c.rynd_mark) << c.model;
     EXPECT_EQ(caption, "QUOR Simul") << c.model;
     EXPECT_EQ(env.Window.Top, 50) << c.model;
     EXPECT_FALSE(Q.Main_Initialize) << c.model;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "datafiles/Disk.h"
+#include "datafiles/Disk_Read.h"
 #include "datafiles/RW_Settings.h"
 #include "engine/Commands.h"
 #include "engine/Data_File_Services.h"
@@ -19,7 +20,10 @@
 #include "engine/Main_Window_Services.h"
 #include "engine/Parameter.h"
 #include "engine/Quor_Data.h"
+#include "engine/Ryn_Init.h"
+#include "engine/Uti.h"
 #include "engine/Uti_Profile.h"
+#include "mainwindow/Affi_Ryn.h"
 #include "mainwindow/Panels.h"
 #include "platform/gui/Application.h"
 #include "platform/gui/Std_Controls.h"
@@ -244,6 +248,48 @@ TEST_F(Update_Files, In_Place_Each_File_Keeps_Its_Name_And_Gets_Its_Exports) {
   EXPECT_EQ(Src.Read_Bytes("bad.bdd"), Bad);
   EXPECT_EQ(Q.Record_Format, 1) << "the panel's export choice holds for the run only";
   Expect_Flow_Ended();
+}
+
+// A simulated RynD updates a file it recorded and one a RynC recorded: each
+// converted file reads back as its own model's, and the live program goes
+// on as the RynD, with the RynD's options form.
+TEST_F(Update_Files, Each_File_Keeps_Its_Model_And_The_Live_Program_Its_Own) {
+  Q.Simul = true;
+  Q.Ryn_Model = Q.Ryn_Model_Simul = Model_RynD;
+  const TPld_Signature_2032E Live = Ryn_Init::Simulated_Signature();
+  Q.Pld_Signature = Live;
+  Write_Measure_File(Src, "1_rynd", 1);
+  Q.Ryn_Model = Model_RynC;
+  Q.Pld_Signature = TPld_Signature_2032E{};
+  Uti::String_To_ByteArray("12ABA1C", Q.Pld_Signature.Pld_Version);
+  Write_Measure_File(Src, "2_rync", 50);
+  Q.Ryn_Model = Model_RynD;
+  Q.Pld_Signature = Live;
+  Execute_Then_Close(Src.Path(), Dest.Path());
+
+  Run();
+
+  EXPECT_EQ(Log(), (std::vector<std::string>{"Processing: 1_rynd", "     Done successfully", "Processing: 2_rync",
+                                             "     Done successfully"}));
+  Expect_Flow_Ended();
+  EXPECT_EQ(Q.Ryn_Model, Model_RynD);
+  EXPECT_TRUE(Q.Pld_Signature == Live);
+  Affi_Ryn::Update_Button_Value();
+  EXPECT_TRUE(Shown("Btn_Show_Fast_Access_Para_Pnl"));
+  EXPECT_TRUE(Shown("Btn_Freq_Emi_Incr"));
+  EXPECT_FALSE(Shown("Btn_RynE_Interog_Periode"));
+
+  const struct {
+    const char* Name;
+    int32_t Model;
+  } Files[] = {{"1_rynd", Model_RynD}, {"2_rync", Model_RynC}};
+  for (const auto& f : Files) {
+    SCOPED_TRACE(f.Name);
+    Q.Last_Used_Directory = Dest.Path();
+    Q.Last_Used_FileName = f.Name;
+    ASSERT_GE(Disk::Read_Measure(0), 0);
+    EXPECT_EQ(Q.Ryn_Model, f.Model);
+  }
 }
 
 TEST_F(Update_Files, A_Write_That_Fails_Keeps_The_Original) {
