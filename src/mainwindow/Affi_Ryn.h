@@ -27,13 +27,17 @@ Free_Rows Floating_Rows(const gui::Control* Panel);
 // area sideways, and within its free rows (its top row first when it is
 // taller), then repaints it.
 void Check_For_Panel_Visibility(gui::Control* Panel);
+// The end of a drag by the user: the whole panel inside the window, within
+// its free rows, where it fits.
+void Keep_Dragged_Panel_Inside(gui::Control* Panel);
 // The place a floating panel takes when the user never placed it, for a
 // client area of the given size: the panels that can show together each have
-// their own, clear of the bars and of the fast-access column.
+// their own, clear of the bars, and inside the frames of the plots over
+// which it floats, off the part where their curves usually run.
 Parameter::TPanel_Position Default_Panel_Place(const std::string& Name, int32_t Client_Width, int32_t Client_Height);
 // Their names.
 const std::vector<std::string>& Floating_Panels();
-// At creation: a move by the user ends with the panel kept within reach.
+// At creation: a move by the user ends with the panel inside the window.
 void Attach_Floating_Panels();
 // The panels whose place no setting keeps go to their default places for the
 // window's present client area (once its start-up size is set).

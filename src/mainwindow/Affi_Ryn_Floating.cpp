@@ -5,8 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/Quor_Data.h"
 #include "mainwindow/Affi_Ryn.h"
 #include "mainwindow/Main_Scr.h"
+#include "mainwindow/Ryn_Init_Graph.h"
 #include "widgets/Nv_Panel_V1.h"
 
 namespace Affi_Ryn {
@@ -15,6 +17,13 @@ namespace {
 
 constexpr int Reach = 50;  // pixels of a panel kept inside the window, sideways
 constexpr int Gap = 10;    // between a default place and its neighbours or the bars
+// What a plot keeps outside its frame: its tick values and axis title on the
+// left (the title and its arrows alone in the first Left_Title pixels), its
+// tick values and axis title below; the frame ends short of the plot's right.
+constexpr int Left_Labels = 90;
+constexpr int Left_Title = 45;
+constexpr int Bottom_Labels = 70;
+constexpr int Right_Margin = 20;
 
 gui::Control* Named(const std::string& Name) { return Main_Scr != nullptr ? Main_Scr->Find(Name) : nullptr; }
 
@@ -93,30 +102,58 @@ void Check_For_Panel_Visibility(gui::Control* Panel) {
   Panel->Repaint();
 }
 
+void Keep_Dragged_Panel_Inside(gui::Control* Panel) {
+  if (Panel == nullptr || Panel->Parent() == nullptr) return;
+  // A drag ends with the whole panel in the window, between the bars, where
+  // it fits; the rule of every refresh then finds nothing to do.
+  const int Cw = Panel->Parent()->Client_Width();
+  const Free_Rows Rows = Floating_Rows(Panel);
+  const int L = std::max(std::min(Panel->Left(), Cw - Panel->Width()), 0);
+  const int T = std::max(std::min(Panel->Top(), Rows.Bottom - Panel->Height()), Rows.Top);
+  if (L != Panel->Left() || T != Panel->Top()) Panel->Set_Bounds(L, T, Panel->Width(), Panel->Height());
+  Check_For_Panel_Visibility(Panel);
+}
+
 Parameter::TPanel_Position Default_Panel_Place(const std::string& Name, int32_t Client_Width, int32_t Client_Height) {
   const int Top = Height_Of("Pnl_Menu") + Gap;
-  const int Bottom = Client_Height - Height_Of("Pnl_Status") - Gap;
-  // Right of the fast-access column, which runs down the left side.
-  const gui::Control* Column = Named("Pnl_Fast_Access_Para");
-  const int Left = (Column != nullptr ? Column->Width() : 0) + Gap;
-  const int Right = Client_Width - Gap;
+  // The two plots of the modes that have floating panels, as they are laid
+  // out in a window of this size. A plot keeps its tick values and axis
+  // titles left of its frame and below it; its curves run inside the frame.
+  const Ryn_Init_Graph::TPlot_Area Area = Ryn_Init_Graph::Plot_Area(Client_Width, Client_Height);
+  const gui::Rect First = Ryn_Init_Graph::Plot_Tile(Area, Q.Display_Mode, 2, 1);
+  const gui::Rect Second = Ryn_Init_Graph::Plot_Tile(Area, Q.Display_Mode, 2, 2);
+  const int First_Inside = First.Left + Left_Labels;
+  const int Second_Inside = Second.Right - Right_Margin;  // the frame's right edge
+  const int Second_Floor = Second.Bottom - Bottom_Labels - Gap;
+  const int First_Floor = First.Bottom - Bottom_Labels - Gap;
   const TExtent Values = Extent_Of("Pnl_Cursors_Values");
   const TExtent PRF = Extent_Of("Pnl_Flt_PRF");
-  // Top left the cursor values, top right the PRF panel; below them the
-  // mode's parameters on the left, over the first plot, off the trace,
-  // spectrum or histogram of the second plot they set, and the tool on the
-  // right, off the profile whose cursor or echo it works on; the recorder
-  // bar (or the replay panel) at the bottom, room left for its pause view.
+  // A velocity, a trace or a histogram runs about the middle of its frame,
+  // an echo along its foot: the top corners take the cursor values (first
+  // plot) and the PRF panel (second plot), the bottom corners the recorder
+  // bar (first plot) and the mode's parameters (second plot, under the
+  // trace, spectrum or histogram they set). The TGC panel takes the first
+  // plot below the cursor values, over echo amplitudes seldom reached, off
+  // the TGC curve of the second plot and right of the first plot's title.
   const int Second_Row = Top + std::max(Values.Height, PRF.Height) + Gap;
-  Parameter::TPanel_Position p{Top, Left};
-  if (Name == "Pnl_Flt_PRF")
-    p = {Top, Right - PRF.Width};
-  else if (In(Name, Mode_Panels))
-    p = {Second_Row, Left};
-  else if (In(Name, Tool_Panels))
-    p = {Second_Row, Right - Extent_Of(Name.c_str()).Width};
-  else if (In(Name, Bottom_Bars))
-    p = {Bottom - Extent_Of(Bottom_Bars).Height, Left};
+  Parameter::TPanel_Position p{Top, First_Inside};
+  if (Name == "Pnl_Flt_PRF") {
+    const gui::Control* c = Named(Name);
+    p = {Top, Second_Inside - (c != nullptr ? c->Width() : PRF.Width)};
+  } else if (In(Name, Mode_Panels)) {
+    const TExtent e = Extent_Of(Name.c_str());
+    p = {Second_Floor - e.Height, Second.Right - Gap - e.Width};
+  } else if (Name == "Pnl_Tgc") {
+    // Where the first plot is too narrow for it, above the second plot's
+    // axis title, which stands in the middle of its height.
+    const bool Reaches_Second = First.Left + Left_Title + Extent_Of(Name.c_str()).Width > Second.Left;
+    p = {Reaches_Second ? Top : Second_Row, First.Left + Left_Title};
+  } else if (In(Name, Tool_Panels))
+    p = {Second_Row, Client_Width - Gap - Extent_Of(Name.c_str()).Width};
+  else if (Name == "Pnl_Recorder")
+    p = {First_Floor - Extent_Of(Bottom_Bars).Height, First_Inside};
+  else if (In(Name, Bottom_Bars))  // the replay panel, wider: from the plot's edge
+    p = {First_Floor - Extent_Of(Bottom_Bars).Height, First.Left};
   else if (Name != "Pnl_Cursors_Values")
     if (const gui::Control* c = Named(Name)) p = {c->Top(), c->Left()};
   // A small window: the panel moved in as far as it fits, its top left
@@ -137,7 +174,7 @@ const std::vector<std::string>& Floating_Panels() {
 void Attach_Floating_Panels() {
   for (const std::string& Name : Floating_Panels())
     if (auto* p = Main_Scr != nullptr ? Main_Scr->Find_As<TNv_Panel_V1>(Name) : nullptr)
-      p->OnMove_Panel = [](gui::Control* Sender) { Check_For_Panel_Visibility(Sender); };
+      p->OnMove_Panel = [](gui::Control* Sender) { Keep_Dragged_Panel_Inside(Sender); };
 }
 
 void Follow_Window_Resize(int Old_Client_Width, int Old_Client_Height) {

@@ -310,18 +310,16 @@ bool Fast_Access_Column_Shown() {
   return Test_Bit(Q.Display_Info_Byte, 2) && !Q.Assisted_Mode && !Bit_Words::Mpx_On(Q.Mpx_Mode);
 }
 
-TPlot_Area Plot_Area() {
-  gui::Form* f = Main_Form();
-  if (!f) return {0, 10, 10, 0};
-  const gui::Control* menu = f->Find("Pnl_Menu");
-  const gui::Control* status = f->Find("Pnl_Status");
+namespace {
+
+TPlot_Area Area_Above(const gui::Form& f, int32_t Client_Width, int32_t Status_Top) {
+  const gui::Control* menu = f.Find("Pnl_Menu");
   const int32_t menu_top = menu ? menu->Top() : 0;
   const int32_t menu_bottom = menu ? menu->Top() + menu->Height() : 0;
-  const int32_t status_top = status ? status->Top() : f->Client_Height();
-  TPlot_Area a{f->Client_Width(), 10, menu_bottom + 10, status_top - menu_top - (menu ? menu->Height() : 0)};
+  TPlot_Area a{Client_Width, 10, menu_bottom + 10, Status_Top - menu_top - (menu ? menu->Height() : 0)};
   if (Fast_Access_Column_Shown()) {
     const char* name = Bit_Words::Mpx_ZUZ_MD(Q.Mpx_Mode) ? "Pnl_MD_Fast_Access_Para" : "Pnl_Fast_Access_Para";
-    if (const gui::Control* c = f->Find(name)) {
+    if (const gui::Control* c = f.Find(name)) {
       a.Width -= c->Width();
       a.Left = c->Width() + 10;
     }
@@ -329,11 +327,23 @@ TPlot_Area Plot_Area() {
   return a;
 }
 
-namespace {
+}  // namespace
 
-// Bounds of tile i of Count: stacked (Flags bit 1) or side by side.
-gui::Rect Tile(int32_t Flags, int32_t Count, int32_t i) {
-  const TPlot_Area a = Plot_Area();
+TPlot_Area Plot_Area() {
+  gui::Form* f = Main_Form();
+  if (!f) return {0, 10, 10, 0};
+  const gui::Control* status = f->Find("Pnl_Status");
+  return Area_Above(*f, f->Client_Width(), status ? status->Top() : f->Client_Height());
+}
+
+TPlot_Area Plot_Area(int32_t Client_Width, int32_t Client_Height) {
+  gui::Form* f = Main_Form();
+  if (!f) return {0, 10, 10, 0};
+  const gui::Control* status = f->Find("Pnl_Status");
+  return Area_Above(*f, Client_Width, Client_Height - (status ? status->Height() : 0));
+}
+
+gui::Rect Plot_Tile(const TPlot_Area& a, int32_t Flags, int32_t Count, int32_t i) {
   if (Test_Bit(Flags, Bit_Words::Disp_Horizontal_Grids_Bit)) {
     const int32_t h = a.Height / Count - 20;
     const int32_t top = a.Top + (i - 1) * (h + 20);
@@ -343,6 +353,11 @@ gui::Rect Tile(int32_t Flags, int32_t Count, int32_t i) {
   const int32_t left = a.Left + (i - 1) * (w + 20);
   return {left, a.Top, left + w, a.Top + a.Height - 20};
 }
+
+namespace {
+
+// Bounds of tile i of Count: stacked (Flags bit 1) or side by side.
+gui::Rect Tile(int32_t Flags, int32_t Count, int32_t i) { return Plot_Tile(Plot_Area(), Flags, Count, i); }
 
 }  // namespace
 

@@ -13,6 +13,8 @@
 // (Move_First_Gate, Velocity_Offset_Changed, ...).
 #include <cstdint>
 
+#include "platform/gui/Types.h"
+
 class TRyn_Plot;
 namespace gui {
 class Form;
@@ -45,6 +47,10 @@ struct TPlot_Area {
   int32_t Height;
 };
 TPlot_Area Plot_Area();
+// The same for a client area of that size, the status bar at its bottom.
+TPlot_Area Plot_Area(int32_t Client_Width, int32_t Client_Height);
+// Bounds of plot i of Count in area a, as Size_Ryn_Plot lays them out.
+gui::Rect Plot_Tile(const TPlot_Area& a, int32_t Flags, int32_t Count, int32_t i);
 
 // The fast-access parameter column stands beside the plots: asked for
 // (Display_Info_Byte bit 2), outside the assisted mode and while the

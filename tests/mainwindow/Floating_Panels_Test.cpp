@@ -38,13 +38,17 @@ using Parameter::TPanel_Position;
 constexpr int Default_Width = 1180;
 constexpr int Default_Height = 750;
 
-// Panels that never show at the same time: the recorder bar and the replay
-// panel, the parameter panels of the modes, the tools' panels.
+// Panels that never show at the same time: the recorder bar, the replay
+// panel and the tools' panels (a tool works on the live instrument and the
+// recorder bar hides while it is open), the parameter panels of the modes.
 int Group_Of(const std::string& Name) {
   if (Name == "Pnl_Recorder" || Name == "Pnl_Cinema_Setup") return 1;
   if (Name == "Pnl_FFT_Parameters" || Name == "Pnl_Histo_Parameters" || Name == "Pnl_Flow_Parameters") return 2;
-  if (Name == "Pnl_Tgc" || Name == "Pnl_Artefact_Search" || Name == "Pnl_Acqui_IQ") return 3;
+  if (Name == "Pnl_Tgc" || Name == "Pnl_Artefact_Search" || Name == "Pnl_Acqui_IQ") return 1;
   return 0;
+}
+bool Tool(const std::string& Name) {
+  return Name == "Pnl_Tgc" || Name == "Pnl_Artefact_Search" || Name == "Pnl_Acqui_IQ";
 }
 
 // The largest a panel shows: its size, or as far as its children reach (the
@@ -120,17 +124,21 @@ TEST(Floating_Panels, Each_Has_Its_Own_Default_Place_Clear_Of_The_Bars) {
   }
 }
 
-// The modes with a second plot lay the two plots side by side: the mode's
-// own panel (the V(t) trace's, the spectrum's, the histogram's) takes its
-// default place off that second plot, which shows what it sets; the raw-data
-// panel, open over any mode, stays off the first plot, on whose profile
-// cursor 1 chooses its first gate.
-TEST(Floating_Panels, Default_Places_Keep_Off_The_Curves_They_Belong_To) {
+// The modes with a second plot lay the two plots side by side. A velocity,
+// a trace or a histogram runs about the middle of its frame, the echo at the
+// foot of it, and a plot's tick values and axis titles lie left of its frame
+// and below it. The mode's own panel (the V(t) trace's, the spectrum's, the
+// histogram's) takes the foot of the second plot's frame, the TGC panel the
+// upper half of the first plot right of its axis title; the raw-data panel,
+// open over any mode, stays off the first plot, on whose profile cursor 1
+// chooses its first gate.
+TEST(Floating_Panels, Default_Places_Keep_Off_The_Curves_And_The_Axis_Titles) {
   struct Size {
     int Width, Height;
   };
-  for (const Size& s : {Size{Default_Width, Default_Height}, Size{1280, 800}, Size{1600, 1000}}) {
+  for (const Size& s : {Size{Default_Width, Default_Height}, Size{1000, 700}, Size{1280, 800}, Size{1600, 1000}}) {
     for (const bool Column : {false, true}) {
+      if (Column && s.Width < Default_Width) continue;  // the column leaves a small window's plots too narrow
       SCOPED_TRACE(testing::Message() << s.Width << " x " << s.Height << (Column ? ", fast-access column" : ""));
       upper_test::Main_Window w(s.Width, s.Height);
       Q.Assisted_Mode = false;
@@ -139,15 +147,31 @@ TEST(Floating_Panels, Default_Places_Keep_Off_The_Curves_They_Belong_To) {
       Ryn_Init_Graph::Size_Ryn_Plot(0, 2);
       const gui::Rect First = Q.Profil_Plot[1]->Bounds_Rect();
       const gui::Rect Second = Q.Profil_Plot[2]->Bounds_Rect();
+      const int Labels = 80;  // tick values and title, left of a frame and below it
       for (const std::string& Name : Affi_Ryn::Floating_Panels()) {
         const bool Own_Panel = Group_Of(Name) == 2;
-        if (!Own_Panel && Name != "Pnl_Acqui_IQ") continue;
+        if (!Own_Panel && Name != "Pnl_Acqui_IQ" && Name != "Pnl_Tgc") continue;
+        ASSERT_TRUE(Own_Panel || Tool(Name));
         SCOPED_TRACE(Name);
         gui::Control* p = w.Find<gui::Control>(Name);
         const TPanel_Position d = Affi_Ryn::Default_Panel_Place(Name, s.Width, s.Height);
         p->Set_Bounds(d.Left, d.Top, p->Width(), p->Height());
         const gui::Rect r = Largest(*p);
-        EXPECT_FALSE(Overlap(r, Own_Panel ? Second : First)) << Text(r);
+        if (Own_Panel) {
+          EXPECT_GE(r.Left, Second.Left + Labels) << Text(r);
+          EXPECT_LE(r.Right, Second.Right) << Text(r);
+          EXPECT_GT(r.Top, (Second.Top + Second.Bottom) / 2) << Text(r);
+          EXPECT_LE(r.Bottom, Second.Bottom - Labels + 10) << Text(r);
+        } else if (Name == "Pnl_Tgc") {
+          EXPECT_GE(r.Left, First.Left + 40) << Text(r);  // right of the title and its arrows
+          // Clear of the second plot, or above the middle of its height,
+          // where its title stands.
+          if (r.Right > Second.Left) {
+            EXPECT_LT(r.Bottom, (Second.Top + Second.Bottom) / 2 - 40) << Text(r);
+          }
+        } else {
+          EXPECT_FALSE(Overlap(r, First)) << Text(r);
+        }
       }
     }
   }
@@ -333,6 +357,65 @@ TEST(Floating_Panels, A_Panel_Dragged_By_The_User_Keeps_Its_Place_Below_The_Menu
   // The refresh and the configuration keep that place.
   Affi_Ryn::Update_Button_Value();
   EXPECT_EQ(Main_Window_Services().Get_Pnl_Flt_PRF(), (TPanel_Position{p->Top(), 480}));
+}
+
+// The user drags the TGC panel by its title past an edge of the window: it
+// follows the pointer, and the drag ends with the whole panel inside the
+// window, between the menu bar and the status line, at that edge.
+TEST(Floating_Panels, A_Panel_Dragged_Past_An_Edge_Ends_Inside_The_Window) {
+  upper_test::Main_Window w(Default_Width, Default_Height);
+  Q.Main_Initialize = false;
+  auto Pump = [] {
+    for (int i = 0; i < 4; ++i) gui::Application::Instance().Process_Messages();
+  };
+  const int Menu_Bottom = w.Find<gui::Control>("Pnl_Menu")->Height();
+  const int Status_Top = w.Find<gui::Control>("Pnl_Status")->Top();
+  struct Case {
+    const char* Where;
+    int Dx, Dy;  // the pointer's whole move
+    bool Right, Left, Bottom, Top;  // the edge the panel ends at
+  };
+  // From (300, 250), held at the middle of its top: the pointer stays in the window.
+  const Case Cases[] = {{"past the right edge", 600, 0, true, false, false, false},
+                        {"past the left edge", -500, 0, false, true, false, false},
+                        {"below the status line", 0, 440, false, false, true, false},
+                        {"past the bottom right corner", 600, 440, true, false, true, false},
+                        {"above the menu bar", 0, -240, false, false, false, true}};
+  auto* p = w.Find<TNv_Panel_V1>("Pnl_Tgc");
+  for (const Case& c : Cases) {
+    SCOPED_TRACE(c.Where);
+    p->Set_Bounds(300, 250, p->Width(), p->Height());
+    p->Show();
+    p->Bring_To_Front();
+    Pump();
+    gui::Pointer::Set_Position(p->Client_To_Screen({p->Width() / 2, 8}));
+    Pump();
+    gui::Injector().Left_Down();
+    Pump();
+    for (int k = 0; k < 4; ++k) {
+      const gui::Point at = gui::Pointer::Position();
+      gui::Pointer::Set_Position(at.X + c.Dx / 4, at.Y + c.Dy / 4);
+      Pump();
+    }
+    gui::Injector().Left_Up();
+    Pump();
+    EXPECT_GE(p->Left(), 0);
+    EXPECT_LE(p->Left() + p->Width(), Default_Width);
+    EXPECT_GE(p->Top(), Menu_Bottom);
+    EXPECT_LE(p->Top() + p->Height(), Status_Top);
+    if (c.Right) {
+      EXPECT_EQ(p->Left() + p->Width(), Default_Width);
+    }
+    if (c.Left) {
+      EXPECT_EQ(p->Left(), 0);
+    }
+    if (c.Bottom) {
+      EXPECT_EQ(p->Top() + p->Height(), Status_Top);
+    }
+    if (c.Top) {
+      EXPECT_EQ(p->Top(), Menu_Bottom);
+    }
+  }
 }
 
 // ---- Handlers ------------------------------------------------------------------------------

@@ -1,8 +1,12 @@
-// The running program on the screens users have: the main window starts
+// The running program on the screens users have: on a screen as large as the
+// smallest the README names (1024 x 768) or larger, the main window starts
 // inside the screen's work area (a place saved on a larger screen too), no
-// narrower than its bars need, and its floating panels start inside it. Each
-// case needs its own offscreen screen, so it runs first in its process (as
-// CTest runs it); in a process that already has another screen it is skipped.
+// narrower than its bars need, with every control of its bars on the screen,
+// and its floating panels start inside it. A smaller screen cannot hold the
+// bars: the window starts at its left edge, at the width they need, and
+// their right end lies past the screen. Each case needs its own offscreen
+// screen, so it runs first in its process (as CTest runs it); in a process
+// that already has another screen it is skipped.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -22,6 +26,13 @@ struct Screen_Case {
   int Width, Height;
 };
 
+// The smallest screen the program is made for, as the README names it.
+constexpr int Smallest_Screen_Width = 1024;
+constexpr int Smallest_Screen_Height = 768;
+
+// The controls at the right ends of the menu bar and of the status line.
+const char* const Right_End_Controls[] = {"Btn_Menu_Display", "Btn_Menu_Help", "Pnl_Menu", "Btn_Exit", "Pnl_Status"};
+
 class Window_On_Screen : public ::testing::TestWithParam<Screen_Case> {
  protected:
   void SetUp() override {
@@ -36,7 +47,8 @@ class Window_On_Screen : public ::testing::TestWithParam<Screen_Case> {
 struct Seen {
   gui::Rect Window;
   int Client_Width = 0, Client_Height = 0;
-  std::vector<std::pair<std::string, gui::Rect>> Panels;  // the floating panels shown
+  std::vector<std::pair<std::string, gui::Rect>> Panels;    // the floating panels shown
+  std::vector<std::pair<std::string, gui::Rect>> On_Screen;  // the bars' right-end controls, in screen pixels
 };
 
 // The window and the floating panels shown, at the third profile.
@@ -48,6 +60,12 @@ void Watch(Program& p, Seen& s) {
     s.Client_Width = m.Client_Width();
     s.Client_Height = m.Client_Height();
     s.Panels.clear();
+    s.On_Screen.clear();
+    for (const char* Name : Right_End_Controls)
+      if (const gui::Control* c = m.Find(Name); c != nullptr && c->Visible()) {
+        const gui::Point at = c->Client_To_Screen({0, 0});
+        s.On_Screen.emplace_back(Name, gui::Rect{at.X, at.Y, at.X + c->Width(), at.Y + c->Height()});
+      }
     for (const std::string& Name : Affi_Ryn::Floating_Panels())
       if (const gui::Control* c = m.Find(Name); c != nullptr && c->Visible())
         s.Panels.emplace_back(Name, c->Bounds_Rect());
@@ -83,12 +101,23 @@ TEST_P(Window_On_Screen, The_Window_And_Its_Panels_Start_Inside_The_Screen) {
   for (const Seen* s : {&First, &Second}) {
     SCOPED_TRACE(s == &First ? "new configuration" : "place saved on a larger screen");
     const gui::Rect& w = s->Window;
-    if (Area.Width() >= Narrowest) {
+    ASSERT_EQ(s->On_Screen.size(), std::size(Right_End_Controls));
+    if (Area.Width() >= Smallest_Screen_Width && Area.Height() >= Smallest_Screen_Height) {
+      EXPECT_GE(Area.Width(), Narrowest);
       EXPECT_GE(w.Left, Area.Left);
       EXPECT_LE(w.Right, Area.Right);
+      for (const auto& [Name, r] : s->On_Screen) {
+        EXPECT_GE(r.Left, Area.Left) << Name;
+        EXPECT_LE(r.Right, Area.Right) << Name;
+        EXPECT_LE(r.Bottom, Area.Bottom) << Name;
+      }
     } else {
+      // Below the smallest screen the window starts at its left edge, as
+      // wide as its bars need, and their right ends lie past the screen.
+      EXPECT_LT(Area.Width(), Narrowest);
       EXPECT_EQ(w.Left, Area.Left);
       EXPECT_EQ(w.Width(), Narrowest);
+      for (const auto& [Name, r] : s->On_Screen) EXPECT_GT(r.Right, Area.Right) << Name;
     }
     EXPECT_GE(w.Top, Area.Top);
     EXPECT_LE(w.Bottom, Area.Bottom);
