@@ -4,6 +4,11 @@
 // injected input.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QWindow>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -11,13 +16,71 @@
 #include "platform/gui/Application.h"
 #include "platform/gui/Dialogs.h"
 #include "platform/gui/Form.h"
+#include "platform/gui/Input_Injector.h"
 #include "platform/gui/Pointer.h"
 #include "support/gui/Gui_Test_Support.h"
 #include "support/gui/Message_Box_User.h"
 
+// The path the window system's own input takes (exported by QtGui).
+Q_GUI_EXPORT void qt_handleMouseEvent(QWindow* window, const QPointF& local, const QPointF& global,
+                                      Qt::MouseButtons state, Qt::MouseButton button, QEvent::Type type,
+                                      Qt::KeyboardModifiers mods, int timestamp);
+Q_GUI_EXPORT void qt_handleKeyEvent(QWindow* window, QEvent::Type t, int k, Qt::KeyboardModifiers mods,
+                                    const QString& text, bool autorep, ushort count);
+
 namespace {
 
 using gui::test::Message_Box_User;
+
+QMessageBox* Box() { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); }
+
+QPoint Ok_Centre(QMessageBox& box) {
+  QAbstractButton* ok = box.button(QMessageBox::Ok);
+  return ok->mapToGlobal(ok->rect().center());
+}
+
+// The window system's key, to the box's window.
+Message_Box_User::Answer Window_Key(int key, const QString& text) {
+  return [key, text] {
+    if (QMessageBox* b = Box()) {
+      qt_handleKeyEvent(b->windowHandle(), QEvent::KeyPress, key, Qt::NoModifier, text, false, 1);
+      qt_handleKeyEvent(b->windowHandle(), QEvent::KeyRelease, key, Qt::NoModifier, text, false, 1);
+    }
+  };
+}
+
+const struct {
+  const char* name;
+  Message_Box_User::Answer answer;
+} Ways[] = {
+    {"Return", Window_Key(Qt::Key_Return, QStringLiteral("\r"))},
+    {"Space", Window_Key(Qt::Key_Space, QStringLiteral(" "))},
+    {"Escape", Window_Key(Qt::Key_Escape, QStringLiteral("\x1b"))},
+    {"click on OK",
+     [] {
+       if (QMessageBox* b = Box()) {
+         QWindow* w = b->windowHandle();
+         const QPointF global = Ok_Centre(*b);
+         const QPointF local = w->mapFromGlobal(global);
+         qt_handleMouseEvent(w, local, global, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress,
+                             Qt::NoModifier, 1);
+         qt_handleMouseEvent(w, local, global, Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease,
+                             Qt::NoModifier, 2);
+       }
+     }},
+    // The tour's input, through the injector as its scripts send it.
+    {"the tour's Return", Message_Box_User::Key(13)},
+    {"the tour's Escape", Message_Box_User::Key(27)},
+    {"the tour's click on OK",
+     [] {
+       if (QMessageBox* b = Box()) {
+         const QPoint at = Ok_Centre(*b);
+         gui::Pointer::Set_Position({at.x(), at.y()});
+         gui::Injector().Left_Down();
+         gui::Injector().Left_Up();
+       }
+     }},
+};
 
 class Message_Box_Test : public gui::test::With_Application, public ::testing::Test {
  protected:
@@ -32,9 +95,9 @@ class Message_Box_Test : public gui::test::With_Application, public ::testing::T
 
 TEST_F(Message_Box_Test, The_Real_Box_Takes_The_Users_Answer_In_Every_State) {
   const std::string ok = std::to_string(gui::id_Ok);
-  for (const Message_Box_User::Way way : Message_Box_User::All_Ways) {
-    SCOPED_TRACE(Message_Box_User::Name(way));
-    Message_Box_User user(way);
+  for (const auto& way : Ways) {
+    SCOPED_TRACE(way.name);
+    Message_Box_User user(way.answer);
     std::vector<std::string> log;
 
     log.push_back("first: " + std::to_string(Box("before any window")));

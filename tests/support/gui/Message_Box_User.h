@@ -1,38 +1,42 @@
 #pragma once
 // Plays the user at the real message box (no handler in its place): at each
-// pass of a timer it answers the box that is up, the innermost one, in one
-// of the ways a user or the tour does. A box the input never reaches is
-// closed after many passes and counted, so that such a fault fails a test
-// instead of hanging it.
-//   gui::test::Message_Box_User user(gui::test::Message_Box_User::Way::Return);
+// pass of a timer it answers the box that is up, the innermost one, once,
+// then again after some passes while that box stays. A box the answers never
+// reach is closed after many passes and counted, so that such a fault fails
+// a test instead of hanging it.
+//   gui::test::Message_Box_User user(gui::test::Message_Box_User::Key(13));
 //   ... code that shows message boxes ...
 //   EXPECT_EQ(user.Forced(), 0);
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace gui::test {
 
+struct Box_User_State;
+
 class Message_Box_User {
  public:
-  enum class Way { Return, Space, Escape, Click_Ok, Tour_Return, Tour_Click_Ok };
-  static constexpr Way All_Ways[] = {Way::Return,   Way::Space,       Way::Escape,
-                                     Way::Click_Ok, Way::Tour_Return, Way::Tour_Click_Ok};
-  static const char* Name(Way w);
+  using Answer = std::function<void()>;
+  // A key (virtual-key code: 13 Return, 27 Escape, ' ' Space) typed through
+  // the injector, the path of the keyboard's input and of the tour's.
+  static Answer Key(std::uint16_t Vk);
 
-  explicit Message_Box_User(Way w);
+  explicit Message_Box_User(Answer A);
   ~Message_Box_User();
   Message_Box_User(const Message_Box_User&) = delete;
   Message_Box_User& operator=(const Message_Box_User&) = delete;
 
-  // The boxes the input never reached, closed by force.
+  // The boxes the answers never reached, closed by force.
   int Forced() const;
-  // The texts of the boxes seen, in the order they came up.
+  // The texts of the boxes seen, in the order they came up (a box seen again
+  // once the one over it ended counts again).
   const std::vector<std::string>& Texts() const;
 
  private:
-  struct Impl;
-  std::unique_ptr<Impl> impl_;
+  std::shared_ptr<Box_User_State> state_;
 };
 
 }  // namespace gui::test
