@@ -378,6 +378,17 @@ TCfg_File_State Read_Cfg_File(const std::string& path, TQuor_Cfg& cfg) {
   return TCfg_File_State::Read;
 }
 
+void Tell_Cfg_File_Replaced(TCfg_File_State state, int32_t version) {
+  // Every release numbers itself with four digits; a record that holds
+  // anything else was never written by one.
+  const bool read = state == TCfg_File_State::Read;
+  const bool other_version = read && version >= 1000 && version <= 9999;
+  if (read && !other_version) Info::Err_Log(0, "Damaged configuration file: version " + std::to_string(version));
+  Info::Show_Info("Configuration file error",
+                  other_version ? "different software version" : "the configuration file is damaged",
+                  " a new file will be created", "", "Continue");
+}
+
 void Write_Cfg_File(const std::string& path, const TQuor_Cfg& cfg) {
   os::Write_File_Atomic(path, &cfg, sizeof(TQuor_Cfg));
 }
@@ -568,12 +579,8 @@ int32_t Load_Cfg_File(bool Defaults_First) {
       return 0;
     }
     if (write_defaults) break;
-    if (state != TCfg_File_State::Missing) {
-      // A short or unreadable file is one of another version: replacing it is
-      // the only way the program can start again.
-      Info::Show_Info("Configuration file error", "different software version", " a new file will be created", "",
-                      "Continue");
-    }
+    // Replacing the file is the only way the program can start again.
+    if (state != TCfg_File_State::Missing) Tell_Cfg_File_Replaced(state, Q.Quor_Cfg.Quor_Version);
     write_defaults = true;
   }
   return Cfg_File_Cannot_Be_Created();
