@@ -297,12 +297,20 @@ int32_t Set_Identity() {
   return 0;
 }
 
-enum class TSetting_Check { Ok, Defaults_Silent, Defaults_After_Message };
+enum class TSetting_Check { Ok, Defaults_After_Message };
 
-// The saved setting named by the record becomes the current state.
+// The saved setting named by the record becomes the current state. A choice
+// outside the saved settings is the only field at fault: the start takes
+// setting 1 and everything the user saved stays.
 TSetting_Check Apply_Start_Up_Setting() {
-  Q.Start_Up_Setting = Q.Quor_Cfg.Start_Up_Setting;
-  if (Q.Start_Up_Setting < 1 || Q.Start_Up_Setting > Nb_Para_Settings) return TSetting_Check::Defaults_Silent;
+  int32_t& chosen = Q.Quor_Cfg.Start_Up_Setting;
+  if (chosen < 1 || chosen > Nb_Para_Settings) {
+    Info::Err_Log(Err_Para_Unusable_Value,
+                  "In the configuration file: Start_Up_Setting = " + std::to_string(chosen) + ", replaced by 1");
+    chosen = 1;
+    Parameter::Tell_Repaired("the configuration file", {"Start_Up_Setting"});
+  }
+  Q.Start_Up_Setting = chosen;
   Parameter::Read_Para_Fct_From_Cfg_Tab(Q.Start_Up_Setting);
   if (Q.Current_Channel < 1 || Q.Current_Channel > Nb_Channels) {
     Info::Err_Log(0, "Current channel " + std::to_string(Q.Current_Channel) + " of the start-up setting taken as 1");
