@@ -525,35 +525,45 @@ TEST(Ryn_Init, The_Start_Up_Names_The_Data_Types_Of_The_Record) {
   }
 }
 
-TEST(Ryn_Init, An_Unusable_Start_Up_Setting_Brings_The_Defaults_Back) {
+// A start-up choice outside the saved settings is repaired alone (the start
+// takes setting 1, the rest of the file stays); a setting without an emitting
+// frequency brings the defaults back.
+TEST(Ryn_Init, An_Unusable_Start_Up_Setting_Is_Repaired_Or_Brings_The_Defaults_Back) {
   const std::vector<uint8_t> defaults = Default_File_Bytes();
+  const Shown_Message Repaired{"WARNING", "Values out of range repaired in the configuration file",
+                               "Start_Up_Setting", "", "Continue"};
+  const Shown_Message Corrupted{"ERROR", "Corrupted configuration file", "Default initialization will be performed",
+                                "", "Continue"};
   const struct {
     const char* name;
-    std::size_t offset;  // an Integer of the file set to 0
+    std::size_t offset;  // an Integer of the file set to value
     int32_t value;
-    bool message;
+    const Shown_Message* message;
+    bool defaults_back;
   } cases[] = {
-      {"setting 0", 4, 0, false},
-      {"setting 11", 4, 11, false},
-      {"no emitting frequency", 40 + 644, 0, true},  // slot 0 of channel 1 of setting 1
+      {"setting 0", 4, 0, &Repaired, false},
+      {"setting 11", 4, 11, &Repaired, false},
+      {"setting 999", 4, 999, &Repaired, false},
+      {"setting -1", 4, -1, &Repaired, false},
+      {"no emitting frequency", 40 + 644, 0, &Corrupted, true},  // slot 0 of channel 1 of setting 1
   };
   for (const auto& c : cases) {
     Cfg_Test_Env env;
     std::vector<uint8_t> bytes = defaults;
     Put_I32(bytes, c.offset, c.value);
-    Put_I32(bytes, 315044, 777);  // lost with the settings
+    Put_I32(bytes, 315044, 777);  // lost only with the whole file
     env.Dir.Write(env.Cfg_Name, bytes);
 
     EXPECT_EQ(Ryn_Init::Initialize_General(), 0) << c.name;
-    EXPECT_EQ(env.Messages.size(), c.message ? 1u : 0u) << c.name;
-    if (c.message) {
-      EXPECT_EQ(env.Messages[0], (Shown_Message{"ERROR", "Corrupted configuration file",
-                                                "Default initialization will be performed", "", "Continue"}));
-    }
-    const std::vector<uint8_t> file = env.Dir.Read_Bytes(env.Cfg_Name);
-    EXPECT_EQ(Get_I32(file, 4), 1) << c.name;
-    EXPECT_EQ(Get_I32(file, 315044), 1000) << c.name;
+    EXPECT_EQ(env.Messages, std::vector<Shown_Message>{*c.message}) << c.name;
+    EXPECT_EQ(Q.Start_Up_Setting, 1) << c.name;
+    EXPECT_EQ(Q.Quor_Cfg.Start_Up_Setting, 1) << c.name;
+    EXPECT_EQ(Q.Usf_Xorg, c.defaults_back ? 1000 : 777) << c.name;
     EXPECT_EQ(Q.Freq_Emi, 4000) << c.name;
+    // Rewritten with the defaults, or left for the shutdown to store.
+    const std::vector<uint8_t> file = env.Dir.Read_Bytes(env.Cfg_Name);
+    EXPECT_EQ(file == bytes, !c.defaults_back) << c.name;
+    if (c.defaults_back) EXPECT_EQ(Get_I32(file, 315044), 1000) << c.name;
   }
 }
 
