@@ -219,14 +219,15 @@ TEST(Startup, A_Damaged_Configuration_Is_Told_In_A_Box_The_User_Can_Answer) {
     bool measures;
   } cases[] = {
       {"cut to 1000 bytes", [](Program& p) { p.Dir.Write("REROZUD_6073.BIN", std::vector<uint8_t>(1000, 7)); },
-       User::Key(13), {damaged}, true},
-      {"empty", [](Program& p) { p.Dir.Write("REROZUD_6073.BIN", std::vector<uint8_t>{}); }, User::Key(' '), {damaged},
+       User::Key(27), {damaged}, true},
+      {"empty", [](Program& p) { p.Dir.Write("REROZUD_6073.BIN", std::vector<uint8_t>{}); }, User::Key(13), {damaged},
        true},
-      // Neither read nor written: a folder holds the file's name.
+      // Neither read nor written (a folder holds the file's name), as in a
+      // program folder the user cannot write.
       {"cannot be created",
        [](Program& p) { std::filesystem::create_directory(p.Dir.File("REROZUD_6073.BIN")); },
        User::Key(27),
-       {damaged, "Can not create the configuration file\n"},
+       {"Can not create the configuration file\n"},
        false},
   };
   for (const auto& c : cases) {
