@@ -308,12 +308,20 @@ int32_t Set_Identity() {
   return 0;
 }
 
-enum class TSetting_Check { Ok, Defaults_Silent, Defaults_After_Message };
+enum class TSetting_Check { Ok, Defaults_After_Message };
 
-// The saved setting named by the record becomes the current state.
+// The saved setting named by the record becomes the current state. A choice
+// outside the saved settings is the only field at fault: the start takes
+// setting 1 and everything the user saved stays.
 TSetting_Check Apply_Start_Up_Setting() {
-  Q.Start_Up_Setting = Q.Quor_Cfg.Start_Up_Setting;
-  if (Q.Start_Up_Setting < 1 || Q.Start_Up_Setting > Nb_Para_Settings) return TSetting_Check::Defaults_Silent;
+  int32_t& chosen = Q.Quor_Cfg.Start_Up_Setting;
+  if (chosen < 1 || chosen > Nb_Para_Settings) {
+    Info::Err_Log(Err_Para_Unusable_Value,
+                  "In the configuration file: Start_Up_Setting = " + std::to_string(chosen) + ", replaced by 1");
+    chosen = 1;
+    Parameter::Tell_Repaired("the configuration file", {"Start_Up_Setting"});
+  }
+  Q.Start_Up_Setting = chosen;
   Parameter::Read_Para_Fct_From_Cfg_Tab(Q.Start_Up_Setting);
   if (Q.Current_Channel < 1 || Q.Current_Channel > Nb_Channels) {
     Info::Err_Log(0, "Current channel " + std::to_string(Q.Current_Channel) + " of the start-up setting taken as 1");
@@ -387,6 +395,17 @@ TCfg_File_State Read_Cfg_File(const std::string& path, TQuor_Cfg& cfg) {
   }
   cfg = *read;
   return TCfg_File_State::Read;
+}
+
+void Tell_Cfg_File_Replaced(TCfg_File_State state, int32_t version) {
+  // Every release numbers itself with four digits; a record that holds
+  // anything else was never written by one.
+  const bool read = state == TCfg_File_State::Read;
+  const bool other_version = read && version >= 1000 && version <= 9999;
+  if (read && !other_version) Info::Err_Log(0, "Damaged configuration file: version " + std::to_string(version));
+  Info::Show_Info("Configuration file error",
+                  other_version ? "different software version" : "the configuration file is damaged",
+                  " a new file will be created", "", "Continue");
 }
 
 void Write_Cfg_File(const std::string& path, const TQuor_Cfg& cfg) {
@@ -579,12 +598,8 @@ int32_t Load_Cfg_File(bool Defaults_First) {
       return 0;
     }
     if (write_defaults) break;
-    if (state != TCfg_File_State::Missing) {
-      // A short or unreadable file is one of another version: replacing it is
-      // the only way the program can start again.
-      Info::Show_Info("Configuration file error", "different software version", " a new file will be created", "",
-                      "Continue");
-    }
+    // Replacing the file is the only way the program can start again.
+    if (state != TCfg_File_State::Missing) Tell_Cfg_File_Replaced(state, Q.Quor_Cfg.Quor_Version);
     write_defaults = true;
   }
   return Cfg_File_Cannot_Be_Created();

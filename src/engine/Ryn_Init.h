@@ -39,6 +39,11 @@ enum class TCfg_File_State {
 // than 0, 1 or 2 (only a damaged file holds one) is logged and taken as 0
 // (RynC).
 TCfg_File_State Read_Cfg_File(const std::string& path, TQuor_Cfg& cfg);
+// Tells the user that the configuration file will be replaced by a new one:
+// a file of another version (read whole, its version field another release's)
+// as such, any other (short, unreadable, or no record at all) as damaged.
+// version: the record's version field as read.
+void Tell_Cfg_File_Replaced(TCfg_File_State state, int32_t version);
 // Writes the whole record through a temporary file and a rename, so that a
 // crash never leaves half a file. Raises EIn_Out_Error; the file is then
 // untouched.

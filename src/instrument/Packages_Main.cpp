@@ -78,11 +78,8 @@ void TMain_Packages_Scr::FormShow(gui::Control*) {
       return;
     }
     if (attempt > 0) break;
-    // A short or unreadable file is one of another version: only a new one
-    // lets the program start again.
-    if (state == Ryn_Init::TCfg_File_State::Damaged)
-      Info::Show_Info("Configuration file error", "different software version", " a new file will be created", "",
-                      "Continue");
+    // Only a new file lets the program start again.
+    if (state == Ryn_Init::TCfg_File_State::Damaged) Ryn_Init::Tell_Cfg_File_Replaced(state, Q.Quor_Cfg.Quor_Version);
     if (Ryn_Init::Create_Default_Cfg_File() != 0) break;
   }
   Info::Show_Info("Fatal error", "Can not create the configuration file", "", "", "Continue");

@@ -48,29 +48,43 @@ std::vector<uint8_t> Default_File_Bytes() {
 
 const Shown_Message Version_Message{"Configuration file error", "different software version",
                                     " a new file will be created", "", "Continue"};
+const Shown_Message Damaged_Message{"Configuration file error", "the configuration file is damaged",
+                                    " a new file will be created", "", "Continue"};
 
 // ---- Configuration file at start-up
 
 struct Load_Case {
   const char* name;
   std::function<void(std::vector<uint8_t>&)> damage;  // null: no file at all
-  bool message;
-  int32_t usf_xorg;  // as read back
+  const Shown_Message* message;                        // null: none
+  int32_t usf_xorg;                                    // as read back
 };
 
-TEST(Ryn_Init, Load_Cfg_File_Replaces_Missing_Old_And_Short_Files_By_The_Defaults) {
+TEST(Ryn_Init, Load_Cfg_File_Replaces_Missing_Old_And_Damaged_Files_By_The_Defaults) {
   const std::vector<uint8_t> defaults = Default_File_Bytes();
+  const auto random = [](std::vector<uint8_t>& b) {
+    uint32_t x = 12345;
+    for (uint8_t& byte : b) byte = static_cast<uint8_t>((x = x * 1103515245u + 12345u) >> 24);
+  };
   const Load_Case cases[] = {
-      {"missing file", nullptr, false, 1000},
-      {"right version is read as it is", [](auto& b) { Put_I32(b, 315044, 777); }, false, 777},
+      {"missing file", nullptr, nullptr, 1000},
+      {"right version is read as it is", [](auto& b) { Put_I32(b, 315044, 777); }, nullptr, 777},
       {"version 6072",
        [](auto& b) {
          Put_I32(b, 0, 6072);
          Put_I32(b, 315044, 777);
        },
-       true, 1000},
-      {"truncated file", [](auto& b) { b.resize(1000); }, true, 1000},
-      {"empty file", [](auto& b) { b.clear(); }, true, 1000},
+       &Version_Message, 1000},
+      {"the other release's version", [](auto& b) { Put_I32(b, 0, 4034); }, &Version_Message, 1000},
+      {"truncated file", [](auto& b) { b.resize(1000); }, &Damaged_Message, 1000},
+      {"one byte short", [](auto& b) { b.pop_back(); }, &Damaged_Message, 1000},
+      {"empty file", [](auto& b) { b.clear(); }, &Damaged_Message, 1000},
+      {"random bytes, short", [&](auto& b) {
+         b.resize(1000);
+         random(b);
+       }, &Damaged_Message, 1000},
+      {"random bytes, whole length", random, &Damaged_Message, 1000},
+      {"whole length of zeros", [](auto& b) { std::fill(b.begin(), b.end(), 0); }, &Damaged_Message, 1000},
   };
   for (const auto& c : cases) {
     Cfg_Test_Env env;
@@ -80,7 +94,7 @@ TEST(Ryn_Init, Load_Cfg_File_Replaces_Missing_Old_And_Short_Files_By_The_Default
       env.Dir.Write(env.Cfg_Name, bytes);
     }
     EXPECT_EQ(Ryn_Init::Load_Cfg_File(), 0) << c.name;
-    EXPECT_EQ(env.Messages, c.message ? std::vector<Shown_Message>{Version_Message} : std::vector<Shown_Message>{})
+    EXPECT_EQ(env.Messages, c.message ? std::vector<Shown_Message>{*c.message} : std::vector<Shown_Message>{})
         << c.name;
     const std::vector<uint8_t> file = env.Dir.Read_Bytes(env.Cfg_Name);
     ASSERT_EQ(file.size(), 315088u) << c.name;
@@ -515,35 +529,45 @@ TEST(Ryn_Init, The_Start_Up_Names_The_Data_Types_Of_The_Record) {
   }
 }
 
-TEST(Ryn_Init, An_Unusable_Start_Up_Setting_Brings_The_Defaults_Back) {
+// A start-up choice outside the saved settings is repaired alone (the start
+// takes setting 1, the rest of the file stays); a setting without an emitting
+// frequency brings the defaults back.
+TEST(Ryn_Init, An_Unusable_Start_Up_Setting_Is_Repaired_Or_Brings_The_Defaults_Back) {
   const std::vector<uint8_t> defaults = Default_File_Bytes();
+  const Shown_Message Repaired{"WARNING", "Values out of range repaired in the configuration file",
+                               "Start_Up_Setting", "", "Continue"};
+  const Shown_Message Corrupted{"ERROR", "Corrupted configuration file", "Default initialization will be performed",
+                                "", "Continue"};
   const struct {
     const char* name;
-    std::size_t offset;  // an Integer of the file set to 0
+    std::size_t offset;  // an Integer of the file set to value
     int32_t value;
-    bool message;
+    const Shown_Message* message;
+    bool defaults_back;
   } cases[] = {
-      {"setting 0", 4, 0, false},
-      {"setting 11", 4, 11, false},
-      {"no emitting frequency", 40 + 644, 0, true},  // slot 0 of channel 1 of setting 1
+      {"setting 0", 4, 0, &Repaired, false},
+      {"setting 11", 4, 11, &Repaired, false},
+      {"setting 999", 4, 999, &Repaired, false},
+      {"setting -1", 4, -1, &Repaired, false},
+      {"no emitting frequency", 40 + 644, 0, &Corrupted, true},  // slot 0 of channel 1 of setting 1
   };
   for (const auto& c : cases) {
     Cfg_Test_Env env;
     std::vector<uint8_t> bytes = defaults;
     Put_I32(bytes, c.offset, c.value);
-    Put_I32(bytes, 315044, 777);  // lost with the settings
+    Put_I32(bytes, 315044, 777);  // lost only with the whole file
     env.Dir.Write(env.Cfg_Name, bytes);
 
     EXPECT_EQ(Ryn_Init::Initialize_General(), 0) << c.name;
-    EXPECT_EQ(env.Messages.size(), c.message ? 1u : 0u) << c.name;
-    if (c.message) {
-      EXPECT_EQ(env.Messages[0], (Shown_Message{"ERROR", "Corrupted configuration file",
-                                                "Default initialization will be performed", "", "Continue"}));
-    }
-    const std::vector<uint8_t> file = env.Dir.Read_Bytes(env.Cfg_Name);
-    EXPECT_EQ(Get_I32(file, 4), 1) << c.name;
-    EXPECT_EQ(Get_I32(file, 315044), 1000) << c.name;
+    EXPECT_EQ(env.Messages, std::vector<Shown_Message>{*c.message}) << c.name;
+    EXPECT_EQ(Q.Start_Up_Setting, 1) << c.name;
+    EXPECT_EQ(Q.Quor_Cfg.Start_Up_Setting, 1) << c.name;
+    EXPECT_EQ(Q.Usf_Xorg, c.defaults_back ? 1000 : 777) << c.name;
     EXPECT_EQ(Q.Freq_Emi, 4000) << c.name;
+    // Rewritten with the defaults, or left for the shutdown to store.
+    const std::vector<uint8_t> file = env.Dir.Read_Bytes(env.Cfg_Name);
+    EXPECT_EQ(file == bytes, !c.defaults_back) << c.name;
+    if (c.defaults_back) EXPECT_EQ(Get_I32(file, 315044), 1000) << c.name;
   }
 }
 

@@ -202,7 +202,7 @@ TEST_F(Packages_Main_Test, A_Short_File_Is_Replaced_By_The_Defaults_After_The_Me
   Env.Dir.Write(Env.Cfg_Name, std::string(1000, '\x02'));
   EXPECT_EQ(Run({"Btn_Continue"}), gui::mrOk);
   EXPECT_EQ(Env.Messages, (std::vector<quor_test::Shown_Message>{{"Configuration file error",
-                                                                  "different software version",
+                                                                  "the configuration file is damaged",
                                                                   " a new file will be created", "", "Continue"}}));
   EXPECT_EQ(Env.Dir.Read_Bytes(Env.Cfg_Name).size(), Cfg_Size);
   EXPECT_EQ(Marked(), "C");

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "Program_Fixture.h"
 #include "engine/Commands.h"
 #include "engine/Error_Codes.h"
+#include "engine/Info.h"
 #include "engine/Main_Window_Services.h"
 #include "engine/Quor_Data.h"
 #include "engine/Ryn_Init.h"
@@ -21,6 +23,7 @@
 #include "support/engine/Cfg_Test_Env.h"
 #include "support/engine/Fake_Instrument.h"
 #include "support/engine/Loop_Fakes.h"
+#include "support/gui/Message_Box_User.h"
 #include "widgets/Nv_Button_V1.h"
 
 namespace {
@@ -154,6 +157,97 @@ TEST(Startup, A_Setting_With_A_Huge_Spectrum_Length_Starts_Repaired_And_The_Next
   EXPECT_TRUE(p.Ended());
   EXPECT_GE(p.Profiles_Shown, 3);
   EXPECT_TRUE(p.Messages.empty());
+}
+
+// Only the start-up choice is at fault: the start takes setting 1, says so
+// once, and the settings, comments and directories the user saved stay.
+TEST(Startup, A_Start_Up_Setting_Outside_1_To_10_Starts_On_Setting_1_And_Keeps_The_Rest) {
+  constexpr size_t Setting_Size = 31456, Settings = 40, Comment = 387;
+  Program p;
+  p.Quit_After = 3;
+  p.Start();
+  p.Run();  // the first start writes the defaults
+  ASSERT_TRUE(p.Ended());
+  p.Stop();
+  std::vector<uint8_t> sound = p.Cfg();
+  ASSERT_EQ(sound.size(), Cfg_Size);
+  // The user's own comment on setting 5.
+  const std::string comment = "probe 4 MHz, tank B";
+  const size_t at = Settings + 4 * Setting_Size + Comment;
+  sound[at] = static_cast<uint8_t>(comment.size());
+  std::memcpy(&sound[at + 1], comment.data(), comment.size());
+
+  for (const int32_t chosen : {11, 999, 0, -3}) {
+    SCOPED_TRACE(chosen);
+    std::vector<uint8_t> cfg = sound;
+    std::memcpy(&cfg[4], &chosen, 4);
+    p.Dir.Write("REROZUD_6073.BIN", cfg);
+    p.Dir.Write("Error_Log.txt", std::string());
+    p.Messages.clear();
+    p.Start_Window_Shows = 0;
+    p.Profiles_Shown = 0;
+    p.Start();
+    p.Run();
+    EXPECT_TRUE(p.Ended());
+    EXPECT_GE(p.Profiles_Shown, 3);
+    const Shown_Message told{"WARNING", "Values out of range repaired in the configuration file", "Start_Up_Setting",
+                             "", "Continue"};
+    EXPECT_EQ(p.Messages, std::vector<Shown_Message>{told});
+    EXPECT_NE(p.Log().find("Start_Up_Setting = " + std::to_string(chosen) + ", replaced by 1"), std::string::npos);
+    const std::vector<uint8_t> after = p.Cfg();
+    p.Stop();
+    ASSERT_EQ(after.size(), Cfg_Size);
+    EXPECT_EQ(I32(after, 4), 1);
+    // Settings 2 to 10 as saved (setting 1 is the state the program ended in).
+    EXPECT_TRUE(std::equal(after.begin() + Settings + Setting_Size, after.begin() + Settings + 10 * Setting_Size,
+                           cfg.begin() + Settings + Setting_Size));
+    EXPECT_EQ(std::string(after.begin() + at + 1, after.begin() + at + 1 + comment.size()), comment);
+  }
+}
+
+// The real message box, no recorder in its place: a damaged configuration
+// file is told before any window, the user's answer reaches the box, then
+// the start window follows and the program measures until it is left.
+TEST(Startup, A_Damaged_Configuration_Is_Told_In_A_Box_The_User_Can_Answer) {
+  using User = gui::test::Message_Box_User;
+  const std::string damaged = "the configuration file is damaged\n a new file will be created";
+  const struct {
+    const char* name;
+    std::function<void(Program&)> damage;
+    User::Answer answer;
+    std::vector<std::string> boxes;
+    bool measures;
+  } cases[] = {
+      {"cut to 1000 bytes", [](Program& p) { p.Dir.Write("REROZUD_6073.BIN", std::vector<uint8_t>(1000, 7)); },
+       User::Key(27), {damaged}, true},
+      {"empty", [](Program& p) { p.Dir.Write("REROZUD_6073.BIN", std::vector<uint8_t>{}); }, User::Key(13), {damaged},
+       true},
+      // Neither read nor written (a folder holds the file's name), as in a
+      // program folder the user cannot write.
+      {"cannot be created",
+       [](Program& p) { std::filesystem::create_directory(p.Dir.File("REROZUD_6073.BIN")); },
+       User::Key(27),
+       {"Can not create the configuration file\n"},
+       false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Program p;
+    c.damage(p);
+    p.Quit_After = 3;
+    p.Start();
+    Info::Set_Show_Info_Handler({});
+    gui::Set_Message_Box_Handler({});
+    User user(c.answer);
+    p.Run();
+    EXPECT_EQ(user.Forced(), 0);
+    EXPECT_EQ(user.Texts(), c.boxes);
+    EXPECT_EQ(p.Start_Window_Shows, 1);
+    EXPECT_TRUE(p.Ended());
+    EXPECT_EQ(p.Main_Loop_Installed(), c.measures);
+    EXPECT_EQ(p.Profiles_Shown >= 3, c.measures);
+    if (c.measures) EXPECT_EQ(p.Cfg().size(), Cfg_Size);
+  }
 }
 
 TEST(Startup, The_Recorder_Bar_Takes_The_Stored_Place_And_Gives_Back_Its_Own) {

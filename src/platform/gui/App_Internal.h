@@ -38,7 +38,13 @@ void Flush_Screen_Updates(bool All);
 void Repaint_With_Pending_Inside(const Control& Root);
 
 // The widget of the innermost form running its modal loop (Form::Show_Modal),
-// or nil: the window that holds the user's input.
+// or nil.
 class QWidget* Modal_Widget();
+
+// The window that holds the user's input, or nil when every window takes it:
+// a window the toolkit runs modally (a message box, a chooser) while one is
+// up, since it runs a loop of its own inside whatever opened it and so ends
+// first; otherwise the innermost modal form.
+class QWidget* Input_Holder();
 
 }  // namespace gui::internal

@@ -31,6 +31,11 @@ QWidget* internal::Modal_Widget() {
   return qt::Widget(Application::Instance().Modal_Forms().back());
 }
 
+QWidget* internal::Input_Holder() {
+  if (QWidget* box = QApplication::activeModalWidget()) return box;
+  return Modal_Widget();
+}
+
 namespace {
 Application* g_app = nullptr;
 
@@ -41,8 +46,9 @@ std::string Type_Name(const std::type_info* t) {
   return status == 0 && name ? name.get() : t->name();
 }
 
-// The user's input to a window other than the innermost modal form (or a
-// list it dropped down) while one runs.
+// The user's input to a window other than the one that holds it (or a list
+// it dropped down): a message box opened before any window, or by a modal
+// form's handlers with no parent of the form's, takes its own input.
 bool Outside_Modal_Form(QObject* receiver, QEvent::Type type) {
   switch (type) {
     case QEvent::MouseButtonPress:
@@ -61,13 +67,13 @@ bool Outside_Modal_Form(QObject* receiver, QEvent::Type type) {
     default:
       return false;
   }
-  const QWidget* modal = internal::Modal_Widget();
-  if (modal == nullptr) return false;
+  const QWidget* holder = internal::Input_Holder();
+  if (holder == nullptr) return false;
   auto* w = qobject_cast<QWidget*>(receiver);
   if (w == nullptr) return false;
   // Up the parents, past windows: a combo box's list belongs to its box.
   for (const QWidget* p = w; p != nullptr; p = p->parentWidget())
-    if (p == modal) return false;
+    if (p == holder) return false;
   return true;
 }
 
@@ -77,11 +83,11 @@ class App_Filter : public QObject {
  protected:
   bool eventFilter(QObject* receiver, QEvent* e) override {
     if (Outside_Modal_Form(receiver, e->type())) {
-      // A press elsewhere brings the modal window back to the front.
+      // A press elsewhere brings the window that holds the input to the front.
       if (e->type() == QEvent::MouseButtonPress) {
-        QWidget* modal = internal::Modal_Widget();
-        modal->raise();
-        modal->activateWindow();
+        QWidget* holder = internal::Input_Holder();
+        holder->raise();
+        holder->activateWindow();
       }
       return true;
     }

@@ -46,10 +46,11 @@ struct Action {
   Point at{};  // a button event acts where the pointer was when it was made
 };
 
-// The window of the innermost form running its modal loop, or nil.
+// The window that holds the user's input (a message box, else the innermost
+// modal form), or nil.
 QWindow* Modal_Window() {
-  QWidget* modal = internal::Modal_Widget();
-  return modal != nullptr ? modal->windowHandle() : nullptr;
+  QWidget* holder = internal::Input_Holder();
+  return holder != nullptr ? holder->windowHandle() : nullptr;
 }
 
 QWindow* Window_At(Point p) {
