@@ -184,13 +184,19 @@ void Step_34_Maintenance_Mirror() {
 
 namespace {
 
-// The width a recorder button needs for its caption and its bitmap.
-int Recorder_Button_Width(TNv_Button_V1& Button) {
+// The width a recorder button needs for a caption and its bitmap.
+int Recorder_Button_Width(TNv_Button_V1& Button, const std::string& Caption) {
   gui::Canvas& C = Button.Canvas();
   C.Font = Button.Caption_Font();
   C.Font.Height = Button.Caption_Height();
-  return C.Text_Width(Button.Caption()) + Button.Image_Size() + 20;
+  return C.Text_Width(Caption) + Button.Image_Size() + 20;
 }
+
+// While the acquisition runs (Pause offered) Record is hidden only until the
+// profiles to keep before it are in: it comes back at its own place, and
+// until then that place stays empty, so that a click meant for Record never
+// lands on the button that would otherwise slide there.
+bool Record_Waits(const std::string& Pause, const std::string& Record) { return Pause == "Pause" && Record.empty(); }
 
 }  // namespace
 
@@ -225,9 +231,10 @@ void Init_Pnl_Recorder(const std::string& Pause, const std::string& Record, cons
     b->SetStatus(Btn_Off);
     if (Captions[i]->empty()) {
       b->Hide();
+      if (i == 1 && Record_Waits(Pause, Record)) x += Recorder_Button_Width(*b, "Record") + 10;
       continue;
     }
-    const int w = Recorder_Button_Width(*b);
+    const int w = Recorder_Button_Width(*b, *Captions[i]);
     b->SetWidth_Button(w);
     b->Set_Left(x);
     b->Show();
