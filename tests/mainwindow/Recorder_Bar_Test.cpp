@@ -242,6 +242,53 @@ TEST_F(Recorder_Bar, TheFirstPauseViewHoldsItsHistoryRowWhole) {
   EXPECT_LT(Bar_Panel->Width(), 460);
 }
 
+// While the acquisition runs without Record (the pre-recorded profiles are
+// still coming in, or the run has just resumed), no other button sits where
+// Record shows: a click meant for Record lands on nothing, and once Record is
+// back it is where it was and nothing else has moved.
+TEST_F(Recorder_Bar, NoButtonTakesRecordsPlaceWhileRecordWaits) {
+  const char* Names[] = {"Btn_Recorder_Pause", "Btn_Recorder_Record", "Btn_Recorder_Store", "Btn_Recorder_ClearAll",
+                         "Btn_Recorder_RemoveBlock"};
+  struct Case {
+    std::string Name;
+    TRecorder_Captions Waiting;
+  };
+  const std::vector<Case> cases = {
+      {"cleared, pre-recorded profiles coming in", {"Pause", "", "", "Clear and restart", ""}},
+      {"resumed after a pause", {"Pause", "", "Do store", "Clear and restart", ""}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TRecorder_Captions with_record = c.Waiting;
+    with_record.Record = "Record";
+    Affi_Ryn::Init_Pnl_Recorder(with_record.Pause, with_record.Record, with_record.Store, with_record.Clear,
+                                with_record.Remove);
+    std::vector<int> lefts;
+    for (const char* n : Names) lefts.push_back(Win.Find<gui::Control>(n)->Left());
+    const gui::Control& record = *Win.Find<gui::Control>("Btn_Recorder_Record");
+    const int from = record.Left(), to = record.Left() + record.Width();
+    const int bar_width = Win.Find<gui::Control>("Pnl_Recorder")->Width();
+
+    Affi_Ryn::Init_Pnl_Recorder(c.Waiting.Pause, c.Waiting.Record, c.Waiting.Store, c.Waiting.Clear,
+                                c.Waiting.Remove);
+    EXPECT_FALSE(record.Visible());
+    for (const char* n : Names) {
+      const gui::Control& b = *Win.Find<gui::Control>(n);
+      if (b.Visible()) EXPECT_TRUE(b.Left() + b.Width() <= from || b.Left() >= to) << n << " over Record's place";
+    }
+    EXPECT_EQ(Win.Find<gui::Control>("Pnl_Recorder")->Width(), bar_width);
+
+    // Record comes back as the loop brings it: nothing moves.
+    Affi_Ryn::Init_Pnl_Recorder(with_record.Pause, with_record.Record, with_record.Store, with_record.Clear,
+                                with_record.Remove);
+    for (size_t i = 0; i < std::size(Names); ++i)
+      if (Win.Find<gui::Control>(Names[i])->Visible()) EXPECT_EQ(Win.Find<gui::Control>(Names[i])->Left(), lefts[i]);
+  }
+  // A bar without the acquisition's Pause packs its buttons from the left.
+  Affi_Ryn::Init_Pnl_Recorder("", "", "", "Clear and restart", "");
+  EXPECT_EQ(Win.Find<gui::Control>("Btn_Recorder_ClearAll")->Left(), 10);
+}
+
 TEST_F(Recorder_Bar, TheUnitButtonsAreARadioPairThatRewriteTheCursorTexts) {
   // 11 profiles 0.25 s apart, in the second block (profiles 4 to 14).
   Record_Block(1, Stamps(3));
