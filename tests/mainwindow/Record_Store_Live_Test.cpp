@@ -81,6 +81,7 @@ TEST_P(Record_Store_Live, Pause_View_Statistics_And_Files_Hold_The_Same_Profiles
   enum { Live, Cleared, Recording, Stored } state = Live;
   int64_t cleared_at = 0;
   int32_t shown = 0, block_profiles = 0;  // in the pause view
+  int32_t waiting_profiles = 0;            // shown while Record waited
   P.Quit_After = 0;
   P.Start();
   Nv_Timer::Set_Message_Pump(&Pump_With_Press);
@@ -93,18 +94,32 @@ TEST_P(Record_Store_Live, Pause_View_Statistics_And_Files_Hold_The_Same_Profiles
     switch (state) {
       case Live:
         Q.Pre_Recorded_Nb_Profiles = Pre_Recorded;
+        // Left in the trigger panel when the trigger was switched off: it is
+        // not this recording's.
+        Q.Pre_Trigger_Nb_Profiles = 2 * Pre_Recorded;
         if (n < 5) break;
         P.Press("Btn_Recorder_ClearAll");
         cleared_at = P.Clock.Now_ns();
         state = Cleared;
         break;
-      case Cleared:
-        // Record shows once the pre-recorded profiles are there.
-        if (P.Clock.Now_ns() - cleared_at < delay_ns || !P.Find<TNv_Button_V1>("Btn_Recorder_Record").Visible())
-          break;
+      case Cleared: {
+        // Record shows once the pre-recorded profiles are there; until then
+        // no other button sits where it shows.
+        const TNv_Button_V1& record = P.Find<TNv_Button_V1>("Btn_Recorder_Record");
+        if (!record.Visible()) {
+          ++waiting_profiles;
+          for (const char* n : {"Btn_Recorder_Pause", "Btn_Recorder_Store", "Btn_Recorder_ClearAll"}) {
+            const TNv_Button_V1& b = P.Find<TNv_Button_V1>(n);
+            if (b.Visible())
+              EXPECT_TRUE(b.Left() >= record.Left() + record.Width() || b.Left() + b.Width() <= record.Left())
+                  << n << " where Record shows";
+          }
+        }
+        if (P.Clock.Now_ns() - cleared_at < delay_ns || !record.Visible()) break;
         Press_During_Wait = [&] { P.Press("Btn_Recorder_Record"); };
         state = Recording;
         break;
+      }
       case Recording: {
         if (Q.Pause == 0) break;  // until the memory is full
         const RW_Settings::TRecorder_Cursors& c = RW_Settings::Cursors();
@@ -130,7 +145,11 @@ TEST_P(Record_Store_Live, Pause_View_Statistics_And_Files_Hold_The_Same_Profiles
   Panels::Set_Message_Pump(nullptr);
   Press_During_Wait = nullptr;
   ASSERT_EQ(state, Stored);
+  EXPECT_GT(waiting_profiles, 0);
   EXPECT_TRUE(P.Shown("WARNING"));  // "The internal memory is full"
+  // Do store asked nothing about removing profiles: none was marked.
+  for (const startup_test::Shown_Message& m : P.Messages)
+    EXPECT_EQ(m.Line1.find("marked in red"), std::string::npos) << m.Line1;
 
   const std::vector<double> times = Value_File_Times(P.Dir.Read("data/Run.ADD"));
   EXPECT_EQ(block_profiles, shown);
