@@ -198,6 +198,15 @@ int Recorder_Button_Width(TNv_Button_V1& Button, const std::string& Caption) {
 // lands on the button that would otherwise slide there.
 bool Record_Waits(const std::string& Pause, const std::string& Record) { return Pause == "Pause" && Record.empty(); }
 
+// A recording started from the running acquisition (a multiplexed run, or a
+// trigger that came) leaves only "Clear and restart": it keeps the place the
+// acquisition's bar gives it, after Pause and Record, so that a second click
+// where Record was lands on nothing.
+bool Recording_Runs(const std::string& Pause, const std::string& Record, const std::string& Store,
+                    const std::string& Clear_All, const std::string& Remove_Block) {
+  return Pause.empty() && Record.empty() && Store.empty() && Clear_All == "Clear and restart" && Remove_Block.empty();
+}
+
 }  // namespace
 
 void Init_Pnl_Recorder(const std::string& Pause, const std::string& Record, const std::string& Store,
@@ -224,6 +233,7 @@ void Init_Pnl_Recorder(const std::string& Pause, const std::string& Record, cons
   for (const std::string* c : Captions) Any = Any || !c->empty();
   Bar->Set_Visible(Any);
 
+  const bool Recording = Recording_Runs(Pause, Record, Store, Clear_All, Remove_Block);
   int x = 10;
   for (int i = 0; i < 5; ++i) {
     auto* b = Main_Scr->Find_As<TNv_Button_V1>(Names[i]);
@@ -231,7 +241,8 @@ void Init_Pnl_Recorder(const std::string& Pause, const std::string& Record, cons
     b->SetStatus(Btn_Off);
     if (Captions[i]->empty()) {
       b->Hide();
-      if (i == 1 && Record_Waits(Pause, Record)) x += Recorder_Button_Width(*b, "Record") + 10;
+      if (i == 0 && Recording) x += Recorder_Button_Width(*b, "Pause") + 10;
+      if (i == 1 && (Recording || Record_Waits(Pause, Record))) x += Recorder_Button_Width(*b, "Record") + 10;
       continue;
     }
     const int w = Recorder_Button_Width(*b, *Captions[i]);
