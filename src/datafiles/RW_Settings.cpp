@@ -202,11 +202,13 @@ void Set_Time_Origin(bool Wrapped) {
 // The pre-trigger profiles of the block just closed are marked (with the
 // multiplexer only block 1 holds any), for the user to keep or leave out in
 // the pause. An automatic recording has no such choice: its file holds the
-// pre-trigger profiles the trigger panel asked for.
+// pre-trigger profiles the trigger panel asked for. Only a triggered
+// recording has pre-trigger profiles: a manual one (the trigger off, Record
+// pressed) keeps all its profiles, whatever "Pre Trigger" was left at.
 void Mark_Pre_Trigger_Profiles(int32_t Closed) {
   const bool mpx = Bit_Words::Mpx_On(Q.Mpx_Mode);
   const bool trigger = Bit_Words::Trigger_On(Q.Trigger_Mode);
-  if (!(mpx ? trigger : trigger || Q.Record_future) || Q.Pre_Trigger_Nb_Profiles <= 0) return;
+  if (!trigger || Q.Pre_Trigger_Nb_Profiles <= 0) return;
   if (trigger && Bit_Words::Test_Bit(Q.Trigger_Mode, Bit_Words::Trig_Auto_Store_Bit)) return;
   const int32_t block = mpx ? 1 : Closed;
   const int32_t channel = !mpx                     ? Q.Current_Channel

@@ -184,12 +184,27 @@ void Step_34_Maintenance_Mirror() {
 
 namespace {
 
-// The width a recorder button needs for its caption and its bitmap.
-int Recorder_Button_Width(TNv_Button_V1& Button) {
+// The width a recorder button needs for a caption and its bitmap.
+int Recorder_Button_Width(TNv_Button_V1& Button, const std::string& Caption) {
   gui::Canvas& C = Button.Canvas();
   C.Font = Button.Caption_Font();
   C.Font.Height = Button.Caption_Height();
-  return C.Text_Width(Button.Caption()) + Button.Image_Size() + 20;
+  return C.Text_Width(Caption) + Button.Image_Size() + 20;
+}
+
+// While the acquisition runs (Pause offered) Record is hidden only until the
+// profiles to keep before it are in: it comes back at its own place, and
+// until then that place stays empty, so that a click meant for Record never
+// lands on the button that would otherwise slide there.
+bool Record_Waits(const std::string& Pause, const std::string& Record) { return Pause == "Pause" && Record.empty(); }
+
+// A recording started from the running acquisition (a multiplexed run, or a
+// trigger that came) leaves only "Clear and restart": it keeps the place the
+// acquisition's bar gives it, after Pause and Record, so that a second click
+// where Record was lands on nothing.
+bool Recording_Runs(const std::string& Pause, const std::string& Record, const std::string& Store,
+                    const std::string& Clear_All, const std::string& Remove_Block) {
+  return Pause.empty() && Record.empty() && Store.empty() && Clear_All == "Clear and restart" && Remove_Block.empty();
 }
 
 }  // namespace
@@ -218,6 +233,7 @@ void Init_Pnl_Recorder(const std::string& Pause, const std::string& Record, cons
   for (const std::string* c : Captions) Any = Any || !c->empty();
   Bar->Set_Visible(Any);
 
+  const bool Recording = Recording_Runs(Pause, Record, Store, Clear_All, Remove_Block);
   int x = 10;
   for (int i = 0; i < 5; ++i) {
     auto* b = Main_Scr->Find_As<TNv_Button_V1>(Names[i]);
@@ -225,9 +241,11 @@ void Init_Pnl_Recorder(const std::string& Pause, const std::string& Record, cons
     b->SetStatus(Btn_Off);
     if (Captions[i]->empty()) {
       b->Hide();
+      if (i == 0 && Recording) x += Recorder_Button_Width(*b, "Pause") + 10;
+      if (i == 1 && (Recording || Record_Waits(Pause, Record))) x += Recorder_Button_Width(*b, "Record") + 10;
       continue;
     }
-    const int w = Recorder_Button_Width(*b);
+    const int w = Recorder_Button_Width(*b, *Captions[i]);
     b->SetWidth_Button(w);
     b->Set_Left(x);
     b->Show();

@@ -135,6 +135,25 @@ void Point_To(int32_t n, uint8_t* Record, int32_t i) {
   Q.No_Profile = Q.Block_Info[n].No_Start_Profile + i - 1;
 }
 
+// After a jump of the read position: the profile shown is of the channel in
+// use. With all channels replayed, the record's own channel becomes the one
+// in use (its parameters, plots, channel label and colour), as a step does;
+// with one channel chosen, the replay steps on (Forward) or back to the
+// nearest record of that channel.
+void Follow_Channel_Of_Record(bool Forward) {
+  const int32_t c = Uti::Get_Mpx_No_Channel_In_Profile(Q.Ptr_Mem_Pro);
+  if (c == Q.Current_Channel || c < 1 || c > Nb_Channels) return;
+  if (Is_On("Btn_Cinema_Channel_Selected")) {
+    if (Forward)
+      Cine::Point_To_Next_Profile_In_CineMode();
+    else
+      Cine::Point_To_Previous_Profile_In_CineMode();
+    return;
+  }
+  Q.Current_Channel = c;
+  run_applic_uti::Mpx_Quor_Update(3);
+}
+
 // The profile at the read position is decoded and shown once.
 void Show_Current_Profile() {
   Run_Applic::Fill_Quor_Curve(Q.Ptr_Mem_Pro);
@@ -241,6 +260,7 @@ void TMain_Scr::Btn_Cinema_No_BlockNewValue(gui::Control*) {
   const TBlock_Info* b = Block(n);
   if (b == nullptr) return;  // the button's range keeps it inside the file's blocks
   Point_To(n, b->Start_Address, 1);
+  Follow_Channel_Of_Record(true);
   if (Step_Mode()) Show_Current_Profile();
 }
 
@@ -349,6 +369,7 @@ void TMain_Scr::Btn_Cinema_RewindChange_State(gui::Control*) {
   const TBlock_Info* b = Block(n);
   if (b == nullptr) return;
   Point_To(n, b->Start_Address, 1);
+  Follow_Channel_Of_Record(true);
   Show_Current_Profile();
 }
 
@@ -365,5 +386,6 @@ void TMain_Scr::Btn_Cinema_To_EndChange_State(gui::Control*) {
     return;
   }
   Point_To(n, Last, std::max(b->Nb_Profiles, 1));
+  Follow_Channel_Of_Record(false);
   Show_Current_Profile();
 }

@@ -338,6 +338,38 @@ TEST_F(Recorder_Pause, PreTriggerProfilesAreMarkedInEachTriggeredBlock) {
   EXPECT_EQ(Marks(2), "xxxxx.......");
 }
 
+// "Pre Trigger" is the trigger's: a recording made with the trigger off
+// (Record pressed, or recording the past) marks nothing, whatever count the
+// trigger panel was left at, and its store asks nothing.
+TEST_F(Recorder_Pause, APreTriggerCountLeftFromTheTriggerMarksNothingInAManualRecording) {
+  const TRecorder_Captions stopped{"New acquisition", "", "Do store", "Clear and restart", ""};
+  struct Case {
+    std::string Name;
+    bool Trigger, Record_Future;
+    std::string Marks;
+  };
+  const std::vector<Case> cases = {
+      {"Record pressed, trigger off", false, true, "............"},
+      {"recording the past, trigger off", false, false, "............"},
+      {"triggered", true, false, "xxxxx......."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Questions.clear();
+    Q.Trigger_Mode = c.Trigger ? Bit_Words::Set_Bit(0, Bit_Words::Trig_On_Bit) : 0;
+    Q.Pre_Trigger_Nb_Profiles = 5;
+    Q.Pre_Recorded_Nb_Profiles = 3;
+    Q.Record_future = c.Record_Future;
+    Record_Block(1, Stamps(12));
+    Q.Ptr_Mem_Pro_Stamp_Origin = Rec(1, 4);
+    Data_File_Services().Enter_In_Pause(stopped);
+    EXPECT_EQ(Marks(1), c.Marks);
+    Data_File_Services().Check_For_Remove_Profile();
+    EXPECT_EQ(Questions.empty(), c.Marks.find('x') == std::string::npos);
+    Data_File_Services().Leave_Pause(stopped);
+  }
+}
+
 // ---- Multiplexer -----------------------------------------------------------------------------------------------
 
 TEST_F(Recorder_Pause, SequentialMultiplexingShowsTheFirstSequenceOnTheLastChannelRecorded) {

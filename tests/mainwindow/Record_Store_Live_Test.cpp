@@ -81,6 +81,7 @@ TEST_P(Record_Store_Live, Pause_View_Statistics_And_Files_Hold_The_Same_Profiles
   enum { Live, Cleared, Recording, Stored } state = Live;
   int64_t cleared_at = 0;
   int32_t shown = 0, block_profiles = 0;  // in the pause view
+  int32_t waiting_profiles = 0;            // shown while Record waited
   P.Quit_After = 0;
   P.Start();
   Nv_Timer::Set_Message_Pump(&Pump_With_Press);
@@ -93,18 +94,32 @@ TEST_P(Record_Store_Live, Pause_View_Statistics_And_Files_Hold_The_Same_Profiles
     switch (state) {
       case Live:
         Q.Pre_Recorded_Nb_Profiles = Pre_Recorded;
+        // Left in the trigger panel when the trigger was switched off: it is
+        // not this recording's.
+        Q.Pre_Trigger_Nb_Profiles = 2 * Pre_Recorded;
         if (n < 5) break;
         P.Press("Btn_Recorder_ClearAll");
         cleared_at = P.Clock.Now_ns();
         state = Cleared;
         break;
-      case Cleared:
-        // Record shows once the pre-recorded profiles are there.
-        if (P.Clock.Now_ns() - cleared_at < delay_ns || !P.Find<TNv_Button_V1>("Btn_Recorder_Record").Visible())
-          break;
+      case Cleared: {
+        // Record shows once the pre-recorded profiles are there; until then
+        // no other button sits where it shows.
+        const TNv_Button_V1& record = P.Find<TNv_Button_V1>("Btn_Recorder_Record");
+        if (!record.Visible()) {
+          ++waiting_profiles;
+          for (const char* n : {"Btn_Recorder_Pause", "Btn_Recorder_Store", "Btn_Recorder_ClearAll"}) {
+            const TNv_Button_V1& b = P.Find<TNv_Button_V1>(n);
+            if (b.Visible())
+              EXPECT_TRUE(b.Left() >= record.Left() + record.Width() || b.Left() + b.Width() <= record.Left())
+                  << n << " where Record shows";
+          }
+        }
+        if (P.Clock.Now_ns() - cleared_at < delay_ns || !record.Visible()) break;
         Press_During_Wait = [&] { P.Press("Btn_Recorder_Record"); };
         state = Recording;
         break;
+      }
       case Recording: {
         if (Q.Pause == 0) break;  // until the memory is full
         const RW_Settings::TRecorder_Cursors& c = RW_Settings::Cursors();
@@ -130,7 +145,11 @@ TEST_P(Record_Store_Live, Pause_View_Statistics_And_Files_Hold_The_Same_Profiles
   Panels::Set_Message_Pump(nullptr);
   Press_During_Wait = nullptr;
   ASSERT_EQ(state, Stored);
+  EXPECT_GT(waiting_profiles, 0);
   EXPECT_TRUE(P.Shown("WARNING"));  // "The internal memory is full"
+  // Do store asked nothing about removing profiles: none was marked.
+  for (const startup_test::Shown_Message& m : P.Messages)
+    EXPECT_EQ(m.Line1.find("marked in red"), std::string::npos) << m.Line1;
 
   const std::vector<double> times = Value_File_Times(P.Dir.Read("data/Run.ADD"));
   EXPECT_EQ(block_profiles, shown);
@@ -284,5 +303,69 @@ TEST(Trigger_Store_Live, The_Automatic_File_Holds_The_Pre_Trigger_Profiles) {
 // Record as soon as it shows (the ring then holds exactly the pre-recorded
 // profiles and the one shown at the press), and later.
 INSTANTIATE_TEST_SUITE_P(Delays, Record_Store_Live, ::testing::Values(300, 1000, 2000));
+
+// The RynE's multiplexer on channels 1 to 3, one channel after the other;
+// Record pressed while the run goes on. The press restarts the run at its
+// first channel, and the recording holds every profile from that restart on:
+// channel 1's profiles follow each other at the pace of the acquisition, with
+// no gap where the press came.
+TEST(Mpx_Record_Live, A_Recording_Keeps_Every_Profile_From_The_Press) {
+  using namespace Bit_Words;
+  Program P;
+  P.Choose = "RynE";
+  P.Quit_After = 0;
+  P.Start();
+  Nv_Timer::Set_Message_Pump(&Pump_With_Press);
+  enum { Live, Running, Recording, Paused } state = Live;
+  int32_t run_at = 0;
+  std::vector<double> times;  // channel 1's, in the recorded block
+  std::vector<int32_t> channels;
+  P.On_Profile = [&](int32_t n) {
+    if (n > 3000) Q.Execution_Code = Cmd_Quit;  // stuck somewhere
+    switch (state) {
+      case Live: {
+        if (n < 3) break;
+        int32_t m = Set_Bit(0, Mpx_On_Bit);
+        for (int32_t c : {1, 2, 3}) m = Set_Mpx_Channel_Used(m, c, true);
+        Q.Mpx_Mode = Set_Mpx_First_Channel(m, 1);
+        Q.Execution_Code = Cmd_Mpx_Start;
+        run_at = n;
+        state = Running;
+        break;
+      }
+      case Running:
+        // Some profiles into the run, as the user presses while it goes on.
+        if (!Mpx_On(Q.Mpx_Mode) || n < run_at + 20 || Q.Execution_Code != Cmd_None) break;
+        Press_During_Wait = [&] { P.Press("Btn_Recorder_Record"); };
+        state = Recording;
+        break;
+      case Recording: {
+        if (Q.Pause == 0) break;  // the recording ends with its sequences
+        const TBlock_Info& b = Q.Block_Info[1];
+        uint8_t* r = b.Start_Address;
+        for (int32_t i = 0; i < b.Nb_Profiles && r != nullptr && r < b.End_Address; ++i) {
+          channels.push_back(Uti::Get_Mpx_No_Channel_In_Profile(r));
+          if (channels.back() == 1) times.push_back(Uti::Read_Time_Stamp(r));
+          Uti::Point_To_Next_Profile(r, 1);
+        }
+        state = Paused;
+        Q.Execution_Code = Cmd_Quit;
+        break;
+      }
+      case Paused:
+        break;
+    }
+  };
+  P.Run();
+  Press_During_Wait = nullptr;
+  ASSERT_EQ(state, Paused) << P.Log() << (P.Messages.empty() ? std::string() : P.Messages.front().Line1);
+  ASSERT_GE(times.size(), 10u) << ::testing::PrintToString(channels);
+  EXPECT_EQ(channels.front(), 1);
+  const double step = times[1] - times[0];
+  EXPECT_GT(step, 0.0);
+  for (size_t i = 1; i < times.size(); ++i)
+    EXPECT_NEAR(times[i] - times[i - 1], step, 1.0) << "channel 1's profile " << i + 1 << " "
+                                                   << ::testing::PrintToString(times);
+}
 
 }  // namespace

@@ -242,6 +242,73 @@ TEST_F(Recorder_Bar, TheFirstPauseViewHoldsItsHistoryRowWhole) {
   EXPECT_LT(Bar_Panel->Width(), 460);
 }
 
+// While the acquisition runs without Record (the pre-recorded profiles are
+// still coming in, the run has just resumed, or a multiplexed recording runs
+// after its Record press), no other button sits where Record showed: a click
+// meant for Record lands on nothing, and the buttons that stay do not move.
+TEST_F(Recorder_Bar, NoButtonTakesRecordsPlaceWhileRecordWaits) {
+  const char* Names[] = {"Btn_Recorder_Pause", "Btn_Recorder_Record", "Btn_Recorder_Store", "Btn_Recorder_ClearAll",
+                         "Btn_Recorder_RemoveBlock"};
+  struct Case {
+    std::string Name;
+    TRecorder_Captions With_Record, Without;
+    bool Record_Comes_Back;
+  };
+  const std::vector<Case> cases = {
+      {"cleared, pre-recorded profiles coming in",
+       {"Pause", "Record", "", "Clear and restart", ""},
+       {"Pause", "", "", "Clear and restart", ""},
+       true},
+      {"resumed after a pause",
+       {"Pause", "Record", "Do store", "Clear and restart", ""},
+       {"Pause", "", "Do store", "Clear and restart", ""},
+       true},
+      {"Record pressed in a multiplexed run",
+       {"Pause", "Record", "", "Clear and restart", ""},
+       {"", "", "", "Clear and restart", ""},
+       false},
+  };
+  const auto lay_out = [](const TRecorder_Captions& c) {
+    Affi_Ryn::Init_Pnl_Recorder(c.Pause, c.Record, c.Store, c.Clear, c.Remove);
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    lay_out(c.With_Record);
+    std::vector<int> lefts;
+    for (const char* n : Names) lefts.push_back(Win.Find<gui::Control>(n)->Left());
+    const gui::Control& record = *Win.Find<gui::Control>("Btn_Recorder_Record");
+    const int from = record.Left(), to = record.Left() + record.Width();
+    const int bar_width = Win.Find<gui::Control>("Pnl_Recorder")->Width();
+
+    lay_out(c.Without);
+    EXPECT_FALSE(record.Visible());
+    for (size_t i = 0; i < std::size(Names); ++i) {
+      const gui::Control& b = *Win.Find<gui::Control>(Names[i]);
+      if (!b.Visible()) continue;
+      EXPECT_TRUE(b.Left() + b.Width() <= from || b.Left() >= to) << Names[i] << " over Record's place";
+      EXPECT_EQ(b.Left(), lefts[i]) << Names[i] << " moved";
+    }
+    EXPECT_EQ(Win.Find<gui::Control>("Pnl_Recorder")->Width(), bar_width);
+    if (!c.Record_Comes_Back) continue;
+
+    // Record comes back as the loop brings it: nothing moves.
+    lay_out(c.With_Record);
+    for (size_t i = 0; i < std::size(Names); ++i) {
+      if (Win.Find<gui::Control>(Names[i])->Visible()) {
+        EXPECT_EQ(Win.Find<gui::Control>(Names[i])->Left(), lefts[i]);
+      }
+    }
+  }
+  // Bars where Record has no place in the acquisition pack their buttons from
+  // the left: the trigger's wait, and its pause.
+  for (const TRecorder_Captions& c : {TRecorder_Captions{"", "", "", "Waiting for Trigger .... ", ""},
+                                      TRecorder_Captions{"", "", "Do store", "Clear all and restart", ""}}) {
+    lay_out(c);
+    const char* first = c.Store.empty() ? "Btn_Recorder_ClearAll" : "Btn_Recorder_Store";
+    EXPECT_EQ(Win.Find<gui::Control>(first)->Left(), 10) << c.Clear;
+  }
+}
+
 TEST_F(Recorder_Bar, TheUnitButtonsAreARadioPairThatRewriteTheCursorTexts) {
   // 11 profiles 0.25 s apart, in the second block (profiles 4 to 14).
   Record_Block(1, Stamps(3));

@@ -445,6 +445,61 @@ TEST_F(Replay_Panel, StepButtonsMoveOneProfileAndShowIt) {
   EXPECT_FALSE(On("Btn_Cinema_Step_Minus"));
 }
 
+// Whichever way the replay reaches a profile, the channel in use is the
+// profile's: with all channels replayed, a jump onto another channel's
+// record brings that channel (its plots, label and colour); with one channel
+// chosen, a jump ends on that channel's nearest record.
+TEST_F(Replay_Panel, EveryJumpShowsAProfileOfTheChannelInUse) {
+  struct Case {
+    std::string Name;
+    std::string Button;
+    bool One_Block, One_Channel;
+    int32_t Channel, From_Block, From_Slot;
+    Position Want;
+    int32_t Want_Channel;
+  };
+  const std::vector<Case> Cases = {
+      {"to the end of the block, all channels", "Btn_Cinema_To_End", true, false, 1, 1, 1, {1, 4, 4, 4}, 2},
+      {"to the end over all blocks, all channels", "Btn_Cinema_To_End", false, false, 1, 1, 1, {3, 3, 8, 3}, 3},
+      {"rewind in the block, all channels", "Btn_Cinema_Rewind", true, false, 3, 3, 3, {3, 1, 6, 1}, 1},
+      {"a step onto the last profile, all channels", "Btn_Cinema_Step_Plus", true, false, 3, 3, 2, {3, 3, 8, 3}, 3},
+      {"a step onto another channel, all channels", "Btn_Cinema_Step_Plus", true, false, 1, 3, 1, {3, 2, 7, 2}, 3},
+      {"to the end of the block, channel 1 chosen", "Btn_Cinema_To_End", true, true, 1, 1, 1, {1, 3, 3, 3}, 1},
+      {"rewind in the block, channel 3 chosen", "Btn_Cinema_Rewind", true, true, 3, 3, 3, {3, 2, 7, 2}, 3},
+  };
+  for (const Case& c : Cases) {
+    SCOPED_TRACE(c.Name);
+    Replay_Blocks(c.One_Block);
+    Replay_Channels(c.One_Channel);
+    Q.Current_Channel = c.Channel;
+    Stand_At(c.From_Block, c.From_Slot);
+    Decoded.clear();
+    Mpx_Updates.clear();
+    Press(c.Button);
+    EXPECT_EQ(Where(), c.Want);
+    EXPECT_EQ(Q.Current_Channel, c.Want_Channel);
+    EXPECT_EQ(Mpx_Updates, c.Want_Channel == c.Channel ? std::vector<int32_t>{} : std::vector<int32_t>{3});
+    EXPECT_EQ(Decoded, std::vector<const uint8_t*>{Q.Ptr_Mem_Pro});
+  }
+}
+
+// The same through the real channel set-up: the status line names the
+// channel of the profile shown, in that channel's colour.
+TEST_F(Replay_Panel, ToTheEndShowsTheLastProfilesChannelOnTheStatusLine) {
+  run_applic_uti::Set_Mpx_Quor_Update_Hook({});
+  Q.Color_Channel[1] = 0x0000FF;
+  Q.Color_Channel[3] = 0x00FF00;
+  Replay_Blocks(false);
+  Replay_Channels(false);
+  Q.Current_Channel = 1;
+  Stand_At(1, 1);
+  Press("Btn_Cinema_To_End");
+  EXPECT_EQ(Where(), (Position{3, 3, 8, 3}));
+  const gui::Control& label = *Find("Lbl_Channel_1");
+  EXPECT_EQ(Main_Window_Services().Get_Caption("Lbl_Channel_1"), "3");
+  EXPECT_EQ(label.Font().Color, 0x00FF00);
+}
+
 // ---- Block and channel choices --------------------------------------------------------------
 
 TEST_F(Replay_Panel, BlockNumberChoosesTheBlocksFirstProfile) {
