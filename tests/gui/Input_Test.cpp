@@ -231,6 +231,26 @@ TEST_F(Input_Test, Letters_Arrive_Unshifted_And_A_Filter_Can_Drop_Characters) {
   EXPECT_EQ(edit->Text(), "ab 7");
 }
 
+// Shift held from its key-down to its key-up gives capitals, and only then.
+TEST_F(Input_Test, Letters_Typed_With_Shift_Held_Arrive_As_Capitals) {
+  auto* edit = new gui::Edit(&form);
+  edit->Set_Bounds(10, 80, 200, 22);
+  gui::test::Pump_For(10);
+  edit->Set_Focus();
+  gui::test::Pump_For(10);
+  auto& inj = gui::Injector();
+  inj.Key_Down(16);
+  inj.Key_Down('M');
+  inj.Key_Up(16);
+  for (char vk : {'Y', ' '}) inj.Key_Down(static_cast<std::uint16_t>(vk));
+  inj.Key_Down(16);
+  for (char vk : {'O', 'K'}) inj.Key_Down(static_cast<std::uint16_t>(vk));
+  inj.Key_Up(16);
+  inj.Key_Down('S');
+  gui::Application::Instance().Process_Messages();
+  EXPECT_EQ(edit->Text(), "My OKs");
+}
+
 // Ctrl+A selects the whole text of an edit whose filter drops every
 // character but digits, so what is typed next replaces it.
 TEST_F(Input_Test, Select_All_Is_No_Character_For_A_Filter) {

@@ -40,7 +40,7 @@ namespace {
 const QEvent::Type kDeliver = static_cast<QEvent::Type>(QEvent::User + 102);
 
 struct Action {
-  enum Kind { Button_Down, Button_Up, Key } kind;
+  enum Kind { Button_Down, Button_Up, Key, Key_Release } kind;
   Qt::MouseButton button = Qt::NoButton;
   std::uint16_t vk = 0;
   Point at{};  // a button event acts where the pointer was when it was made
@@ -88,6 +88,7 @@ class Real_Injector : public Input_Injector, public QObject {
   void Right_Down() override { Queue({Action::Button_Down, Qt::RightButton, 0, Pointer::Position()}); }
   void Right_Up() override { Queue({Action::Button_Up, Qt::RightButton, 0, Pointer::Position()}); }
   void Key_Down(std::uint16_t vk) override { Queue({Action::Key, Qt::NoButton, vk}); }
+  void Key_Up(std::uint16_t vk) override { Queue({Action::Key_Release, Qt::NoButton, vk}); }
 
  protected:
   bool event(QEvent* e) override {
@@ -111,6 +112,10 @@ class Real_Injector : public Input_Injector, public QObject {
       Deliver_Key(a.vk);
       return;
     }
+    if (a.kind == Action::Key_Release) {
+      if (a.vk == kShift) shift_ = false;
+      return;
+    }
     const Point p = a.at;
     QWindow* w = Window_At(p);
     const QEvent::Type type = a.kind == Action::Button_Down ? QEvent::MouseButtonPress : QEvent::MouseButtonRelease;
@@ -124,16 +129,22 @@ class Real_Injector : public Input_Injector, public QObject {
                         QGuiApplication::keyboardModifiers(), Timestamp());
   }
 
-  static void Deliver_Key(std::uint16_t vk) {
+  void Deliver_Key(std::uint16_t vk) {
+    // Shift only changes the keys that follow it, as a held key does.
+    if (vk == kShift) {
+      shift_ = true;
+      return;
+    }
     QWindow* w = QGuiApplication::focusWindow();
     if (!w) w = Modal_Window();
     if (!w) return;
     Qt::KeyboardModifiers mods = Qt::NoModifier;
     QString text;
     int key = qt::Qt_Key(vk);
-    if (vk >= 'A' && vk <= 'Z')
-      text = QChar(vk - 'A' + 'a');  // an unshifted key
-    else if ((vk >= '0' && vk <= '9') || vk == ' ')
+    if (vk >= 'A' && vk <= 'Z') {
+      text = QChar(shift_ ? vk : vk - 'A' + 'a');
+      if (shift_) mods = Qt::ShiftModifier;
+    } else if ((vk >= '0' && vk <= '9') || vk == ' ')
       text = QChar(vk);
     else if (vk == 110) {
       const char sep = os::Decimal_Separator();
@@ -149,8 +160,10 @@ class Real_Injector : public Input_Injector, public QObject {
     qt_handleKeyEvent(w, QEvent::KeyPress, key, mods, text, false, 1);
   }
 
+  static constexpr std::uint16_t kShift = 16;
   std::deque<Action> queue_;
   Qt::MouseButtons buttons_;
+  bool shift_ = false;
 };
 
 Input_Injector* g_injector = nullptr;
