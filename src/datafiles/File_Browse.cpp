@@ -22,6 +22,7 @@
 #include "mainwindow/Affi_Ryn_Refresh.h"
 #include "mainwindow/Control_Lookup.h"
 #include "mainwindow/Main_Scr.h"
+#include "mainwindow/Panels.h"
 #include "platform/gui/Std_Controls.h"
 #include "platform/os/Binary_File.h"
 #include "platform/os/Paths.h"
@@ -89,13 +90,13 @@ std::string Without_Extension(const std::string& Name) {
 
 // Ends the description: the message in the no-selection label, Accept and the
 // information hidden, so that nothing unreadable can be accepted.
-// The no-selection label, centred again on its new text.
+// The no-selection label, placed again by the panel's layout for its new
+// width.
 void No_Selection_Caption(const std::string& Text) {
   auto* l = Named<gui::Label>("Lbl_Pnl_Get_File_No_Selection");
-  gui::Control* p = Named_Control("Pnl_GetFile");
-  if (l == nullptr || p == nullptr) return;
+  if (l == nullptr) return;
   l->Set_Caption(Text);
-  l->Set_Left((p->Width() - l->Width()) / 2);
+  Panels::Place_GetFile_Message();
 }
 
 void Refuse(const std::string& Message) {
