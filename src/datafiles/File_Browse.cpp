@@ -46,6 +46,7 @@ constexpr int32_t CompPro_Take_Q = 64;
 
 // File-type results of Disk_uti::Is_A_Ryn_Binary_File.
 constexpr int32_t Type_Plen = 10;
+constexpr int32_t Type_IQ = 21;
 
 template <class T>
 T* Named(const std::string& Name) {
@@ -433,9 +434,14 @@ void Init_Preview_Display() {
   const std::string Ext = Lower(Extension_Of(Selected));
   const std::string Base = Uti::Make_Path_And_File_Name(Q.Last_Used_Directory, Q.Last_Used_FileName);
   const int32_t t = Ext == ".bdd" ? Disk_uti::Is_A_Ryn_Binary_File(Base + ".bdd") : -1;
-  if (IQ_Comparison && (m & CompPro_Source) != 0 && t != 21) {
+  if (IQ_Comparison && (m & CompPro_Source) != 0 && t != Type_IQ) {
     Info::Show_Info("Error", "The selected file is not an IQ file", "", "", "Continue");
     Q.Exit_Panel = 0;
+    return;
+  }
+  // A velocity comparison takes mean curves of profiles: raw IQ data has none.
+  if (Screen && !IQ_Comparison && (m & CompPro_Source) != 0 && t == Type_IQ) {
+    Refuse("The selected file is an IQ file");
     return;
   }
 

@@ -589,6 +589,28 @@ TEST_F(File_Browse_Test, An_IQ_Comparison_Refuses_Other_Files_With_A_Message) {
   Q.CompPro_Mode = 0;
 }
 
+// Raw IQ data holds no profile to average: a velocity comparison does not
+// take it as a source, the IQ comparison does.
+TEST_F(File_Browse_Test, A_Velocity_Comparison_Refuses_Raw_IQ_Files) {
+  File_Bytes iq = quor_test::Current_Header("BIQQUOR", "6.07.3", "", Slots(), std::vector<uint8_t>(20480, 0));
+  quor_test::Append(iq, quor_test::Depth_Record({10, 20, 30, 40, 50, 60}, 1));
+  Dir.Write("raw.bdd", iq);
+  Write_Measure("run.bdd", "6.07.3", "", {quor_test::Profile_Record(0, {1, 2, 3}, 10, 1, 1)});
+  Q.CompPro_Mode = 1 | 2;
+  Open_On("raw");
+  EXPECT_EQ(Caption("Lbl_Pnl_Get_File_No_Selection"), "The selected file is an IQ file");
+  EXPECT_FALSE(Visible("Btn_Pnl_GetFile_Accept"));
+  Open_On("run");
+  EXPECT_EQ(Caption("Lbl_Pnl_Get_File_No_Selection"), "");
+  EXPECT_TRUE(Visible("Btn_Pnl_GetFile_Accept"));
+  Q.CompPro_Mode = 1 | 2 | 16;
+  Messages.clear();
+  Open_On("raw");
+  EXPECT_TRUE(Messages.empty());
+  EXPECT_NE(Caption("Lbl_Pnl_Get_File_No_Selection"), "The selected file is an IQ file");
+  Q.CompPro_Mode = 0;
+}
+
 TEST_F(File_Browse_Test, Without_Preview_Only_The_Settings_Are_Read) {
   Q.Nb_Gates = 5;
   Write_Measure("run.bdd", "6.07.3", "", {quor_test::Profile_Record(0, {1, 2, 3, 4, 5}, 10, 1, 1)});
