@@ -22,7 +22,7 @@
 #include "mainwindow/Affi_Ryn_Refresh.h"
 #include "mainwindow/Control_Lookup.h"
 #include "mainwindow/Main_Scr.h"
-#include "mainwindow/Panels.h"
+#include "mainwindow/Panels_GetFile.h"
 #include "platform/gui/Std_Controls.h"
 #include "platform/os/Binary_File.h"
 #include "platform/os/Paths.h"

@@ -107,10 +107,6 @@ void Keep_Open_Menu_In_Front();
 // chooser, information and preview, comparison selection, buttons), then the
 // chooser's inside.
 void Size_Panel_GetFile();
-// Places the get-file panel's message (Lbl_Pnl_Get_File_No_Selection) for its
-// present text: where the file's description would stand, else in the
-// buttons' row; never across the chooser's lists or a button.
-void Place_GetFile_Message();
 
 // ---- Set-up
 // Processes the window messages once per pass of the modal loop (default:

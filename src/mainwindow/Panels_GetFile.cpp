@@ -5,6 +5,7 @@
 #include "engine/Quor_Data.h"
 #include "mainwindow/Main_Scr.h"
 #include "mainwindow/Panels.h"
+#include "mainwindow/Panels_GetFile.h"
 #include "platform/gui/Std_Controls.h"
 #include "widgets/Nv_Button_V1.h"
 

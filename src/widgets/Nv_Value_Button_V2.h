@@ -153,11 +153,6 @@ class TNv_Value_Button_V1 : public TNv_Panel_V1 {
   // Spacing unit of the layout in pixels.
   int32_t Marge() const { return FMarge; }
   void SetMarge(int32_t Value);
-  // The least width with the caption on the right, whose unit then ends at
-  // the right edge: a column of buttons with units of different lengths
-  // ends on one line.
-  int32_t Min_Width() const { return FMin_Width; }
-  void SetMin_Width(int32_t Value);
   // No typing, no keys, no pots; colours greyed.
   bool Disabled() const { return FDisabled; }
   void SetDisabled(bool Value);
@@ -224,7 +219,6 @@ class TNv_Value_Button_V1 : public TNv_Panel_V1 {
   gui::TColor FCaption_Color = 0x000000;
   gui::TColor FEdit_Color = 0xFFFFFF;
   int32_t FMarge = 4;
-  int32_t FMin_Width = 0;
   bool FDisabled = false;
   TNv_Edit* FNum = nullptr;
   TNv_Value_Pot_V1* FPot = nullptr;

@@ -56,7 +56,7 @@ class Recording_Reporter {
 class Recording_Injector : public Input_Injector {
  public:
   struct Event {
-    enum Kind { Left_Down, Left_Up, Right_Down, Right_Up, Key, Key_Up } kind;
+    enum Kind { Left_Down, Left_Up, Right_Down, Right_Up, Key } kind;
     std::uint16_t vk = 0;
     friend bool operator==(const Event&, const Event&) = default;
   };
@@ -65,7 +65,6 @@ class Recording_Injector : public Input_Injector {
   void Right_Down() override { events.push_back({Event::Right_Down}); }
   void Right_Up() override { events.push_back({Event::Right_Up}); }
   void Key_Down(std::uint16_t vk) override { events.push_back({Event::Key, vk}); }
-  void Key_Up(std::uint16_t vk) override { events.push_back({Event::Key_Up, vk}); }
   std::vector<Event> events;
 };
 

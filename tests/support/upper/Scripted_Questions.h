@@ -5,11 +5,9 @@
 // message; its destructor gives the message panel back.
 //   upper_test::Scripted_Questions Asked;
 //   Asked.Answers = {2};                     // the first question: Cancel
-//   Asked.While_Shown = [&](const upper_test::Question& q) { ... };
 //   ... EXPECT_EQ(Asked.Questions, (std::vector<upper_test::Question>{...}));
 #include <cstdint>
 #include <deque>
-#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -31,15 +29,11 @@ class Scripted_Questions {
  public:
   std::vector<Question> Questions;
   std::deque<int32_t> Answers;
-  // Runs while each message is up, before it is answered (what the window
-  // shows behind the message).
-  std::function<void(const Question&)> While_Shown;
 
   Scripted_Questions() {
     Info::Set_Show_Info_Handler([this](const std::string& t, const std::string& l1, const std::string& l2,
                                        const std::string& c, const std::string& a) {
       Questions.push_back({t, l1, l2, c, a});
-      if (While_Shown) While_Shown(Questions.back());
       if (Answers.empty()) return 1;
       const int32_t r = Answers.front();
       Answers.pop_front();
