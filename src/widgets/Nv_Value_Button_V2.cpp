@@ -200,7 +200,6 @@ void TNv_Value_Button_V1::Publish_Properties() {
   Color("Caption_Color", &TNv_Value_Button_V1::SetCaption_Color);
   Color("Edit_Color", &TNv_Value_Button_V1::SetEdit_Color);
   Integer("Marge", &TNv_Value_Button_V1::SetMarge);
-  Integer("Min_Width", &TNv_Value_Button_V1::SetMin_Width);
   Publish("Disabled", [this](const gui::Value& V) { SetDisabled(V.As_Bool()); });
 }
 
@@ -223,7 +222,6 @@ void TNv_Value_Button_V1::Store_Size(T& Field, const T& Value) {
 
 void TNv_Value_Button_V1::Caption_Changed() { Layout(); }
 
-void TNv_Value_Button_V1::SetMin_Width(int32_t Value) { Store_Size(FMin_Width, std::max(Pixels(Value), 0)); }
 void TNv_Value_Button_V1::SetWidth_Edit_Zone(int32_t Value) { Store_Size(FWidth_Edit_Zone, std::max(Pixels(Value), 1)); }
 void TNv_Value_Button_V1::SetHeight_Edit_Zone(int32_t Value) { Store_Size(FHeight_Edit_Zone, std::max(Pixels(Value), 1)); }
 // A pot is at least one edit high, so that its scale has a length.
@@ -358,7 +356,7 @@ void TNv_Value_Button_V1::Layout() {
         Y_Caption = Edit_T + (h + FCaption_Height) / 2;
         break;
       case Nv_Value_Button_V2::T_right:
-        Control_W = std::max(Beside_W, FMin_Width);
+        Control_W = Beside_W;
         X_Caption = Control_W - M - L;
         Y_Caption = Edit_T + (h + FCaption_Height) / 2;
         break;
