@@ -24,8 +24,9 @@ class Input_Injector {
   // unless Shift is held), 32 space, 110 the keypad decimal key, 13 Enter,
   // 8 Backspace, 27 Escape, 16 Shift (held until its key-up).
   virtual void Key_Down(std::uint16_t vk) = 0;
-  // A key-up: only Shift's (16) changes what later keys give.
-  virtual void Key_Up(std::uint16_t vk) = 0;
+  // A key-up: only Shift's (16) changes what later keys give (a double that
+  // keeps no keyboard state may ignore it).
+  virtual void Key_Up(std::uint16_t /*vk*/) {}
 };
 
 Input_Injector& Injector();
