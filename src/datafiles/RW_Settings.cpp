@@ -1,4 +1,5 @@
 #include "datafiles/RW_Settings.h"
+#include "datafiles/Store_Proposals.h"
 
 #include <algorithm>
 #include <string>

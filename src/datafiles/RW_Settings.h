@@ -88,12 +88,8 @@ bool Write_Store_File();
 int32_t Select_File_To_Read();
 // The batch conversion of a folder of measurement files.
 void Select_Files_To_Update_And_Update();
-// The session's comparison name (the last comparison file stored or read)
-// is forgotten: the comparison store proposes its default name again.
-void Forget_Comparison_Proposal();
 
-// Installs the routines above in Data_File_Services and forgets the cursors
-// and the comparison name.
+// Installs the routines above in Data_File_Services and forgets the cursors.
 void Install();
 
 }  // namespace RW_Settings

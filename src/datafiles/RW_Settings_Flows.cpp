@@ -8,6 +8,7 @@
 #include "datafiles/Disk_UFD.h"
 #include "datafiles/File_Browse.h"
 #include "datafiles/RW_Settings.h"
+#include "datafiles/Store_Proposals.h"
 #include "engine/Bit_Words.h"
 #include "engine/Commands.h"
 #include "engine/Error_Codes.h"

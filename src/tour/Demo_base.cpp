@@ -645,13 +645,11 @@ void Slow_text_Introduction(const std::string& Sadd, int32_t Delay) {
   const gui::Rect Saved = Console::Freeze_Pointer();
   Console::Wait_Units(Delay);
   for (char c : Sadd) {
-    // Keys are sent by their upper-case codes; a capital is typed with Shift
-    // held, so the field receives the text as it is written.
+    // Keys are sent by their upper-case codes; a capital is preceded by
+    // Shift, so the field receives the text as it is written.
     const auto u = static_cast<unsigned char>(c);
-    const bool capital = std::isupper(u) != 0;
-    if (capital) gui::Injector().Key_Down(Shift_Key);
+    if (std::isupper(u) != 0) gui::Injector().Key_Down(Shift_Key);
     gui::Injector().Key_Down(static_cast<uint8_t>(std::toupper(u)));
-    if (capital) gui::Injector().Key_Up(Shift_Key);
     Console::Wait_Units(Delay);
   }
   Console::Clip_Cursor(Saved);

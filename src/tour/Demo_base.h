@@ -138,8 +138,8 @@ void Open_Chapter(const std::string& Title, const std::string& Text);
 // key ("." as the keypad's decimal key) and Enter, waiting Delay units
 // around the click and after each key; the pointer is frozen meanwhile.
 void Slow_Number_Introduction(const std::string& Number, int32_t Delay);
-// Types the text key by key (a capital with Shift held) into the field that
-// has the focus, without click and without Enter; the pointer frozen meanwhile.
+// Types the text upper-cased, key by key, into the field that has the
+// focus, without click and without Enter; the pointer frozen meanwhile.
 void Slow_text_Introduction(const std::string& Sadd, int32_t Delay);
 // The choice of the assisted (manual) mode in the Preferences menu, then
 // the Parameters menu's entry, which opens Pnl_Auto_Parameters

@@ -40,7 +40,7 @@ namespace {
 const QEvent::Type kDeliver = static_cast<QEvent::Type>(QEvent::User + 102);
 
 struct Action {
-  enum Kind { Button_Down, Button_Up, Key, Key_Release } kind;
+  enum Kind { Button_Down, Button_Up, Key } kind;
   Qt::MouseButton button = Qt::NoButton;
   std::uint16_t vk = 0;
   Point at{};  // a button event acts where the pointer was when it was made
@@ -88,7 +88,6 @@ class Real_Injector : public Input_Injector, public QObject {
   void Right_Down() override { Queue({Action::Button_Down, Qt::RightButton, 0, Pointer::Position()}); }
   void Right_Up() override { Queue({Action::Button_Up, Qt::RightButton, 0, Pointer::Position()}); }
   void Key_Down(std::uint16_t vk) override { Queue({Action::Key, Qt::NoButton, vk}); }
-  void Key_Up(std::uint16_t vk) override { Queue({Action::Key_Release, Qt::NoButton, vk}); }
 
  protected:
   bool event(QEvent* e) override {
@@ -112,10 +111,6 @@ class Real_Injector : public Input_Injector, public QObject {
       Deliver_Key(a.vk);
       return;
     }
-    if (a.kind == Action::Key_Release) {
-      if (a.vk == kShift) shift_ = false;
-      return;
-    }
     const Point p = a.at;
     QWindow* w = Window_At(p);
     const QEvent::Type type = a.kind == Action::Button_Down ? QEvent::MouseButtonPress : QEvent::MouseButtonRelease;
@@ -129,12 +124,15 @@ class Real_Injector : public Input_Injector, public QObject {
                         QGuiApplication::keyboardModifiers(), Timestamp());
   }
 
+  // Shift (virtual key 16) is pressed for the key that follows it: a letter
+  // then arrives upper-case (the tour types capitals so).
   void Deliver_Key(std::uint16_t vk) {
-    // Shift only changes the keys that follow it, as a held key does.
     if (vk == kShift) {
       shift_ = true;
       return;
     }
+    const bool shifted = shift_;
+    shift_ = false;
     QWindow* w = QGuiApplication::focusWindow();
     if (!w) w = Modal_Window();
     if (!w) return;
@@ -142,8 +140,8 @@ class Real_Injector : public Input_Injector, public QObject {
     QString text;
     int key = qt::Qt_Key(vk);
     if (vk >= 'A' && vk <= 'Z') {
-      text = QChar(shift_ ? vk : vk - 'A' + 'a');
-      if (shift_) mods = Qt::ShiftModifier;
+      text = QChar(shifted ? vk : vk - 'A' + 'a');
+      if (shifted) mods = Qt::ShiftModifier;
     } else if ((vk >= '0' && vk <= '9') || vk == ' ')
       text = QChar(vk);
     else if (vk == 110) {

@@ -4,7 +4,6 @@
 //   gui::Injector().Left_Down(); gui::Injector().Left_Up();   // at the pointer
 //   gui::Injector().Key_Down(110);   // keypad decimal key: the locale separator
 //   gui::Injector().Key_Down(13);    // Enter
-//   gui::Injector().Key_Down(16); gui::Injector().Key_Down('M'); gui::Injector().Key_Up(16);   // "M"
 //   gui::Set_Injector(&recorder);    // tests; nullptr restores the real one
 #include <cstdint>
 
@@ -20,13 +19,9 @@ class Input_Injector {
   virtual void Right_Down() = 0;
   virtual void Right_Up() = 0;
   // A key-down of a Windows virtual-key code: digits and upper-case letters
-  // by their character code (letters arrive lower-case, as unshifted keys,
-  // unless Shift is held), 32 space, 110 the keypad decimal key, 13 Enter,
-  // 8 Backspace, 27 Escape, 16 Shift (held until its key-up).
+  // by their character code (letters arrive lower-case, as unshifted keys),
+  // 32 space, 110 the keypad decimal key, 13 Enter, 8 Backspace, 27 Escape.
   virtual void Key_Down(std::uint16_t vk) = 0;
-  // A key-up: only Shift's (16) changes what later keys give (a double that
-  // keeps no keyboard state may ignore it).
-  virtual void Key_Up(std::uint16_t /*vk*/) {}
 };
 
 Input_Injector& Injector();
