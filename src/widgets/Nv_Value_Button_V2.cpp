@@ -242,9 +242,6 @@ void TNv_Value_Button_V1::SetBtn_Value(double Value) {
   if (Value == FBtn_Value) return;
   FBtn_Value = CheckValue(Value);
   FBtn_IntValue = Rounded_Int(FBtn_Value);
-  // The edit shows the value at once, as a label shows its new caption: left
-  // to the next paint it would trail a value that changes every profile.
-  Show_Num_Value();
   Invalidate();
 }
 

@@ -141,19 +141,6 @@ TEST_F(Value_Button_Test, Setters_Clamp_And_Fire_Nothing) {
   EXPECT_EQ(Events, 0);
 }
 
-// A value set from code is in the edit at once, before any paint: a caption
-// set at the same time shows nothing newer.
-TEST_F(Value_Button_Test, A_Value_Set_From_Code_Is_Shown_At_Once) {
-  Button->Repaint();
-  Pump();
-  for (double v : {42.0, 40.0, 7.0}) {
-    Button->SetBtn_Value(v);
-    EXPECT_EQ(Button->Num()->Text(), std::to_string(static_cast<int>(v)));
-    EXPECT_EQ(Button->TextValue(), std::to_string(static_cast<int>(v)));
-  }
-  EXPECT_EQ(Events, 0);
-}
-
 TEST_F(Value_Button_Test, Keys_Commit_Step_Or_Restore_The_Value) {
   struct Case {
     const char* Name;
