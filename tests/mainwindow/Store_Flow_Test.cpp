@@ -152,7 +152,7 @@ TEST_F(Store_Flow, Comparison_Mode_Writes_The_Comparison_File) {
   Q.CompPro_Mode = 1;
   Press("Btn_Pnl_Store_Accept");
   EXPECT_TRUE(RW_Settings::Store_Measure_Settings());
-  EXPECT_EQ(Identifier("Data/Run1.cdp"), "CDPFILEV");
+  EXPECT_EQ(Identifier("Data/Ryn_Compare_Data.cdp"), "CDPFILEV");
   EXPECT_FALSE(Dir.Exists("Data/Run1.BDD"));
 }
 
