@@ -22,6 +22,7 @@
 #include "mainwindow/Affi_Ryn_Refresh.h"
 #include "mainwindow/Control_Lookup.h"
 #include "mainwindow/Main_Scr.h"
+#include "mainwindow/Panels_GetFile.h"
 #include "platform/gui/Std_Controls.h"
 #include "platform/os/Binary_File.h"
 #include "platform/os/Paths.h"
@@ -45,6 +46,7 @@ constexpr int32_t CompPro_Take_Q = 64;
 
 // File-type results of Disk_uti::Is_A_Ryn_Binary_File.
 constexpr int32_t Type_Plen = 10;
+constexpr int32_t Type_IQ = 21;
 
 template <class T>
 T* Named(const std::string& Name) {
@@ -89,13 +91,13 @@ std::string Without_Extension(const std::string& Name) {
 
 // Ends the description: the message in the no-selection label, Accept and the
 // information hidden, so that nothing unreadable can be accepted.
-// The no-selection label, centred again on its new text.
+// The no-selection label, placed again by the panel's layout for its new
+// width.
 void No_Selection_Caption(const std::string& Text) {
   auto* l = Named<gui::Label>("Lbl_Pnl_Get_File_No_Selection");
-  gui::Control* p = Named_Control("Pnl_GetFile");
-  if (l == nullptr || p == nullptr) return;
+  if (l == nullptr) return;
   l->Set_Caption(Text);
-  l->Set_Left((p->Width() - l->Width()) / 2);
+  Panels::Place_GetFile_Message();
 }
 
 void Refuse(const std::string& Message) {
@@ -432,9 +434,14 @@ void Init_Preview_Display() {
   const std::string Ext = Lower(Extension_Of(Selected));
   const std::string Base = Uti::Make_Path_And_File_Name(Q.Last_Used_Directory, Q.Last_Used_FileName);
   const int32_t t = Ext == ".bdd" ? Disk_uti::Is_A_Ryn_Binary_File(Base + ".bdd") : -1;
-  if (IQ_Comparison && (m & CompPro_Source) != 0 && t != 21) {
+  if (IQ_Comparison && (m & CompPro_Source) != 0 && t != Type_IQ) {
     Info::Show_Info("Error", "The selected file is not an IQ file", "", "", "Continue");
     Q.Exit_Panel = 0;
+    return;
+  }
+  // A velocity comparison takes mean curves of profiles: raw IQ data has none.
+  if (Screen && !IQ_Comparison && (m & CompPro_Source) != 0 && t == Type_IQ) {
+    Refuse("The selected file is an IQ file");
     return;
   }
 

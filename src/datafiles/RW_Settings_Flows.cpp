@@ -8,6 +8,7 @@
 #include "datafiles/Disk_UFD.h"
 #include "datafiles/File_Browse.h"
 #include "datafiles/RW_Settings.h"
+#include "datafiles/Store_Proposals.h"
 #include "engine/Bit_Words.h"
 #include "engine/Commands.h"
 #include "engine/Error_Codes.h"
@@ -33,6 +34,12 @@ namespace {
 // Whether the store panel's Do store wrote a file during the store flow
 // that is running.
 bool File_Written = false;
+
+// What the comparison's store proposes for the session: the last comparison
+// file stored or read (empty: none yet).
+struct TComparison_Proposal {
+  std::string Directory, File_Name;
+} Comparison_Proposal;
 
 constexpr const char* Measure_Filter = "(*.BDD)|*.BDD|  (*.*)|*.*";
 
@@ -91,8 +98,9 @@ void Take_Store_Fields() {
 
 // What a store panel proposes: a name of its own kind, without extension, in
 // the folder last used for that kind. A measurement's are the working
-// selection the configuration keeps; a raw IQ recording and a field have
-// their own (a default name until one was stored).
+// selection the configuration keeps; a raw IQ recording, a field and a
+// comparison have their own (a default name until one was stored or, for a
+// comparison, read).
 struct TProposal {
   std::string Directory, File_Name;
 };
@@ -100,6 +108,11 @@ struct TProposal {
 std::string Or(const std::string& Text, const std::string& Otherwise) { return Text.empty() ? Otherwise : Text; }
 
 TProposal Proposal() {
+  // A comparison is no measurement: the measurement's name would be its
+  // source file's.
+  if (Comparison_Open())
+    return {Or(Comparison_Proposal.Directory, Q.Last_Used_Directory),
+            Or(Comparison_Proposal.File_Name, "Ryn_Compare_Data")};
   if (Field_Mode()) return {Q.Usf_Directory, Or(Q.Usf_Store_FileName, "Ryn_Field_Data")};
   if (IQ_Acquisition()) return {Or(Q.IQ_Store_Directory, Q.Last_Used_Directory), Or(Q.IQ_Store_FileName, "Ryn_IQ_Data")};
   return {Q.Last_Used_Directory, Q.Last_Used_FileName};
@@ -108,7 +121,9 @@ TProposal Proposal() {
 // A file of the kind was written under the selection: the kind's next
 // proposal.
 void Remember_Proposal() {
-  if (Field_Mode()) {
+  if (Comparison_Open()) {
+    Comparison_Proposal = {Q.Last_Used_Directory, Q.Last_Used_FileName};
+  } else if (Field_Mode()) {
     Q.Usf_Directory = Q.Last_Used_Directory;
     Q.Usf_Store_FileName = Q.Last_Used_FileName;
   } else if (IQ_Acquisition()) {
@@ -237,6 +252,8 @@ std::string Get_File_Filter() {
 
 }  // namespace
 
+void Forget_Comparison_Proposal() { Comparison_Proposal = {}; }
+
 bool Write_Store_File() {
   bool written = false;
   if (Comparison_Open()) {
@@ -347,7 +364,8 @@ int32_t Select_File_To_Read() {
       // A source measurement file is read by the comparison itself.
       if (!Source_File_Wanted()) {
         try {
-          Compare::Read_CDP_File();
+          // The comparison read is the one a later store proposes.
+          if (Compare::Read_CDP_File() == 0) Remember_Proposal();
         } catch (const EIn_Out_Error& e) {
           Show_Read_Failure(e);
         }

@@ -238,7 +238,7 @@ void Reserve_Profile_Memory() {
 }
 
 void Show_Memory_Capacity() {
-  W().Set_Caption("Lbl_Max_Memory", "Your memory can record up to" + std::to_string(Q.Nb_Profiles_Max) + " profiles");
+  W().Set_Caption("Lbl_Max_Memory", "Your memory can record up to " + std::to_string(Q.Nb_Profiles_Max) + " profiles");
 }
 
 // What of a de-aliasing word shapes the records: the method only while

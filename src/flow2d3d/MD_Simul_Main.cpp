@@ -440,12 +440,12 @@ void TMain_MD_Simul_Scr::Mode_2D_3D(bool Three_D) {
   } else {
     // Opened in 1D: the 2D/3D set-up lives in channel 10.
     if (Q.Current_Channel != ZUZ_MD_Channel) {
+      // The click ticked the button pressed: while the user is asked, and
+      // after a Cancel, the mode buttons show the mode in force.
+      Simul_MD_Affi::Update_Display_Simul_MD_Parameters();
       if (Info::Show_Simul_MD_Info("Warning", "The simulation will use the parameters from Channel 10", "", "Cancel",
-                                   "Continue") != 1) {
-        // The mode buttons show the mode kept.
-        Simul_MD_Affi::Update_Display_Simul_MD_Parameters();
+                                   "Continue") != 1)
         return;
-      }
       // A later "ZUZ 1D" of the main window goes back to the channel left.
       Q.Current_Channel_Before_ZUZ_MD = Q.Current_Channel;
       Q.Current_Channel = ZUZ_MD_Channel;

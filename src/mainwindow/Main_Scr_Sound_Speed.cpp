@@ -266,8 +266,10 @@ void TMain_Scr::Btn_Mes_Sound_SpeedChange_State(gui::Control* Sender) {
   // Told first, before the channel and the set-up panel: without an
   // instrument nothing the user would change there can be measured.
   if (Q.Simul) {
-    Info::Show_Info("", "The sound speed measurement is only", "possible when the instrument is connected", "",
-                    "Continue");
+    // Titled as the handler's other refusal: a message without a title
+    // line reads as a fragment.
+    Info::Show_Info("Warning", "The sound speed measurement is only", "possible when the instrument is connected",
+                    "", "Continue");
     Post(Cmd_Restart);
     return;
   }

@@ -5,6 +5,7 @@
 #include "engine/Quor_Data.h"
 #include "mainwindow/Main_Scr.h"
 #include "mainwindow/Panels.h"
+#include "mainwindow/Panels_GetFile.h"
 #include "platform/gui/Std_Controls.h"
 #include "widgets/Nv_Button_V1.h"
 
@@ -93,20 +94,40 @@ void Size_Panel_GetFile() {
 
   Info->Set_Bounds(Browse->Left() + Browse->Width() + 10, Browse->Top(), Info->Width(),
                    std::max(H - Browse->Top() - 10, 0));
-  // The message ("No file selected", a file refused) stands where the file's
-  // description would, never across the chooser's lists; without that room
-  // (no preview), in the buttons' row beside Preview.
-  const int Free_Left = Browse->Left() + Browse->Width() + 10;
-  if (W - 10 - Free_Left >= No_Selection->Width())
-    No_Selection->Set_Bounds(Free_Left + (W - 10 - Free_Left - No_Selection->Width()) / 2, H / 2,
-                             No_Selection->Width(), No_Selection->Height());
-  else
-    No_Selection->Set_Bounds(Preview->Left() + Preview->Width() + 20,
-                             Buttons_Top + (Cancel->Height() - No_Selection->Height()) / 2, No_Selection->Width(),
-                             No_Selection->Height());
+  Place_GetFile_Message();
   // The comment takes the room left below its caption.
   Comments->Set_Bounds(Comments->Left(), Comments->Top(), Comments->Width(),
                        std::max(Info->Height() - Comments->Top() - 10, 0));
+}
+
+void Place_GetFile_Message() {
+  if (Main_Scr == nullptr) return;
+  gui::Control* Panel = Main_Scr->Find("Pnl_GetFile");
+  gui::Control* Browse = Main_Scr->Find("Pnl_GetFile_Browse");
+  gui::Control* Message = Main_Scr->Find("Lbl_Pnl_Get_File_No_Selection");
+  gui::Control* Preview = Main_Scr->Find("Btn_GetFile_preview");
+  gui::Control* Cancel = Main_Scr->Find("Btn_Pnl_GetFile_Cancel");
+  if (Panel == nullptr || Browse == nullptr || Message == nullptr || Preview == nullptr || Cancel == nullptr) return;
+  const int W = Panel->Width();
+  const int w = Message->Width();
+  const int h = Message->Height();
+  // The message ("No file selected", a file refused) stands where the file's
+  // description would (its information is hidden while a message shows),
+  // never across the chooser's lists.
+  const int Free_Left = Browse->Left() + Browse->Width() + 10;
+  if (W - 10 - Free_Left >= w) {
+    Message->Set_Bounds(Free_Left + (W - 10 - Free_Left - w) / 2, Panel->Height() / 2, w, h);
+    return;
+  }
+  // Without that room, in the buttons' row: between Preview and Cancel, or
+  // else after Cancel, in Accept's place (Accept is hidden while a message
+  // shows).
+  const int Row_Top = Cancel->Top() + (Cancel->Height() - h) / 2;
+  const int After_Preview = Preview->Left() + Preview->Width() + 20;
+  if (Cancel->Left() - 10 - After_Preview >= w)
+    Message->Set_Bounds(After_Preview, Row_Top, w, h);
+  else
+    Message->Set_Bounds(std::min(Cancel->Left() + Cancel->Width() + 10, std::max(W - 10 - w, 0)), Row_Top, w, h);
 }
 
 }  // namespace Panels

@@ -136,6 +136,9 @@ constexpr int32_t Pace_Stamp_Max = 200000;
 
 constexpr int32_t Next_Panel_Bottom_Right = 4;
 
+// The virtual-key code of Shift.
+constexpr uint16_t Shift_Key = 16;
+
 const char* const Welcome_Text[] = {
     "You will see how QUOR software controls the RynC. ",
     ("This demonstration program will also highlights the available tools attached to it and shows how it is "
@@ -642,7 +645,11 @@ void Slow_text_Introduction(const std::string& Sadd, int32_t Delay) {
   const gui::Rect Saved = Console::Freeze_Pointer();
   Console::Wait_Units(Delay);
   for (char c : Sadd) {
-    gui::Injector().Key_Down(static_cast<uint8_t>(std::toupper(static_cast<unsigned char>(c))));
+    // Keys are sent by their upper-case codes; a capital is preceded by
+    // Shift, so the field receives the text as it is written.
+    const auto u = static_cast<unsigned char>(c);
+    if (std::isupper(u) != 0) gui::Injector().Key_Down(Shift_Key);
+    gui::Injector().Key_Down(static_cast<uint8_t>(std::toupper(u)));
     Console::Wait_Units(Delay);
   }
   Console::Clip_Cursor(Saved);

@@ -154,7 +154,7 @@ TEST_F(Restart_Test, Sizes_Block_1_For_The_Mode_And_The_Trigger) {
   const int64_t L = Q.Nbytes_By_Profile;
   EXPECT_EQ(Q.Ptr_Mem_Pro_Max - Q.Ptr_Mem_Pro_Base + 1, Capacity * L);
   EXPECT_EQ(Q.Block_Info[1].End_Address, Q.Ptr_Mem_Pro_Base + Block_Profiles * L - 1);
-  EXPECT_EQ(Display.Captions["Lbl_Max_Memory"], "Your memory can record up to1000 profiles");
+  EXPECT_EQ(Display.Captions["Lbl_Max_Memory"], "Your memory can record up to 1000 profiles");
   EXPECT_EQ(Display.Captions["Lbl_Profile_No"], "Profile : 1");
   EXPECT_EQ(Display.Captions["Lbl_Block_No"], "Block : 1");
   EXPECT_EQ(Display.Calls_Starting("Init_Pnl_Recorder").back(), "Init_Pnl_Recorder(Pause|Record||Clear and restart|)");
@@ -223,7 +223,7 @@ TEST_F(Restart_Test, In_The_Tour_Keeps_The_Memory_And_In_Replay_Drives_Nothing) 
   Ryn_Init::Update_And_Restart();
   EXPECT_EQ(Q.Ptr_Mem_Pro_Base, base);
   EXPECT_EQ(Q.Ptr_Mem_Pro, base);
-  EXPECT_EQ(Display.Captions["Lbl_Max_Memory"], "Your memory can record up to1000 profiles");
+  EXPECT_EQ(Display.Captions["Lbl_Max_Memory"], "Your memory can record up to 1000 profiles");
 
   Q.Current_Demo_Mode = 0;
   Q.Cine_Mode = true;
@@ -268,7 +268,7 @@ TEST_F(Restart_Test, Replay_Keeps_The_Recording_And_Measuring_Gets_Its_Memory_Ba
   EXPECT_EQ(Q.Nb_Profiles_Max, Capacity);
   EXPECT_EQ(Q.Ptr_Mem_Pro_Max - Q.Ptr_Mem_Pro_Base + 1, Capacity * L);
   EXPECT_EQ(Window.Max["Btn_Memory_Size"], Capacity);
-  EXPECT_EQ(Display.Captions["Lbl_Max_Memory"], "Your memory can record up to" + std::to_string(Capacity) + " profiles");
+  EXPECT_EQ(Display.Captions["Lbl_Max_Memory"], "Your memory can record up to " + std::to_string(Capacity) + " profiles");
   EXPECT_EQ(Display.Captions["Lbl_Buffer_Status"], "Memory : Filling ");
 }
 
@@ -286,7 +286,7 @@ TEST_F(Restart_Test, Halves_The_Capacity_Until_The_Memory_Fits) {
   EXPECT_EQ(Q.Nb_Profiles_Max, 2048);
   EXPECT_EQ(Window.Max["Btn_Memory_Size"], 2048);
   EXPECT_EQ(Window.Max["Btn_Trigger_Nb_Profiles"], 2048);
-  EXPECT_EQ(Display.Captions["Lbl_Max_Memory"], "Your memory can record up to2048 profiles");
+  EXPECT_EQ(Display.Captions["Lbl_Max_Memory"], "Your memory can record up to 2048 profiles");
   Expect_Block_1_Ready();
 }
 

@@ -107,6 +107,25 @@ TEST_F(Catalogue_Panel, A_Built_In_Probe_Is_Shown_Read_Only) {
   }
 }
 
+// The four values with their unit on the right stand in one column that
+// ends on one line, inside the panel ("degree" is longer than "mm").
+TEST_F(Catalogue_Panel, The_Unit_Column_Ends_On_One_Line) {
+  for (const TProbe_Window w : {TProbe_Window::Main, TProbe_Window::Simul}) {
+    SCOPED_TRACE(Name(w));
+    gui::Control* Panel = Form(w).Find("Pnl_ZUZMD_Probes");
+    ASSERT_NE(Panel, nullptr);
+    const gui::Control* First = Form(w).Find("Btn_ZUZMD_Probe_Diam_Probe");
+    ASSERT_NE(First, nullptr);
+    for (const char* b : {"Btn_ZUZMD_Probe_Diam_Focal", "Btn_ZUZMD_Probe_Z_Focal", "Btn_ZUZMD_Probe_Divergence"}) {
+      const gui::Control* c = Form(w).Find(b);
+      ASSERT_NE(c, nullptr) << b;
+      EXPECT_EQ(c->Left(), First->Left()) << b;
+      EXPECT_NEAR(c->Left() + c->Width(), First->Left() + First->Width(), 2) << b;
+    }
+    EXPECT_LE(First->Left() + First->Width() + 20, Panel->Width());
+  }
+}
+
 TEST_F(Catalogue_Panel, Add_Edit_Done_Then_Remove) {
   for (const TProbe_Window w : {TProbe_Window::Main, TProbe_Window::Simul}) {
     SCOPED_TRACE(Name(w));

@@ -170,6 +170,21 @@ TEST_F(Simul_Window_Test, Two_D_In_A_Window_Opened_In_1D) {
     Open(Mpx_1D);
     Asked.Questions.clear();
     Asked.Answers = {c.Answer};
+    // While the user is asked, the mode buttons show the mode in force only.
+    Info::Set_Show_Info_Handler([&](const std::string& t, const std::string& l1, const std::string& l2,
+                                    const std::string& ca, const std::string& a) {
+      const Question q{t, l1, l2, ca, a};
+      Asked.Questions.push_back(q);
+      if (q == Channel_10) {
+        EXPECT_EQ(Button("Btn_Simul_Mode_1D").Status(), Btn_On);
+        EXPECT_EQ(Button("Btn_Simul_Mode_2D").Status(), Btn_Off);
+        EXPECT_EQ(Button("Btn_Simul_Mode_3D").Status(), Btn_Off);
+      }
+      if (Asked.Answers.empty()) return 1;
+      const int32_t r = Asked.Answers.front();
+      Asked.Answers.pop_front();
+      return r;
+    });
     Press("Btn_Simul_Mode_2D");
     std::vector<Question> expected{Channel_10};
     if (c.Speed_Warned) expected.push_back(Speed);

@@ -231,6 +231,20 @@ TEST_F(Input_Test, Letters_Arrive_Unshifted_And_A_Filter_Can_Drop_Characters) {
   EXPECT_EQ(edit->Text(), "ab 7");
 }
 
+// Shift makes the key that follows it a capital, and that key only.
+TEST_F(Input_Test, A_Letter_After_Shift_Arrives_As_A_Capital) {
+  auto* edit = new gui::Edit(&form);
+  edit->Set_Bounds(10, 80, 200, 22);
+  gui::test::Pump_For(10);
+  edit->Set_Focus();
+  gui::test::Pump_For(10);
+  auto& inj = gui::Injector();
+  for (int vk : {16, int('M'), int('Y'), int(' '), 16, int('O'), 16, int('K'), int('S')})
+    inj.Key_Down(static_cast<std::uint16_t>(vk));
+  gui::Application::Instance().Process_Messages();
+  EXPECT_EQ(edit->Text(), "My OKs");
+}
+
 // Ctrl+A selects the whole text of an edit whose filter drops every
 // character but digits, so what is typed next replaces it.
 TEST_F(Input_Test, Select_All_Is_No_Character_For_A_Filter) {

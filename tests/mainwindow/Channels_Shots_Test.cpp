@@ -3,6 +3,8 @@
 // description. Each checks that the panel it shows is drawn where it stands.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/Main_Window_Services.h"
@@ -89,6 +91,42 @@ TEST_F(Channels_Shots, Channels_Menu) {
     Q.Mpx_Mode = c.Mpx_Mode;
     Show("Pnl_Mpx");
     Shoot(c.File, "Pnl_Mpx");
+  }
+}
+
+// The selected channel's tab is written in the channel's curve colour on its
+// face: with the configuration's default colours every number stays
+// readable there (the grey of channel 4 among them).
+TEST_F(Channels_Shots, The_Selected_Channel_Number_Reads_On_Its_Tab) {
+  const gui::TColor Defaults[10] = {0xFF, 0x8000, 0xFF0000, 0x808080, 0xFFFF,
+                                    0x8080, 0xFF00, 0xFF00FF, 0xFF0000, 0x800080};
+  const auto Luminance = [](gui::TColor c) {
+    const auto Linear = [](int v) {
+      const double x = v / 255.0;
+      return x <= 0.03928 ? x / 12.92 : std::pow((x + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * Linear(c & 0xFF) + 0.7152 * Linear((c >> 8) & 0xFF) + 0.0722 * Linear((c >> 16) & 0xFF);
+  };
+  const auto Contrast = [&](gui::TColor a, gui::TColor b) {
+    const double la = Luminance(a), lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+  };
+  for (int k = 1; k <= 10; ++k) Q.Color_Channel[k] = Defaults[k - 1];
+  Model(5300);
+  Q.Mpx_Mode = (1 << 4) | (1 << 16);
+  for (int32_t Channel = 1; Channel <= 10; ++Channel) {
+    SCOPED_TRACE("channel " + std::to_string(Channel));
+    Q.Current_Channel = Channel;
+    Show("Pnl_Mpx");
+    const std::string Path = W.Shot("channels_selected_tab.png");
+    ASSERT_FALSE(Path.empty());
+    const gui::test::Picture Shot = gui::test::Picture::Load(Path);
+    gui::Control* Tab = W.Find<gui::Control>("Btn_Select_CH" + std::to_string(Channel));
+    ASSERT_NE(Tab, nullptr);
+    const gui::Rect r = gui::test::Area_In(*Tab, W.Window());
+    // The face, right of the number and inside the border.
+    const gui::TColor Face = Shot.Pixel(r.Right - 4, (r.Top + r.Bottom) / 2);
+    EXPECT_GE(Contrast(Face, Defaults[Channel - 1]), 1.6) << std::hex << Face;
   }
 }
 

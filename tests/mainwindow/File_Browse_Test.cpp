@@ -253,6 +253,23 @@ TEST_F(File_Browse_Test, A_Missing_Directory_Opens_At_The_Home_Directory) {
   EXPECT_FALSE(Visible("Btn_Pnl_GetFile_Accept"));
 }
 
+// The comparison's file chooser with nothing chosen: the message stands
+// clear of the chooser's lists, as the panel's layout placed it.
+TEST_F(File_Browse_Test, No_File_Selected_Stays_Off_The_Comparison_Chooser) {
+  for (const int32_t Mode : {1, 1 | 2, 0}) {
+    SCOPED_TRACE("CompPro_Mode " + std::to_string(Mode));
+    Q.CompPro_Mode = Mode;
+    EXPECT_FALSE(Open_On("none"));
+    ASSERT_EQ(Caption("Lbl_Pnl_Get_File_No_Selection"), "No file selected");
+    const gui::Rect Msg = C("Lbl_Pnl_Get_File_No_Selection")->Bounds_Rect();
+    const gui::Rect Lists = C("Pnl_GetFile_Browse")->Bounds_Rect();
+    EXPECT_TRUE(Msg.Right <= Lists.Left || Msg.Left >= Lists.Right || Msg.Bottom <= Lists.Top ||
+                Msg.Top >= Lists.Bottom)
+        << Msg.Left << ".." << Msg.Right << " over " << Lists.Left << ".." << Lists.Right;
+  }
+  Q.CompPro_Mode = 0;
+}
+
 TEST_F(File_Browse_Test, Names_Are_Found_Without_Regard_To_Case_And_Keep_Theirs) {
   Dir.Write("Data/Notes.txt", std::string("x"));
   Write_Measure("Data/Run1.txt", "6.07.3", "", {});
@@ -521,6 +538,20 @@ TEST_F(File_Browse_Test, Refusals_Are_Told_In_Both_Preview_States) {
   Panels::Show_Panel(P);
   auto* Toggle = Win.Find<TNv_Button_V1>("Btn_GetFile_preview");
   ASSERT_NE(Toggle, nullptr);
+  // The refusal is read whole: inside the panel, clear of the chooser and of
+  // the buttons shown.
+  const auto Readable = [&](const char* When) {
+    SCOPED_TRACE(When);
+    const gui::Rect Msg = C("Lbl_Pnl_Get_File_No_Selection")->Bounds_Rect();
+    const auto Overlap = [](const gui::Rect& a, const gui::Rect& b) {
+      return a.Left < b.Right && b.Left < a.Right && a.Top < b.Bottom && b.Top < a.Bottom;
+    };
+    EXPECT_FALSE(Overlap(Msg, C("Pnl_GetFile_Browse")->Bounds_Rect()));
+    for (const char* b : {"Btn_Pnl_GetFile_Accept", "Btn_Pnl_GetFile_Cancel", "Btn_GetFile_preview"})
+      if (C(b)->Visible()) EXPECT_FALSE(Overlap(Msg, C(b)->Bounds_Rect())) << b;
+    EXPECT_GE(Msg.Left, 0);
+    EXPECT_LE(Msg.Right, P->Width());
+  };
   for (const Case& c : cases) {
     for (bool Preview_First : {true, false}) {
       SCOPED_TRACE(std::string(c.File) + (Preview_First ? ", preview on" : ", preview off"));
@@ -529,6 +560,7 @@ TEST_F(File_Browse_Test, Refusals_Are_Told_In_Both_Preview_States) {
       ASSERT_TRUE(Open_On(c.File));
       EXPECT_EQ(Caption("Lbl_Pnl_Get_File_No_Selection"), c.Refusal);
       EXPECT_FALSE(Visible("Btn_Pnl_GetFile_Accept"));
+      Readable("opened");
       // The user turns the preview the other way.
       Toggle->SetStatus(Preview_First ? Btn_Off : Btn_On);
       Win.Window().Btn_GetFile_previewChange_State(Toggle);
@@ -536,6 +568,7 @@ TEST_F(File_Browse_Test, Refusals_Are_Told_In_Both_Preview_States) {
       EXPECT_EQ(Caption("Lbl_Pnl_Get_File_No_Selection"), c.Refusal);
       EXPECT_FALSE(Visible("Btn_Pnl_GetFile_Accept"));
       EXPECT_TRUE(Visible("Lbl_Pnl_Get_File_No_Selection"));
+      Readable("preview turned");
     }
   }
   // A good file after them is offered again.
@@ -553,6 +586,28 @@ TEST_F(File_Browse_Test, An_IQ_Comparison_Refuses_Other_Files_With_A_Message) {
   EXPECT_EQ(Q.Exit_Panel, 0);
   EXPECT_TRUE(Visible("Btn_Pnl_GetFile_Accept")) << "a message only";
   EXPECT_TRUE(Visible("Pnl_CompPro_SelIQ"));
+  Q.CompPro_Mode = 0;
+}
+
+// Raw IQ data holds no profile to average: a velocity comparison does not
+// take it as a source, the IQ comparison does.
+TEST_F(File_Browse_Test, A_Velocity_Comparison_Refuses_Raw_IQ_Files) {
+  File_Bytes iq = quor_test::Current_Header("BIQQUOR", "6.07.3", "", Slots(), std::vector<uint8_t>(20480, 0));
+  quor_test::Append(iq, quor_test::Depth_Record({10, 20, 30, 40, 50, 60}, 1));
+  Dir.Write("raw.bdd", iq);
+  Write_Measure("run.bdd", "6.07.3", "", {quor_test::Profile_Record(0, {1, 2, 3}, 10, 1, 1)});
+  Q.CompPro_Mode = 1 | 2;
+  Open_On("raw");
+  EXPECT_EQ(Caption("Lbl_Pnl_Get_File_No_Selection"), "The selected file is an IQ file");
+  EXPECT_FALSE(Visible("Btn_Pnl_GetFile_Accept"));
+  Open_On("run");
+  EXPECT_EQ(Caption("Lbl_Pnl_Get_File_No_Selection"), "");
+  EXPECT_TRUE(Visible("Btn_Pnl_GetFile_Accept"));
+  Q.CompPro_Mode = 1 | 2 | 16;
+  Messages.clear();
+  Open_On("raw");
+  EXPECT_TRUE(Messages.empty());
+  EXPECT_NE(Caption("Lbl_Pnl_Get_File_No_Selection"), "The selected file is an IQ file");
   Q.CompPro_Mode = 0;
 }
 

@@ -474,7 +474,7 @@ TEST_F(File_Pref, Shots_Of_The_Two_Preferences_Panels) {
   Q.Last_Used_Directory = "/home/user/Quor/Data";
   Q.Usf_Directory = "/home/user/Quor/Usf";
   Affi_Ryn::Update_Button_Value();
-  Find<gui::Label>("Lbl_Max_Memory").Set_Caption("Your memory can record up to2097152 profiles");
+  Find<gui::Label>("Lbl_Max_Memory").Set_Caption("Your memory can record up to 2097152 profiles");
   Step([&] { Shoot("file_pref_options.png", "Pnl_Options_Preferences"); });
   Press("Btn_Pnl_Options_Pref_Accept");
   Press_Now("Btn_Options");

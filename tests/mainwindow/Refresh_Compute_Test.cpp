@@ -227,6 +227,18 @@ TEST_F(Refresh_Compute, The_Compute_Menu_Holds_All_Its_Entries) {
   for (const char* e : MD_Entries) EXPECT_LE(Bottom(e) + 10, MD.Height()) << e;
 }
 
+// The set-up panels of the compute modes hold their controls with a margin
+// on the right as on the left: a frame never runs to the panel's edge.
+TEST_F(Refresh_Compute, The_Mode_Panels_Hold_Their_Controls_With_A_Margin) {
+  for (const char* Name : {"Pnl_Histo_Parameters", "Pnl_FFT_Parameters"}) {
+    auto& P = Ctl(Name);
+    for (gui::Control* c : P.Children()) {
+      if (!c->Visible()) continue;
+      EXPECT_LE(c->Left() + c->Width() + 10, P.Width()) << Name << ": " << c->Name();
+    }
+  }
+}
+
 TEST_F(Refresh_Compute, The_2D3D_Compute_Menu_Names_The_Measured_Components) {
   struct Case {
     int32_t Mpx_Mode;

@@ -340,7 +340,7 @@ TEST_F(Refresh_Menus_Shots, Options_Panel_Per_Model) {
 TEST_F(Refresh_Menus_Shots, Record_Settings) {
   W.Find<gui::Edit>("Edit_Working_Dir")->Set_Text("/HOME/USER/QUOR/DATA");
   W.Find<gui::Edit>("Edit_Usf_Directory")->Set_Text("/HOME/USER/QUOR/USF");
-  W.Find<gui::Label>("Lbl_Max_Memory")->Set_Caption("Your memory can record up to2097152 profiles");
+  W.Find<gui::Label>("Lbl_Max_Memory")->Set_Caption("Your memory can record up to 2097152 profiles");
   Show_Panel("Pnl_Record_Options");
   Shoot("menus_record_settings.png", "Pnl_Record_Options");
 }

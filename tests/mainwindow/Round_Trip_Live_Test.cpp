@@ -242,7 +242,7 @@ TEST_F(Round_Trip_Live, Replay_Then_Measure_Keeps_The_Whole_Memory) {
   EXPECT_EQ(capacity_after, capacity_before);
   EXPECT_EQ(Q.No_Block, 2) << "Resume opened the next block";
   EXPECT_EQ(Find<gui::Label>("Lbl_Max_Memory").Caption(),
-            "Your memory can record up to" + std::to_string(capacity_before) + " profiles");
+            "Your memory can record up to " + std::to_string(capacity_before) + " profiles");
   // Only the question of leaving: the paused block was never stored.
   const startup_test::Shown_Message Unsaved{"WARNING", "The current data has not been saved",
                                             "Would you like to exit anyway?", "No", "Yes"};

@@ -42,7 +42,7 @@ using upper_test::Question;
 
 const Question Not_Channel_1{"Warning", "The sound speed can only be measured when the",
                              "channel 1 is selected. Please select \"Only channel 1\"", "", "Continue"};
-const Question No_Instrument{"", "The sound speed measurement is only", "possible when the instrument is connected",
+const Question No_Instrument{"Warning", "The sound speed measurement is only", "possible when the instrument is connected",
                              "", "Continue"};
 const Question Too_Short{"Error", "The reference distance is to short for", "the expected sound velocity", "",
                          "Continue"};

@@ -152,7 +152,7 @@ TEST_F(Store_Flow, Comparison_Mode_Writes_The_Comparison_File) {
   Q.CompPro_Mode = 1;
   Press("Btn_Pnl_Store_Accept");
   EXPECT_TRUE(RW_Settings::Store_Measure_Settings());
-  EXPECT_EQ(Identifier("Data/Run1.cdp"), "CDPFILEV");
+  EXPECT_EQ(Identifier("Data/Ryn_Compare_Data.cdp"), "CDPFILEV");
   EXPECT_FALSE(Dir.Exists("Data/Run1.BDD"));
 }
 
@@ -288,14 +288,18 @@ TEST_F(Store_Proposals, Each_Kind_Proposes_Its_Own_Name_And_Folder) {
        },
        {Dir.File("IQ"), "Pipe_IQ"}},
       {"a field: the field folder", [] { Q.Measured_Data = Meas_Us_Field; }, {Dir.File("Fields"), "Ryn_Field_Data"}},
+      {"a comparison, none stored yet: not its source measurement's", [] { Q.CompPro_Mode = 1; },
+       {Dir.File("Data"), "Ryn_Compare_Data"}},
       {"a name kept with an extension goes without", [] { Q.Last_Used_FileName = "Run1.bdd"; },
        {Dir.File("Data"), "Run1"}},
   };
   for (const Case& c : cases) {
     Q.Measured_Data = Meas_Velocity;
+    Q.CompPro_Mode = 0;
     c.Arrange();
     EXPECT_EQ(Open_And_Cancel(), c.Want) << c.Name;
   }
+  Q.CompPro_Mode = 0;
 }
 
 // A kind's file written: its next store proposes that name and folder, and
@@ -314,6 +318,23 @@ TEST_F(Store_Proposals, A_Stored_File_Is_The_Next_Proposal_Of_Its_Kind_Only) {
   EXPECT_EQ(Open_And_Cancel(), (Proposed{Dir.File("Data"), "Run1"}));
   Q.Measured_Data = Meas_IQ_Acquisition;  // raw data again
   EXPECT_EQ(Open_And_Cancel(), (Proposed{Dir.File("IQ"), "Pipe_IQ"}));
+}
+
+// A comparison stored: the next comparison store proposes it, and the
+// measurement's store keeps its own name.
+TEST_F(Store_Proposals, A_Stored_Comparison_Is_The_Next_Comparison_Proposal) {
+  std::filesystem::create_directories(Dir.File("Cmp"));
+  Q.CompPro_Mode = 1;
+  Type("Edit_Working_Dir_2", Dir.File("Cmp"));
+  Type("Edit_Filename_Save", "Pipes");
+  Press("Btn_Pnl_Store_Accept");
+  ASSERT_TRUE(RW_Settings::Store_Measure_Settings());
+  ASSERT_TRUE(Dir.Exists("Cmp/Pipes.cdp"));
+  EXPECT_EQ(Open_And_Cancel(), (Proposed{Dir.File("Cmp"), "Pipes"}));
+  Q.CompPro_Mode = 0;
+  Q.Last_Used_Directory = Dir.File("Data");
+  Q.Last_Used_FileName = "Run1";
+  EXPECT_EQ(Open_And_Cancel(), (Proposed{Dir.File("Data"), "Run1"}));
 }
 
 // A new live recording's comment is the one last given to a live recording,

@@ -344,7 +344,7 @@ const TChapter_Case Chapter_Cases[] = {
      [](int32_t Code) {
        // The comment typed in step 94 replaced the setting's comment.
        if (Code == 95) {
-         EXPECT_EQ(Main_Scr->Find_As<gui::Memo>("Memo_Pnl_Save_Para")->Text(), "my favorite setting");
+         EXPECT_EQ(Main_Scr->Find_As<gui::Memo>("Memo_Pnl_Save_Para")->Text(), "My favorite setting");
        }
      },
      nullptr,

@@ -115,11 +115,14 @@ TEST_F(Console_Test, Typing_Freezes_The_Pointer_And_Sends_The_Keys_As_Written) {
 
   Keys.events.clear();
   Keys.Clips.clear();
+  // A capital is preceded by Shift: the text arrives as it is written.
   Demo_base::Slow_text_Introduction("in a Tube", 500);
   std::vector<Event> Expected;
-  for (char c : std::string("IN A TUBE")) Expected.push_back({E::Key, static_cast<std::uint16_t>(c)});
+  for (char c : std::string("IN A ")) Expected.push_back({E::Key, static_cast<std::uint16_t>(c)});
+  Expected.insert(Expected.end(), {{E::Key, 16}, {E::Key, 'T'}});
+  for (char c : std::string("UBE")) Expected.push_back({E::Key, static_cast<std::uint16_t>(c)});
   EXPECT_EQ(Keys.events, Expected);
-  EXPECT_EQ(Keys.Clips, std::vector<gui::Rect>(9, Frozen));
+  EXPECT_EQ(Keys.Clips, std::vector<gui::Rect>(10, Frozen));
   EXPECT_EQ(gui::Pointer::Clip(), Before);
 
   // The clicks and drag of the chapters.

@@ -125,16 +125,25 @@ class Real_Injector : public Input_Injector, public QObject {
                         QGuiApplication::keyboardModifiers(), Timestamp());
   }
 
-  static void Deliver_Key(std::uint16_t vk) {
+  // Shift (virtual key 16) is pressed for the key that follows it: a letter
+  // then arrives upper-case (the tour types capitals so).
+  void Deliver_Key(std::uint16_t vk) {
+    if (vk == kShift) {
+      shift_ = true;
+      return;
+    }
+    const bool shifted = shift_;
+    shift_ = false;
     QWindow* w = QGuiApplication::focusWindow();
     if (!w) w = Modal_Window();
     if (!w) return;
     Qt::KeyboardModifiers mods = Qt::NoModifier;
     QString text;
     int key = qt::Qt_Key(vk);
-    if (vk >= 'A' && vk <= 'Z')
-      text = QChar(vk - 'A' + 'a');  // an unshifted key
-    else if ((vk >= '0' && vk <= '9') || vk == ' ')
+    if (vk >= 'A' && vk <= 'Z') {
+      text = QChar(shifted ? vk : vk - 'A' + 'a');
+      if (shifted) mods = Qt::ShiftModifier;
+    } else if ((vk >= '0' && vk <= '9') || vk == ' ')
       text = QChar(vk);
     else if (vk == 110) {
       const char sep = os::Decimal_Separator();
@@ -150,8 +159,10 @@ class Real_Injector : public Input_Injector, public QObject {
     qt_handleKeyEvent(w, QEvent::KeyPress, key, mods, text, false, 1);
   }
 
+  static constexpr std::uint16_t kShift = 16;
   std::deque<Action> queue_;
   Qt::MouseButtons buttons_;
+  bool shift_ = false;
 };
 
 Input_Injector* g_injector = nullptr;
