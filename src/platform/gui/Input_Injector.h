@@ -20,7 +20,8 @@ class Input_Injector {
   virtual void Right_Up() = 0;
   // A key-down of a Windows virtual-key code: digits and upper-case letters
   // by their character code (letters arrive lower-case, as unshifted keys),
-  // 32 space, 110 the keypad decimal key, 13 Enter, 8 Backspace, 27 Escape.
+  // 32 space, 110 the keypad decimal key, 13 Enter, 8 Backspace, 27 Escape;
+  // 16 (Shift) delivers nothing itself and makes the next letter upper-case.
   virtual void Key_Down(std::uint16_t vk) = 0;
 };
 
