@@ -50,9 +50,6 @@ inline constexpr bool Is_Quit_Command(int32_t Code) { return Code == Cmd_Quit ||
 // emergency quit, which saves every profile first, is not replaced even by
 // the plain one. Only the one who posted a quit for a purpose of its own, or
 // the user answering No to the quit's question, takes it back.
-// What the quit refused is kept: the last command written after it, the one
-// the program would have gone on with. Answering No runs it, so a restart, a
-// return from replay or a resume that the quit pre-empted is not lost.
 class TCommand_Mailbox {
  public:
   constexpr operator int32_t() const { return Code_; }
@@ -60,49 +57,36 @@ class TCommand_Mailbox {
     if (Code_ == Cmd_Emergency_Quit || (Code_ == Cmd_Quit && Code != Cmd_Emergency_Quit)) {
       // A quit written over a borrowed one is a quit of its own.
       if (Is_Quit_Command(Code)) Borrowed_ = false;
-      if (!Is_Quit_Command(Code)) Replaced_ = Code;
       return *this;
     }
-    // A command pending when the quit comes was already being taken (the
-    // dispatcher reads it before performing it): it is not run again.
-    if (Is_Quit_Command(Code)) Replaced_ = Cmd_None;
     Borrowed_ = false;
     Code_ = Code;
     return *this;
   }
   constexpr bool Quit_Posted() const { return Is_Quit_Command(Code_); }
-  // No command pending afterwards, whatever was. Returns the command the
-  // quit refused (Cmd_None when none).
-  constexpr int32_t Withdraw_Quit() {
-    const int32_t Refused = Quit_Posted() ? Replaced_ : Cmd_None;
+  // No command pending afterwards, whatever was.
+  constexpr void Withdraw_Quit() {
     Code_ = Cmd_None;
-    Replaced_ = Cmd_None;
     Borrowed_ = false;
-    return Refused;
   }
   // A quit posted only so that a message comes up without waiting for an
   // answer (a pending quit ends every wait). A close the user makes while it
-  // is posted turns it into the user's own quit, which stays.
+  // is posted turns it into the user's own quit.
   constexpr void Borrow_Quit() {
     if (Quit_Posted()) return;
-    Replaced_ = Code_;
     Code_ = Cmd_Quit;
     Borrowed_ = true;
   }
-  // The borrowed quit taken back: the mailbox as it would be without it.
-  // A quit posted meanwhile (or before) stays.
+  // The borrowed quit taken back (no command pending afterwards); a quit
+  // posted before or meanwhile stays.
   constexpr void Give_Back_Quit() {
-    if (!Borrowed_) return;
-    Code_ = Replaced_;
-    Replaced_ = Cmd_None;
-    Borrowed_ = false;
+    if (Borrowed_) Withdraw_Quit();
   }
   // What the stopwatch's waits watch: they end once a command is posted.
   constexpr const int32_t* Watched() const { return &Code_; }
 
  private:
   int32_t Code_ = Cmd_None;
-  int32_t Replaced_ = Cmd_None;
   bool Borrowed_ = false;
 };
 

@@ -871,21 +871,28 @@ TOutcome Tour_Next() {
 // Unsaved field slices and recorded profiles never stored are asked about
 // first. The question waits for its answer: what the quit left up (a
 // message, the panels whose loops it ended) goes, and the quit is taken back
-// while the user answers. "No" goes on with what the quit pre-empted (the
-// restart a cancelled panel asked for, the return from replay), or measures
-// on; "Yes", or a second quit meanwhile (the window closed again), closes.
+// while the user answers. "No" goes on measuring; "Yes", or a second quit
+// meanwhile (the window closed again), closes.
 TOutcome Quit() {
   const bool unsaved_field = Q.Measured_Data == Meas_Us_Field && !Q.Usf_Saved_Done && Q.Ptr_Usf_Base != nullptr &&
                              Q.Ptr_Usf_Base[0] != -1;
   if (!unsaved_field && !Uti::Unsaved_Recording()) return Result(Exec_Close_Program);
   Info::Take_Down_Info();
   W().Close_Open_Panels();
-  const int32_t pre_empted = Q.Execution_Code.Withdraw_Quit();
+  Q.Execution_Code.Withdraw_Quit();
   const int32_t answer =
       Info::Show_Info("WARNING", "The current data has not been saved", "Would you like to exit anyway?", "No", "Yes");
-  if (answer != 2 || Quit_Posted()) return Result(Exec_Close_Program);
-  if (pre_empted != Cmd_None && Q.Execution_Code == Cmd_None) return Next(pre_empted);
-  return Result(Exec_Resume);
+  if (answer == 2 && !Quit_Posted()) return Result(Exec_Resume);
+  return Result(Exec_Close_Program);
+}
+
+// Cmd_Compare ended by a quit: the state kept on entry is given back before
+// the question, so that a closing program saves the user's own; "No" then
+// completes the return from replay (the restart) that the quit pre-empted.
+TOutcome Compare_Ended_By_Quit() {
+  Leave_Replay_State();
+  const TOutcome o = Quit();
+  return o.Done && o.Result == Exec_Resume ? Restart_Or_Mpx_Run() : o;
 }
 
 TOutcome Emergency_Save() {
@@ -921,9 +928,7 @@ int32_t Execute_Function() {
       case Cmd_Compare:
         Data_File_Services().Compare_Main();
         Q.CompPro_Mode = 0;
-        // A quit goes on with the state kept on entry given back, and the
-        // restart that follows waits for the answer to its question.
-        o = Quit_Posted() ? Leave_Replay() : Next(Cmd_Leave_Replay);
+        o = Quit_Posted() ? Compare_Ended_By_Quit() : Next(Cmd_Leave_Replay);
         break;
       case Cmd_Get_File: o = Get_File(); break;
       case Cmd_Update_Files: o = Update_Files(); break;

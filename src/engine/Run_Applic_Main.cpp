@@ -147,7 +147,7 @@ void Acquisition_Recovery(TAcquisition_Recoveries& Recoveries) {
   for (int32_t attempt = 1; attempt <= Recovery_Attempts && Recoveries.Count < Recovery_Attempts - 1; ++attempt) {
     // With the quit command pending the panel stays up without waiting; the
     // quit borrowed for that is given back, one the user posted before or
-    // while the message came up stays.
+    // while the message was up stays.
     Q.Execution_Code.Borrow_Quit();
     Info::Show_Info("USB error detected", "QUOR will try to recover from USB error", "", "", "");
     Q.Show_Info_In_Progress = false;
