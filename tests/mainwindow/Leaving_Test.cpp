@@ -301,7 +301,7 @@ std::array<int32_t, Parameter::Nb_Para_Slots> Parameters_In_Force() {
 // question, so the parameters the recording was made with are those in
 // force and in the channel's vector, and the recording is still there to be
 // stored (leaving asks again).
-TEST_P(Close_Over_Panel, Cancels_It_Before_The_Question_And_No_Runs_Its_Restart) {
+TEST_P(Close_Over_Panel, Cancels_It_Before_The_Question_And_No_Keeps_The_Recording) {
   const TPanel_Case& c = GetParam();
   enum { Measuring, Stopping, Panel, Asked, Measuring_Again, Done } stage = Measuring;
   using TVector = std::array<int32_t, Parameter::Nb_Para_Slots>;
@@ -322,13 +322,14 @@ TEST_P(Close_Over_Panel, Cancels_It_Before_The_Question_And_No_Runs_Its_Restart)
       Press("Btn_Recorder_Record");
       stage = Stopping;
     }
-    if (stage == Measuring_Again) {
-      after = Parameters_In_Force();
-      std::copy_n(Q.Channels_Para_Fct.begin() + (Q.Current_Channel - 1) * Parameter::Nb_Para_Slots,
-                  Parameter::Nb_Para_Slots, stored_after.begin());
-      stage = Done;
-      Close();
-    }
+  };
+  // Back in the paused recording after the answer: the user looks, then closes again.
+  const auto Look_After_No = [&] {
+    after = Parameters_In_Force();
+    std::copy_n(Q.Channels_Para_Fct.begin() + (Q.Current_Channel - 1) * Parameter::Nb_Para_Slots,
+                Parameter::Nb_Para_Slots, stored_after.begin());
+    stage = Done;
+    Close();
   };
   On_Pass = [&] {
     if (stage == Stopping && Q.Pause != 0) {
@@ -344,6 +345,8 @@ TEST_P(Close_Over_Panel, Cancels_It_Before_The_Question_And_No_Runs_Its_Restart)
       Close();
     } else if (stage == Asked && !Showing("Pnl_Info")) {
       stage = Measuring_Again;
+    } else if (stage == Measuring_Again) {
+      Look_After_No();
     }
   };
   P.Run();
