@@ -54,18 +54,40 @@ class TCommand_Mailbox {
  public:
   constexpr operator int32_t() const { return Code_; }
   constexpr TCommand_Mailbox& operator=(int32_t Code) {
-    if (Code_ == Cmd_Emergency_Quit || (Code_ == Cmd_Quit && Code != Cmd_Emergency_Quit)) return *this;
+    if (Code_ == Cmd_Emergency_Quit || (Code_ == Cmd_Quit && Code != Cmd_Emergency_Quit)) {
+      // A quit written over a borrowed one is a quit of its own.
+      if (Is_Quit_Command(Code)) Borrowed_ = false;
+      return *this;
+    }
+    Borrowed_ = false;
     Code_ = Code;
     return *this;
   }
   constexpr bool Quit_Posted() const { return Is_Quit_Command(Code_); }
   // No command pending afterwards, whatever was.
-  constexpr void Withdraw_Quit() { Code_ = Cmd_None; }
+  constexpr void Withdraw_Quit() {
+    Code_ = Cmd_None;
+    Borrowed_ = false;
+  }
+  // A quit posted only so that a message comes up without waiting for an
+  // answer (a pending quit ends every wait). A close the user makes while it
+  // is posted turns it into the user's own quit.
+  constexpr void Borrow_Quit() {
+    if (Quit_Posted()) return;
+    Code_ = Cmd_Quit;
+    Borrowed_ = true;
+  }
+  // The borrowed quit taken back (no command pending afterwards); a quit
+  // posted before or meanwhile stays.
+  constexpr void Give_Back_Quit() {
+    if (Borrowed_) Withdraw_Quit();
+  }
   // What the stopwatch's waits watch: they end once a command is posted.
   constexpr const int32_t* Watched() const { return &Code_; }
 
  private:
   int32_t Code_ = Cmd_None;
+  bool Borrowed_ = false;
 };
 
 // The command left pending after the control refresh, which found Entry and

@@ -889,6 +889,15 @@ TOutcome Quit() {
   return Result(Exec_Close_Program);
 }
 
+// Cmd_Compare ended by a quit: the state kept on entry is given back before
+// the question, so that a closing program saves the user's own; "No" then
+// completes the return from replay (the restart) that the quit pre-empted.
+TOutcome Compare_Ended_By_Quit() {
+  Leave_Replay_State();
+  const TOutcome o = Quit();
+  return o.Done && o.Result == Exec_Resume ? Restart_Or_Mpx_Run() : o;
+}
+
 TOutcome Emergency_Save() {
   Data_File_Services().Store_Data_After_Error();
   return Result(Exec_Close_Program);
@@ -922,9 +931,7 @@ int32_t Execute_Function() {
       case Cmd_Compare:
         Data_File_Services().Compare_Main();
         Q.CompPro_Mode = 0;
-        // A quit goes on, with the state kept on entry given back.
-        if (Quit_Posted()) Leave_Replay_State();
-        o = Next(Cmd_Leave_Replay);
+        o = Quit_Posted() ? Compare_Ended_By_Quit() : Next(Cmd_Leave_Replay);
         break;
       case Cmd_Get_File: o = Get_File(); break;
       case Cmd_Update_Files: o = Update_Files(); break;

@@ -146,12 +146,12 @@ void Acquisition_Recovery(TAcquisition_Recoveries& Recoveries) {
   Recoveries.Profiles_Acquired = Q.Profiles_Acquired;
   for (int32_t attempt = 1; attempt <= Recovery_Attempts && Recoveries.Count < Recovery_Attempts - 1; ++attempt) {
     // With the quit command pending the panel stays up without waiting; the
-    // quit posted for that is taken back, one the user posted stays.
-    const bool user_quit = Q.Execution_Code.Quit_Posted();
-    Q.Execution_Code = Cmd_Quit;
+    // quit borrowed for that is given back, one the user posted before or
+    // while the message was up stays.
+    Q.Execution_Code.Borrow_Quit();
     Info::Show_Info("USB error detected", "QUOR will try to recover from USB error", "", "", "");
     Q.Show_Info_In_Progress = false;
-    if (!user_quit) Q.Execution_Code.Withdraw_Quit();
+    Q.Execution_Code.Give_Back_Quit();
     if (Reopen("USB_Close_and_ReOpen failed in GoMesure line 1847")) {
       ++Recoveries.Count;
       Q.Execution_Code = Cmd_Recorder_Pause;

@@ -113,6 +113,32 @@ bool Menu_Controls(int32_t n, TNv_Button_V1*& Button, gui::Control*& Drop) {
   return Button != nullptr && Drop != nullptr;
 }
 
+// The panel's Cancel: its shown button named "..._Cancel", or nil.
+TNv_Button_V1* Cancel_Button(gui::Control* P) {
+  static const std::string Suffix = "_Cancel";
+  for (gui::Control* c : P->Children()) {
+    const std::string& n = c->Name();
+    if (!c->Visible() || n.size() <= Suffix.size() || n.compare(n.size() - Suffix.size(), Suffix.size(), Suffix) != 0)
+      continue;
+    if (auto* b = dynamic_cast<TNv_Button_V1*>(c)) return b;
+  }
+  return nullptr;
+}
+
+// A quit ends the panel's wait as a press on its Cancel would: whatever the
+// user changed and did not accept is given back before the program asks
+// whether to close, so neither answer keeps a half-made edit (a closing
+// program saves its state, "No" measures on with it). A panel without a
+// Cancel ends with 0.
+int32_t Cancel_For_Quit(gui::Control* P) {
+  TNv_Button_V1* b = Cancel_Button(P);
+  if (b == nullptr) return 0;
+  Q.Exit_Panel = 0;
+  b->SetStatus(Btn_On);
+  b->Change_State();
+  return Q.Exit_Panel;
+}
+
 }  // namespace
 
 int32_t Open_Panel(gui::Control* P) {
@@ -122,7 +148,8 @@ int32_t Open_Panel(gui::Control* P) {
   for (;;) {
     if (gui::Control* t = Top()) t->Bring_To_Front();
     Pump();
-    if (Q.Execution_Code.Quit_Posted() || app.Terminated()) return 0;
+    if (Q.Execution_Code.Quit_Posted()) return Q.Exit_Panel != 0 ? Q.Exit_Panel : Cancel_For_Quit(P);
+    if (app.Terminated()) return 0;
     if (Tour_Step_Running()) {
       // The tour presses the panel's buttons itself; the caller goes on.
       Free_Mouse_From_Panel();

@@ -20,9 +20,12 @@ inline constexpr int32_t Max_Open_Panels = 20;
 // Pushes P, shows it in front, confines the pointer to it and waits for its
 // result: the value a button wrote into Q.Exit_Panel (kept there once the
 // stack is empty; set back to 0 when a panel below goes on waiting, which is
-// shown again in front with the pointer confined to it). Returns 0 at once,
-// leaving stack, panel and confinement as they are, when the quit command
-// is pending; returns 0 after one pass during a tour step, with the panel
+// shown again in front with the pointer confined to it). When the quit
+// command is pending it returns at once, leaving stack, panel and
+// confinement as they are, with the result of a press on the panel's Cancel
+// (its shown child button named "..._Cancel"; 0 when it has none), whose
+// handler gives back what the panel changed; returns 0 after one pass
+// during a tour step, with the panel
 // left visible, the pointer free and the panel no longer counted. A 21st
 // panel is refused with an error-log line: result 2. A null P answers 2.
 int32_t Open_Panel(gui::Control* P);

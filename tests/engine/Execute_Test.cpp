@@ -183,6 +183,25 @@ const std::vector<TCase> Cases = {
        EXPECT_EQ(Q.Pld_Signature.Pld_Other[11 - 9] & 1, 1);
        EXPECT_TRUE(t.Upper.Called("Btn_Status_In_Cine_Mode(Off)"));
      }},
+    // The window closed during the comparison, "No" to the question: the
+    // replay is left once (the state kept on entry given back once) and the
+    // instrument restarts.
+    {"11 closed then No leaves the replay once and restarts",
+     [](Execute_Test& t) {
+       Execute_Test::Default_Parameters();
+       Parameter::Save_Current_Ryn_State();
+       Parameter::Save_Current_Ryn_State();
+       Q.Cine_Mode = true;
+       Data_File_Services().Compare_Main = [] { Q.Execution_Code = Cmd_Quit; };
+       t.Info_Answers = {2};
+     },
+     11, {11, 2}, 2, std::nullopt, std::nullopt, std::nullopt,
+     [](Execute_Test& t) {
+       EXPECT_FALSE(Q.Cine_Mode);
+       EXPECT_EQ(Q.Save_Ryn_State_Counter, 1);
+       ASSERT_EQ(t.Questions.size(), 1u);
+       EXPECT_EQ(t.Questions.back().Line2, "Would you like to exit anyway?");
+     }},
     {"2 with the multiplexer on starts a run",
      [](Execute_Test&) { Execute_Test::Multiplexer_On(); }, 2, {2, 5}, 1, std::nullopt, 0, std::nullopt,
      [](Execute_Test&) { EXPECT_TRUE(Bit_Words::Mpx_On(Q.Mpx_Mode)); }},

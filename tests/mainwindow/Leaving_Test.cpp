@@ -4,6 +4,8 @@
 // message or loop is running at that moment.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -15,16 +17,21 @@
 #include "Program_Fixture.h"
 #include "engine/Bit_Words.h"
 #include "engine/Commands.h"
+#include "engine/Info.h"
+#include "engine/Parameter.h"
 #include "engine/Quor_Const.h"
 #include "engine/Quor_Data.h"
 #include "flow2d3d/MD_Simul_Main.h"
 #include "mainwindow/Panels.h"
 #include "platform/gui/Application.h"
+#include "platform/gui/Std_Controls.h"
+#include "platform/os/Binary_File.h"
 #include "platform/os/Paths.h"
 #include "support/gui/Gui_Test_Support.h"
 #include "support/upper/Tour_Driver.h"
 #include "widgets/Nv_Browse_V1.h"
 #include "widgets/Nv_Button_V1.h"
+#include "widgets/Nv_Value_Button_V2.h"
 
 namespace {
 
@@ -38,6 +45,10 @@ gui::Application& App() { return gui::Application::Instance(); }
 
 // The tour's recordings the build made beside the test program.
 std::string Recording_Dir() { return (std::filesystem::path(os::Program_Dir()) / "DEMO_DATA").string(); }
+
+class Leaving;
+Leaving* g_leaving = nullptr;
+void Message_Panel_Pass();
 
 // A program whose user acts at every pass of its loops (the tour driver's
 // passes), and which notices when it outlives a close request.
@@ -76,8 +87,45 @@ class Leaving : public ::testing::Test {
     };
   }
 
+  void TearDown() override {
+    Info::Set_Message_Pump(nullptr);
+    g_leaving = nullptr;
+  }
+
   // At each pass: what the user does there, then what the test looks at.
   std::function<void()> Acting, On_Pass;
+
+  // The messages on the message panel itself, its own loop running (not the
+  // test hook): at each pass of that loop the user reads the panel and
+  // presses the button Panel_Answer gives (1 the right one, 2 the left one,
+  // 0 none yet). Panel_Messages: each message, once per showing.
+  std::function<int32_t(const Shown_Message&)> Panel_Answer;
+  std::vector<Shown_Message> Panel_Messages;
+  void Use_Message_Panel() {
+    Info::Set_Show_Info_Handler({});
+    g_leaving = this;
+    Info::Set_Message_Pump(&Message_Panel_Pass);
+  }
+  void Read_Message_Panel() {
+    const auto Text = [this](const char* Name) {
+      auto* c = Find<gui::Label>(Name);
+      return c != nullptr && c->Visible() ? c->Caption() : std::string();
+    };
+    const auto Button = [this](const char* Name) {
+      auto* b = Find<TNv_Button_V1>(Name);
+      return b != nullptr && b->Visible() ? b->Caption() : std::string();
+    };
+    if (!Showing("Pnl_Info")) return;
+    const Shown_Message m{Text("Lbl_Info_Title"), Text("Lbl_Info_Msg1"), Text("Lbl_Info_Msg2"),
+                          Button("Btn_Pnl_Info_Cancel"), Button("Btn_Pnl_Info_Accept")};
+    if (!Reading_Panel) Panel_Messages.push_back(m);
+    Reading_Panel = true;
+    const int32_t a = Panel_Answer ? Panel_Answer(m) : 1;
+    if (a == 0) return;
+    Reading_Panel = false;
+    Press(a == 2 ? "Btn_Pnl_Info_Cancel" : "Btn_Pnl_Info_Accept");
+  }
+  bool Reading_Panel = false;
 
   template <class T = gui::Control>
   T* Find(const std::string& Name) {
@@ -102,9 +150,15 @@ class Leaving : public ::testing::Test {
   int32_t Asked_Unsaved() const {
     int32_t n = 0;
     for (const Shown_Message& m : P.Messages) n += m == Unsaved ? 1 : 0;
+    for (const Shown_Message& m : Panel_Messages) n += m == Unsaved ? 1 : 0;
     return n;
   }
 };
+
+void Message_Panel_Pass() {
+  g_leaving->Driver->Pass();
+  g_leaving->Read_Message_Panel();
+}
 
 // ---- Exit and the close request with recorded profiles ----------------------------------------
 
@@ -113,6 +167,8 @@ struct TLeave_Case {
   bool By_Close;        // the window's close request instead of Exit
   bool Record;          // Record, then Stop
   std::vector<int32_t> Answers;  // to "exit anyway?", in order
+  bool Store = false;   // Do store after the Stop
+  bool On_Panel = false;  // answered on the message panel itself
 };
 
 void PrintTo(const TLeave_Case& c, std::ostream* os) { *os << c.Name; }
@@ -131,7 +187,9 @@ TEST_P(Leaving_With_Records, Asks_Only_When_Recorded_Profiles_Were_Never_Stored)
     else
       Press("Btn_Exit");
   };
-  P.Answer = [&](const Shown_Message& m) -> int32_t {
+  const std::string data_dir = P.Dir.File("data");
+  ASSERT_TRUE(os::Create_Directory(data_dir));
+  const auto Answer = [&](const Shown_Message& m) -> int32_t {
     if (!(m == Unsaved)) return 1;
     Visible_When_Asked = Visible_When_Asked && P.Main().Visible();
     const int32_t a = answered < c.Answers.size() ? c.Answers[answered] : 1;
@@ -145,6 +203,13 @@ TEST_P(Leaving_With_Records, Asks_Only_When_Recorded_Profiles_Were_Never_Stored)
       });
     return a;
   };
+  if (c.On_Panel) {
+    Use_Message_Panel();
+    Panel_Answer = Answer;
+  } else {
+    P.Answer = Answer;
+  }
+  bool Storing = false;
   P.On_Profile = [&](int32_t n) {
     if (!c.Record) {
       if (n == 4) Leave();
@@ -156,11 +221,29 @@ TEST_P(Leaving_With_Records, Asks_Only_When_Recorded_Profiles_Were_Never_Stored)
       Stopping = true;
     }
   };
-  // The user leaves once the recorder shows the paused recording.
+  // The user leaves once the recorder shows the paused recording, or once
+  // he stored it.
   On_Pass = [&] {
+    if (Storing && Showing("Pnl_Store")) {
+      Storing = false;
+      Find<gui::Edit>("Edit_Working_Dir_2")->Set_Text(data_dir);
+      Find<gui::Edit>("Edit_Filename_Save")->Set_Text("Run");
+      Press("Btn_Pnl_Store_Accept");
+      // Measuring again after the store: the user leaves.
+      P.On_Profile = [&](int32_t) {
+        P.On_Profile = nullptr;
+        Leave();
+      };
+      return;
+    }
     if (!Stopping || Q.Pause == 0) return;
     Stopping = false;
-    Leave();
+    if (c.Store) {
+      Storing = true;
+      Press("Btn_Recorder_Store");
+    } else {
+      Leave();
+    }
   };
   P.Run();
 
@@ -172,6 +255,9 @@ TEST_P(Leaving_With_Records, Asks_Only_When_Recorded_Profiles_Were_Never_Stored)
     // "No" left the recording as it was: paused, to be stored.
     EXPECT_EQ(Captions_After_No, (std::vector<std::string>{"New acquisition", "", "Do store"}));
   }
+  if (c.Store) {
+    EXPECT_TRUE(std::filesystem::exists(data_dir + "/Run.BDD")) << "the recording was not stored";
+  }
 }
 
 const TLeave_Case Leave_Cases[] = {
@@ -181,10 +267,108 @@ const TLeave_Case Leave_Cases[] = {
     {"Exit_Recorded_No_Then_Yes", false, true, {2, 1}},
     {"Close_Recorded_Yes", true, true, {1}},
     {"Close_Recorded_No_Then_Yes", true, true, {2, 1}},
+    {"Exit_Recorded_Stored_Asks_Nothing", false, true, {}, true},
+    {"Close_Recorded_Stored_Asks_Nothing", true, true, {}, true},
+    {"Exit_Recorded_No_Then_Yes_On_The_Panel", false, true, {2, 1}, false, true},
+    {"Close_Recorded_No_Then_Yes_On_The_Panel", true, true, {2, 1}, false, true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, Leaving_With_Records, ::testing::ValuesIn(Leave_Cases),
                          [](const ::testing::TestParamInfo<TLeave_Case>& i) { return std::string(i.param.Name); });
+
+// ---- A close request over a panel ------------------------------------------------------------
+
+struct TPanel_Case {
+  const char* Name;
+  bool Assisted;      // the assisted mode's panel, else the manual one
+  const char* Panel;
+  const char* Value;  // the value the user changes on it
+  double Step;        // added to the value shown
+};
+
+void PrintTo(const TPanel_Case& c, std::ostream* os) { *os << c.Name; }
+
+class Close_Over_Panel : public Leaving, public ::testing::WithParamInterface<TPanel_Case> {};
+
+std::array<int32_t, Parameter::Nb_Para_Slots> Parameters_In_Force() {
+  std::array<int32_t, Parameter::Nb_Para_Slots> v{};
+  Parameter::Write_Para_Fct(v, 1);
+  return v;
+}
+
+// Record, Stop, the parameter panel, a new value on it, then the window
+// closed and "No" on the message panel: the panel was cancelled before the
+// question, so the parameters the recording was made with are those in
+// force and in the channel's vector, and the recording is still there to be
+// stored (leaving asks again).
+TEST_P(Close_Over_Panel, Cancels_It_Before_The_Question_And_No_Keeps_The_Recording) {
+  const TPanel_Case& c = GetParam();
+  enum { Measuring, Stopping, Panel, Asked, Measuring_Again, Done } stage = Measuring;
+  using TVector = std::array<int32_t, Parameter::Nb_Para_Slots>;
+  TVector recorded{}, edited{}, when_asked{}, after{}, stored_after{};
+  bool panel_up_when_asked = true;
+  Use_Message_Panel();
+  Panel_Answer = [&](const Shown_Message& m) -> int32_t {
+    if (!(m == Unsaved) || stage != Panel) return 1;  // the second time: Yes
+    when_asked = Parameters_In_Force();
+    panel_up_when_asked = Showing(c.Panel);
+    stage = Asked;
+    return 2;
+  };
+  P.On_Profile = [&](int32_t n) {
+    if (n == 2 && Q.Assisted_Mode != c.Assisted) Press("Btn_Assisted_Mode");
+    if (n == 4) Press("Btn_Recorder_Record");
+    if (n == 7) {
+      Press("Btn_Recorder_Record");
+      stage = Stopping;
+    }
+  };
+  // Back in the paused recording after the answer: the user looks, then closes again.
+  const auto Look_After_No = [&] {
+    after = Parameters_In_Force();
+    std::copy_n(Q.Channels_Para_Fct.begin() + (Q.Current_Channel - 1) * Parameter::Nb_Para_Slots,
+                Parameter::Nb_Para_Slots, stored_after.begin());
+    stage = Done;
+    Close();
+  };
+  On_Pass = [&] {
+    if (stage == Stopping && Q.Pause != 0) {
+      recorded = Parameters_In_Force();
+      stage = Panel;
+      Press("Btn_General_Parameters");
+    } else if (stage == Panel && !Closed && Showing(c.Panel)) {
+      auto* b = Find<TNv_Value_Button_V1>(c.Value);
+      ASSERT_NE(b, nullptr);
+      b->SetBtn_Value(b->Value() + c.Step);
+      b->OnNewValue(b);
+      edited = Parameters_In_Force();
+      Close();
+    } else if (stage == Asked && !Showing("Pnl_Info")) {
+      stage = Measuring_Again;
+    } else if (stage == Measuring_Again) {
+      Look_After_No();
+    }
+  };
+  P.Run();
+
+  EXPECT_TRUE(P.Ended());
+  EXPECT_FALSE(Stuck);
+  ASSERT_EQ(stage, Done);
+  EXPECT_EQ(Asked_Unsaved(), 2);
+  EXPECT_NE(edited, recorded) << "the panel took no new value";
+  EXPECT_EQ(when_asked, recorded);
+  EXPECT_FALSE(panel_up_when_asked);
+  EXPECT_EQ(after, recorded);
+  EXPECT_EQ(stored_after, recorded);
+}
+
+const TPanel_Case Panel_Cases[] = {
+    {"Assisted_Depth", true, "Pnl_Auto_Parameters", "Btn_Depth", 30},
+    {"Manual_Prf", false, "Pnl_Manual_Parameters", "Btn_Prf", 200},
+};
+
+INSTANTIATE_TEST_SUITE_P(Panels, Close_Over_Panel, ::testing::ValuesIn(Panel_Cases),
+                         [](const ::testing::TestParamInfo<TPanel_Case>& i) { return std::string(i.param.Name); });
 
 // ---- A close request in every state ----------------------------------------------------------
 

@@ -12,6 +12,7 @@
 #include "Program_Fixture.h"
 #include "datafiles/Disk.h"
 #include "datafiles/Disk_Read.h"
+#include "engine/Commands.h"
 #include "engine/Data_File_Services.h"
 #include "engine/Quor_Const.h"
 #include "engine/Quor_Data.h"
@@ -141,6 +142,33 @@ TEST(Main_Loop, Driver_Error_During_Acquisition_Recovers_In_A_New_Block) {
   EXPECT_EQ(block_after, 2);  // a new block, measuring on
   EXPECT_EQ(pause_after, 0);
   EXPECT_FALSE(Q.Show_Info_In_Progress);
+}
+
+// The window closed while the recovery's message is up (its one round of
+// messages): the close stays, and the program ends after the recovery
+// instead of measuring on until the user closes again.
+TEST(Main_Loop, A_Close_During_The_Recovery_Message_Is_Kept) {
+  constexpr int32_t Measuring_On = 30;  // profiles after the close that prove it was taken back
+  Instrument_Program p;
+  p.Fail_Read_After<EUSB_Driver_Error>(3);
+  p.Quit_After = 0;
+  bool closed = false;
+  int32_t shown_after_close = 0;
+  p.Answer = [&](const Shown_Message& m) -> int32_t {
+    if (m.Title != "USB error detected" || closed) return 1;
+    closed = true;
+    p.Close_Request();
+    return 0;  // the message stays up, without an answer
+  };
+  p.On_Profile = [&](int32_t) {
+    if (closed && ++shown_after_close == Measuring_On) Q.Execution_Code = Cmd_Quit;
+  };
+  p.Start();
+  p.Run();
+  EXPECT_TRUE(p.Ended());
+  EXPECT_TRUE(closed);
+  EXPECT_LT(shown_after_close, Measuring_On) << "the close was taken back";
+  EXPECT_EQ(Occurrences(p.Log(), "Successfull USB re-initialisation in GoMesure line 1845"), 1);
 }
 
 TEST(Main_Loop, Driver_Error_During_Acquisition_With_Three_Failed_Attempts_Saves_Everything) {
