@@ -118,12 +118,12 @@ TEST_F(Panels_Test, A_Message_Inside_A_Modal_Panel_Does_Not_End_It) {
   EXPECT_TRUE(Scripted_Pump::Done());
 }
 
-TEST_F(Panels_Test, A_Pending_Quit_Leaves_Everything_As_It_Is) {
+// A quit ends the panel's wait as its Cancel would, so that no unaccepted
+// edit outlives the exit question.
+TEST_F(Panels_Test, A_Pending_Quit_Cancels_The_Panel) {
   Scripted_Pump::Add_Step([] { Q.Execution_Code = Cmd_Quit; });
-  EXPECT_EQ(Panels::Open_Panel(Outer), 0);
-  EXPECT_EQ(Panels::Open_Panel_Count(), 1);
-  EXPECT_TRUE(Outer->Visible());
-  Expect_Confined_To(*Outer);
+  EXPECT_EQ(Panels::Open_Panel(Outer), 2);
+  EXPECT_TRUE(Q.Execution_Code.Quit_Posted());
 }
 
 TEST_F(Panels_Test, A_Tour_Step_Returns_After_One_Pass) {
