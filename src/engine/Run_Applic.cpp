@@ -139,12 +139,20 @@ int32_t Replay_Profile() {
 }
 
 // Recording the future must not overwrite what it recorded: true when the
-// next record would wrap the ring of the current block.
-bool Next_Record_Wraps(const uint8_t* Record, int64_t L) {
+// Next bytes after this record would wrap the ring of the current block.
+bool Next_Record_Wraps(const uint8_t* Record, int64_t L, int64_t Next) {
   const int32_t a = Uti::Get_No_Block_In_Profile(Record);
   if (a < 1 || a > Nb_Blocks_Max) return true;
   const uint8_t* end = Q.Block_Info[a].End_Address;
-  return Record + L > end || end - (Record + L) + 1 < std::max<int64_t>(Q.Nbytes_By_Profile, Record_Frame);
+  return Record + L > end || end - (Record + L) + 1 < std::max<int64_t>(Next, Record_Frame);
+}
+
+// In simultaneous multiplexing an instant (one record per used channel) is
+// never split by the block's end: the block ends after this record, so the
+// step past it wraps the ring (and, recording the future, ends the recording).
+void End_Block_After(uint8_t* Record, int64_t L) {
+  const int32_t a = Uti::Get_No_Block_In_Profile(Record);
+  if (a >= 1 && a <= Nb_Blocks_Max) Q.Block_Info[a].End_Address = Record + L - 1;
 }
 
 // Bytes one raw profile of this layout takes in Tmp_Profile_Data.
@@ -167,7 +175,11 @@ int32_t Write_Records() {
   // (in simultaneous multiplexing the channels differ: checked per profile).
   const bool IQ_Block = Q.Measured_Data == Meas_IQ_Acquisition;
   const TRecord_Layout* layout_in_force = &Current_Layout();
-  if (!Uti::Mpx_Simultaneous() &&
+  const bool simultaneous = Uti::Mpx_Simultaneous();
+  // A simultaneous read holds whole instants, from the first used channel on;
+  // the bytes of the current one so far.
+  int64_t instant_bytes = 0;
+  if (!simultaneous &&
       (IQ_Block ? 1 : n) * Raw_Profile_Bytes(*layout_in_force, IQ_Block) > raw_end - raw)
     return Refuse("more results announced than the buffer holds");
 
@@ -248,13 +260,27 @@ int32_t Write_Records() {
     // check would replace it with the live pace.
     if (!converting) Time_Between_Profiles(rec);
     Decode_And_Filter(rec);
+    if (simultaneous) {
+      // The instant is kept whole: the room for the next one is checked at
+      // its end (the instants of a run are all of one size), also
+      // after the read's last record, whose step the caller makes.
+      instant_bytes += L;
+      if (Uti::Get_Next_Mpx_Channel(Q.Current_Channel) == Uti::Get_First_Mpx_Channel()) {
+        if (Q.Record_future && Next_Record_Wraps(rec, L, instant_bytes)) {
+          End_Block_After(rec, L);
+          Q.Nb_Available_Profiles = k;
+          break;
+        }
+        instant_bytes = 0;
+      }
+    }
     // The caller moves the pointer past the last record.
     if (k == n) break;
-    if (Q.Record_future && Next_Record_Wraps(rec, L)) {
+    if (!simultaneous && Q.Record_future && Next_Record_Wraps(rec, L, Q.Nbytes_By_Profile)) {
       Q.Nb_Available_Profiles = k;
       break;
     }
-    if (Uti::Mpx_Simultaneous()) {
+    if (simultaneous) {
       // The next channel's set-up may size the raw buffer again (its content
       // is kept): the read goes on at the same offset of the new buffer.
       const std::ptrdiff_t at = raw - Q.Tmp_Profile_Data.data();

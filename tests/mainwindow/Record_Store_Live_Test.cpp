@@ -368,4 +368,70 @@ TEST(Mpx_Record_Live, A_Recording_Keeps_Every_Profile_From_The_Press) {
                                                    << ::testing::PrintToString(times);
 }
 
+
+// The RynE's multiplexer on channels 1 to 3 at once (one record per channel
+// at each instant, of different lengths); Record pressed while the run goes
+// on. The recording fills its block with whole instants and ends there with
+// the memory full, the run and the recorded profiles kept.
+TEST(Mpx_Record_Live, A_Simultaneous_Recording_Fills_Its_Block_With_Whole_Instants) {
+  using namespace Bit_Words;
+  Program P;
+  P.Choose = "RynE";
+  P.Quit_After = 0;
+  P.Start();
+  Nv_Timer::Set_Message_Pump(&Pump_With_Press);
+  enum { Live, Running, Recording, Paused } state = Live;
+  int32_t run_at = 0;
+  std::vector<int32_t> channels;  // in the recorded block
+  int32_t mpx_at_pause = 0;
+  P.On_Profile = [&](int32_t n) {
+    if (n > 3000) Q.Execution_Code = Cmd_Quit;  // stuck somewhere
+    switch (state) {
+      case Live: {
+        if (n < 3) break;
+        int32_t m = Set_Bit(0, Mpx_On_Bit);
+        m = Set_Bit(m, Mpx_Simultaneous_Bit);
+        for (int32_t c : {1, 2, 3}) m = Set_Mpx_Channel_Used(m, c, true);
+        Q.Mpx_Mode = Set_Mpx_First_Channel(m, 1);
+        // Room for the instants of a simultaneous run.
+        Q.Nb_Profiles_Max = Q.Nb_Profiles_Max_Acquisition = 900;
+        Q.Nb_Profiles_Max_In_Block = 90;
+        Q.Execution_Code = Cmd_Mpx_Start;
+        run_at = n;
+        state = Running;
+        break;
+      }
+      case Running:
+        if (!Mpx_On(Q.Mpx_Mode) || n < run_at + 20 || Q.Execution_Code != Cmd_None) break;
+        Press_During_Wait = [&] { P.Press("Btn_Recorder_Record"); };
+        state = Recording;
+        break;
+      case Recording: {
+        if (Q.Pause == 0) break;  // the recording ends with a full memory
+        mpx_at_pause = Q.Mpx_Mode;
+        const TBlock_Info& b = Q.Block_Info[1];
+        uint8_t* r = b.Start_Address;
+        for (int32_t i = 0; i < b.Nb_Profiles && r != nullptr && r < b.End_Address; ++i) {
+          channels.push_back(Uti::Get_Mpx_No_Channel_In_Profile(r));
+          Uti::Point_To_Next_Profile(r, 1);
+        }
+        state = Paused;
+        Q.Execution_Code = Cmd_Quit;
+        break;
+      }
+      case Paused:
+        break;
+    }
+  };
+  P.Run();
+  Press_During_Wait = nullptr;
+  for (const auto& m : P.Messages) EXPECT_NE(m.Line1, "Incoherent set of parameters") << P.Log();
+  ASSERT_EQ(state, Paused) << P.Log();
+  EXPECT_TRUE(Mpx_On(mpx_at_pause) && Test_Bit(mpx_at_pause, Mpx_Simultaneous_Bit));
+  // The block's 90 instants, each whole from channel 1 to channel 3.
+  ASSERT_EQ(channels.size(), 270u) << ::testing::PrintToString(channels);
+  for (size_t i = 0; i < channels.size(); ++i)
+    EXPECT_EQ(channels[i], static_cast<int32_t>(i % 3) + 1) << "record " << i + 1;
+}
+
 }  // namespace
