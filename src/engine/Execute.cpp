@@ -273,6 +273,16 @@ TOutcome Parameter_Panel(bool Reopen, bool& Reopen_Next) {
   W().Open_Panel(Q.Assisted_Mode ? "Pnl_Auto_Parameters"
                  : Mpx_ZUZ_MD(Q.Mpx_Mode) ? "Pnl_MD_Manual_Parameters"
                                           : "Pnl_Manual_Parameters");
+  if (Quit_Posted()) {
+    // The quit cancelled the panel and pre-empts the restart or resume that
+    // would derive the channel's values again and show them: done here, so
+    // that after "No" the globals and the controls are those the
+    // acquisition runs with, not the cancelled edit's leftovers.
+    Load_Channel(Q.Current_Channel_Saved);
+    Parameter::Compute_Para();
+    W().Update_Button_Value();
+    return Next(Cmd_Resume);
+  }
   if (Q.No_Block == 1) return Next(Cmd_Restart);
   if (Q.Current_Channel != Q.Current_Channel_Saved) {
     Load_Channel(Q.Current_Channel_Saved);

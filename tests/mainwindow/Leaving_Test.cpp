@@ -303,9 +303,11 @@ std::array<int32_t, Parameter::Nb_Para_Slots> Parameters_In_Force() {
 // stored (leaving asks again).
 TEST_P(Close_Over_Panel, Cancels_It_Before_The_Question_And_No_Keeps_The_Recording) {
   const TPanel_Case& c = GetParam();
-  enum { Measuring, Stopping, Panel, Asked, Measuring_Again, Done } stage = Measuring;
+  enum { Measuring, Stopping, Panel, Asked, Measuring_Again, Reopening, Done } stage = Measuring;
   using TVector = std::array<int32_t, Parameter::Nb_Para_Slots>;
   TVector recorded{}, edited{}, when_asked{}, after{}, stored_after{};
+  int32_t Depth_Recorded = 0, Gates_Recorded = 0, Depth_After = 0, Gates_After = 0;
+  double Shown_First = 0, Shown_Reopened = -1;
   bool panel_up_when_asked = true;
   Use_Message_Panel();
   Panel_Answer = [&](const Shown_Message& m) -> int32_t {
@@ -323,22 +325,28 @@ TEST_P(Close_Over_Panel, Cancels_It_Before_The_Question_And_No_Keeps_The_Recordi
       stage = Stopping;
     }
   };
-  // Back in the paused recording after the answer: the user looks, then closes again.
+  // Back in the paused recording after the answer: the user looks, opens the
+  // panel again to see what it shows, then closes again.
   const auto Look_After_No = [&] {
     after = Parameters_In_Force();
+    Depth_After = Q.User_Depth;
+    Gates_After = Q.Nb_Gates;
     std::copy_n(Q.Channels_Para_Fct.begin() + (Q.Current_Channel - 1) * Parameter::Nb_Para_Slots,
                 Parameter::Nb_Para_Slots, stored_after.begin());
-    stage = Done;
-    Close();
+    stage = Reopening;
+    Press("Btn_General_Parameters");
   };
   On_Pass = [&] {
     if (stage == Stopping && Q.Pause != 0) {
       recorded = Parameters_In_Force();
+      Depth_Recorded = Q.User_Depth;
+      Gates_Recorded = Q.Nb_Gates;
       stage = Panel;
       Press("Btn_General_Parameters");
     } else if (stage == Panel && !Closed && Showing(c.Panel)) {
       auto* b = Find<TNv_Value_Button_V1>(c.Value);
       ASSERT_NE(b, nullptr);
+      Shown_First = b->Value();
       b->SetBtn_Value(b->Value() + c.Step);
       b->OnNewValue(b);
       edited = Parameters_In_Force();
@@ -347,6 +355,12 @@ TEST_P(Close_Over_Panel, Cancels_It_Before_The_Question_And_No_Keeps_The_Recordi
       stage = Measuring_Again;
     } else if (stage == Measuring_Again) {
       Look_After_No();
+    } else if (stage == Reopening && Showing(c.Panel)) {
+      auto* b = Find<TNv_Value_Button_V1>(c.Value);
+      ASSERT_NE(b, nullptr);
+      Shown_Reopened = b->Value();
+      stage = Done;
+      Close();
     }
   };
   P.Run();
@@ -360,6 +374,9 @@ TEST_P(Close_Over_Panel, Cancels_It_Before_The_Question_And_No_Keeps_The_Recordi
   EXPECT_FALSE(panel_up_when_asked);
   EXPECT_EQ(after, recorded);
   EXPECT_EQ(stored_after, recorded);
+  EXPECT_EQ(Depth_After, Depth_Recorded);
+  EXPECT_EQ(Gates_After, Gates_Recorded);
+  EXPECT_EQ(Shown_Reopened, Shown_First) << "the panel opened again shows the value the quit gave back";
 }
 
 const TPanel_Case Panel_Cases[] = {
