@@ -173,7 +173,9 @@ TEST_F(Console_Test, A_Drag_Moves_A_Panel_By_Its_Own_Mouse_Handling) {
     SCOPED_TRACE(Refused ? "program's pointer" : "real pointer");
     gui::Pointer::Refuse_Real_Moves(Refused);
     Pnl.Set_Visible(true);
-    Pnl.Set_Bounds(100, 300, Pnl.Width(), Pnl.Height());
+    // Far enough from the edges that the drag ends inside the window, where
+    // a drag by the user is kept.
+    Pnl.Set_Bounds(200, 300, Pnl.Width(), Pnl.Height());
     Pnl.Bring_To_Front();
     gui::test::Pump_For(20);
     // 5 pixels inside its bottom-right corner, then 120 pixels up and left.
@@ -183,7 +185,7 @@ TEST_F(Console_Test, A_Drag_Moves_A_Panel_By_Its_Own_Mouse_Handling) {
     Console::Move_Cursor_To(Grip.X - 120, Grip.Y - 120, 200);
     Console::Mouse_Drag_Mode_Off();
     gui::test::Pump_For(20);
-    EXPECT_EQ(Pnl.Left(), 100 - 120);
+    EXPECT_EQ(Pnl.Left(), 200 - 120);
     EXPECT_EQ(Pnl.Top(), 300 - 120);
     gui::test::Pump_For(gui::Application::Double_Click_Time_ms + 50);
   }
