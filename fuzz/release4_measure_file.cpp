@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "Fuzz_Support.h"
+#include "datafiles/Disk.h"
 #include "datafiles/Disk_Read.h"
 #include "datafiles/Disk_Text.h"
 #include "engine/Error_Codes.h"
@@ -39,7 +40,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::int32_t r = Disk::Read_Measure(Mode);
   // Refused before anything in the program changed.
   if (r == Err_File_Too_New) Check(Q.Ptr_Mem_Pro_Base == nullptr);
-  if (r == 0) Check(Disk::Val_Version <= 4034);
+  // A previous-generation file keeps its own numbering of versions, which
+  // says nothing of the release that wrote it.
+  if (r == 0 && Disk::File_Type_Text != Disk::Type_Previous_Generation) Check(Disk::Val_Version <= 4034);
   if (r < 0 || Q.Ptr_Mem_Pro_Base == nullptr) return 0;
   os::Buffered_Writer out;
   out.Rewrite(quor_fuzz::Program_Dir() + "run.ADD");
