@@ -870,6 +870,8 @@ void Initialize_Sweep_Prf() {
     inc = (int64_t{Q.Nprf} + 2 + Q.Nstb) * static_cast<double>(P) * span / (Q.Prf_Periode_us_Sweep_Time * 1000.0);
   Q.Prf_Search_Arte_Inc = inc > 0 ? inc : 0;
   Q.Prf_Periode_us_Sweep = Q.Prf_Search_Arte_Start;
+  // Until the sweep's first step the instrument runs with the period it had.
+  run_applic_uti::Show_Prf_Sweep_Value();
   Q.Execution_Code = Cmd_Resume_After_Pause;
 }
 

@@ -239,7 +239,7 @@ bool Sweep_Prf() {
   const int32_t period = os::Round<int32_t>(Q.Prf_Periode_us_Sweep);
   if (period == Q.Prf_Periode_us) return false;
   Q.Prf_Periode_us = period;
-  W().Set_Caption("Lbl_Prf_Sweep_Value", std::to_string(period) + " us");
+  Show_Prf_Sweep_Value();
   return true;
 }
 
@@ -331,6 +331,10 @@ int32_t Single_Channel_Advance() {
 void Show_Buffer_Status() {
   Main_Window_Services().Set_Caption("Lbl_Buffer_Status",
                                      Q.Block_Buffer_Profile_Full ? "Memory : Full " : "Memory : Filling ");
+}
+
+void Show_Prf_Sweep_Value() {
+  Main_Window_Services().Set_Caption("Lbl_Prf_Sweep_Value", std::to_string(Q.Prf_Periode_us) + " us");
 }
 
 bool Wait_Watching_Commands(TNv_Timer_V2* Timer, int64_t us) {

@@ -38,6 +38,8 @@ int32_t Next_profile_And_Action();
 // once its ring has wrapped (Block_Buffer_Profile_Full), else
 // "Memory : Filling ".
 void Show_Buffer_Status();
+// The artefact search's label of the period in use.
+void Show_Prf_Sweep_Value();
 
 // The advance in trigger mode: while waiting for the trigger one record on;
 // once it came, the pre-trigger records are put first and the block grows to

@@ -238,10 +238,13 @@ void TNv_Value_Button_V1::SetCaption_Color(gui::TColor Value) { Store(FCaption_C
 void TNv_Value_Button_V1::SetEdit_Color(gui::TColor Value) { Store(FEdit_Color, Value); }
 void TNv_Value_Button_V1::SetMarge(int32_t Value) { Store_Size(FMarge, Pixels(Value)); }
 
+// The field shows a new value at once: left to the next paint it trails the
+// program's steps by one where they come faster than the screen is drawn.
 void TNv_Value_Button_V1::SetBtn_Value(double Value) {
   if (Value == FBtn_Value) return;
   FBtn_Value = CheckValue(Value);
   FBtn_IntValue = Rounded_Int(FBtn_Value);
+  Show_Num_Value();
   Invalidate();
 }
 
@@ -252,6 +255,7 @@ void TNv_Value_Button_V1::SetBtn_Max(double Value) {
   if (FBtn_Value > FBtn_Max) {
     FBtn_Value = FBtn_Max;
     FBtn_IntValue = Rounded_Int(FBtn_Value);
+    Show_Num_Value();
   }
   Invalidate();
 }
@@ -262,6 +266,7 @@ void TNv_Value_Button_V1::SetBtn_Min(double Value) {
   if (FBtn_Value < FBtn_Min) {
     FBtn_Value = FBtn_Min;
     FBtn_IntValue = Rounded_Int(FBtn_Value);
+    Show_Num_Value();
   }
   Invalidate();
 }

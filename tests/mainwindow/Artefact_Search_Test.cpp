@@ -21,6 +21,7 @@
 #include "support/upper/Main_Window_Fixture.h"
 #include "support/upper/Scripted_Questions.h"
 #include "widgets/Nv_Button_V1.h"
+#include "widgets/Nv_Value_Button_V2.h"
 
 namespace {
 
@@ -325,7 +326,7 @@ TEST(Artefact_Search_Live, Sweep_Runs_And_Stop_Keeps_The_Last_Period) {
   enum { Live, Opened, Sweeping, Stopped, Done } state = Live;
   int32_t opened_at = 0, swept = 0, stopped_period = 0, after_stop = 0, centre = 0;
   bool period_held = true;
-  std::vector<std::string> labels;
+  std::vector<std::string> labels, column;
   std::vector<int32_t> periods;
 
   P.Quit_After = 0;
@@ -348,6 +349,7 @@ TEST(Artefact_Search_Live, Sweep_Runs_And_Stop_Keeps_The_Last_Period) {
       case Sweeping:
         labels.push_back(Label());
         periods.push_back(Q.Prf_Periode_us);
+        if (const auto* b = P.Main().Find_As<TNv_Value_Button_V1>("Btn_Prf")) column.push_back(b->TextValue());
         if (++swept < 12) break;
         Press("Btn_Artefact_Search_Start");
         stopped_period = Q.Prf_Periode_us;
@@ -382,6 +384,10 @@ TEST(Artefact_Search_Live, Sweep_Runs_And_Stop_Keeps_The_Last_Period) {
   ASSERT_FALSE(labels.empty());
   EXPECT_EQ(labels.back(), std::to_string(periods.back()) + " us");
   EXPECT_NE(labels.front(), labels.back());
+  // The parameter column shows the period the instrument runs with, as the
+  // sweep's label does, at every step.
+  ASSERT_EQ(column.size(), labels.size());
+  for (size_t i = 0; i < labels.size(); ++i) EXPECT_EQ(column[i] + " us", labels[i]) << "step " << i;
 }
 
 }  // namespace
