@@ -771,7 +771,10 @@ int32_t Mpx_Quor_Update(int32_t Mode) {
   if (Mode == 3 || Mode == 4) return 0;
 
   if (Q.Simul) Simulate_Mpx_Channels(Mode);
-  if (!Uti::Mpx_Simultaneous() || Mode == 1) Clear_Time_Between_Profiles();
+  // A restart of the instrument (modes 1 and 2) starts its count of time
+  // afresh: a stamp kept from before it would make every new one look older
+  // than the one before, and the recorded stamp be replaced by a guess.
+  if (!Uti::Mpx_Simultaneous() || Mode == 1 || Mode == 2) Clear_Time_Between_Profiles();
 
   if (Mode == 1) {
     if (!Q.Cine_Mode) {

@@ -4,6 +4,7 @@
 // Record have negative times everywhere they are read.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
@@ -18,6 +19,7 @@
 #include "datafiles/RW_Settings.h"
 #include "engine/Bit_Words.h"
 #include "engine/Commands.h"
+#include "engine/Parameter.h"
 #include "engine/Quor_Data.h"
 #include "engine/Uti_Profile.h"
 #include "mainwindow/Panels.h"
@@ -304,13 +306,18 @@ TEST(Trigger_Store_Live, The_Automatic_File_Holds_The_Pre_Trigger_Profiles) {
 // profiles and the one shown at the press), and later.
 INSTANTIATE_TEST_SUITE_P(Delays, Record_Store_Live, ::testing::Values(300, 1000, 2000));
 
-// The RynE's multiplexer on channels 1 to 3, one channel after the other;
-// Record pressed while the run goes on. The press restarts the run at its
-// first channel, and the recording holds every profile from that restart on:
-// channel 1's profiles follow each other at the pace of the acquisition, with
-// no gap where the press came.
-TEST(Mpx_Record_Live, A_Recording_Keeps_Every_Profile_From_The_Press) {
+// The RynE's multiplexer on channels 1 to 3, started by its Run button, one
+// channel after the other or all at once; Record pressed once the run shows
+// its time between profiles. The press restarts the run at its first channel,
+// and the recording holds every profile from that restart on with the time
+// the instrument stamped: each channel's profiles follow each other at the
+// pace of the acquisition, with no gap and no guessed time where the press
+// came, and the channels of one instant share its stamp.
+class Mpx_Record_Live : public ::testing::TestWithParam<bool> {};
+
+TEST_P(Mpx_Record_Live, A_Recording_Keeps_Every_Profile_And_Its_Time_From_The_Press) {
   using namespace Bit_Words;
+  const bool simultaneous = GetParam();
   Program P;
   P.Choose = "RynE";
   P.Quit_After = 0;
@@ -318,34 +325,48 @@ TEST(Mpx_Record_Live, A_Recording_Keeps_Every_Profile_From_The_Press) {
   Nv_Timer::Set_Message_Pump(&Pump_With_Press);
   enum { Live, Running, Recording, Paused } state = Live;
   int32_t run_at = 0;
-  std::vector<double> times;  // channel 1's, in the recorded block
-  std::vector<int32_t> channels;
+  std::vector<int32_t> channels;  // in the recorded block
+  std::vector<uint32_t> stamps;   // as stored
   P.On_Profile = [&](int32_t n) {
     if (n > 3000) Q.Execution_Code = Cmd_Quit;  // stuck somewhere
     switch (state) {
       case Live: {
         if (n < 3) break;
-        int32_t m = Set_Bit(0, Mpx_On_Bit);
-        for (int32_t c : {1, 2, 3}) m = Set_Mpx_Channel_Used(m, c, true);
+        int32_t m = Put_Bit(0, Mpx_Simultaneous_Bit, simultaneous);
+        // Channels 2 and 3 set as channel 1 (a simultaneous run wants them
+        // alike), all in manual mode, which the multiplexer asks for.
+        constexpr int32_t S = Parameter::Nb_Para_Slots;
+        for (int32_t c : {1, 2, 3}) {
+          m = Set_Mpx_Channel_Used(m, c, true);
+          std::copy_n(Q.Channels_Para_Fct.begin(), S, Q.Channels_Para_Fct.begin() + (c - 1) * S);
+          Q.Channels_Para_Fct[(c - 1) * S + 1] = 0;
+        }
         Q.Mpx_Mode = Set_Mpx_First_Channel(m, 1);
-        Q.Execution_Code = Cmd_Mpx_Start;
+        if (simultaneous) {
+          // Room for a short recording of whole instants.
+          Q.Nb_Profiles_Max = Q.Nb_Profiles_Max_Acquisition = 900;
+          Q.Nb_Profiles_Max_In_Block = 90;
+        }
+        P.Press("Btn_Mpx_Run");
         run_at = n;
         state = Running;
         break;
       }
       case Running:
-        // Some profiles into the run, as the user presses while it goes on.
-        if (!Mpx_On(Q.Mpx_Mode) || n < run_at + 20 || Q.Execution_Code != Cmd_None) break;
+        // Well into the run, once its time between profiles is shown, as the
+        // user presses while it goes on.
+        if (!Mpx_On(Q.Mpx_Mode) || n < run_at + 80 || !Q.Allow_Display_TBP || Q.Execution_Code != Cmd_None)
+          break;
         Press_During_Wait = [&] { P.Press("Btn_Recorder_Record"); };
         state = Recording;
         break;
       case Recording: {
-        if (Q.Pause == 0) break;  // the recording ends with its sequences
+        if (Q.Pause == 0) break;  // the recording ends with its sequences, or a full memory
         const TBlock_Info& b = Q.Block_Info[1];
         uint8_t* r = b.Start_Address;
         for (int32_t i = 0; i < b.Nb_Profiles && r != nullptr && r < b.End_Address; ++i) {
           channels.push_back(Uti::Get_Mpx_No_Channel_In_Profile(r));
-          if (channels.back() == 1) times.push_back(Uti::Read_Time_Stamp(r));
+          stamps.push_back(Uti::Read_Stamp_Counter(r));
           Uti::Point_To_Next_Profile(r, 1);
         }
         state = Paused;
@@ -359,21 +380,36 @@ TEST(Mpx_Record_Live, A_Recording_Keeps_Every_Profile_From_The_Press) {
   P.Run();
   Press_During_Wait = nullptr;
   ASSERT_EQ(state, Paused) << P.Log() << (P.Messages.empty() ? std::string() : P.Messages.front().Line1);
-  ASSERT_GE(times.size(), 10u) << ::testing::PrintToString(channels);
+  ASSERT_GE(channels.size(), 30u) << ::testing::PrintToString(channels);
   EXPECT_EQ(channels.front(), 1);
-  const double step = times[1] - times[0];
-  EXPECT_GT(step, 0.0);
-  for (size_t i = 1; i < times.size(); ++i)
-    EXPECT_NEAR(times[i] - times[i - 1], step, 1.0) << "channel 1's profile " << i + 1 << " "
-                                                   << ::testing::PrintToString(times);
+  for (const int32_t c : {1, 2, 3}) {
+    std::vector<uint32_t> own;
+    for (size_t i = 0; i < channels.size(); ++i)
+      if (channels[i] == c) own.push_back(stamps[i]);
+    ASSERT_GE(own.size(), 10u) << "channel " << c;
+    const int64_t step = int64_t{own[1]} - own[0];
+    EXPECT_GT(step, 0) << "channel " << c;
+    for (size_t i = 1; i < own.size(); ++i)
+      EXPECT_NEAR(int64_t{own[i]} - own[i - 1], step, 10)
+          << "channel " << c << "'s profile " << i + 1 << " " << ::testing::PrintToString(own);
+  }
+  if (simultaneous)
+    for (size_t i = 0; i + 2 < stamps.size(); i += 3) {
+      const auto [lo, hi] = std::minmax({stamps[i], stamps[i + 1], stamps[i + 2]});
+      EXPECT_LE(hi - lo, 10u) << "instant " << i / 3 + 1;
+    }
 }
 
+INSTANTIATE_TEST_SUITE_P(Modes, Mpx_Record_Live, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& i) {
+                           return i.param ? std::string("Simultaneous") : std::string("Sequential");
+                         });
 
 // The RynE's multiplexer on channels 1 to 3 at once (one record per channel
 // at each instant, of different lengths); Record pressed while the run goes
 // on. The recording fills its block with whole instants and ends there with
 // the memory full, the run and the recorded profiles kept.
-TEST(Mpx_Record_Live, A_Simultaneous_Recording_Fills_Its_Block_With_Whole_Instants) {
+TEST(Mpx_Record_Full_Live, A_Simultaneous_Recording_Fills_Its_Block_With_Whole_Instants) {
   using namespace Bit_Words;
   Program P;
   P.Choose = "RynE";
