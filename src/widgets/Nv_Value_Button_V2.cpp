@@ -228,9 +228,18 @@ void TNv_Value_Button_V1::SetHeight_Edit_Zone(int32_t Value) { Store_Size(FHeigh
 void TNv_Value_Button_V1::SetPot_Height_Ratio(int32_t Value) { Store(FPot_Height_Ratio, std::clamp(Value, 1, 100)); }
 void TNv_Value_Button_V1::SetFine_And_Corse(int32_t Value) { Store(FFine_And_Corse, Value); }
 void TNv_Value_Button_V1::SetZoom_Factor(int32_t Value) { Store(FZoom_Factor, Value); }
-void TNv_Value_Button_V1::SetFloatFormat(TFloat_Format Value) { Store(FFloatFormat, Value); }
-void TNv_Value_Button_V1::SetPrecision(int32_t Value) { Store(FPrecision, Value); }
-void TNv_Value_Button_V1::SetNdigit(int32_t Value) { Store(FNdigit, Value); }
+void TNv_Value_Button_V1::SetFloatFormat(TFloat_Format Value) {
+  Store(FFloatFormat, Value);
+  Show_Num_Value();
+}
+void TNv_Value_Button_V1::SetPrecision(int32_t Value) {
+  Store(FPrecision, Value);
+  Show_Num_Value();
+}
+void TNv_Value_Button_V1::SetNdigit(int32_t Value) {
+  Store(FNdigit, Value);
+  Show_Num_Value();
+}
 void TNv_Value_Button_V1::SetIncrement(double Value) { Store(FIncrement, Value); }
 void TNv_Value_Button_V1::SetCaption_Pos(TCaption_Pos Value) { Store_Size(FCaption_Pos, Value); }
 void TNv_Value_Button_V1::SetCaption_Height(int32_t Value) { Store_Size(FCaption_Height, Pixels(Value)); }

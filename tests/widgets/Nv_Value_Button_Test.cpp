@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -225,6 +226,34 @@ TEST_F(Value_Button_Test, The_Edit_Admits_Only_What_A_Number_Is_Typed_With) {
     Type_Key(vk);
   EXPECT_EQ(Edit->Text(), "1,5e2");
   EXPECT_EQ(Button->TextValue(), "1,5e2");
+  EXPECT_EQ(Events, 0);
+}
+
+// What the program sets shows in the field at once, not at the next paint: a
+// value changed faster than the screen is drawn (a swept period) would show
+// the one before.
+TEST_F(Value_Button_Test, The_Field_Shows_What_The_Program_Sets_Before_Any_Paint) {
+  struct Case {
+    const char* Name;
+    std::function<void(TNv_Value_Button_V1&)> Set;
+    const char* Text;
+  };
+  const Case Cases[] = {
+      {"a value", [](TNv_Value_Button_V1& b) { b.SetBtn_Value(72); }, "72"},
+      {"a value clamped to Max", [](TNv_Value_Button_V1& b) { b.SetBtn_Value(250); }, "100"},
+      {"a lower Max takes the value along", [](TNv_Value_Button_V1& b) { b.SetBtn_Max(30); }, "30"},
+      {"a higher Min takes the value along", [](TNv_Value_Button_V1& b) { b.SetBtn_Min(35); }, "35"},
+      {"digits after the separator", [](TNv_Value_Button_V1& b) {
+         b.SetFloatFormat(TFloat_Format::ffFixed);
+         b.SetNdigit(2);
+       }, "35,00"},
+      {"a precision too short for the integer part", [](TNv_Value_Button_V1& b) { b.SetPrecision(1); }, "4E+01"},
+  };
+  for (const Case& c : Cases) {
+    c.Set(*Button);
+    EXPECT_EQ(Button->Num()->Text(), c.Text) << c.Name;
+    EXPECT_EQ(Button->TextValue(), c.Text) << c.Name;
+  }
   EXPECT_EQ(Events, 0);
 }
 
