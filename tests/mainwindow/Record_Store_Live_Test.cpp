@@ -112,9 +112,10 @@ TEST_P(Record_Store_Live, Pause_View_Statistics_And_Files_Hold_The_Same_Profiles
           ++waiting_profiles;
           for (const char* n : {"Btn_Recorder_Pause", "Btn_Recorder_Store", "Btn_Recorder_ClearAll"}) {
             const TNv_Button_V1& b = P.Find<TNv_Button_V1>(n);
-            if (b.Visible())
+            if (b.Visible()) {
               EXPECT_TRUE(b.Left() >= record.Left() + record.Width() || b.Left() + b.Width() <= record.Left())
                   << n << " where Record shows";
+            }
           }
         }
         if (P.Clock.Now_ns() - cleared_at < delay_ns || !record.Visible()) break;
@@ -306,6 +307,70 @@ TEST(Trigger_Store_Live, The_Automatic_File_Holds_The_Pre_Trigger_Profiles) {
 // profiles and the one shown at the press), and later.
 INSTANTIATE_TEST_SUITE_P(Delays, Record_Store_Live, ::testing::Values(300, 1000, 2000));
 
+// What a multiplexed recording left in its first block when it ended.
+struct TMpx_Recording {
+  bool Ended = false;
+  int32_t Mpx_Mode = 0;           // at the pause
+  std::vector<int32_t> Channels;  // of the block's records
+  std::vector<uint32_t> Stamps;   // as stored
+};
+
+// The program on the RynE: Start begins a multiplexer run at the third
+// profile; Record is pressed, as the user presses while the run goes on, once
+// Ready holds (given the profiles since the start), and the recording runs to
+// its end (its sequences done, or the memory full).
+TMpx_Recording Record_Mpx(Program& P, const std::function<void()>& Start, const std::function<bool(int32_t)>& Ready) {
+  P.Choose = "RynE";
+  P.Quit_After = 0;
+  P.Start();
+  Nv_Timer::Set_Message_Pump(&Pump_With_Press);
+  enum { Live, Running, Recording, Paused } state = Live;
+  int32_t run_at = 0;
+  TMpx_Recording out;
+  P.On_Profile = [&](int32_t n) {
+    if (n > 3000) Q.Execution_Code = Cmd_Quit;  // stuck somewhere
+    switch (state) {
+      case Live:
+        if (n < 3) break;
+        Start();
+        run_at = n;
+        state = Running;
+        break;
+      case Running:
+        if (!Bit_Words::Mpx_On(Q.Mpx_Mode) || !Ready(n - run_at) || Q.Execution_Code != Cmd_None) break;
+        Press_During_Wait = [&] { P.Press("Btn_Recorder_Record"); };
+        state = Recording;
+        break;
+      case Recording: {
+        if (Q.Pause == 0) break;
+        out.Mpx_Mode = Q.Mpx_Mode;
+        const TBlock_Info& b = Q.Block_Info[1];
+        uint8_t* r = b.Start_Address;
+        for (int32_t i = 0; i < b.Nb_Profiles && r != nullptr && r < b.End_Address; ++i) {
+          out.Channels.push_back(Uti::Get_Mpx_No_Channel_In_Profile(r));
+          out.Stamps.push_back(Uti::Read_Stamp_Counter(r));
+          Uti::Point_To_Next_Profile(r, 1);
+        }
+        state = Paused;
+        Q.Execution_Code = Cmd_Quit;
+        break;
+      }
+      case Paused:
+        break;
+    }
+  };
+  P.Run();
+  Press_During_Wait = nullptr;
+  out.Ended = state == Paused;
+  return out;
+}
+
+// Room for a short simultaneous recording: a block of 90 instants.
+void Room_For_90_Instants() {
+  Q.Nb_Profiles_Max = Q.Nb_Profiles_Max_Acquisition = 900;
+  Q.Nb_Profiles_Max_In_Block = 90;
+}
+
 // The RynE's multiplexer on channels 1 to 3, started by its Run button, one
 // channel after the other or all at once; Record pressed once the run shows
 // its time between profiles. The press restarts the run at its first channel,
@@ -319,19 +384,9 @@ TEST_P(Mpx_Record_Live, A_Recording_Keeps_Every_Profile_And_Its_Time_From_The_Pr
   using namespace Bit_Words;
   const bool simultaneous = GetParam();
   Program P;
-  P.Choose = "RynE";
-  P.Quit_After = 0;
-  P.Start();
-  Nv_Timer::Set_Message_Pump(&Pump_With_Press);
-  enum { Live, Running, Recording, Paused } state = Live;
-  int32_t run_at = 0;
-  std::vector<int32_t> channels;  // in the recorded block
-  std::vector<uint32_t> stamps;   // as stored
-  P.On_Profile = [&](int32_t n) {
-    if (n > 3000) Q.Execution_Code = Cmd_Quit;  // stuck somewhere
-    switch (state) {
-      case Live: {
-        if (n < 3) break;
+  const TMpx_Recording rec = Record_Mpx(
+      P,
+      [&] {
         int32_t m = Put_Bit(0, Mpx_Simultaneous_Bit, simultaneous);
         // Channels 2 and 3 set as channel 1 (a simultaneous run wants them
         // alike), all in manual mode, which the multiplexer asks for.
@@ -342,44 +397,14 @@ TEST_P(Mpx_Record_Live, A_Recording_Keeps_Every_Profile_And_Its_Time_From_The_Pr
           Q.Channels_Para_Fct[(c - 1) * S + 1] = 0;
         }
         Q.Mpx_Mode = Set_Mpx_First_Channel(m, 1);
-        if (simultaneous) {
-          // Room for a short recording of whole instants.
-          Q.Nb_Profiles_Max = Q.Nb_Profiles_Max_Acquisition = 900;
-          Q.Nb_Profiles_Max_In_Block = 90;
-        }
+        if (simultaneous) Room_For_90_Instants();
         P.Press("Btn_Mpx_Run");
-        run_at = n;
-        state = Running;
-        break;
-      }
-      case Running:
-        // Well into the run, once its time between profiles is shown, as the
-        // user presses while it goes on.
-        if (!Mpx_On(Q.Mpx_Mode) || n < run_at + 80 || !Q.Allow_Display_TBP || Q.Execution_Code != Cmd_None)
-          break;
-        Press_During_Wait = [&] { P.Press("Btn_Recorder_Record"); };
-        state = Recording;
-        break;
-      case Recording: {
-        if (Q.Pause == 0) break;  // the recording ends with its sequences, or a full memory
-        const TBlock_Info& b = Q.Block_Info[1];
-        uint8_t* r = b.Start_Address;
-        for (int32_t i = 0; i < b.Nb_Profiles && r != nullptr && r < b.End_Address; ++i) {
-          channels.push_back(Uti::Get_Mpx_No_Channel_In_Profile(r));
-          stamps.push_back(Uti::Read_Stamp_Counter(r));
-          Uti::Point_To_Next_Profile(r, 1);
-        }
-        state = Paused;
-        Q.Execution_Code = Cmd_Quit;
-        break;
-      }
-      case Paused:
-        break;
-    }
-  };
-  P.Run();
-  Press_During_Wait = nullptr;
-  ASSERT_EQ(state, Paused) << P.Log() << (P.Messages.empty() ? std::string() : P.Messages.front().Line1);
+      },
+      // Well into the run, once its time between profiles is shown.
+      [](int32_t n) { return n >= 80 && Q.Allow_Display_TBP; });
+  ASSERT_TRUE(rec.Ended) << P.Log() << (P.Messages.empty() ? std::string() : P.Messages.front().Line1);
+  const std::vector<int32_t>& channels = rec.Channels;
+  const std::vector<uint32_t>& stamps = rec.Stamps;
   ASSERT_GE(channels.size(), 30u) << ::testing::PrintToString(channels);
   EXPECT_EQ(channels.front(), 1);
   for (const int32_t c : {1, 2, 3}) {
@@ -412,62 +437,23 @@ INSTANTIATE_TEST_SUITE_P(Modes, Mpx_Record_Live, ::testing::Values(false, true),
 TEST(Mpx_Record_Full_Live, A_Simultaneous_Recording_Fills_Its_Block_With_Whole_Instants) {
   using namespace Bit_Words;
   Program P;
-  P.Choose = "RynE";
-  P.Quit_After = 0;
-  P.Start();
-  Nv_Timer::Set_Message_Pump(&Pump_With_Press);
-  enum { Live, Running, Recording, Paused } state = Live;
-  int32_t run_at = 0;
-  std::vector<int32_t> channels;  // in the recorded block
-  int32_t mpx_at_pause = 0;
-  P.On_Profile = [&](int32_t n) {
-    if (n > 3000) Q.Execution_Code = Cmd_Quit;  // stuck somewhere
-    switch (state) {
-      case Live: {
-        if (n < 3) break;
-        int32_t m = Set_Bit(0, Mpx_On_Bit);
-        m = Set_Bit(m, Mpx_Simultaneous_Bit);
+  const TMpx_Recording rec = Record_Mpx(
+      P,
+      [] {
+        int32_t m = Set_Bit(Set_Bit(0, Mpx_On_Bit), Mpx_Simultaneous_Bit);
         for (int32_t c : {1, 2, 3}) m = Set_Mpx_Channel_Used(m, c, true);
         Q.Mpx_Mode = Set_Mpx_First_Channel(m, 1);
-        // Room for the instants of a simultaneous run.
-        Q.Nb_Profiles_Max = Q.Nb_Profiles_Max_Acquisition = 900;
-        Q.Nb_Profiles_Max_In_Block = 90;
+        Room_For_90_Instants();
         Q.Execution_Code = Cmd_Mpx_Start;
-        run_at = n;
-        state = Running;
-        break;
-      }
-      case Running:
-        if (!Mpx_On(Q.Mpx_Mode) || n < run_at + 20 || Q.Execution_Code != Cmd_None) break;
-        Press_During_Wait = [&] { P.Press("Btn_Recorder_Record"); };
-        state = Recording;
-        break;
-      case Recording: {
-        if (Q.Pause == 0) break;  // the recording ends with a full memory
-        mpx_at_pause = Q.Mpx_Mode;
-        const TBlock_Info& b = Q.Block_Info[1];
-        uint8_t* r = b.Start_Address;
-        for (int32_t i = 0; i < b.Nb_Profiles && r != nullptr && r < b.End_Address; ++i) {
-          channels.push_back(Uti::Get_Mpx_No_Channel_In_Profile(r));
-          Uti::Point_To_Next_Profile(r, 1);
-        }
-        state = Paused;
-        Q.Execution_Code = Cmd_Quit;
-        break;
-      }
-      case Paused:
-        break;
-    }
-  };
-  P.Run();
-  Press_During_Wait = nullptr;
+      },
+      [](int32_t n) { return n >= 20; });
   for (const auto& m : P.Messages) EXPECT_NE(m.Line1, "Incoherent set of parameters") << P.Log();
-  ASSERT_EQ(state, Paused) << P.Log();
-  EXPECT_TRUE(Mpx_On(mpx_at_pause) && Test_Bit(mpx_at_pause, Mpx_Simultaneous_Bit));
+  ASSERT_TRUE(rec.Ended) << P.Log();
+  EXPECT_TRUE(Mpx_On(rec.Mpx_Mode) && Test_Bit(rec.Mpx_Mode, Mpx_Simultaneous_Bit));
   // The block's 90 instants, each whole from channel 1 to channel 3.
-  ASSERT_EQ(channels.size(), 270u) << ::testing::PrintToString(channels);
-  for (size_t i = 0; i < channels.size(); ++i)
-    EXPECT_EQ(channels[i], static_cast<int32_t>(i % 3) + 1) << "record " << i + 1;
+  ASSERT_EQ(rec.Channels.size(), 270u) << ::testing::PrintToString(rec.Channels);
+  for (size_t i = 0; i < rec.Channels.size(); ++i)
+    EXPECT_EQ(rec.Channels[i], static_cast<int32_t>(i % 3) + 1) << "record " << i + 1;
 }
 
 }  // namespace
