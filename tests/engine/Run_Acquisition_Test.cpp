@@ -358,35 +358,36 @@ TEST_F(Replay_Test, ACommandDuringTheWaitEndsTheLoopAtOnce) {
   EXPECT_EQ(Display.Captions["Lbl_Time_bewteen_profile_Stat"], "[ ? ]") << "the first profile has none before it";
 }
 
-// Profiles kept from before a recording's origin (pre-recorded or pre-trigger
-// profiles) carry stamps below zero: the time label, the interval and the
-// jog read them as negative times.
-TEST_F(Replay_Test, AProfileFromBeforeTheOriginShowsANegativeTime) {
-  Replay({static_cast<uint32_t>(-600), static_cast<uint32_t>(-100), 0});  // -60.0, -10.0 and 0.0 ms
-  Q.Cine_Run_Mode = 1;
-  Display.On["Btn_Cinema_Step_Unit_Time"] = true;
-  Display.On_Messages = [] { Q.Execution_Code = Cmd_Leave_Replay; };
-  Cine::Point_To_Next_Profile_In_CineMode();
-  Q.Pause = 1;
-  Run_Applic::Run_Acquisition();
-  EXPECT_EQ(Display.Captions["Lbl_Time_bewteen_profile"], "Time stamp = -10.0 ms");
-  EXPECT_EQ(Display.Captions["Lbl_Time_bewteen_profile_Stat"], "[ 50.0 ]");
-  EXPECT_EQ(Display.Captions["Sliding_Bar_Cinema_Step"], "-0.01");
-}
-
-// The stamp is an unsigned counter: a profile stamped past 2^31 counts
-// (59.65 h) shows a later time, and the interval before it is the recorded one.
-TEST_F(Replay_Test, AProfilePastTheCountersHalfShowsALaterTime) {
-  Replay({0x7FFFFFF6u, 0x80000000u, 0x8000000Au});
-  Q.Cine_Run_Mode = 1;
-  Display.On["Btn_Cinema_Step_Unit_Time"] = true;
-  Display.On_Messages = [] { Q.Execution_Code = Cmd_Leave_Replay; };
-  Cine::Point_To_Next_Profile_In_CineMode();
-  Q.Pause = 1;
-  Run_Applic::Run_Acquisition();
-  EXPECT_EQ(Display.Captions["Lbl_Time_bewteen_profile"], "Time stamp = 2.1474836E+08 ms");
-  EXPECT_EQ(Display.Captions["Lbl_Time_bewteen_profile_Stat"], "[ 1.0 ]");
-  EXPECT_EQ(Display.Captions["Sliding_Bar_Cinema_Step"], "214748.36");
+// The time label, the interval and the jog of a replay stepped in time to
+// its second profile. Profiles kept from before a recording's origin
+// (pre-recorded or pre-trigger profiles) carry stamps below zero and read as
+// negative times; the stamp is an unsigned counter, so one past 2^31 counts
+// (59.65 h) reads as a later time, with the recorded interval before it.
+TEST_F(Replay_Test, TheSecondProfilesTimeReadsItsStampAsTheRecordersCounter) {
+  struct Case {
+    const char* Name;
+    std::vector<uint32_t> Stamps;
+    const char* Time, *Interval, *Jog;
+  };
+  const Case Cases[] = {
+      {"before the origin", {static_cast<uint32_t>(-600), static_cast<uint32_t>(-100), 0},  // -60, -10, 0 ms
+       "Time stamp = -10.0 ms", "[ 50.0 ]", "-0.01"},
+      {"past the counter's half", {0x7FFFFFF6u, 0x80000000u, 0x8000000Au},
+       "Time stamp = 2.1474836E+08 ms", "[ 1.0 ]", "214748.36"},
+  };
+  for (const Case& c : Cases) {
+    SCOPED_TRACE(c.Name);
+    Replay(c.Stamps);
+    Q.Cine_Run_Mode = 1;
+    Display.On["Btn_Cinema_Step_Unit_Time"] = true;
+    Display.On_Messages = [] { Q.Execution_Code = Cmd_Leave_Replay; };
+    Cine::Point_To_Next_Profile_In_CineMode();
+    Q.Pause = 1;
+    Run_Applic::Run_Acquisition();
+    EXPECT_EQ(Display.Captions["Lbl_Time_bewteen_profile"], c.Time);
+    EXPECT_EQ(Display.Captions["Lbl_Time_bewteen_profile_Stat"], c.Interval);
+    EXPECT_EQ(Display.Captions["Sliding_Bar_Cinema_Step"], c.Jog);
+  }
 }
 
 // The interval label of replay: the recorded time between the profile shown

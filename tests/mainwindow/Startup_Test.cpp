@@ -42,6 +42,19 @@ int32_t I32(const std::vector<uint8_t>& b, size_t offset) {
   return v;
 }
 
+// The configuration a first start writes (the defaults), the program
+// stopped after it; empty when that start failed.
+std::vector<uint8_t> Defaults_Written(Program& p) {
+  p.Quit_After = 3;
+  p.Start();
+  p.Run();
+  const bool ended = p.Ended();
+  p.Stop();
+  std::vector<uint8_t> cfg = ended ? p.Cfg() : std::vector<uint8_t>{};
+  EXPECT_EQ(cfg.size(), Cfg_Size);
+  return cfg;
+}
+
 bool Ends_With(const std::string& s, const std::string& end) {
   return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
 }
@@ -125,12 +138,7 @@ TEST(Startup, A_Setting_With_A_Huge_Spectrum_Length_Starts_Repaired_And_The_Next
   // would size a result buffer of hundreds of gigabytes.
   constexpr size_t Vector_1 = 40 + 644;
   Program p;
-  p.Quit_After = 3;
-  p.Start();
-  p.Run();  // the first start writes the defaults
-  ASSERT_TRUE(p.Ended());
-  p.Stop();
-  std::vector<uint8_t> cfg = p.Cfg();
+  std::vector<uint8_t> cfg = Defaults_Written(p);
   ASSERT_EQ(cfg.size(), Cfg_Size);
   const int32_t spectrum = Meas_Velocity_Spectrum, huge = 0x7FFFFFFF;
   std::memcpy(&cfg[Vector_1 + 4 * 31], &spectrum, 4);
@@ -164,12 +172,7 @@ TEST(Startup, A_Setting_With_A_Huge_Spectrum_Length_Starts_Repaired_And_The_Next
 TEST(Startup, A_Start_Up_Setting_Outside_1_To_10_Starts_On_Setting_1_And_Keeps_The_Rest) {
   constexpr size_t Setting_Size = 31456, Settings = 40, Comment = 387;
   Program p;
-  p.Quit_After = 3;
-  p.Start();
-  p.Run();  // the first start writes the defaults
-  ASSERT_TRUE(p.Ended());
-  p.Stop();
-  std::vector<uint8_t> sound = p.Cfg();
+  std::vector<uint8_t> sound = Defaults_Written(p);
   ASSERT_EQ(sound.size(), Cfg_Size);
   // The user's own comment on setting 5.
   const std::string comment = "probe 4 MHz, tank B";
@@ -246,7 +249,9 @@ TEST(Startup, A_Damaged_Configuration_Is_Told_In_A_Box_The_User_Can_Answer) {
     EXPECT_TRUE(p.Ended());
     EXPECT_EQ(p.Main_Loop_Installed(), c.measures);
     EXPECT_EQ(p.Profiles_Shown >= 3, c.measures);
-    if (c.measures) EXPECT_EQ(p.Cfg().size(), Cfg_Size);
+    if (c.measures) {
+      EXPECT_EQ(p.Cfg().size(), Cfg_Size);
+    }
   }
 }
 
