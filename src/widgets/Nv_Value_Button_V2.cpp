@@ -247,13 +247,15 @@ void TNv_Value_Button_V1::SetCaption_Color(gui::TColor Value) { Store(FCaption_C
 void TNv_Value_Button_V1::SetEdit_Color(gui::TColor Value) { Store(FEdit_Color, Value); }
 void TNv_Value_Button_V1::SetMarge(int32_t Value) { Store_Size(FMarge, Pixels(Value)); }
 
-// The field shows a new value at once: left to the next paint it trails the
-// program's steps by one where they come faster than the screen is drawn.
-void TNv_Value_Button_V1::SetBtn_Value(double Value) {
-  if (Value == FBtn_Value) return;
-  FBtn_Value = CheckValue(Value);
+void TNv_Value_Button_V1::Take_Value(double x) {
+  FBtn_Value = x;
   FBtn_IntValue = Rounded_Int(FBtn_Value);
   Show_Num_Value();
+}
+
+void TNv_Value_Button_V1::SetBtn_Value(double Value) {
+  if (Value == FBtn_Value) return;
+  Take_Value(CheckValue(Value));
   Invalidate();
 }
 
@@ -262,9 +264,7 @@ void TNv_Value_Button_V1::SetBtn_Max(double Value) {
   if (Value == FBtn_Max || std::isnan(Value)) return;
   FBtn_Max = Value;
   if (FBtn_Value > FBtn_Max) {
-    FBtn_Value = FBtn_Max;
-    FBtn_IntValue = Rounded_Int(FBtn_Value);
-    Show_Num_Value();
+    Take_Value(FBtn_Max);
   }
   Invalidate();
 }
@@ -273,9 +273,7 @@ void TNv_Value_Button_V1::SetBtn_Min(double Value) {
   if (Value == FBtn_Min || std::isnan(Value)) return;
   FBtn_Min = Value;
   if (FBtn_Value < FBtn_Min) {
-    FBtn_Value = FBtn_Min;
-    FBtn_IntValue = Rounded_Int(FBtn_Value);
-    Show_Num_Value();
+    Take_Value(FBtn_Min);
   }
   Invalidate();
 }
@@ -599,10 +597,8 @@ void TNv_Value_Button_V1::Drag_Pot(int Y) {
     v = Zoom_Min + (Org_Y - Y) * (Zoom_Max - Zoom_Min) / Length;
   }
   // Rounding can carry the value past a limit.
-  FBtn_Value = CheckValue(v);
-  FBtn_IntValue = Rounded_Int(FBtn_Value);
+  Take_Value(CheckValue(v));
   FPot->Move(Y);
-  Show_Num_Value();
 }
 
 void TNv_Value_Button_V1::Restore_Clip() {

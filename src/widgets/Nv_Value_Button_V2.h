@@ -190,6 +190,10 @@ class TNv_Value_Button_V1 : public TNv_Panel_V1 {
   // The edit's text read, kept within Min..Max and shown; false (the value
   // shown again) when it is not a number.
   bool Commit_Text();
+  // Value := x (as given) and shown in the field at once: left to the next
+  // paint it trails the program's steps by one where they come faster than
+  // the screen is drawn.
+  void Take_Value(double x);
   void Leave_Edit();
   void Set_Value_Rounded(double Value);
   void Open_Pot(int32_t Mode);
