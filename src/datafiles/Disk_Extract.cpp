@@ -15,6 +15,7 @@
 
 #include "datafiles/Disk.h"
 #include "datafiles/Disk_Read.h"
+#include "datafiles/Store_Proposals.h"
 #include "engine/Bit_Words.h"
 #include "engine/Error_Codes.h"
 #include "engine/Filters.h"
@@ -330,6 +331,7 @@ int32_t Filter_Data_Profiles() {
   Q.No_Profile_In_Block = 1;
   Q.Current_Channel = Channel_Of(Q.Ptr_Mem_Pro_Base, Rd16(Q.Ptr_Mem_Pro_Base));
   Parameter::Read_Para_Fct(Q.Channels_Para_Fct, Q.Current_Channel);
+  RW_Settings::Propose_Extract_Name();
   return 0;
 }
 

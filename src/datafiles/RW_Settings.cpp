@@ -512,7 +512,7 @@ std::vector<uint8_t*> Records_Of_Instant(int32_t Block, uint8_t* First, int32_t 
 
 void Install() {
   The_Cursors = {};
-  Forget_Comparison_Proposal();
+  Forget_Proposals();
   TData_File_Services& s = Data_File_Services();
   s.Enter_In_Pause = Enter_In_Pause;
   s.Leave_Pause = Leave_Pause;

@@ -41,6 +41,10 @@ struct TComparison_Proposal {
   std::string Directory, File_Name;
 } Comparison_Proposal;
 
+// The file whose replayed recording an extraction cut and that was not
+// stored since (path without extension; empty: none).
+std::string Extract_Source;
+
 constexpr const char* Measure_Filter = "(*.BDD)|*.BDD|  (*.*)|*.*";
 
 TMain_Window_Services& W() { return Main_Window_Services(); }
@@ -107,6 +111,11 @@ struct TProposal {
 
 std::string Or(const std::string& Text, const std::string& Otherwise) { return Text.empty() ? Otherwise : Text; }
 
+std::string Replayed_File() { return Uti::Make_Path_And_File_Name(Q.Last_Used_Directory, Q.Last_Used_FileName); }
+
+// An extract of the replayed file stands in memory.
+bool Extract_Replayed() { return Q.Cine_Mode && !Extract_Source.empty() && Extract_Source == Replayed_File(); }
+
 TProposal Proposal() {
   // A comparison is no measurement: the measurement's name would be its
   // source file's.
@@ -115,6 +124,7 @@ TProposal Proposal() {
             Or(Comparison_Proposal.File_Name, "Ryn_Compare_Data")};
   if (Field_Mode()) return {Q.Usf_Directory, Or(Q.Usf_Store_FileName, "Ryn_Field_Data")};
   if (IQ_Acquisition()) return {Or(Q.IQ_Store_Directory, Q.Last_Used_Directory), Or(Q.IQ_Store_FileName, "Ryn_IQ_Data")};
+  if (Extract_Replayed()) return {Q.Last_Used_Directory, Uti::RemoveFileExtension(Q.Last_Used_FileName) + "_Extract"};
   return {Q.Last_Used_Directory, Q.Last_Used_FileName};
 }
 
@@ -129,6 +139,9 @@ void Remember_Proposal() {
   } else if (IQ_Acquisition()) {
     Q.IQ_Store_Directory = Q.Last_Used_Directory;
     Q.IQ_Store_FileName = Q.Last_Used_FileName;
+  } else {
+    // The extract is in the file now, under the name the user chose.
+    Extract_Source.clear();
   }
 }
 
@@ -172,6 +185,8 @@ void Too_Old() { Info::Show_Info("ERROR", "The PLEN data file is to old", "Can n
 void Close_GetFile() { Panels::Hide_Panel(Named("Pnl_GetFile")); }
 
 void Start_Replay() {
+  // The memory holds the file as it was read.
+  Extract_Source.clear();
   Q.Cine_Mode = true;
   Q.Cine_Run_Mode = static_cast<int32_t>((static_cast<uint32_t>(Q.Cine_Run_Mode) & ~0xFu) | 12u);
   W().Btn_Status_In_Cine_Mode(true);
@@ -252,7 +267,12 @@ std::string Get_File_Filter() {
 
 }  // namespace
 
-void Forget_Comparison_Proposal() { Comparison_Proposal = {}; }
+void Forget_Proposals() {
+  Comparison_Proposal = {};
+  Extract_Source.clear();
+}
+
+void Propose_Extract_Name() { Extract_Source = Replayed_File(); }
 
 bool Write_Store_File() {
   bool written = false;

@@ -216,12 +216,10 @@ TOutcome Extract() {
     if (W().Open_Panel("Pnl_Extract_Data_From_File") != 1) break;
     const int32_t r = Data_File_Services().Filter_Data_Profiles();
     if (r == 0) {
+      // The extract is replayed; the user stores it with File > Store as.
+      // Its depths, plots and timing are derived by the restart that
+      // follows, before anything can write it.
       Q.Cine_Run_Mode = static_cast<int32_t>(static_cast<uint32_t>(Q.Cine_Run_Mode) & ~3u);
-      // The extracted profiles are written to the file the user names in the
-      // store panel; a cancelled or failed store leaves them in the replay,
-      // to be stored later (File > Store as).
-      if (Data_File_Services().Store_Measure_Settings() && Q.Cine_Mode)
-        W().Set_Caption("Lbl_Cine_FileName", "Playing : " + Q.Last_Used_FileName);
       W().Init_Pnl_Cinema(0);
       break;
     }

@@ -58,6 +58,8 @@ void Size_Panel_GetFile() {
   Sel_Curve->Set_Bounds(10, Below_Title, Sel_Curve->Width(), Sel_Curve->Height());
   Sel_IQ->Set_Bounds(10, Below_Title, Sel_IQ->Width(), Sel_IQ->Height());
 
+  // Each use shows or hides the Preview button and the curve choices
+  // itself: none is left as the previous use set it.
   if (Source) {
     Browse_Top = S->Top() + S->Height() + 10;
     Browse_Height -= S->Height() + 10;
@@ -66,6 +68,7 @@ void Size_Panel_GetFile() {
     Other->Hide();
     Preview->Show();
   } else if (Screen) {
+    // A comparison file has no profile to preview.
     Sel_Curve->Hide();
     Sel_IQ->Hide();
     Info->Hide();
@@ -79,6 +82,7 @@ void Size_Panel_GetFile() {
       Preview->SetStatus(Btn_Off);
       Info->Hide();
     }
+    Preview->Show();
     Sel_Curve->Hide();
     Sel_IQ->Hide();
   }

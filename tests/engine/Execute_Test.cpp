@@ -599,9 +599,10 @@ TEST_F(Execute_Test, Default_Parameters_For_All_Channels_On_The_Newest_Model) {
 }
 
 // A refused range and a range that keeps nothing are said and the panel
-// opens again; an extraction done is written to the file named in the store
-// panel, then the replay goes on with it.
-TEST_F(Execute_Test, Extraction_Shows_The_Refusal_And_Opens_The_Panel_Again_Then_Stores_The_Extract) {
+// opens again; an extraction done ends on the replay panel of the extract,
+// and the restart derives its set-up before anything can store it (the user
+// stores it with File > Store as).
+TEST_F(Execute_Test, Extraction_Shows_The_Refusal_And_Opens_The_Panel_Again_Then_Replays_The_Extract) {
   Q.Nb_Gates = 21;
   Q.Nb_Blocks_On_File = 3;
   Q.Cine_Run_Mode = 7;
@@ -614,12 +615,11 @@ TEST_F(Execute_Test, Extraction_Shows_The_Refusal_And_Opens_The_Panel_Again_Then
             (Asked_Question{"ERROR", "The first selected gate is beyond", "the number of gates", "", "Continue"}));
   EXPECT_EQ(Questions[1], (Asked_Question{"ERROR", "No profile lies within", "the selected ranges", "", "Continue"}));
   EXPECT_EQ(Upper.Calls_Starting("Filter_Data_Profiles").size(), 3u);
+  EXPECT_EQ(Upper.Calls_Starting("Store_Measure_Settings").size(), 0u);
   const auto At = [&](const std::string& Call) {
     return std::find(Upper.Calls.rbegin(), Upper.Calls.rend(), Call) - Upper.Calls.rbegin();
   };
-  EXPECT_EQ(Upper.Calls_Starting("Store_Measure_Settings").size(), 1u);
-  EXPECT_GT(At("Filter_Data_Profiles"), At("Store_Measure_Settings"));
-  EXPECT_GT(At("Store_Measure_Settings"), At("Init_Pnl_Cinema(0)"));
+  EXPECT_GT(At("Filter_Data_Profiles"), At("Init_Pnl_Cinema(0)"));
   EXPECT_EQ(Q.Cine_Run_Mode, 4);
   EXPECT_TRUE(Upper.Called("Set_Max(Btn_Extract_Gate_To,21)"));
   EXPECT_EQ(Q.Flt_Last_Block, 3);

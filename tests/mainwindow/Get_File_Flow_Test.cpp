@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "File_Flow_Fixture.h"
+#include "datafiles/Compare.h"
 #include "datafiles/Compare_Files.h"
 #include "datafiles/Disk.h"
 #include "datafiles/Disk_Read.h"
@@ -424,6 +425,51 @@ TEST_F(Get_File_Flow, Comparison_Chooser_Lists_The_Saved_File_With_No_Source_Str
     EXPECT_NE(std::find(files.begin(), files.end(), c.Chosen), files.end());
     EXPECT_EQ(chosen, c.Chosen);
     EXPECT_EQ(strip, c.Strip);
+  }
+}
+
+// The comparison's "Get a comparison" chooses a comparison file, which has
+// no profile to preview: its chooser goes without the Preview button and
+// the file's description. File > Get data file afterwards offers both
+// again, in either preview state, and the Preview button works.
+TEST_F(Get_File_Flow, Get_Data_File_Offers_Its_Preview_After_A_Comparison_File_Was_Chosen) {
+  for (const bool preview : {true, false}) {
+    SCOPED_TRACE(preview ? "preview on" : "preview off");
+    Q.GetFile_Preview = preview;
+    Q.CompPro_Mode = Compare::Mode_Screen;  // as the comparison screen opens
+    bool offered_there = true;
+    Step([&] {
+      offered_there = Visible("Btn_GetFile_preview");
+      Q.Exit_Panel = 2;
+    });
+    auto* get = Find<TNv_Button_V1>("Btn_CompPro_Get");
+    ASSERT_NE(get, nullptr);
+    get->SetStatus(Btn_On);
+    get->Change_State();
+    ASSERT_TRUE(Scripted_Pump::Done());
+    EXPECT_FALSE(offered_there);
+    Q.CompPro_Mode = 0;  // the screen left
+
+    // File > Get data file, the recording "Replayed" chosen; then the
+    // preview switched over.
+    Q.Last_Used_FileName = "Replayed";
+    bool offered = false, on = !preview, described = !preview, described_after_press = preview;
+    Step([&] {
+      offered = Visible("Btn_GetFile_preview");
+      on = Find<TNv_Button_V1>("Btn_GetFile_preview")->Status() == Btn_On;
+      described = Visible("Pnl_GetFile_Info");
+    });
+    Press("Btn_GetFile_preview");
+    Step([&] {
+      described_after_press = Visible("Pnl_GetFile_Info");
+      Q.Exit_Panel = 2;
+    });
+    EXPECT_EQ(RW_Settings::Select_File_To_Read(), 2);
+    EXPECT_TRUE(Scripted_Pump::Done());
+    EXPECT_TRUE(offered);
+    EXPECT_EQ(on, preview);
+    EXPECT_EQ(described, preview);
+    EXPECT_EQ(described_after_press, !preview);
   }
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "datafiles/Compare_Files.h"
+#include "datafiles/Disk.h"
 #include "datafiles/Disk_UFD.h"
 #include "datafiles/RW_Settings.h"
 #include "engine/Bit_Words.h"
@@ -335,6 +336,46 @@ TEST_F(Store_Proposals, A_Stored_Comparison_Is_The_Next_Comparison_Proposal) {
   Q.Last_Used_Directory = Dir.File("Data");
   Q.Last_Used_FileName = "Run1";
   EXPECT_EQ(Open_And_Cancel(), (Proposed{Dir.File("Data"), "Run1"}));
+}
+
+// An extract of the replayed recording is proposed under a name of its own,
+// never the replayed file's, which one Yes would put the part over. Once the
+// extract is stored, or a file is read into replay, the replayed file's name
+// is proposed again.
+TEST_F(Store_Proposals, An_Extract_Is_Proposed_Under_A_Name_Of_Its_Own_Until_It_Is_Stored) {
+  Press("Btn_Pnl_Store_Accept");
+  ASSERT_TRUE(RW_Settings::Store_Measure_Settings());  // Run1, then replayed
+  Q.Cine_Mode = true;
+  const auto Extract = [] {
+    Q.Extract_Flt_Flag = 2;  // profiles 2 to 5
+    Q.Flt_First_Profile = 2;
+    Q.Flt_Last_Profile = Records;
+    Q.Flt_First_Block = Q.Flt_Last_Block = 1;
+    Q.Flt_First_Channel = 1;
+    Q.Flt_Last_Channel = 10;
+    return Disk::Filter_Data_Profiles();
+  };
+  const Proposed Replayed{Dir.File("Data"), "Run1"};
+  ASSERT_EQ(Open_And_Cancel(), Replayed);
+  ASSERT_EQ(Extract(), 0);
+  EXPECT_EQ(Open_And_Cancel(), (Proposed{Dir.File("Data"), "Run1_Extract"}));
+  EXPECT_EQ(Open_And_Cancel(), (Proposed{Dir.File("Data"), "Run1_Extract"})) << "a store given up changes nothing";
+
+  // The user stores it over the recording all the same: that file holds
+  // the extract now.
+  Type("Edit_Filename_Save", "Run1");
+  Press("Btn_Pnl_Store_Accept");
+  Answers = {1};  // replace it
+  ASSERT_TRUE(RW_Settings::Store_Measure_Settings());
+  EXPECT_EQ(Questions, std::vector<Question>{Replace});
+  EXPECT_EQ(Open_And_Cancel(), Replayed);
+
+  // Another extraction, then the file read again into replay.
+  ASSERT_EQ(Extract(), 0);
+  Step([] { Q.Exit_Panel = 2; });  // Get file given up: the replayed file is read again
+  EXPECT_EQ(RW_Settings::Select_File_To_Read(), 2);
+  ASSERT_TRUE(Q.Cine_Mode);
+  EXPECT_EQ(Open_And_Cancel(), Replayed);
 }
 
 // A new live recording's comment is the one last given to a live recording,
