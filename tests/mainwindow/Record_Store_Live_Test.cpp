@@ -23,6 +23,7 @@
 #include "engine/Quor_Data.h"
 #include "engine/Record_Bytes.h"
 #include "engine/Uti_Profile.h"
+#include "instrument/Simulation.h"
 #include "mainwindow/Panels.h"
 #include "platform/gui/Application.h"
 #include "platform/gui/Std_Controls.h"
@@ -485,10 +486,13 @@ std::vector<TBlock_Records> Blocks_In_Memory() {
 // over; Record pressed through the recorder bar while the run goes on. The
 // recording ends with its last sequence, whatever their number: the recorder
 // pauses with Do store, and the stored file holds every profile of every
-// sequence, a block each, in time order from the press on.
+// sequence, a block each, in time order from the press on. The instrument's
+// counter starts low, or just below 2^31 or its wrap so that it passes them
+// while the sequences are recorded.
 struct TMpx_Sequences {
   const char* Name;
   int32_t Sequences;
+  uint32_t Counter_Start;
 };
 
 class Mpx_Sequences_Live : public ::testing::TestWithParam<TMpx_Sequences> {};
@@ -501,6 +505,7 @@ TEST_P(Mpx_Sequences_Live, A_Recording_Ends_With_Its_Last_Sequence_And_Keeps_Eve
   P.Choose = "RynE";
   P.Quit_After = 0;
   P.Start();
+  Simulation::Set_Counter_Start_For_Tests(c.Counter_Start);
   Nv_Timer::Set_Message_Pump(&Pump_With_Press);
   Scripted_Pump::Clear();
   Panels::Set_Message_Pump(&Scripted_Pump::Pump);
@@ -562,6 +567,7 @@ TEST_P(Mpx_Sequences_Live, A_Recording_Ends_With_Its_Last_Sequence_And_Keeps_Eve
     }
   };
   P.Run();
+  Simulation::Set_Counter_Start_For_Tests(0);
   Panels::Set_Message_Pump(nullptr);
   Press_During_Wait = nullptr;
   ASSERT_EQ(state, Stored) << P.Log();
@@ -595,7 +601,9 @@ TEST_P(Mpx_Sequences_Live, A_Recording_Ends_With_Its_Last_Sequence_And_Keeps_Eve
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, Mpx_Sequences_Live,
-                         ::testing::Values(TMpx_Sequences{"Two", 2}, TMpx_Sequences{"Three", 3}),
+                         ::testing::Values(TMpx_Sequences{"Two", 2, 0u}, TMpx_Sequences{"Three", 3, 0u},
+                                           TMpx_Sequences{"Two_Across_2_31", 2, 0x80000000u - 15000u},
+                                           TMpx_Sequences{"Three_Across_The_Wrap", 3, 0u - 15000u}),
                          [](const ::testing::TestParamInfo<TMpx_Sequences>& i) { return std::string(i.param.Name); });
 
 }  // namespace
