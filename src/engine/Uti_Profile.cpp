@@ -398,6 +398,12 @@ int64_t TStamp_Clock::Next(uint32_t Stamp) {
   return FTime;
 }
 
+uint32_t TMicrosecond_Stamps::Next(uint32_t Stamp_us) {
+  const int64_t us = FClock.Next(Stamp_us);
+  const int64_t count = us >= 0 ? us / 100 : -((-us + 99) / 100);
+  return static_cast<uint32_t>(count);
+}
+
 uint32_t Read_Stamp_Counter(const uint8_t* Record) {
   const int32_t L = Record != nullptr ? Rd16(Record) : 0;
   return L < Record_Frame ? 0 : Rd32(Record + L - Result_Block::Trailer_Time_Stamp);

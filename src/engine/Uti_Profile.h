@@ -55,6 +55,19 @@ class TStamp_Clock {
   int64_t FTime = 0;
 };
 
+// The stamps of the older files count microseconds on a counter of their own
+// (32 bits, wrapping every 71.6 minutes). Met one after the other, each is
+// converted to a stamp of 0.1 ms: the first as its counter counts, divided by
+// 100, each later one a step (Stamp_Step, in microseconds) after the one
+// before; rounded down, so that every step keeps its length.
+class TMicrosecond_Stamps {
+ public:
+  uint32_t Next(uint32_t Stamp_us);
+
+ private:
+  TStamp_Clock FClock{false};
+};
+
 // Trailer readers, given the start of a record (0 for nil or a record too
 // short to hold a trailer).
 //

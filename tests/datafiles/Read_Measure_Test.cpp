@@ -620,5 +620,26 @@ TEST_F(Read_Measure_Test, Each_Record_Is_A_Step_After_The_One_Before) {
   Q.Mpx_Mode = 0;
 }
 
+// The oldest files count microseconds on a counter of their own: the first
+// stamp converts as that counter counts, each later one by its step from the
+// one before, so a recording across the old counter's wrap runs on and a
+// backward step is a small step back.
+TEST_F(Read_Measure_Test, Records_Of_The_Oldest_Files_Keep_Their_Steps) {
+  std::vector<int32_t> Ch1(256, 0);
+  File_Bytes f = Old_Header("1.02.1", "", Ch1, {});
+  for (uint32_t us : {4294000000u, 4294900000u, 100000u, 50000u, 200000u})
+    Append(f, V1_Record({1, 2, 3, 4, 5, 6}, us, 1, 1));
+  Write_File(f);
+  ASSERT_EQ(Disk::Read_Measure(0), 0);
+  std::vector<uint32_t> Stamps;
+  std::vector<int64_t> Times;
+  for (const uint8_t* p = Q.Ptr_Mem_Pro_Base; p < Q.Ptr_Mem_Pro_Max; p += Record_Bytes::Rd16(p)) {
+    Stamps.push_back(Uti::Read_Stamp_Counter(p));
+    Times.push_back(Uti::Read_Time_Stamp_Count(p));
+  }
+  EXPECT_EQ(Stamps, (std::vector<uint32_t>{42940000u, 42949000u, 42950672u, 42950172u, 42951672u}));
+  EXPECT_EQ(Times, (std::vector<int64_t>{42940000, 42949000, 42950672, 42950172, 42951672}));
+}
+
 }  // namespace
 }  // namespace quor_test
