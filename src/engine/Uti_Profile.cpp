@@ -213,8 +213,9 @@ struct TClock {
   TClock_Point Last{};
 
   bool Same_Source(const TClock& o) const {
-    return Known && o.Known && o.Start == Start && o.End == End && o.Blocks == Blocks && o.Profiles_After == Profiles_After &&
-           o.Start_Counter == Start_Counter && o.End_Counter == End_Counter && o.From_Origin == From_Origin;
+    return Known && o.Known && o.Start == Start && o.End == End && o.Blocks == Blocks &&
+           o.Profiles_After == Profiles_After && o.Start_Counter == Start_Counter && o.End_Counter == End_Counter &&
+           o.From_Origin == From_Origin;
   }
   int64_t Position(const uint8_t* r) const { return r >= First ? r - First : (End + 1 - First) + (r - Start); }
   // Points are added while the records are walked in time order, and the

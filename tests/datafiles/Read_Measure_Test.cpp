@@ -547,19 +547,19 @@ TEST_F(Read_Measure_Test, Each_Record_Is_A_Step_After_The_One_Before) {
       {"separate recordings", false, {{0xFFFFFF9Cu, 0u, 100u}, {0xFFFFFFCEu, 0u, 50u}}, {-100, 0, 100, -50, 0, 50}},
   };
   for (const Case& c : Cases) {
-    int32_t m = 0;
-    if (c.Mpx) m = Bit_Words::Set_Mpx_First_Channel(Bit_Words::Set_Mpx_Channel_Used(Bit_Words::Set_Bit(0, Bit_Words::Mpx_On_Bit), 1, true), 1);
-    Q.Mpx_Mode = m;
+    using namespace Bit_Words;
+    Q.Mpx_Mode = c.Mpx ? Set_Mpx_First_Channel(Set_Mpx_Channel_Used(Set_Bit(0, Mpx_On_Bit), 1, true), 1) : 0;
     for (int32_t ch = 1; ch <= 10; ++ch) Parameter::Write_Para_Mpx_Mode(ch);
     File_Bytes Records;
     for (size_t b = 0; b < c.Blocks.size(); ++b)
-      for (uint32_t stamp : c.Blocks[b]) Append(Records, Profile_Record(0, {1, 2}, stamp, static_cast<uint16_t>(b + 1), 1));
+      for (uint32_t stamp : c.Blocks[b])
+        Append(Records, Profile_Record(0, {1, 2}, stamp, static_cast<uint16_t>(b + 1), 1));
     File_Bytes f = Current_Header("BINQUOR", "6.07.3", "", Slots_Pattern(), {});
     Append(f, Depth_Record({10, 20}, 1));
     Append(f, Records);
     Write_File(f);
     ASSERT_EQ(Disk::Read_Measure(0), 0) << c.Name;
-    ASSERT_EQ(Bit_Words::Mpx_On(Q.Mpx_Mode), c.Mpx) << c.Name;
+    ASSERT_EQ(Mpx_On(Q.Mpx_Mode), c.Mpx) << c.Name;
     std::vector<int64_t> In_Memory;
     for (const uint8_t* p = Q.Ptr_Mem_Pro_Base; p < Q.Ptr_Mem_Pro_Max; p += Record_Bytes::Rd16(p))
       In_Memory.push_back(Uti::Read_Time_Stamp_Count(p));

@@ -335,11 +335,13 @@ TEST_F(Profile_Memory, TheSequencesOfAMultiplexedRunCountOnFromBlock1) {
     for (size_t i = 0; i < stamps[b - 1].size(); ++i)
       std::memcpy(Slot(b, static_cast<int32_t>(i) + 1) + Record_Length - 12, &stamps[b - 1][i], 4);
   Q.Mpx_Mode = Bit_Words::Set_Bit(0, Bit_Words::Mpx_On_Bit);
+  // Block 3 lies past the counter's wrap: 2^32 on from its stamps read signed.
   for (int32_t b = 1; b <= 3; ++b)
     for (size_t i = 0; i < stamps[b - 1].size(); ++i) {
-      const int64_t want = b == 1 ? int64_t{stamps[0][i]} : b == 2 ? int64_t{stamps[1][i]}
-                                                                   : (int64_t{1} << 32) + static_cast<int32_t>(stamps[2][i]);
-      EXPECT_EQ(Uti::Read_Time_Stamp_Count(Slot(b, static_cast<int32_t>(i) + 1)), want) << "block " << b << ", record " << i + 1;
+      const uint32_t stamp = stamps[b - 1][i];
+      const int64_t want = b < 3 ? int64_t{stamp} : (int64_t{1} << 32) + static_cast<int32_t>(stamp);
+      EXPECT_EQ(Uti::Read_Time_Stamp_Count(Slot(b, static_cast<int32_t>(i) + 1)), want)
+          << "block " << b << ", record " << i + 1;
     }
   // Blocks of separate recordings, each from its own origin, read alone.
   Q.Mpx_Mode = 0;
