@@ -88,7 +88,6 @@ TEST_P(Long_Run_Live, The_Ring_And_A_Recording_Keep_The_Instruments_Stamps_Acros
   Program P;
   P.Quit_After = 0;
   P.Start();
-  Simulation::Set_Counter_Start_For_Tests(Boundary - 40000u);  // 4 s before
   Nv_Timer::Set_Message_Pump(&Pump_With_Press);
   Scripted_Pump::Clear();
   Panels::Set_Message_Pump(&Scripted_Pump::Pump);
@@ -169,6 +168,7 @@ TEST_P(Long_Run_Live, The_Ring_And_A_Recording_Keep_The_Instruments_Stamps_Acros
         break;
     }
   };
+  Simulation::Set_Counter_Start_For_Tests(Boundary - 40000u);  // 4 s before
   P.Run();
   Simulation::Set_Counter_Start_For_Tests(0);
   Panels::Set_Message_Pump(nullptr);

@@ -505,7 +505,6 @@ TEST_P(Mpx_Sequences_Live, A_Recording_Ends_With_Its_Last_Sequence_And_Keeps_Eve
   P.Choose = "RynE";
   P.Quit_After = 0;
   P.Start();
-  Simulation::Set_Counter_Start_For_Tests(c.Counter_Start);
   Nv_Timer::Set_Message_Pump(&Pump_With_Press);
   Scripted_Pump::Clear();
   Panels::Set_Message_Pump(&Scripted_Pump::Pump);
@@ -566,6 +565,7 @@ TEST_P(Mpx_Sequences_Live, A_Recording_Ends_With_Its_Last_Sequence_And_Keeps_Eve
         break;
     }
   };
+  Simulation::Set_Counter_Start_For_Tests(c.Counter_Start);
   P.Run();
   Simulation::Set_Counter_Start_For_Tests(0);
   Panels::Set_Message_Pump(nullptr);
