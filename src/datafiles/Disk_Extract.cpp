@@ -264,9 +264,9 @@ int32_t Filter_Data_Profiles() {
   uint8_t* Write = Q.Ptr_Mem_Pro_Base;
   int32_t Count = 0, In_Block = 0;
   // The records are moved down as they are read, so a block's first record
-  // may be written over before its others are read: times count from the
-  // first record kept in the new block 1, read as it is met.
-  uint32_t First_Counter = 0;
+  // may be written over before its others are read: the times of the new
+  // block 1 are read on a clock of its records as they are met.
+  Uti::TStamp_Clock Block_1_Clock;
   int64_t Earliest = INT64_MAX;
   int32_t Earliest_Channel = 0;
   const auto Close_Block = [&] {
@@ -286,18 +286,19 @@ int32_t Filter_Data_Profiles() {
           TBlock_Info b{};
           b.Start_Address = Write;
           b.No_Start_Profile = Count;
-          b.Time_Origin = Uti::Stamp_Count_From(Counter, Counter) * 0.1;
+          b.Time_Origin = static_cast<double>(Uti::Stamp_From_Origin(Counter)) * 0.1;
           Table.push_back(b);
-          if (Table.size() == 2) First_Counter = Counter;
         }
         ++In_Block;
         const auto Block = static_cast<uint16_t>(Table.size() - 1);
         const int32_t New_L = Cut_Record(Write, p, L, Cuts[static_cast<size_t>(Channel)]);
         Wr16(Write + New_L - Trailer_Block, Block);
-        const int64_t Stamp = Uti::Stamp_Count_From(First_Counter, Counter);
-        if (Mpx && Block == 1 && Stamp < Earliest) {
-          Earliest = Stamp;
-          Earliest_Channel = Channel;
+        if (Mpx && Block == 1) {
+          const int64_t Stamp = Block_1_Clock.Next(Counter);
+          if (Stamp < Earliest) {
+            Earliest = Stamp;
+            Earliest_Channel = Channel;
+          }
         }
         Write += New_L;
       },

@@ -295,6 +295,7 @@ std::vector<uint8_t> Reformat_Data_V1(const uint8_t* Old, int64_t Size, int32_t 
   Records = 0;
   int64_t pos = 0;
   const bool Two = Measured_Data == 30 || Measured_Data == 31;
+  Uti::TMicrosecond_Stamps Stamps;
   while (Size - pos >= 2) {
     const int32_t L = Get16(Old + pos);
     if (L < V1_Min_Record || L > Size - pos) break;
@@ -321,7 +322,7 @@ std::vector<uint8_t> Reformat_Data_V1(const uint8_t* Old, int64_t Size, int32_t 
     Put16(q, 0);
     uint32_t stamp;
     std::memcpy(&stamp, r + 2 + Values, 4);
-    stamp /= 100;
+    stamp = Stamps.Next(stamp);
     std::memcpy(q + 2, &stamp, 4);
     Put16(q + 6, r[2 + Values + 8]);  // block
     q[8] = 0;

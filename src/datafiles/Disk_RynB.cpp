@@ -303,31 +303,11 @@ void Load_Channel() {
   run_applic_uti::Mpx_Quor_Update(3);
 }
 
-// The old stamps count microseconds on a 32-bit counter that wraps every
-// 71.6 minutes. The first one is read signed (a pre-trigger profile lies
-// before the origin), each later one as the time before it plus the
-// microseconds since, modulo 2^32; the converted count of 0.1 ms is that
-// time, so the converted stamps read in order across the old counter's wraps.
-struct TOld_Clock {
-  bool Started = false;
-  uint32_t Last_us = 0;
-  int64_t Time_us = 0;
-};
-
-uint32_t Converted_Stamp(TOld_Clock& Clock, uint32_t Stamp_us) {
-  Clock.Time_us = Clock.Started ? Clock.Time_us + static_cast<uint32_t>(Stamp_us - Clock.Last_us)
-                                : static_cast<int32_t>(Stamp_us);
-  Clock.Started = true;
-  Clock.Last_us = Stamp_us;
-  // Rounded down, before the origin too, so that every step keeps its length.
-  const int64_t Count = Clock.Time_us >= 0 ? Clock.Time_us / 100 : -((-Clock.Time_us + 99) / 100);
-  return static_cast<uint32_t>(Count);
-}
-
 // The next old record into Tmp_Profile_Data, patched: its length; -1 at the
 // end of the file; -2 a record too short, cut short or of another data size
 // than the mode's; -3 a length copy that disagrees.
-int32_t Read_A_RynB_Profile(os::Buffered_Reader& F, int32_t& Count, int32_t& Previous_Channel, TOld_Clock& Clock) {
+int32_t Read_A_RynB_Profile(os::Buffered_Reader& F, int32_t& Count, int32_t& Previous_Channel,
+                            Uti::TMicrosecond_Stamps& Clock) {
   if (F.Size() - F.Position() < 2) return -1;
   const int32_t L = F.Read<uint16_t>();
   if (L < Result_Block::Record_Frame || L - 2 > F.Size() - F.Position()) return -2;
@@ -341,7 +321,7 @@ int32_t Read_A_RynB_Profile(os::Buffered_Reader& F, int32_t& Count, int32_t& Pre
   uint8_t* t = r.data() + 2;
   uint32_t Stamp;
   std::memcpy(&Stamp, t + L - 16, 4);
-  Stamp = Converted_Stamp(Clock, Stamp);
+  Stamp = Clock.Next(Stamp);
   std::memcpy(t + L - 16, &Stamp, 4);
   Q.RynB_Channel = r[L - 5];
   t[L - 12] = 1;
@@ -476,7 +456,7 @@ int32_t Create_RynB_Tmp_Translate_File(int32_t Mode, int32_t Version, os::Buffer
   Load_Channel();
   Q.Nbytes_By_Profile = Uti::Fixe_Nb_Bytes_By_Profile();
   int32_t Count = 0, Previous_Channel = 0;
-  TOld_Clock Clock;
+  Uti::TMicrosecond_Stamps Clock;
   Q.RynB_Block = 1;
   std::vector<uint8_t> Records;
   F.Seek(Header);

@@ -55,14 +55,6 @@ void Decode_And_Filter(uint8_t* Record) {
   Filters::Apply_Filter();
 }
 
-// Milliseconds from one stamp to a later one. The instrument's counter runs
-// on through the top of its 32 bits: the difference is that of the counts,
-// taken modulo 2^32.
-double Interval_ms(double Later_ms, double Earlier_ms) {
-  const auto count = [](double ms) { return static_cast<uint32_t>(os::Round<int64_t>(ms * 10.0)); };
-  return static_cast<int32_t>(count(Later_ms) - count(Earlier_ms)) * 0.1;
-}
-
 // Time between profiles over the last TBP_Nbv intervals; a profile older than
 // the one before gets the expected time stamp instead.
 void Time_Between_Profiles(uint8_t* Record) {
@@ -72,13 +64,15 @@ void Time_Between_Profiles(uint8_t* Record) {
   if (Q.No_Profile_In_Block <= settle && !Q.Block_Buffer_Profile_Full) return;
   if (simultaneous && Q.No_Profile_In_Block % channels != 0) return;
 
-  Q.Sharc_Time_Stamp = Uti::Read_Time_Stamp(Record);
+  // The instrument's counter as it counts; the interval is the step from the
+  // stamp before, so the count of time runs on across 2^31 and the wrap.
+  Q.Sharc_Time_Stamp = Uti::Read_Stamp_Counter(Record) * 0.1;
   if (Q.Old_Time_Stamp == 0.0) {
     Q.Old_Time_Stamp = Q.Sharc_Time_Stamp;
     return;
   }
   if (Q.TBP_i < 1 || Q.TBP_i > TBP_Nbv) Q.TBP_i = 1;
-  const double interval = Interval_ms(Q.Sharc_Time_Stamp, Q.Old_Time_Stamp);
+  const double interval = Uti::Time_Step_ms(Q.Old_Time_Stamp, Q.Sharc_Time_Stamp);
   double& slot = Q.TBP_Tab[Q.TBP_i];
   if (!Q.Allow_Display_TBP) {
     slot = interval;
@@ -258,7 +252,10 @@ int32_t Write_Records() {
 
     // A converted record keeps its own stamp: the acquisition's timing
     // check would replace it with the live pace.
-    if (!converting) Time_Between_Profiles(rec);
+    if (!converting) {
+      Time_Between_Profiles(rec);
+      Uti::Instrument_Stamp_Written(Q.No_Block, Uti::Read_Stamp_Counter(rec));
+    }
     Decode_And_Filter(rec);
     if (simultaneous) {
       // The instant is kept whole: the room for the next one is checked at

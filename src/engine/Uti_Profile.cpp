@@ -109,39 +109,6 @@ uint8_t* Oldest_Record(std::vector<std::pair<uint32_t, uint8_t*>> v) {
   return v[oldest].second;
 }
 
-// The stamp a block's times count from: that of its first record when the
-// block lies in time order from it, which is the case when the step from its
-// last record back to its first spans more than half the counter. Otherwise
-// (a ring not turned to start with its oldest record, or a block longer than
-// half the counter) that of its oldest record, found once per content of the
-// block's ends: a ring being written keeps the oldest found earlier, which
-// stays a right start for every record written since.
-struct TFirst_Stamp_Cache {
-  int32_t Block = 0;
-  const uint8_t* Start = nullptr;
-  const uint8_t* End = nullptr;
-  int32_t Nb_Profiles = 0;
-  int32_t No_Start_Profile = 0;
-  uint32_t First = 0, Last = 0, Oldest = 0;
-};
-TFirst_Stamp_Cache First_Stamp_Cache;
-
-uint32_t Block_First_Stamp(int32_t n) {
-  const TBlock_Info& b = Q.Block_Info[n];
-  const uint32_t first = Read_Stamp_Counter(b.Start_Address);
-  const uint8_t* last_record = Last_Record(b);
-  const uint32_t last = Record_Length(last_record) != 0 ? Read_Stamp_Counter(last_record) : first;
-  if (static_cast<uint32_t>(last - first) < 0x80000000u) return first;
-  TFirst_Stamp_Cache& c = First_Stamp_Cache;
-  if (c.Block != n || c.Start != b.Start_Address || c.End != b.End_Address || c.Nb_Profiles != b.Nb_Profiles ||
-      c.No_Start_Profile != b.No_Start_Profile || c.First != first || c.Last != last) {
-    const uint8_t* oldest = Oldest_Record(Block_Counters(n, n));
-    c = {n, b.Start_Address, b.End_Address, b.Nb_Profiles, b.No_Start_Profile, first, last,
-         oldest != nullptr ? Read_Stamp_Counter(oldest) : first};
-  }
-  return c.Oldest;
-}
-
 // The byte after the used memory: after the last block, else after the memory.
 const uint8_t* Used_End() {
   const int32_t m = Nb_Blocks();
@@ -185,6 +152,176 @@ void For_Records_Between(uint8_t* p, const uint8_t* q, F f) {
     f(p);
     p += L;
   }
+}
+
+// ---- Clocks of the profile memory ----------------------------------------------------------------
+
+// A stamp of a clock and its time.
+struct TClock_Reading {
+  uint32_t Counter = 0;
+  int64_t Time = 0;
+};
+
+// The blocks the acquisition writes with the instrument's counter, each
+// with the newest record written and its time: the block's count of time,
+// kept as its stamps come (Instrument_Stamp_Written).
+std::vector<std::optional<TClock_Reading>> Counter_Blocks;
+
+const std::optional<TClock_Reading>& Newest_Written(int32_t Block) {
+  static const std::optional<TClock_Reading> none;
+  return Block >= 0 && static_cast<size_t>(Block) < Counter_Blocks.size() ? Counter_Blocks[static_cast<size_t>(Block)]
+                                                                           : none;
+}
+
+bool Counts_From_Origin(int32_t Block) { return !Newest_Written(Block).has_value(); }
+
+// The clock a walk of the records starts with: from a time origin; on the
+// instrument's counter, from the newest record written.
+TStamp_Clock Starting_Clock(int32_t Block) {
+  const std::optional<TClock_Reading>& newest = Newest_Written(Block);
+  return newest ? TStamp_Clock(newest->Counter, newest->Time) : TStamp_Clock(true);
+}
+
+// Points of a clock are kept at most this far apart in time, so that any
+// record between two of them lies within half the counter of the one before.
+constexpr int64_t Clock_Point_Spacing = int64_t{1} << 30;
+
+// The record at Position (bytes from the clock's first record, in its time
+// order) has Counter and Time.
+struct TClock_Point {
+  int64_t Position;
+  uint32_t Counter;
+  int64_t Time;
+};
+
+// A clock of the memory as last worked out, with what it was worked out from
+// (when any of that differs it is worked out again): the records of a block
+// from its first in time around its ring, or, for a multiplexed memory, the
+// records of all its blocks in memory order.
+struct TClock {
+  bool Known = false;
+  const uint8_t* Start = nullptr;  // its first byte
+  const uint8_t* End = nullptr;    // its last byte
+  int32_t Blocks = 0;
+  int32_t Profiles_After = 0;  // No_Start_Profile + Nb_Profiles of its last block
+  uint32_t Start_Counter = 0;  // stamp of the record at Start
+  uint32_t End_Counter = 0;    // stamp of the last record
+  bool From_Origin = true;
+
+  const uint8_t* First = nullptr;  // its first record in time
+  std::vector<TClock_Point> Points;
+  TClock_Point Last{};
+
+  bool Same_Source(const TClock& o) const {
+    return Known && o.Known && o.Start == Start && o.End == End && o.Blocks == Blocks &&
+           o.Profiles_After == Profiles_After && o.Start_Counter == Start_Counter && o.End_Counter == End_Counter &&
+           o.From_Origin == From_Origin;
+  }
+  int64_t Position(const uint8_t* r) const { return r >= First ? r - First : (End + 1 - First) + (r - Start); }
+  // Points are added while the records are walked in time order, and the
+  // last record walked is one: a record written after the walk reads from
+  // the newest one it knows.
+  void Add(const uint8_t* r, uint32_t Counter, int64_t Time) {
+    if (Points.empty() || std::abs(Time - Points.back().Time) > Clock_Point_Spacing)
+      Points.push_back({Position(r), Counter, Time});
+    Last = {Position(r), Counter, Time};
+  }
+  void End_Of_Walk() {
+    if (!Points.empty() && Points.back().Position != Last.Position) Points.push_back(Last);
+  }
+  int64_t Time_Of(const uint8_t* r, uint32_t Counter) const {
+    if (Points.empty()) return Stamp_From_Origin(Counter);
+    const int64_t at = Position(r);
+    auto it = std::upper_bound(Points.begin(), Points.end(), at,
+                               [](int64_t a, const TClock_Point& p) { return a < p.Position; });
+    const TClock_Point& p = it == Points.begin() ? *it : *(it - 1);
+    return p.Time + Stamp_Step(p.Counter, Counter);
+  }
+};
+
+std::vector<TClock> Block_Clocks;  // by block number
+TClock Memory_Clock;
+int32_t Memory_Blocks = 0;  // blocks of the memory as last counted
+
+void Forget_Clocks() {
+  Block_Clocks.clear();
+  Memory_Clock = {};
+  Memory_Blocks = 0;
+}
+
+// The blocks of the memory, counted again only when the table's end moved.
+int32_t Blocks_In_Memory() {
+  const int32_t m = Memory_Blocks;
+  const bool ends_there = m >= 1 && Valid_Block(m) && (m == Nb_Blocks_Max || !Valid_Block(m + 1));
+  if (!ends_there) Memory_Blocks = Nb_Blocks();
+  return Memory_Blocks;
+}
+
+// What a clock from the start of block First_Block to the end of block
+// Last_Block is worked out from.
+TClock Clock_Source(int32_t First_Block, int32_t Last_Block) {
+  const TBlock_Info& a = Q.Block_Info[First_Block];
+  const TBlock_Info& b = Q.Block_Info[Last_Block];
+  TClock c;
+  c.Known = true;
+  c.Start = a.Start_Address;
+  c.End = b.End_Address;
+  c.Blocks = Last_Block - First_Block + 1;
+  c.Profiles_After = b.No_Start_Profile + b.Nb_Profiles;
+  c.Start_Counter = Read_Stamp_Counter(a.Start_Address);
+  const uint8_t* last = Last_Record(b);
+  c.End_Counter = Record_Length(last) != 0 ? Read_Stamp_Counter(last) : c.Start_Counter;
+  c.From_Origin = Counts_From_Origin(First_Block);
+  c.First = c.Start;
+  return c;
+}
+
+// Block n's clock. A block that counts from a time origin was closed in time
+// order from its first record (the recorder turned its ring, a file keeps
+// that order). A block of the instrument's counter runs in time order from
+// its first record when the step from there to its last is forward;
+// otherwise (a ring being written) from its oldest. A ring being written
+// keeps the clock worked out earlier: every record written since lies less
+// than half the counter after one of its points.
+const TClock& Block_Clock(int32_t n) {
+  if (Block_Clocks.size() <= static_cast<size_t>(n)) Block_Clocks.resize(static_cast<size_t>(n) + 1);
+  TClock& c = Block_Clocks[static_cast<size_t>(n)];
+  TClock source = Clock_Source(n, n);
+  if (source.Same_Source(c)) return c;
+  c = std::move(source);
+  const TBlock_Info& b = Q.Block_Info[n];
+  if (!c.From_Origin && Stamp_Step(c.Start_Counter, c.End_Counter) < 0) {
+    const uint8_t* oldest = Oldest_Record(Block_Counters(n, n));
+    if (oldest != nullptr) c.First = oldest;
+  }
+  TStamp_Clock clock = Starting_Clock(n);
+  const int64_t bound = (b.End_Address - b.Start_Address + 1) / Record_Frame + 1;
+  uint8_t* r = const_cast<uint8_t*>(c.First);
+  for (int64_t i = 0; i < bound && Block_Of(r) == n; ++i) {
+    const uint32_t k = Read_Stamp_Counter(r);
+    c.Add(r, k, clock.Next(k));
+    uint8_t* q = Next_In_Block(r, b);
+    r = q != nullptr ? q : b.Start_Address;
+    if (r == c.First) break;
+  }
+  c.End_Of_Walk();
+  return c;
+}
+
+// The clock of a multiplexed memory of m blocks: the sequences of one run,
+// one after the other in memory.
+const TClock& Memory_Clock_Of(int32_t m) {
+  TClock source = Clock_Source(1, m);
+  if (source.Same_Source(Memory_Clock)) return Memory_Clock;
+  Memory_Clock = std::move(source);
+  TStamp_Clock clock = Starting_Clock(1);
+  for (int32_t n = 1; n <= m; ++n)
+    For_Block_Records(Q.Block_Info[n], [&](uint8_t* r, int32_t) {
+      const uint32_t k = Read_Stamp_Counter(r);
+      Memory_Clock.Add(r, k, clock.Next(k));
+    });
+  Memory_Clock.End_Of_Walk();
+  return Memory_Clock;
 }
 
 // The store of a full memory: the restart when the recording was written,
@@ -243,8 +380,29 @@ int32_t Fixe_Nb_Bytes_By_Profile() {
   return static_cast<int32_t>(std::min<int64_t>(L, Result_Block::Max_Record_Length));
 }
 
-int64_t Stamp_Count_From(uint32_t First_Stamp, uint32_t Stamp) {
-  return static_cast<int64_t>(static_cast<int32_t>(First_Stamp)) + static_cast<uint32_t>(Stamp - First_Stamp);
+int64_t Stamp_Step(uint32_t From, uint32_t To) { return static_cast<int32_t>(To - From); }
+
+double Time_Step_ms(double From_ms, double To_ms) {
+  const auto count = [](double ms) { return static_cast<uint32_t>(os::Round<int64_t>(ms * 10.0)); };
+  return static_cast<double>(Stamp_Step(count(From_ms), count(To_ms))) * 0.1;
+}
+
+int64_t Stamp_From_Origin(uint32_t Stamp) { return static_cast<int32_t>(Stamp); }
+
+int64_t TStamp_Clock::Next(uint32_t Stamp) {
+  if (!FStarted)
+    FTime = FFrom_Origin ? Stamp_From_Origin(Stamp) : int64_t{Stamp};
+  else
+    FTime += Stamp_Step(FLast, Stamp);
+  FStarted = true;
+  FLast = Stamp;
+  return FTime;
+}
+
+uint32_t TMicrosecond_Stamps::Next(uint32_t Stamp_us) {
+  const int64_t us = FClock.Next(Stamp_us);
+  const int64_t count = us >= 0 ? us / 100 : -((-us + 99) / 100);
+  return static_cast<uint32_t>(count);
 }
 
 uint32_t Read_Stamp_Counter(const uint8_t* Record) {
@@ -255,14 +413,27 @@ uint32_t Read_Stamp_Counter(const uint8_t* Record) {
 int64_t Read_Time_Stamp_Count(const uint8_t* Record) {
   const uint32_t stamp = Read_Stamp_Counter(Record);
   const int32_t n = Get_No_Block_In_Profile(Record);
-  if (!Valid_Block(n)) return Stamp_Count_From(stamp, stamp);
+  if (!Valid_Block(n)) return Stamp_From_Origin(stamp);
   const TBlock_Info& b = Q.Block_Info[n];
   if (Record < b.Start_Address || Record > b.End_Address || Record_Length(b.Start_Address) == 0)
-    return Stamp_Count_From(stamp, stamp);
-  return Stamp_Count_From(Block_First_Stamp(n), stamp);
+    return Stamp_From_Origin(stamp);
+  if (Bit_Words::Mpx_On(Q.Mpx_Mode)) {
+    const int32_t m = Blocks_In_Memory();
+    if (m >= 2 && n <= m) return Memory_Clock_Of(m).Time_Of(Record, stamp);
+  }
+  return Block_Clock(n).Time_Of(Record, stamp);
 }
 
 double Read_Time_Stamp(const uint8_t* Record) { return Read_Time_Stamp_Count(Record) * 0.1; }
+
+void Instrument_Stamp_Written(int32_t Block, uint32_t Stamp) {
+  if (Block < 1 || Block > Nb_Blocks_Max) return;
+  if (Counter_Blocks.size() <= static_cast<size_t>(Block)) Counter_Blocks.resize(static_cast<size_t>(Block) + 1);
+  std::optional<TClock_Reading>& newest = Counter_Blocks[static_cast<size_t>(Block)];
+  // The first is read as the counter counts; each later one a step after the one before.
+  TStamp_Clock clock = newest ? TStamp_Clock(newest->Counter, newest->Time) : TStamp_Clock(false);
+  newest = TClock_Reading{Stamp, clock.Next(Stamp)};
+}
 
 uint16_t Get_No_Block_In_Profile(const uint8_t* Record) {
   const int32_t L = Record != nullptr ? Rd16(Record) : 0;
@@ -282,7 +453,8 @@ uint8_t Get_Mpx_No_Channel_In_Profile(const uint8_t* Record) {
 // ---- Reservation ---------------------------------------------------------------------------------
 
 int32_t Allocate_memory(int64_t Size) {
-  First_Stamp_Cache = {};
+  Forget_Clocks();
+  Counter_Blocks.clear();
   if (Q.Ptr_Mem_Pro_Base != nullptr) {
     // Every restart asks again, mostly for the same size: a memory whose pages
     // hold it is kept, and reads as zeros again as a new one would (the walkers
@@ -557,7 +729,8 @@ void Fixe_Origin_Time_Stamp_In_Block(int32_t Block, uint8_t* Record, double Time
     Wr32(stamp, Rd32(stamp) - origin);
   });
   b.Time_Origin = 0.0;
-  First_Stamp_Cache = {};
+  if (static_cast<size_t>(Block) < Counter_Blocks.size()) Counter_Blocks[static_cast<size_t>(Block)].reset();
+  Forget_Clocks();
   Move_Profiles_Inside_Block(Block, Record, b.Nb_Profiles);
 }
 
@@ -565,6 +738,7 @@ void Move_Profiles_Inside_Block(int32_t Block, uint8_t*& p, int32_t Count) {
   if (!Valid_Block(Block)) return;
   const TBlock_Info& b = Q.Block_Info[Block];
   if (p < b.Start_Address || p > b.End_Address) return;
+  Forget_Clocks();
   const int64_t size = b.End_Address - b.Start_Address + 1;
   uint8_t* w = b.Start_Address;
   uint8_t* last = nullptr;
@@ -783,6 +957,8 @@ int32_t Remove_A_Block(int32_t Block) {
   const int32_t m = Nb_Blocks();
   if (Block < 1 || Block > m) return m;
   Q.Last_Acquired_Block -= 1;
+  Forget_Clocks();
+  if (static_cast<size_t>(Block) < Counter_Blocks.size()) Counter_Blocks.erase(Counter_Blocks.begin() + Block);
   uint8_t* w = Q.Block_Info[Block].Start_Address;
   for (int32_t i = Block; i < m; ++i) {
     // Block i+1 moves down to the write position and takes number i.

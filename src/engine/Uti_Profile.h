@@ -18,26 +18,81 @@ namespace Uti {
 // Sharc_Nb_To_Read_Pair and sizes Tmp_Profile_Data.
 int32_t Fixe_Nb_Bytes_By_Profile();
 
+// ---- Time stamps ------------------------------------------------------------------------------
+// A record's stamp is the instrument's counter of 0.1 ms: 32 bits that run on
+// through 2^31 and wrap at 2^32 (119.3 h). The recorder rebases the stamps of
+// a recording to its time origin (the counter minus the origin's, modulo
+// 2^32), so that a profile kept from before the origin lies just below 2^32.
+//
+// The rule every reader of stamps goes through: the interval between two
+// consecutive stamps is their difference modulo 2^32, read signed. It holds
+// across 2^31 and across the wrap, and a record a little out of order is a
+// small step back.
+int64_t Stamp_Step(uint32_t From, uint32_t To);  // 0.1 ms
+// The same between two times read from stamps (ms) at different moments:
+// each is its stamp's count up to a multiple of 2^32 counts.
+double Time_Step_ms(double From_ms, double To_ms);
+// A stamp read on its own, as counted from a time origin: signed, so that
+// one just below the origin is a negative time.
+int64_t Stamp_From_Origin(uint32_t Stamp);  // 0.1 ms
+
+// The times of stamps met one after the other in time order: the first
+// anchored, each later one a step (Stamp_Step) after the one before.
+class TStamp_Clock {
+ public:
+  // From_Origin: the first stamp counts from a time origin and is read
+  // signed (Stamp_From_Origin); otherwise it is the instrument's counter,
+  // read as it counts, from 0 to 2^32 - 1.
+  explicit TStamp_Clock(bool From_Origin = true) : FFrom_Origin(From_Origin) {}
+  // A clock that has met Stamp at Time: the next stamp is a step after it.
+  TStamp_Clock(uint32_t Stamp, int64_t Time) : FFrom_Origin(true), FStarted(true), FLast(Stamp), FTime(Time) {}
+  int64_t Next(uint32_t Stamp);  // 0.1 ms
+
+ private:
+  bool FFrom_Origin;
+  bool FStarted = false;
+  uint32_t FLast = 0;
+  int64_t FTime = 0;
+};
+
+// The stamps of the older files count microseconds on a counter of their own
+// (32 bits, wrapping every 71.6 minutes). Met one after the other, each is
+// converted to a stamp of 0.1 ms: the first as its counter counts, divided by
+// 100, each later one a step (Stamp_Step, in microseconds) after the one
+// before; rounded down, so that every step keeps its length.
+class TMicrosecond_Stamps {
+ public:
+  uint32_t Next(uint32_t Stamp_us);
+
+ private:
+  TStamp_Clock FClock{false};
+};
+
 // Trailer readers, given the start of a record (0 for nil or a record too
 // short to hold a trailer).
 //
-// The stored stamp is an unsigned counter of 0.1 ms that wraps at 2^32. Its
-// time from the recording's origin is read from the first record of the
-// sequence that holds it: that one read signed (a pre-recorded or
-// pre-trigger profile sits just below the origin, a negative time), every
-// other one as that time plus the counts from the first to it, modulo 2^32.
-// Later profiles thus read positive over the counter's whole range and
-// across its wrap, and a record's time is the same whatever walk reached it.
-// Every reader of a stamp as a time goes through Stamp_Count_From.
-int64_t Stamp_Count_From(uint32_t First_Stamp, uint32_t Stamp);  // 0.1 ms
 // The counter as stored.
 uint32_t Read_Stamp_Counter(const uint8_t* Record);
-// Time of a record of the profile memory: the sequence is its block, read
-// from its first record, or from its oldest when the block is a ring not
-// turned to start with it (or spans more than half the counter). A record
-// outside its block (or of none) is read on its own, signed.
+// Time of a record of the profile memory, on the clock (TStamp_Clock) of the
+// records it belongs with: those of its block in time order (from its first
+// record, or in a ring not turned to begin with its oldest, from that one);
+// in a multiplexed memory of several blocks, those of all blocks in memory
+// order, the sequences of one run counted from block 1's origin. The first
+// record of a clock counts from a time origin (a recording the recorder
+// closed, a file read) unless its block holds the instrument's counter (see
+// Instrument_Stamp_Written): a profile before a recording's origin has a
+// negative time, and a live ring past 59.65 h a positive one. Such a block
+// keeps the count of time of its acquisition, so its times run on across
+// 2^31 and across the wrap while its ring turns. A record outside its block
+// (or of none) is read on its own (Stamp_From_Origin).
 int64_t Read_Time_Stamp_Count(const uint8_t* Record);  // 0.1 ms
 double Read_Time_Stamp(const uint8_t* Record);         // ms
+// The acquisition wrote a record into Block with Stamp, the instrument's
+// counter: the block's stamps are that counter, and its count of time goes
+// on with this one (the first read as the counter counts, each later one a
+// step after the one before), until Fixe_Origin_Time_Stamp_In_Block rebases
+// them or the memory is reserved again.
+void Instrument_Stamp_Written(int32_t Block, uint32_t Stamp);
 uint16_t Get_No_Block_In_Profile(const uint8_t* Record);
 uint8_t Get_Mark_Byte_In_Profile(const uint8_t* Record);
 uint8_t Get_Mpx_No_Channel_In_Profile(const uint8_t* Record);

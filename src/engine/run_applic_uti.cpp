@@ -295,9 +295,13 @@ int32_t Mpx_Sequential_Change() {
     Q.Ptr_Mem_Pro = Q.Block_Info[1].Start_Address;
   } else if (!Q.Block_Buffer_Profile_Full) {
     Q.Block_Info[Q.No_Block].Nb_Profiles = Q.No_Profile_In_Block;
+    // The next sequence's block belongs to the same recording, which still
+    // ends with its last sequence: opening a block forgets the recording.
+    const bool recording = Q.Record_future;
     const int32_t r = Uti::Initialize_A_New_Block();
     // The memory is full: the store panel ran (2) or nothing was opened (7).
     if (r != 4) return Post(r);
+    Q.Record_future = recording;
     if (Bit_Words::Test_Bit(Q.Trigger_Mode, Bit_Words::Trig_Mpx_Sequence_Wait_Bit))
       W().Set_Caption("Btn_Recorder_ClearAll", "Waiting for Trigger .... ");
   } else {

@@ -366,10 +366,15 @@ uint8_t Next_Status(bool Simultaneous) {
   return static_cast<uint8_t>(Q.Simul_Byte_Info & 0xFF);
 }
 
+// The counter's value when the profile stopwatch starts (see
+// Set_Counter_Start_For_Tests).
+uint32_t Counter_Start = 0;
+
 uint32_t Time_Stamp() {
   if (Q.Profile_Timer == nullptr) return 0;
   const uint32_t us = Q.Profile_Timer->Get_Delta_Time_us();
-  return Q.Measured_Data == Meas_IQ_Acquisition ? us : us / 100;
+  // The instrument's counter of 0.1 ms runs on through the top of its 32 bits.
+  return Q.Measured_Data == Meas_IQ_Acquisition ? us : Counter_Start + us / 100;
 }
 
 TLayout_Setup Setup_Of(const TChannel& c) {
@@ -496,6 +501,8 @@ void Install_Simulated_Instrument(uint64_t Seed) {
   random = TSeeded_Random(Seed);
   Result_Block::Install_Simulated_Reader(&instrument);
 }
+
+void Set_Counter_Start_For_Tests(uint32_t Counts) { Counter_Start = Counts; }
 
 void Restart_Counters() {
   Pacing().Running = false;

@@ -92,9 +92,10 @@ void Set_Slider_Text(const std::string& Text) {
   if (auto* Bar = Named<TNv_Sliding_Bar_V1>("Sliding_Bar_Cinema_Step")) Bar->SetCursor1_Txt(Text);
 }
 
-// TBP_Mean (0.1 ms) in seconds.
-std::string Mean_Time_s(int32_t Digits) {
-  return Nv_Format::Float_To_Str(Q.TBP_Mean / 10000.0, Nv_Format::TFloat_Format::ffFixed, 8, Digits);
+// The time of the profile shown, in seconds, as the replay's steps show it.
+std::string Shown_Time_s(int32_t Digits) {
+  return Nv_Format::Float_To_Str(Uti::Read_Time_Stamp(Q.Ptr_Mem_Pro) / 1000.0, Nv_Format::TFloat_Format::ffFixed, 8,
+                                 Digits);
 }
 
 // ---- The replayed memory, read only where it holds whole records ------------------------
@@ -332,7 +333,7 @@ void TMain_Scr::Sliding_Bar_Cinema_StepNew_Cursor1_Position(gui::Control*) {
   if (auto* Bar = Named<TNv_Sliding_Bar_V1>("Sliding_Bar_Cinema_Step")) Bar->SetCursor1_Position(Slider_Centre);
   Q.Pause = -1;
   Q.Cine_Step_Speed_ms = 0;
-  Set_Slider_Text(Is_On("Btn_Cinema_Step_Unit_Profile") ? std::to_string(Q.No_Profile) : Mean_Time_s(1));
+  Set_Slider_Text(Is_On("Btn_Cinema_Step_Unit_Profile") ? std::to_string(Q.No_Profile) : Shown_Time_s(1));
 }
 
 void TMain_Scr::Btn_Cinema_Step_Unit_ProfileChange_State(gui::Control*) {
@@ -344,7 +345,7 @@ void TMain_Scr::Btn_Cinema_Step_Unit_ProfileChange_State(gui::Control*) {
 void TMain_Scr::Btn_Cinema_Step_Unit_TimeChange_State(gui::Control*) {
   Set_Toggle("Btn_Cinema_Step_Unit_Time", true);
   Set_Toggle("Btn_Cinema_Step_Unit_Profile", false);
-  Set_Slider_Text(Mean_Time_s(2));
+  Set_Slider_Text(Shown_Time_s(2));
 }
 
 // The step, rewind and to-end buttons are actions: they come back up.

@@ -266,16 +266,24 @@ TEST_F(Previous_Generation_Test, Records_Keep_Their_Own_Time_Stamps) {
 }
 
 // The old stamps count microseconds on a counter that wraps every 71.6
-// minutes: profiles before the trigger (below zero) convert to negative
-// times, and a recording across the old counter's wrap keeps running on.
-TEST_F(Previous_Generation_Test, Old_Stamps_Before_The_Origin_And_Across_The_Old_Counters_Wrap) {
+// minutes. The first converts as that counter counts (its value div 100,
+// however far the counter had run when the recording began), each later one
+// by its step from the one before: a recording across the old counter's wrap
+// keeps running on, and a backward step is a small step back.
+TEST_F(Previous_Generation_Test, Old_Stamps_Across_The_Old_Counters_Half_And_Wrap) {
   struct Case {
     std::string Name;
     std::vector<int64_t> Stamps_us;  // as the old counter holds them, modulo 2^32
     std::vector<int64_t> Times;      // 0.1 ms
   };
   const std::vector<Case> Cases = {
-      {"pre-trigger profiles", {-20000, -10050, 0, 10000, 25000}, {-200, -101, 0, 100, 250}},
+      {"the first past 2^31 us",
+       {0x80001000, 0x80001000 + 10000, 0x80001000 + 20000, 0x80001000 + 30000, 0x80001000 + 40000},
+       {21474877, 21474977, 21475077, 21475177, 21475277}},
+      {"the first just below the old counter's wrap",
+       {-20000, -10050, 0, 10000, 25000},
+       {42949472, 42949572, 42949672, 42949772, 42949922}},
+      {"a backward step", {1000000, 1010000, 1005000, 1020000, 1030000}, {10000, 10100, 10050, 10200, 10300}},
       {"across the old counter's wrap",
        {2000000000, 3000000000, 4000000000, 5000000000, 6000000000},
        {20000000, 30000000, 40000000, 50000000, 60000000}},

@@ -6,12 +6,14 @@
 #include <cstddef>
 #include <cstring>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "datafiles/Disk.h"
 #include "datafiles/Disk_Read.h"
 #include "datafiles/Disk_Text.h"
+#include "engine/Bit_Words.h"
 #include "engine/Error_Codes.h"
 #include "engine/Main_Window_Services.h"
 #include "engine/Parameter.h"
@@ -521,6 +523,122 @@ TEST_F(Read_Measure_Test, Stamps_Past_2_31_And_Across_The_Counters_Wrap_Read_As_
     Q.Last_Used_FileName = "run";
     Q.Record_Format = 1;
   }
+}
+
+// Each record's time is a step (the stamps' difference modulo 2^32, read
+// signed) after the one before: a record a little out of order in its block
+// is a small step back; the sequences of a multiplexed run count on from
+// block 1's origin past 59.65 h and 119.3 h; the blocks of separate
+// recordings each count from their own origin. In memory, in both text
+// exports, and a store keeps the bytes.
+TEST_F(Read_Measure_Test, Each_Record_Is_A_Step_After_The_One_Before) {
+  struct Case {
+    std::string Name;
+    bool Mpx;
+    std::vector<std::vector<uint32_t>> Blocks;  // stamps, 0.1 ms
+    std::vector<int64_t> Times;                 // of every record, in file order
+  };
+  const std::vector<Case> Cases = {
+      {"a record a little out of order", false, {{1000u, 1200u, 900u, 1300u, 1400u}}, {1000, 1200, 900, 1300, 1400}},
+      {"the sequences of a multiplexed run",
+       true,
+       {{0u, 100u}, {0x7FFFFF00u, 0x80000100u}, {0xFFFFFF00u, 0x100u}},
+       {0, 100, 0x7FFFFF00, 0x80000100, 0xFFFFFF00, 0x100000100}},
+      {"separate recordings", false, {{0xFFFFFF9Cu, 0u, 100u}, {0xFFFFFFCEu, 0u, 50u}}, {-100, 0, 100, -50, 0, 50}},
+  };
+  for (const Case& c : Cases) {
+    using namespace Bit_Words;
+    Q.Mpx_Mode = c.Mpx ? Set_Mpx_First_Channel(Set_Mpx_Channel_Used(Set_Bit(0, Mpx_On_Bit), 1, true), 1) : 0;
+    for (int32_t ch = 1; ch <= 10; ++ch) Parameter::Write_Para_Mpx_Mode(ch);
+    File_Bytes Records;
+    for (size_t b = 0; b < c.Blocks.size(); ++b)
+      for (uint32_t stamp : c.Blocks[b])
+        Append(Records, Profile_Record(0, {1, 2}, stamp, static_cast<uint16_t>(b + 1), 1));
+    File_Bytes f = Current_Header("BINQUOR", "6.07.3", "", Slots_Pattern(), {});
+    Append(f, Depth_Record({10, 20}, 1));
+    Append(f, Records);
+    Write_File(f);
+    ASSERT_EQ(Disk::Read_Measure(0), 0) << c.Name;
+    ASSERT_EQ(Mpx_On(Q.Mpx_Mode), c.Mpx) << c.Name;
+    std::vector<int64_t> In_Memory;
+    for (const uint8_t* p = Q.Ptr_Mem_Pro_Base; p < Q.Ptr_Mem_Pro_Max; p += Record_Bytes::Rd16(p))
+      In_Memory.push_back(Uti::Read_Time_Stamp_Count(p));
+    EXPECT_EQ(In_Memory, c.Times) << c.Name;
+
+    os::Set_Decimal_Separator('.');
+    Q.Last_Used_FileName = "again";
+    Q.Record_Format = 1 + 2;
+    ASSERT_EQ(Disk::Record_Measure(), 0) << c.Name;
+    ASSERT_EQ(Disk::Create_TBP_ASCI_File(), 0) << c.Name;
+    os::Use_Locale_Decimal_Separator();
+    const File_Bytes Again = Dir.Read_Bytes("again.BDD");
+    ASSERT_GE(Again.size(), Records.size()) << c.Name;
+    EXPECT_EQ(File_Bytes(Again.end() - static_cast<std::ptrdiff_t>(Records.size()), Again.end()), Records) << c.Name;
+    // The value export's time column, and the time-between-profiles export:
+    // each record's time and its step from the one before, in ms.
+    std::vector<double> Value_Times, Tbp_Times, Tbp_Steps;
+    {
+      std::istringstream in(Dir.Read("again.ADD"));
+      std::string line;
+      bool profiles = false;  // after the column titles
+      while (std::getline(in, line)) {
+        // Each channel's profiles come under its own titles.
+        if (line.rfind("Gate Depth", 0) == 0) profiles = false;
+        if (line.find("TBD [ms]") != std::string::npos) {
+          profiles = true;
+          continue;
+        }
+        std::vector<std::string> cells;
+        std::istringstream cl(line);
+        for (std::string cell; std::getline(cl, cell, '\t');) cells.push_back(cell);
+        // A profile line ends with the time, the block and the channel.
+        if (profiles && cells.size() >= 3) Value_Times.push_back(std::stod(cells[cells.size() - 3]));
+      }
+    }
+    {
+      std::istringstream in(Dir.Read("again_TBP.ADD"));
+      std::string line;
+      while (std::getline(in, line)) {
+        const size_t tab = line.find('\t');
+        ASSERT_NE(tab, std::string::npos) << c.Name;
+        Tbp_Times.push_back(std::stod(line.substr(0, tab)));
+        Tbp_Steps.push_back(std::stod(line.substr(tab + 1)));
+      }
+    }
+    ASSERT_EQ(Tbp_Times.size(), c.Times.size()) << c.Name;
+    ASSERT_EQ(Value_Times.size(), c.Times.size()) << c.Name;
+    for (size_t i = 0; i < c.Times.size(); ++i) {
+      const double t = static_cast<double>(c.Times[i]) * 0.1;
+      const double d = t - (i == 0 ? 0.0 : static_cast<double>(c.Times[i - 1]) * 0.1);
+      EXPECT_NEAR(Value_Times[i], t, 0.01 + std::abs(t) * 1e-7) << c.Name << ", value line " << i;
+      EXPECT_NEAR(Tbp_Times[i], t, 0.1 + std::abs(t) * 1e-7) << c.Name << ", line " << i;
+      EXPECT_NEAR(Tbp_Steps[i], d, 0.1 + std::abs(d) * 1e-7) << c.Name << ", line " << i;
+    }
+    Q.Last_Used_FileName = "run";
+    Q.Record_Format = 1;
+  }
+  Q.Mpx_Mode = 0;
+}
+
+// The oldest files count microseconds on a counter of their own: the first
+// stamp converts as that counter counts, each later one by its step from the
+// one before, so a recording across the old counter's wrap runs on and a
+// backward step is a small step back.
+TEST_F(Read_Measure_Test, Records_Of_The_Oldest_Files_Keep_Their_Steps) {
+  std::vector<int32_t> Ch1(256, 0);
+  File_Bytes f = Old_Header("1.02.1", "", Ch1, {});
+  for (uint32_t us : {4294000000u, 4294900000u, 100000u, 50000u, 200000u})
+    Append(f, V1_Record({1, 2, 3, 4, 5, 6}, us, 1, 1));
+  Write_File(f);
+  ASSERT_EQ(Disk::Read_Measure(0), 0);
+  std::vector<uint32_t> Stamps;
+  std::vector<int64_t> Times;
+  for (const uint8_t* p = Q.Ptr_Mem_Pro_Base; p < Q.Ptr_Mem_Pro_Max; p += Record_Bytes::Rd16(p)) {
+    Stamps.push_back(Uti::Read_Stamp_Counter(p));
+    Times.push_back(Uti::Read_Time_Stamp_Count(p));
+  }
+  EXPECT_EQ(Stamps, (std::vector<uint32_t>{42940000u, 42949000u, 42950672u, 42950172u, 42951672u}));
+  EXPECT_EQ(Times, (std::vector<int64_t>{42940000, 42949000, 42950672, 42950172, 42951672}));
 }
 
 }  // namespace

@@ -236,15 +236,19 @@ TEST_F(Profile_Memory, PointToChannelFindsTheOldestRecordOfTheChannel) {
   }
 }
 
-// The stamp is an unsigned counter of 0.1 ms that wraps. A block's times
-// count from its first record read signed, so that profiles before the time
-// origin are negative and later ones positive over the counter's whole range;
-// a ring not turned to start with its oldest record counts from that one.
+// The stamp is an unsigned counter of 0.1 ms that wraps, and each record is a
+// step (the difference modulo 2^32, read signed) after the one before. A
+// block closed from a time origin counts from its first record read signed,
+// so that profiles before the origin are negative, later ones positive over
+// any length, and one a little out of order a small step back. A ring the
+// acquisition writes holds the instrument's counter: it counts from its
+// oldest record as the counter counts, past 2^31 and across the wrap.
 TEST_F(Profile_Memory, StampsReadAsTimesFromTheirBlocksFirstRecord) {
   struct Case {
     std::string Name;
     std::vector<uint32_t> Stamps;  // block 1's five records, in address order
     std::vector<int64_t> Times;    // 0.1 ms
+    std::vector<int32_t> Written;  // slots in the order the acquisition wrote them; none: closed
   };
   const std::vector<Case> cases = {
       {"crossing 2^31",
@@ -256,21 +260,92 @@ TEST_F(Profile_Memory, StampsReadAsTimesFromTheirBlocksFirstRecord) {
       {"the counter wrapping past 2^32",
        {0x7FFFFFF0u, 0xA0000000u, 0xE0000000u, 0x10u, 0x20000000u},
        {0x7FFFFFF0, 0xA0000000, 0xE0000000, 0x100000010, 0x120000000}},
+      {"counting past the counter's whole range from the origin",
+       {0u, 0x70000000u, 0xE0000000u, 0x50000000u, 0xC0000000u},
+       {0, 0x70000000, 0xE0000000, 0x150000000, 0x1C0000000}},
       {"pre-trigger profiles", {0xFFFFFF38u, 0xFFFFFF9Cu, 0u, 100u, 250u}, {-200, -100, 0, 100, 250}},
       {"pre-trigger profiles and past 2^31",
        {0xFFFFFF9Cu, 0u, 0x40000000u, 0x80000000u, 0x80000064u},
        {-100, 0, 0x40000000, 0x80000000, 0x80000064}},
-      {"a ring across 2^31 not turned",
+      {"a record a little out of order", {1000u, 1200u, 900u, 1300u, 1400u}, {1000, 1200, 900, 1300, 1400}},
+      {"a live ring across 2^31",
        {0x80000010u, 0x8000001Au, 0x7FFFFFF2u, 0x7FFFFFFCu, 0x80000006u},
-       {2147483664, 2147483674, 2147483634, 2147483644, 2147483654}},
+       {2147483664, 2147483674, 2147483634, 2147483644, 2147483654},
+       {3, 4, 5, 1, 2}},
+      {"a live ring past 2^31",
+       {0x80000064u, 0x8000006Eu, 0x80000046u, 0x80000050u, 0x8000005Au},
+       {2147483748, 2147483758, 2147483718, 2147483728, 2147483738},
+       {3, 4, 5, 1, 2}},
+      {"a live ring across the counter's wrap",
+       {5u, 15u, 0xFFFFFFE7u, 0xFFFFFFF1u, 0xFFFFFFFBu},
+       {0x100000005, 0x10000000F, 0xFFFFFFE7, 0xFFFFFFF1, 0xFFFFFFFB},
+       {3, 4, 5, 1, 2}},
   };
   for (const Case& c : cases) {
+    // Memory reserved again: nothing written by the acquisition yet.
+    uint8_t* base = Q.Ptr_Mem_Pro_Base;
+    std::vector<uint8_t> memory(base, base + Memory_Bytes);
+    ASSERT_EQ(Uti::Allocate_memory(Memory_Bytes), 0);
+    ASSERT_EQ(Q.Ptr_Mem_Pro_Base, base);
+    std::copy(memory.begin(), memory.end(), base);
     for (int32_t i = 1; i <= 5; ++i) std::memcpy(Slot(1, i) + Record_Length - 12, &c.Stamps[i - 1], 4);
+    for (int32_t i : c.Written) Uti::Instrument_Stamp_Written(1, c.Stamps[i - 1]);
     for (int32_t i = 1; i <= 5; ++i) {
       EXPECT_EQ(Uti::Read_Time_Stamp_Count(Slot(1, i)), c.Times[i - 1]) << c.Name << ", record " << i;
       EXPECT_DOUBLE_EQ(Uti::Read_Time_Stamp(Slot(1, i)), c.Times[i - 1] * 0.1) << c.Name << ", record " << i;
     }
   }
+}
+
+// A ring the acquisition writes keeps its count of time while it turns: the
+// time of each new record follows the one before by its step, also once its
+// oldest record has passed 2^31 or the counter's wrap; and the recorder's
+// rebase to a time origin makes it count from its first record again.
+TEST_F(Profile_Memory, ALiveRingKeepsItsCountOfTimeWhileItTurns) {
+  for (const uint32_t Start : {0x80000000u - 300u, 0u - 300u}) {
+    uint8_t* base = Q.Ptr_Mem_Pro_Base;
+    ASSERT_EQ(Uti::Allocate_memory(Memory_Bytes), 0);
+    ASSERT_EQ(Q.Ptr_Mem_Pro_Base, base);
+    // Block 1's five slots written round and round, 10 counts apart.
+    int64_t previous = 0;
+    for (int32_t k = 0; k < 40; ++k) {
+      const uint32_t stamp = Start + 10u * static_cast<uint32_t>(k);
+      quor_test::Put_Record(Slot(1, k % 5 + 1), Record_Length, stamp, 1, 1);
+      Uti::Instrument_Stamp_Written(1, stamp);
+      const int64_t t = Uti::Read_Time_Stamp_Count(Slot(1, k % 5 + 1));
+      EXPECT_EQ(t, int64_t{Start} + 10 * k) << Start << ", record " << k;
+      if (k > 0) EXPECT_EQ(t - previous, 10) << Start << ", record " << k;
+      previous = t;
+    }
+    // Closed by the recorder from its oldest record (slot 1, the next to write).
+    Uti::Fixe_Origin_Time_Stamp_In_Block(1, Slot(1, 1), Uti::Read_Time_Stamp(Slot(1, 1)));
+    for (int32_t i = 1; i <= 5; ++i) EXPECT_EQ(Uti::Read_Time_Stamp_Count(Slot(1, i)), 10 * (i - 1)) << Start;
+  }
+}
+
+// In a multiplexed memory the blocks are the sequences of one run, counted
+// from block 1's time origin: a sequence that begins 59.65 h or 119.3 h
+// after it reads on from the sequence before, not as a negative time.
+TEST_F(Profile_Memory, TheSequencesOfAMultiplexedRunCountOnFromBlock1) {
+  const std::vector<std::vector<uint32_t>> stamps = {
+      {0u, 100u, 200u, 300u, 400u},
+      {0x7FFFFF00u, 0x7FFFFF64u, 0x7FFFFFC8u, 0x8000002Cu},
+      {0xFFFFFF00u, 0xFFFFFF64u, 0xFFFFFFC8u, 0x2Cu, 0x90u, 0xF4u}};
+  for (int32_t b = 1; b <= 3; ++b)
+    for (size_t i = 0; i < stamps[b - 1].size(); ++i)
+      std::memcpy(Slot(b, static_cast<int32_t>(i) + 1) + Record_Length - 12, &stamps[b - 1][i], 4);
+  Q.Mpx_Mode = Bit_Words::Set_Bit(0, Bit_Words::Mpx_On_Bit);
+  // Block 3 lies past the counter's wrap: 2^32 on from its stamps read signed.
+  for (int32_t b = 1; b <= 3; ++b)
+    for (size_t i = 0; i < stamps[b - 1].size(); ++i) {
+      const uint32_t stamp = stamps[b - 1][i];
+      const int64_t want = b < 3 ? int64_t{stamp} : (int64_t{1} << 32) + static_cast<int32_t>(stamp);
+      EXPECT_EQ(Uti::Read_Time_Stamp_Count(Slot(b, static_cast<int32_t>(i) + 1)), want)
+          << "block " << b << ", record " << i + 1;
+    }
+  // Blocks of separate recordings, each from its own origin, read alone.
+  Q.Mpx_Mode = 0;
+  EXPECT_EQ(Uti::Read_Time_Stamp_Count(Slot(3, 1)), -256);
 }
 
 // The oldest record of a ring, from the counters as the instrument wrote

@@ -21,7 +21,9 @@
 #include "engine/Commands.h"
 #include "engine/Parameter.h"
 #include "engine/Quor_Data.h"
+#include "engine/Record_Bytes.h"
 #include "engine/Uti_Profile.h"
+#include "instrument/Simulation.h"
 #include "mainwindow/Panels.h"
 #include "platform/gui/Application.h"
 #include "platform/gui/Std_Controls.h"
@@ -29,6 +31,7 @@
 #include "support/gui/Gui_Test_Support.h"
 #include "widgets/Nv_Button_V1.h"
 #include "widgets/Nv_Timer.h"
+#include "widgets/Nv_Value_Button_V2.h"
 
 namespace {
 
@@ -455,5 +458,152 @@ TEST(Mpx_Record_Full_Live, A_Simultaneous_Recording_Fills_Its_Block_With_Whole_I
   for (size_t i = 0; i < rec.Channels.size(); ++i)
     EXPECT_EQ(rec.Channels[i], static_cast<int32_t>(i % 3) + 1) << "record " << i + 1;
 }
+
+// The records of a block: channel and stamp as stored.
+struct TBlock_Records {
+  std::vector<int32_t> Channels;
+  std::vector<uint32_t> Stamps;
+  bool operator==(const TBlock_Records&) const = default;
+};
+
+std::vector<TBlock_Records> Blocks_In_Memory() {
+  std::vector<TBlock_Records> v;
+  for (int32_t n = 1; n <= Uti::Nb_Blocks(); ++n) {
+    const TBlock_Info& b = Q.Block_Info[n];
+    TBlock_Records r;
+    uint8_t* p = b.Start_Address;
+    for (int32_t i = 0; i < b.Nb_Profiles && p != nullptr && p < b.End_Address; ++i, p += Record_Bytes::Rd16(p)) {
+      r.Channels.push_back(Uti::Get_Mpx_No_Channel_In_Profile(p));
+      r.Stamps.push_back(Uti::Read_Stamp_Counter(p));
+    }
+    v.push_back(std::move(r));
+  }
+  return v;
+}
+
+// The RynE's multiplexer on channels 1 to 3, one channel after the other, its
+// sequence repeated ("Repeat the acquisition sequence") with the run rolling
+// over; Record pressed through the recorder bar while the run goes on. The
+// recording ends with its last sequence, whatever their number: the recorder
+// pauses with Do store, and the stored file holds every profile of every
+// sequence, a block each, in time order from the press on. The instrument's
+// counter starts low, or just below 2^31 or its wrap so that it passes them
+// while the sequences are recorded.
+struct TMpx_Sequences {
+  const char* Name;
+  int32_t Sequences;
+  uint32_t Counter_Start;
+};
+
+class Mpx_Sequences_Live : public ::testing::TestWithParam<TMpx_Sequences> {};
+
+TEST_P(Mpx_Sequences_Live, A_Recording_Ends_With_Its_Last_Sequence_And_Keeps_Every_Profile) {
+  using namespace Bit_Words;
+  constexpr int32_t Per_Channel = 20;
+  const TMpx_Sequences& c = GetParam();
+  Program P;
+  P.Choose = "RynE";
+  P.Quit_After = 0;
+  P.Start();
+  Nv_Timer::Set_Message_Pump(&Pump_With_Press);
+  Scripted_Pump::Clear();
+  Panels::Set_Message_Pump(&Scripted_Pump::Pump);
+  const std::string data_dir = P.Dir.File("data");
+  ASSERT_TRUE(os::Create_Directory(data_dir));
+  enum { Live, Running, Recording, Stored } state = Live;
+  int32_t run_at = 0;
+  bool do_store_offered = false;
+  std::vector<TBlock_Records> recorded;
+  P.On_Profile = [&](int32_t n) {
+    if (n > 4000) Q.Execution_Code = Cmd_Quit;  // the recording never ended
+    switch (state) {
+      case Live: {
+        if (n < 3) break;
+        // Channels 2 and 3 set as channel 1, each with its profiles per
+        // sequence, all in manual mode, which the multiplexer asks for.
+        Q.Mpx_Nb_Profiles = Per_Channel;
+        Parameter::Write_Para_Fct(Q.Channels_Para_Fct, 1);
+        int32_t m = 0;
+        constexpr int32_t S = Parameter::Nb_Para_Slots;
+        for (int32_t ch : {1, 2, 3}) {
+          m = Set_Mpx_Channel_Used(m, ch, true);
+          std::copy_n(Q.Channels_Para_Fct.begin(), S, Q.Channels_Para_Fct.begin() + (ch - 1) * S);
+          Q.Channels_Para_Fct[(ch - 1) * S + 1] = 0;
+        }
+        Q.Mpx_Mode = Set_Mpx_First_Channel(m, 1);  // one after the other, rolling over
+        auto& repeat = P.Find<TNv_Value_Button_V1>("Btn_Mpx_Nb_Sequences");
+        repeat.SetBtn_Value(c.Sequences);
+        repeat.OnNewValue(&repeat);
+        P.Press("Btn_Mpx_Run");
+        run_at = n;
+        state = Running;
+        break;
+      }
+      case Running:
+        // Well into the run: its first sequence has rolled over once.
+        if (!Mpx_On(Q.Mpx_Mode) || n < run_at + 3 * Per_Channel * c.Sequences + 10 || Q.Execution_Code != Cmd_None)
+          break;
+        Press_During_Wait = [&] { P.Press("Btn_Recorder_Record"); };
+        state = Recording;
+        break;
+      case Recording: {
+        if (Q.Pause == 0) break;
+        const TNv_Button_V1& store = P.Find<TNv_Button_V1>("Btn_Recorder_Store");
+        do_store_offered = store.Visible() && store.Caption() == "Do store";
+        recorded = Blocks_In_Memory();
+        Scripted_Pump::Add_Step([&] {
+          P.Find<gui::Edit>("Edit_Working_Dir_2").Set_Text(data_dir);
+          P.Find<gui::Edit>("Edit_Filename_Save").Set_Text("Run");
+        });
+        Scripted_Pump::Add_Step([&] { P.Press("Btn_Pnl_Store_Accept"); });
+        P.Press("Btn_Recorder_Store");
+        state = Stored;
+        break;
+      }
+      case Stored:
+        Q.Execution_Code = Cmd_Quit;
+        break;
+    }
+  };
+  Simulation::Set_Counter_Start_For_Tests(c.Counter_Start);
+  P.Run();
+  Simulation::Set_Counter_Start_For_Tests(0);
+  Panels::Set_Message_Pump(nullptr);
+  Press_During_Wait = nullptr;
+  ASSERT_EQ(state, Stored) << P.Log();
+  EXPECT_TRUE(do_store_offered);
+  // Every sequence recorded whole: its channels in turn, each with its profiles.
+  ASSERT_EQ(static_cast<int32_t>(recorded.size()), c.Sequences);
+  for (size_t b = 0; b < recorded.size(); ++b) {
+    std::vector<int32_t> want;
+    for (int32_t ch : {1, 2, 3}) want.insert(want.end(), Per_Channel, ch);
+    EXPECT_EQ(recorded[b].Channels, want) << "sequence " << b + 1;
+  }
+
+  // The file read back holds them all, with their stamps, in time order.
+  Q.Last_Used_Directory = data_dir;
+  Q.Last_Used_FileName = "Run";
+  ASSERT_EQ(Disk::Read_Measure(0), 0);
+  EXPECT_EQ(Blocks_In_Memory(), recorded);
+  std::vector<double> in_memory;
+  for (int32_t n = 1; n <= Uti::Nb_Blocks(); ++n) {
+    uint8_t* p = Q.Block_Info[n].Start_Address;
+    for (int32_t i = 0; i < Q.Block_Info[n].Nb_Profiles; ++i, p += Record_Bytes::Rd16(p))
+      in_memory.push_back(Uti::Read_Time_Stamp(p));
+  }
+  ASSERT_EQ(in_memory.size(), static_cast<size_t>(c.Sequences * 3 * Per_Channel));
+  EXPECT_EQ(in_memory.front(), 0.0);
+  for (size_t i = 1; i < in_memory.size(); ++i) {
+    // The next profile comes after; the whole recording lasts seconds.
+    EXPECT_GT(in_memory[i], in_memory[i - 1]) << "profile " << i + 1;
+    EXPECT_LT(in_memory[i], 600'000.0) << "profile " << i + 1;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, Mpx_Sequences_Live,
+                         ::testing::Values(TMpx_Sequences{"Two", 2, 0u}, TMpx_Sequences{"Three", 3, 0u},
+                                           TMpx_Sequences{"Two_Across_2_31", 2, 0x80000000u - 15000u},
+                                           TMpx_Sequences{"Three_Across_The_Wrap", 3, 0u - 15000u}),
+                         [](const ::testing::TestParamInfo<TMpx_Sequences>& i) { return std::string(i.param.Name); });
 
 }  // namespace

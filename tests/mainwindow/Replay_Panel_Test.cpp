@@ -195,10 +195,13 @@ TEST_F(Replay_Panel, SliderPositionGivesStepAndSpeed) {
   EXPECT_EQ(Q.Pause, -1);
 }
 
+// In seconds the text is the time of the profile shown (block 3's last, at
+// 302 ms), whatever the time between profiles last measured.
 TEST_F(Replay_Panel, ReleaseStopsAndShowsTheUnitText) {
   os::Set_Decimal_Separator(',');
+  Stand_At(3, 3);
   Q.No_Profile = 17;
-  Q.TBP_Mean = 12345;  // 0.1 ms: 1.2345 s
+  Q.TBP_Mean = 1234.5;  // ms, of a profile shown earlier
   for (const bool Profile : {true, false}) {
     SCOPED_TRACE(Profile ? "profile" : "time");
     Find<TNv_Button_V1>("Btn_Cinema_Step_Unit_Profile")->SetStatus(Profile ? Btn_On : Btn_Off);
@@ -209,21 +212,24 @@ TEST_F(Replay_Panel, ReleaseStopsAndShowsTheUnitText) {
     EXPECT_EQ(Bar().Cursor1_Position(), 500);
     EXPECT_EQ(Q.Pause, -1);
     EXPECT_EQ(Q.Cine_Step_Speed_ms, 0);
-    EXPECT_EQ(Bar().Cursor1_Txt(), Profile ? "17" : "1,2");
+    EXPECT_EQ(Bar().Cursor1_Txt(), Profile ? "17" : "0,3");
   }
 }
 
+// "Time[s]" shows the time of the profile shown at once, as the steps show
+// it; "Profile" its number.
 TEST_F(Replay_Panel, UnitButtonsOnlyChangeTheText) {
   os::Set_Decimal_Separator('.');
+  Stand_At(3, 3);
   Q.No_Profile = 17;
-  Q.TBP_Mean = 12345;
+  Q.TBP_Mean = 1234.5;  // ms, of a profile shown earlier
   Q.Cine_Step_Speed_ms = 250;
   Q.Pause = 0;
   const Position Before = Where();
   Press("Btn_Cinema_Step_Unit_Time");
   EXPECT_TRUE(On("Btn_Cinema_Step_Unit_Time"));
   EXPECT_FALSE(On("Btn_Cinema_Step_Unit_Profile"));
-  EXPECT_EQ(Bar().Cursor1_Txt(), "1.23");
+  EXPECT_EQ(Bar().Cursor1_Txt(), "0.30");
   Press("Btn_Cinema_Step_Unit_Profile");
   EXPECT_FALSE(On("Btn_Cinema_Step_Unit_Time"));
   EXPECT_TRUE(On("Btn_Cinema_Step_Unit_Profile"));

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "mainwindow/Panels.h"
 #include "platform/gui/Std_Controls.h"
 #include "platform/os/Binary_File.h"
+#include "platform/os/Locale.h"
 #include "platform/os/Paths.h"
 #include "support/gui/Gui_Test_Support.h"
 #include "widgets/Nv_Button_V1.h"
@@ -166,6 +168,63 @@ TEST_F(Round_Trip_Live, Record_Pause_Store_Get_Replay_And_Measure_Again) {
 }  // namespace
 
 namespace {
+
+// A recording replayed step by step, sent to its end: "Time[s]" on the
+// history bar shows at once the time of the profile shown, as a step shows it,
+// whatever profile the replay read before.
+TEST_F(Round_Trip_Live, Time_Unit_Shows_The_Time_Of_The_Profile_Shown) {
+  enum { Live, Stored, Replaying, Done } state = Live;
+  int32_t replay_profiles = 0;
+  std::string shown_text, want_text;
+  P.Quit_After = 0;
+  P.Start();
+  Scripted_Pump::Clear();
+  Panels::Set_Message_Pump(&Scripted_Pump::Pump);
+  const std::string data_dir = P.Dir.File("data");
+  ASSERT_TRUE(os::Create_Directory(data_dir));
+  os::Set_Decimal_Separator('.');
+  P.On_Profile = [&](int32_t n) {
+    switch (state) {
+      case Live:
+        if (n < 50) break;
+        Later([&] {
+          Find<gui::Edit>("Edit_Working_Dir_2").Set_Text(data_dir);
+          Find<gui::Edit>("Edit_Filename_Save").Set_Text("Run");
+        });
+        Later([&] { Press("Btn_Pnl_Store_Accept"); });
+        Press("Btn_Recorder_Store");
+        state = Stored;
+        break;
+      case Stored:
+        if (Q.Cine_Mode) break;
+        Later([&] { Press("Btn_Pnl_GetFile_Accept"); });
+        Press("Btn_Get_File");
+        state = Replaying;
+        break;
+      case Replaying: {
+        if (!Q.Cine_Mode || ++replay_profiles < 3) break;
+        Press("Btn_Cinema_Mode");  // step by step
+        Press("Btn_Cinema_To_End");
+        Press("Btn_Cinema_Step_Unit_Time");
+        shown_text = Find<TNv_Sliding_Bar_V1>("Sliding_Bar_Cinema_Step").Cursor1_Txt();
+        char want[32];
+        std::snprintf(want, sizeof want, "%.2f", Uti::Read_Time_Stamp(Q.Ptr_Mem_Pro) / 1000.0);
+        want_text = want;
+        state = Done;
+        Q.Execution_Code = Cmd_Quit;
+        break;
+      }
+      case Done:
+        break;
+    }
+  };
+  P.Run();
+  Panels::Set_Message_Pump(nullptr);
+  os::Use_Locale_Decimal_Separator();
+  ASSERT_EQ(state, Done);
+  EXPECT_GT(Q.No_Profile, 40);  // the end of the recording
+  EXPECT_EQ(shown_text, want_text);
+}
 
 // After a file was replayed, measuring again has the whole memory back: a
 // recording paused and resumed opens its next block without any shortage.
