@@ -209,6 +209,18 @@ void Ini_ZUZ_MD_Probes_Parameters() {
   Fill_Probe_Lists();
 }
 
+void Reload_ZUZ_MD_Probes_Parameters() {
+  // The refused file is still the one the user was told about when it was
+  // loaded: the catalogue kept in its place comes back, without a second
+  // warning.
+  if (S().Probes_File_Refused) {
+    Q.TR_Data = S().Catalogue_As_Loaded;
+    Fill_Probe_Lists();
+    return;
+  }
+  Ini_ZUZ_MD_Probes_Parameters();
+}
+
 void Set_Simul_Window(gui::Form* Window) { S().Simul_Window = Window; }
 
 gui::Form* Window_Of(TProbe_Window w) {

@@ -25,6 +25,10 @@ std::string Probes_File_Name();
 // keeping the built-in one in memory, with a message, when the file cannot
 // be read) and fills the probe lists of both windows.
 void Ini_ZUZ_MD_Probes_Parameters();
+// The catalogue again after the catalogue panel closed: from the file, or,
+// while the file stays refused (the panel wrote nothing), the catalogue that
+// was loaded in its place, told once already.
+void Reload_ZUZ_MD_Probes_Parameters();
 
 // Replaces the catalogue by the built-in one ("Ideal" at the current
 // Freq_Emi) and writes the file; EIn_Out_Error when it cannot be written
@@ -106,8 +110,9 @@ void Probes_Panel_Default(TProbe_Window Window);
 // "Done": the catalogue written to the file, then Exit_Panel := 1; a write
 // that fails is told on the window's message panel and the panel stays open
 // with the catalogue unchanged in memory and on disk. True when written.
-// When the loader refused the file, the panel closes without writing unless
-// the user changed the catalogue and accepts replacing the file.
+// When the loader refused the file, the panel closes without writing when
+// nothing was changed; changes replace the file only once the user accepts,
+// and a refusal keeps the panel open with them.
 bool Probes_Panel_Done(TProbe_Window Window);
 
 // ---- Set-up -------------------------------------------------------------------------

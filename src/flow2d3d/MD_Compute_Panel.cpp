@@ -233,12 +233,16 @@ bool Changed_Since_Loaded() {
 
 bool Probes_Panel_Done(TProbe_Window Window) {
   // A file the loader refused is the user's still: it is replaced only by
-  // what the user edited here, and only once the user agrees.
+  // what the user edited here, and only once the user agrees; until then
+  // the edits stay in the panel.
   if (S().Probes_File_Refused) {
-    if (!Changed_Since_Loaded() ||
-        Show_Message(Window, "WARNING", "The probe file ZUZMD_Probes.bin could not be read",
-                     "Replace it with these probes?", "Cancel", "Accept") != 1) {
+    if (!Changed_Since_Loaded()) {
       Q.Exit_Panel = 1;
+      return false;
+    }
+    if (Show_Message(Window, "WARNING", "The probe file ZUZMD_Probes.bin could not be read",
+                     "Replace it with these probes?", "Cancel", "Accept") != 1) {
+      Q.Exit_Panel = 0;
       return false;
     }
   }
@@ -250,6 +254,7 @@ bool Probes_Panel_Done(TProbe_Window Window) {
                  "Check that its folder can be written, then press Done again", "", "Continue");
     return false;
   }
+  S().Probes_File_Refused = false;
   Q.Exit_Panel = 1;
   return true;
 }

@@ -73,7 +73,7 @@ void Define_Probes(TProbe_Window Window, gui::Control* Sender) {
   MD_Compute::Update_Affi_TR_Data(Window);
   gui::Form* f = MD_Compute::Window_Of(Window);
   Panels::Open_Panel(f != nullptr ? f->Find("Pnl_ZUZMD_Probes") : nullptr);
-  MD_Compute::Ini_ZUZ_MD_Probes_Parameters();
+  MD_Compute::Reload_ZUZ_MD_Probes_Parameters();
   if (Window == TProbe_Window::Main)
     Affi_Ryn::Update_Button_Value();
   else

@@ -107,10 +107,13 @@ void TMain_Packages_Scr::Btn_ContinueChange_State(gui::Control* Sender) {
   try {
     Save_Simul_Choice();
   } catch (const EIn_Out_Error& e) {
-    // The file is left as it was; the user may try again or leave.
+    // The file is left as it was. Measuring needs no writable configuration:
+    // the settings were read from it, and recordings go to the data folders.
+    // The choice holds for this run; the file and the system's reason tell
+    // the user what to change for the next one.
     Info::Err_Log(Err_Cfg_File_Create, std::string("In Save_Simul_Choice: ") + e.what());
-    Info::Show_Info("ERROR", "Can not write the configuration file", "", "", "Continue");
-    return;
+    Info::Show_Info("WARNING", "Can not write the configuration file " + Q.File_Name,
+                    e.Reason() + ": the instrument chosen is not kept for the next start", "", "Continue");
   }
   Set_Modal_Result(gui::mrOk);
 }

@@ -40,7 +40,9 @@ class TMain_Packages_Scr : public gui::Form {
   void Btn_Simul_RynCChange_State(gui::Control* Sender);
   void Btn_Simul_RynDChange_State(gui::Control* Sender);
   void Btn_Simul_RynEChange_State(gui::Control* Sender);
-  // Ryn_Model_Simul from the choice, the choice saved, mrOk.
+  // Ryn_Model_Simul from the choice, the choice saved, mrOk; a file that
+  // cannot be written is told (its name and the system's reason) and the
+  // choice holds for this run only.
   void Btn_ContinueChange_State(gui::Control* Sender);
   // mrCancel; nothing is saved.
   void Btn_ExitChange_State(gui::Control* Sender);

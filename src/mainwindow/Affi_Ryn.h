@@ -101,6 +101,10 @@ void Add_Cursor(int32_t Curve, int32_t Gate);
 // free slot or a number outside 1-4.
 void Remove_Cursor(int32_t Slot);
 void Remove_All_Cursors();
+// After a display set-up: a slot whose curve is no longer shown (not drawn,
+// or on a hidden plot), or no longer where its cursor mark is, is freed, so
+// that no value stays on screen that the display does not show.
+void Keep_Cursors_On_Shown_Curves();
 // The Cursors menu panel and the values panel for Show_Cursors,
 // Show_Cursors_Stat and the slots in use.
 void Affi_Ryn_Pnl_Cursors();

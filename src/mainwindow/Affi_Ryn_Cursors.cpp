@@ -1,6 +1,7 @@
 // The measurement cursors, the Cursors menu's layout and the scrolling time
 // traces.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -31,6 +32,31 @@ bool Valid_Curve(int32_t c) { return c >= 1 && c <= Nb_Quor_Curves; }
 bool Slot_In_Use(int32_t k) { return Valid_Slot(k) && Valid_Curve(Q.Quor_Cursors[k].Quor_Curve); }
 
 TRyn_Plot* Plot_Of_Curve(int32_t c) { return Valid_Curve(c) ? Q.Quor_Curves[c].Ryn_Plot : nullptr; }
+
+// The profile plot that took each slot's cursor (its number in Profil_Plot;
+// 0: none of them): a display set-up may draw the slot's curve on another
+// plot, and the cursor must still be taken off the one that holds it.
+std::array<int32_t, Nb_Quor_Cursors + 1> g_Slot_Plot{};
+
+int32_t Profile_Plot_No(const TRyn_Plot* p) {
+  for (int32_t i = 1; i <= Nb_Profil_Plots; ++i)
+    if (p != nullptr && Q.Profil_Plot[i] == p) return i;
+  return 0;
+}
+
+TRyn_Plot* Slot_Plot(int32_t k) {
+  const int32_t i = Valid_Slot(k) ? g_Slot_Plot[k] : 0;
+  return i >= 1 && i <= Nb_Profil_Plots ? Q.Profil_Plot[i] : Plot_Of_Curve(Q.Quor_Cursors[k].Quor_Curve);
+}
+
+// A curve the user sees: in use, drawn, on a plot that is shown (the
+// profile plots stay hidden under the vector plot).
+bool Curve_Shown(int32_t c) {
+  if (!Valid_Curve(c)) return false;
+  const TQuor_Curves& q = Q.Quor_Curves[c];
+  return Bit_Words::Test_Bit(q.Status, Curve_In_Use_Bit) && Bit_Words::Test_Bit(q.Status, Curve_Drawn_Bit) &&
+         q.Ryn_Plot != nullptr && q.Ryn_Plot->Visible();
+}
 
 // The plot cursor of a slot in use, or nullptr.
 Ryn_Plot::TCursor* Plot_Cursor(int32_t k) {
@@ -145,6 +171,7 @@ void Attach_Cursor_Controls() {
     TQuor_Cursors& c = Q.Quor_Cursors[k];
     c.Quor_Curve = -1;
     c.Visible = false;
+    g_Slot_Plot[k] = 0;
     if (Q.Btn_mbleft_Cursor[k] != nullptr) Q.Btn_mbleft_Cursor[k]->SetCaption("");
     if (Q.Btn_mbright_Cursor[k] != nullptr) Q.Btn_mbright_Cursor[k]->SetCaption("");
     const std::string l = "Lbl_Cursor" + std::to_string(k) + "_";
@@ -179,6 +206,7 @@ void Add_Cursor(int32_t Curve, int32_t Gate) {
     ++Q.Quor_Nb_Cursors;
     k.Visible = true;
     k.Quor_Curve = Curve;
+    g_Slot_Plot[i] = Profile_Plot_No(p);
     if (p->Nb_Cursors() == 1) {
       p->SetmbLeft_Cursor(n);
       if (Q.Btn_mbleft_Cursor[i] != nullptr) Q.Btn_mbleft_Cursor[i]->SetCaption("X");
@@ -193,8 +221,9 @@ void Add_Cursor(int32_t Curve, int32_t Gate) {
 void Remove_Cursor(int32_t Slot) {
   if (!Valid_Slot(Slot) || Q.Quor_Cursors[Slot].Quor_Curve == -1) return;
   TQuor_Cursors& k = Q.Quor_Cursors[Slot];
-  TRyn_Plot* p = Plot_Of_Curve(k.Quor_Curve);
+  TRyn_Plot* p = Slot_Plot(Slot);
   if (p != nullptr && k.No_Cursor >= 1 && k.No_Cursor <= Ryn_Plot::Nb_Cursors_Max) p->Remove_Cursor(k.No_Cursor);
+  g_Slot_Plot[Slot] = 0;
   for (TNv_Button_V1* b : {Q.Btn_mbleft_Cursor[Slot], Q.Btn_mbright_Cursor[Slot]}) {
     if (b == nullptr) continue;
     if (b->Caption() == "X") b->SetCaption("");
@@ -210,6 +239,19 @@ void Remove_All_Cursors() {
   for (int32_t k = 1; k <= Nb_Quor_Cursors; ++k) Remove_Cursor(k);
   Q.Quor_Nb_Cursors = 0;
   Main_Window_Services().Update_Button_Value();
+}
+
+void Keep_Cursors_On_Shown_Curves() {
+  for (int32_t k = 1; k <= Nb_Quor_Cursors; ++k) {
+    if (!Slot_In_Use(k)) continue;
+    const TQuor_Cursors& s = Q.Quor_Cursors[k];
+    const TQuor_Curves& c = Q.Quor_Curves[s.Quor_Curve];
+    const TRyn_Plot* p = Slot_Plot(k);
+    const int32_t n = s.No_Cursor;
+    const bool Kept = Curve_Shown(s.Quor_Curve) && c.Ryn_Plot == p && n >= 1 && n <= Ryn_Plot::Nb_Cursors_Max &&
+                      p->Cursors[n].Size > 0 && p->Cursors[n].On_Curve == c.No_Curve_Ryn_Plot;
+    if (!Kept) Remove_Cursor(k);
+  }
 }
 
 // ---- The Cursors menu ---------------------------------------------------------------------
@@ -256,8 +298,7 @@ void Affi_Ryn_Pnl_Cursors() {
     if (Q.Btn_Add_Cursor[k] != nullptr) Q.Btn_Add_Cursor[k]->Hide();
   int32_t Next = 1;
   for (int32_t j = 1; j <= Nb_Quor_Curves && Next <= Nb_Add_Cursor_Buttons; ++j) {
-    const int32_t s = Q.Quor_Curves[j].Status;
-    if (!Bit_Words::Test_Bit(s, Curve_In_Use_Bit) || !Bit_Words::Test_Bit(s, Curve_Drawn_Bit)) continue;
+    if (!Curve_Shown(j)) continue;
     TNv_Button_V1* b = Q.Btn_Add_Cursor[Next++];
     if (b == nullptr) continue;
     b->Set_Left(X);

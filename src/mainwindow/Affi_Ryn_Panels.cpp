@@ -127,14 +127,18 @@ void Init_Pnl_Cinema(int32_t Ini_Mode) {
 void Init_Affi_SaveRecall_Settings() {
   const int32_t No = Q.Selected_Setting.No;
   const bool Valid = No >= 2 && No <= 10;
-  for (int32_t n = 1; n <= 9; ++n) Set_Toggle(("Btn_Save_Para_" + std::to_string(n)).c_str(), false);
+  // Every button names its setting by the comment it holds now: one typed
+  // and then cancelled, or changed by a recall, shows nowhere as it was.
+  for (int32_t n = 1; n <= 9; ++n) {
+    Set_Toggle(("Btn_Save_Para_" + std::to_string(n)).c_str(), false);
+    if (auto* b = Named<TNv_Button_V1>("Btn_Save_Para_" + std::to_string(n)))
+      b->SetCaption(std::to_string(n) + ": " +
+                    First_Characters(Short_String_To_String(Q.Para_Setting[n + 1].Para_Comments), 15));
+  }
   if (Valid) {
     const std::string Comment = Short_String_To_String(Q.Para_Setting[No].Para_Comments);
     Q.Selected_Setting.On_Button = No - 1;
-    if (auto* b = Named<TNv_Button_V1>("Btn_Save_Para_" + std::to_string(No - 1))) {
-      b->SetStatus(Btn_On);
-      b->SetCaption(std::to_string(No - 1) + ": " + First_Characters(Comment, 15));
-    }
+    if (auto* b = Named<TNv_Button_V1>("Btn_Save_Para_" + std::to_string(No - 1))) b->SetStatus(Btn_On);
     // Written only when it differs: writing puts the caret back to the
     // start, under the user who is typing the comment.
     if (auto* m = Named<gui::Memo>("Memo_Pnl_Save_Para"); m != nullptr && m->Text() != Comment) m->Set_Text(Comment);

@@ -300,9 +300,10 @@ void Ryn_Plot_Init_Mpx_All_Display() {
     Q.First_Quor_Curve[c] = nc;
     Load_Channel(c);
     Fill_Depths();
-    Ryn_Plot_Ini_Quor_Curves(nc, c);
+    Lay_Out_Channel_Curves(nc, c);
   });
   Load_Channel(first);
+  Affi_Ryn::Keep_Cursors_On_Shown_Curves();
 }
 
 bool Fast_Access_Column_Shown() {

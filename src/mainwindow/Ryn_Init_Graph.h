@@ -78,7 +78,8 @@ void Release_Trace_Buffers();
 
 // ---- Set-up per mode -------------------------------------------------------------------
 // Builds the display of Channel for Measured_Data; First_Curve is the first
-// free curve on entry and the next one on return.
+// free curve on entry and the next one on return. The cursors whose curves
+// the new display does not show go.
 void Ryn_Plot_Ini_Quor_Curves(int32_t& First_Curve, int32_t Channel);
 // The ultrasonic-field display (mode 6) for Usf_Mode (Us_Field_Plot.cpp).
 void Ini_Plot_Usf();

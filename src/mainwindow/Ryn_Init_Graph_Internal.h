@@ -31,5 +31,8 @@ bool Vector_Components(int32_t& X, int32_t& Y);
 // The measurement cursors of the main window.
 void Add_Cursor(int32_t Curve, int32_t Gate);
 void Remove_All_Cursors();
+// The display of one channel (Ryn_Plot_Ini_Quor_Curves without the check
+// of the cursors, for a display of several channels laid out one by one).
+void Lay_Out_Channel_Curves(int32_t& First_Curve, int32_t Channel);
 
 }  // namespace Ryn_Init_Graph

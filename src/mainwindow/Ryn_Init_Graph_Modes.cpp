@@ -13,6 +13,7 @@
 #include "engine/Quor_Data.h"
 #include "engine/Uti.h"
 #include "engine/Uti_Profile.h"
+#include "mainwindow/Affi_Ryn.h"
 #include "mainwindow/Main_Scr.h"
 #include "mainwindow/Ryn_Init_Graph.h"
 #include "mainwindow/Ryn_Init_Graph_Internal.h"
@@ -550,6 +551,11 @@ void MD_Module_Display(int32_t Components) {
 }  // namespace
 
 void Ryn_Plot_Ini_Quor_Curves(int32_t& First_Curve, int32_t Channel) {
+  Lay_Out_Channel_Curves(First_Curve, Channel);
+  Affi_Ryn::Keep_Cursors_On_Shown_Curves();
+}
+
+void Lay_Out_Channel_Curves(int32_t& First_Curve, int32_t Channel) {
   if (Channel < 1 || Channel > Nb_Channels) {
     Info::Err_Log(Err_Para_Bad_Vector, "In Ryn_Plot_Ini_Quor_Curves channel " + std::to_string(Channel));
     Channel = 1;

@@ -249,8 +249,8 @@ TEST_F(Catalogue_Panel, A_Full_Catalogue_And_Two_Entries_Of_One_Reference) {
 
 // A catalogue file the loader refused is the user's still: Done leaves it
 // alone when nothing was edited, and replaces it with the edits only once
-// the user accepts; the reload after each closing warns again while the file
-// stays refused.
+// the user accepts; "Cancel" to that goes back to the panel with the edits.
+// The file's warning is told once, at its loading, however the panel closes.
 TEST_F(Catalogue_Panel, A_Refused_File_Is_Replaced_Only_By_Edits_The_User_Accepts) {
   const Question Refused{"WARNING", "The probe file ZUZMD_Probes.bin could not be read", "The built-in probes are used",
                          "", "Continue"};
@@ -261,7 +261,7 @@ TEST_F(Catalogue_Panel, A_Refused_File_Is_Replaced_Only_By_Edits_The_User_Accept
     const std::vector<uint8_t> damaged(1000, 0x07);
     Dir.Write("ZUZMD_Probes.bin", damaged);
     Asked.Questions.clear();
-    Asked.Answers = {1, 1, 2, 1, 1};
+    Asked.Answers = {1, 2, 1};
     MD_Compute::Ini_ZUZ_MD_Probes_Parameters();
     const auto built_in = Q.TR_Data;
     // Opened and closed with nothing edited.
@@ -271,24 +271,25 @@ TEST_F(Catalogue_Panel, A_Refused_File_Is_Replaced_Only_By_Edits_The_User_Accept
                  }});
     EXPECT_EQ(File(), damaged);
     EXPECT_TRUE(Q.TR_Data == built_in);
-    // Edited, then "Cancel" to replacing the file: the panel closes, the file stays.
+    // Edited, then "Cancel" to replacing the file: back in the panel with
+    // the edits, the file untouched; then accepted: the file holds them.
     In_Panel(w, {[&, w] {
                    Press_On(Form(w), "Btn_ZUZMD_Probes_Add");
+                   Type_Ref(w, "Mine");
                    Press_On(Form(w), "Btn_ZUZMD_Probes_Done");
-                   EXPECT_EQ(Q.Exit_Panel, 1);
-                 }});
-    EXPECT_EQ(File(), damaged);
-    EXPECT_EQ(Q.TR_Data[18].NV_Probe, Probe_Free);
-    // Edited and accepted: the file holds the edited catalogue.
-    In_Panel(w, {[&, w] {
-                   Press_On(Form(w), "Btn_ZUZMD_Probes_Add");
-                   Press_On(Form(w), "Btn_ZUZMD_Probes_Done");
-                 }});
+                   EXPECT_EQ(Q.Exit_Panel, 0);
+                   EXPECT_EQ(Top_Panel(), "Pnl_ZUZMD_Probes");
+                   EXPECT_EQ(Q.TR_Data[18].NV_Probe, Probe_User);
+                   EXPECT_EQ(Ref_Field(w).Text(), "Mine");
+                   EXPECT_EQ(File(), damaged);
+                 },
+                 [&, w] { Press_On(Form(w), "Btn_ZUZMD_Probes_Done"); }});
     const std::vector<uint8_t> f = File();
     ASSERT_EQ(f.size(), 2560u);
     EXPECT_EQ(std::memcmp(f.data(), Q.TR_Data.data(), 2560), 0);
     EXPECT_EQ(Q.TR_Data[18].NV_Probe, Probe_User);
-    EXPECT_EQ(Asked.Questions, (std::vector<Question>{Refused, Refused, Replace, Refused, Replace}));
+    EXPECT_EQ(MD_Compute::Probe_Ref(Q.TR_Data[18]), "Mine");
+    EXPECT_EQ(Asked.Questions, (std::vector<Question>{Refused, Replace, Replace}));
   }
 }
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -217,6 +218,32 @@ TEST_F(Packages_Main_Test, A_File_That_Cannot_Be_Created_Ends_The_Window_With_2)
   EXPECT_EQ(Env.Messages.back(), (quor_test::Shown_Message{"Fatal error", "Can not create the configuration file", "",
                                                            "", "Continue"}));
   EXPECT_EQ(Marked(), "");
+}
+
+// A configuration file that can be read but not written (a folder the user
+// cannot write): Continue says which file and why, and the program goes on
+// with the model chosen; the file stays as it was.
+TEST_F(Packages_Main_Test, Continue_Tells_Why_The_File_Cannot_Be_Written_And_Goes_On) {
+  Write_Cfg(1);
+  const std::string path = Env.Dir.File(Env.Cfg_Name);
+  // Once read, the file's place is taken by a folder, which a new file
+  // cannot replace (running as root, a folder without write permission
+  // would still be written).
+  const auto unwritable = [&] {
+    std::filesystem::remove(path);
+    std::filesystem::create_directory(path);
+    Env.Dir.Write(Env.Cfg_Name + "/kept", std::string("x"));
+  };
+  Q.Ryn_Model_Simul = 0;
+  EXPECT_EQ(Run({"Btn_Simul_RynE", "Btn_Continue"}, unwritable), gui::mrOk);
+  EXPECT_FALSE(Left_Open);
+  EXPECT_EQ(Q.Ryn_Model_Simul, Model_RynE);
+  EXPECT_TRUE(std::filesystem::is_directory(path));
+  EXPECT_EQ(Env.Messages,
+            (std::vector<quor_test::Shown_Message>{
+                {"WARNING", "Can not write the configuration file " + Ryn_Init::Cfg_File_Path(),
+                 std::string(std::strerror(EISDIR)) + ": the instrument chosen is not kept for the next start", "",
+                 "Continue"}}));
 }
 
 TEST_F(Packages_Main_Test, Screenshot_With_RynD_Marked) {

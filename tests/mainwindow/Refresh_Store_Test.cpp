@@ -19,6 +19,7 @@
 #include "widgets/Nv_Panel_V1.h"
 #include "widgets/Nv_Sliding_Bar_V1.h"
 #include "widgets/Nv_Value_Button_V2.h"
+#include "widgets/Ryn_Plot.h"
 
 namespace {
 
@@ -239,9 +240,13 @@ TEST_F(Refresh_Store, The_Synchronisation_Panel_Has_Its_Captions) {
 // ---- Cursors ----------------------------------------------------------------------------------
 
 TEST_F(Refresh_Store, No_Cursor_Is_Added_Or_Removed_In_The_Time_Trace_Modes) {
-  // Three curves drawn and a cursor in use on the first, so that the Cursors
-  // menu's layout shows add and remove buttons.
-  for (int32_t j = 1; j <= 3; ++j) Q.Quor_Curves[j].Status = 3;
+  // Three curves drawn on a plot on screen and a cursor in use on the first,
+  // so that the Cursors menu's layout shows add and remove buttons.
+  Q.Profil_Plot[1]->Set_Visible(true);
+  for (int32_t j = 1; j <= 3; ++j) {
+    Q.Quor_Curves[j].Status = 3;
+    Q.Quor_Curves[j].Ryn_Plot = Q.Profil_Plot[1];
+  }
   Q.Show_Cursors = true;
   Q.Quor_Nb_Cursors = 1;
   Q.Quor_Cursors[1].Quor_Curve = 1;

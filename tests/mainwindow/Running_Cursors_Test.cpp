@@ -1,21 +1,27 @@
 // The running program on the simulated instrument: the modes whose cursors
 // choose what is measured start with them, and a cursor moved in the
 // spectrum mode restarts the acquisition on its new gate; a replayed
-// recording keeps the cursor's values panel at each replay start.
+// recording keeps the cursor's values panel at each replay start; measuring
+// again after a replay, and the 2D vector view, show no value of a curve
+// that is not on screen.
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "Program_Fixture.h"
 #include "engine/Commands.h"
 #include "engine/Quor_Data.h"
 #include "mainwindow/Affi_Ryn.h"
 #include "mainwindow/Panels.h"
+#include "platform/gui/Application.h"
 #include "platform/gui/Std_Controls.h"
 #include "platform/os/Binary_File.h"
 #include "support/gui/Gui_Test_Support.h"
 #include "widgets/Nv_Button_V1.h"
+#include "widgets/Nv_Panel_V1.h"
 #include "widgets/Ryn_Plot.h"
 
 namespace {
@@ -170,6 +176,243 @@ TEST(Running_Cursors, The_Cursor_Values_Stay_At_Each_Replay_Start) {
   EXPECT_TRUE(Values_After_Accept);
   EXPECT_TRUE(Clear_Of_Replay_Panel);
   EXPECT_TRUE(Values_After_Cancel);
+}
+
+// The running program with cursors placed by the user: Cursors > Show
+// cursors and an Add button per curve shown, the replay stepped with the
+// replay panel's buttons; the user's presses on a standing replay come as
+// events, as they do from the mouse.
+class Running_Cursors_Shown : public ::testing::Test {
+ protected:
+  Program P;
+  std::string Data_Dir;
+
+  void SetUp() override {
+    P.Quit_After = 0;
+    P.Start();
+    Scripted_Pump::Clear();
+    Panels::Set_Message_Pump(&Scripted_Pump::Pump);
+    Data_Dir = P.Dir.File("data");
+    ASSERT_TRUE(os::Create_Directory(Data_Dir));
+  }
+  void TearDown() override { Panels::Set_Message_Pump(nullptr); }
+
+  gui::Control& Find(const std::string& Name) {
+    gui::Control* c = P.Main().Find_As<gui::Control>(Name);
+    if (c == nullptr) throw std::runtime_error("no control " + Name);
+    return *c;
+  }
+  static void Press(TNv_Button_V1& b) {
+    b.SetStatus(b.Status() == Btn_Off ? Btn_On : Btn_Off);
+    b.Change_State();
+  }
+  void Press(const std::string& Name) { Press(dynamic_cast<TNv_Button_V1&>(Find(Name))); }
+  static void Later(std::function<void()> Step) { Scripted_Pump::Add_Step(std::move(Step)); }
+  static void User(std::function<void()> Action) { gui::Application::Instance().Run_After(1, std::move(Action)); }
+
+  // Show cursors, then a cursor on each curve an Add button offers.
+  int32_t Add_A_Cursor_On_Each_Curve() {
+    if (!Q.Show_Cursors) Press("Btn_Show_Cursors");
+    int32_t Offered = 0;
+    for (int32_t k = 1; k <= Nb_Add_Cursor_Buttons; ++k)
+      if (Q.Btn_Add_Cursor[k] != nullptr && Q.Btn_Add_Cursor[k]->Visible()) ++Offered;
+    for (int32_t k = 1; k <= Offered; ++k) Press(*Q.Btn_Add_Cursor[k]);
+    return Offered;
+  }
+  // The texts of the value panels on screen.
+  std::vector<std::string> Values_Shown() {
+    std::vector<std::string> v;
+    if (!Find("Pnl_Cursors_Values").Visible()) return v;
+    for (int32_t k = 1; k <= Nb_Quor_Cursors; ++k) {
+      const TQuor_Cursors& c = Q.Quor_Cursors[k];
+      if (c.Pnl_Values != nullptr && c.Pnl_Values->Visible() && c.Y_Lbl_Value != nullptr)
+        v.push_back(c.Y_Lbl_Value->Caption());
+    }
+    return v;
+  }
+  std::vector<std::string> Add_Buttons_Shown() {
+    std::vector<std::string> v;
+    for (int32_t k = 1; k <= Nb_Add_Cursor_Buttons; ++k)
+      if (Q.Btn_Add_Cursor[k] != nullptr && Q.Btn_Add_Cursor[k]->Visible())
+        v.push_back(Q.Quor_Curves[Q.Btn_Add_Cursor[k]->Tag()].Y_Legende);
+    return v;
+  }
+  // Every cursor in use has its mark on a curve of a plot on screen.
+  static bool Marks_On_Shown_Curves() {
+    for (int32_t k = 1; k <= Nb_Quor_Cursors; ++k) {
+      const TQuor_Cursors& c = Q.Quor_Cursors[k];
+      if (c.Quor_Curve < 1) continue;
+      const TRyn_Plot* p = Q.Quor_Curves[c.Quor_Curve].Ryn_Plot;
+      if (p == nullptr || !p->Visible() || !p->Cursors[c.No_Cursor].Plotted ||
+          p->Cursors[c.No_Cursor].On_Curve != Q.Quor_Curves[c.Quor_Curve].No_Curve_Ryn_Plot)
+        return false;
+    }
+    return true;
+  }
+};
+
+// A recording replayed step by step with a cursor on each curve, then
+// "Measure" in 1D: a 2D recording's cursors (on its velocity components) go
+// with the replay, and its values with them; a 1D recording's cursor stays
+// on the live profile, its mark on the curve.
+TEST_F(Running_Cursors_Shown, Measuring_Again_After_A_Replay_Leaves_No_Replayed_Value) {
+  struct Case {
+    const char* Name;
+    bool Two_D;
+    size_t Kept;
+  };
+  bool First = true;
+  for (const Case& c : {Case{"2D recording", true, 0}, Case{"1D recording", false, 1}}) {
+    SCOPED_TRACE(c.Name);
+    if (!First) {
+      P.Stop();
+      P.Start();
+      Scripted_Pump::Clear();
+    }
+    First = false;
+    enum { Live, In_2D, Components, Stored, In_1D, Replaying, Stepped, Measuring, Done } state = Live;
+    int32_t In_State = 0;
+    std::vector<std::string> Replayed, Live_Values;
+    int32_t Live_Cursors = -1;
+    bool Marks = false;
+    const std::string File = c.Two_D ? "Run_2D.bdd" : "Run_1D.bdd";
+    auto Store = [&] {
+      Later([&] {
+        dynamic_cast<gui::Edit&>(Find("Edit_Working_Dir_2")).Set_Text(Data_Dir);
+        dynamic_cast<gui::Edit&>(Find("Edit_Filename_Save")).Set_Text(File);
+      });
+      Later([&] { Press("Btn_Pnl_Store_Accept"); });
+      Press("Btn_Recorder_Store");
+      state = Stored;
+    };
+    P.On_Profile = [&](int32_t) {
+      ++In_State;
+      switch (state) {
+        case Live:
+          if (In_State != 3) break;
+          if (!c.Two_D) {
+            Store();
+            break;
+          }
+          Later([&] { Press("Btn_ZUZ_2D_Apply"); });
+          Press("Btn_ZUZ_2D");
+          state = In_2D, In_State = 0;
+          break;
+        case In_2D:
+          if (Q.Measured_Data != Meas_ZUZ_2D_Frequency || In_State < 2) break;
+          Press("Btn_Compute_Md_Velocity_Comp");
+          state = Components, In_State = 0;
+          break;
+        case Components:
+          if (Q.Measured_Data != Meas_ZUZ_2D_Velocity || In_State < 5) break;
+          Store();
+          break;
+        case Stored:
+          if (Q.Cine_Mode) break;
+          // The replay starts from live 1D.
+          if (c.Two_D) Press("Btn_ZUZ_1D");
+          state = In_1D, In_State = 0;
+          break;
+        case In_1D:
+          if (Q.Measured_Data != Meas_Velocity || In_State < 3) break;
+          Later([&] { Press("Btn_Pnl_GetFile_Accept"); });
+          Press("Btn_Get_File");
+          state = Replaying, In_State = 0;
+          break;
+        case Replaying:
+          if (!Q.Cine_Mode || In_State < 3) break;
+          Press("Btn_Cinema_Mode");  // step mode
+          EXPECT_EQ(Add_A_Cursor_On_Each_Curve(), c.Two_D ? 2 : 1);
+          User([&] { Press("Btn_Cinema_Step_Plus"); });
+          state = Stepped;
+          break;
+        case Stepped:
+          // The stepped profile; its values are shown once this pass ends.
+          User([&] {
+            Replayed = Values_Shown();
+            Press("Btn_Cimena_Exit");
+          });
+          state = Measuring, In_State = 0;
+          break;
+        case Measuring:
+          if (Q.Cine_Mode || In_State < 5) break;
+          Live_Values = Values_Shown();
+          Live_Cursors = Q.Quor_Nb_Cursors;
+          Marks = Marks_On_Shown_Curves();
+          state = Done;
+          Q.Execution_Code = Cmd_Quit;
+          break;
+        case Done:
+          break;
+      }
+    };
+    P.Run();
+    EXPECT_TRUE(P.Ended());
+    EXPECT_EQ(state, Done);
+    EXPECT_EQ(Replayed.size(), c.Two_D ? 2u : 1u);
+    for (const std::string& v : Replayed) EXPECT_EQ(v.rfind("Velocity = ", 0), 0u) << v;
+    EXPECT_EQ(Live_Values.size(), c.Kept);
+    EXPECT_EQ(Live_Cursors, static_cast<int32_t>(c.Kept));
+    EXPECT_TRUE(Marks);
+  }
+}
+
+// Live 2D velocity components with a cursor on each, then the vector view:
+// the components' plots are hidden, and so are their cursors' values and
+// the Add buttons; back to the components, the curves can take cursors again.
+TEST_F(Running_Cursors_Shown, The_Vector_View_Shows_No_Values_Of_Hidden_Curves) {
+  enum { Live, In_2D, Components, Vectors, Back, Done } state = Live;
+  int32_t In_State = 0;
+  std::vector<std::string> Components_Values, Vector_Values, Vector_Add, Back_Add;
+  P.On_Profile = [&](int32_t) {
+    ++In_State;
+    switch (state) {
+      case Live:
+        if (In_State != 3) break;
+        Later([&] { Press("Btn_ZUZ_2D_Apply"); });
+        Press("Btn_ZUZ_2D");
+        state = In_2D, In_State = 0;
+        break;
+      case In_2D:
+        if (Q.Measured_Data != Meas_ZUZ_2D_Frequency || In_State < 2) break;
+        Press("Btn_Compute_Md_Velocity_Comp");
+        state = Components, In_State = 0;
+        break;
+      case Components:
+        if (Q.Measured_Data != Meas_ZUZ_2D_Velocity || In_State < 3) break;
+        if (In_State == 3) {
+          Add_A_Cursor_On_Each_Curve();
+          break;
+        }
+        Components_Values = Values_Shown();
+        Press("Btn_Show_Vectors_Vy_Vz");
+        state = Vectors, In_State = 0;
+        break;
+      case Vectors:
+        if (In_State < 3) break;
+        Vector_Values = Values_Shown();
+        Vector_Add = Add_Buttons_Shown();
+        Press("Btn_Show_Vectors_Vy_Vz");
+        state = Back, In_State = 0;
+        break;
+      case Back:
+        if (In_State < 3) break;
+        Back_Add = Add_Buttons_Shown();
+        state = Done;
+        Q.Execution_Code = Cmd_Quit;
+        break;
+      case Done:
+        break;
+    }
+  };
+  P.Run();
+  EXPECT_TRUE(P.Ended());
+  EXPECT_EQ(state, Done);
+  EXPECT_EQ(Components_Values.size(), 2u);
+  EXPECT_TRUE(Vector_Values.empty());
+  EXPECT_TRUE(Vector_Add.empty());
+  EXPECT_FALSE(Find("Pnl_Cursors_Values").Visible());
+  EXPECT_EQ(Back_Add, (std::vector<std::string>{"Velocity = ", "Velocity = "}));
 }
 
 }  // namespace

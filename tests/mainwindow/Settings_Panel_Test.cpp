@@ -275,16 +275,33 @@ TEST_F(Settings_Panel, Saving_Writes_The_Configuration_File_At_Once) {
   Q.Quor_Dir.clear();
 }
 
+// Cancel gives the comments back, and with them the names of the setting
+// buttons, whichever setting was chosen when the panel opens again.
 TEST_F(Settings_Panel, Cancel_Gives_The_Comments_Back) {
+  String_To_Short_String("Pipe A", Q.Para_Setting[6].Para_Comments);
   Step([&] { Press("Btn_Save_Para_1"); });
   Step([&] { Type("Changed"); });
+  Step([&] { Press("Btn_Save_Para_3"); });
+  Step([&] { Type("Changed too"); });
   Step([&] { Press("Btn_Pnl_Settings_Cancel"); });
   Q.Execution_Code = Cmd_Save_Settings;
   Execute::Execute_Function();
   EXPECT_TRUE(Scripted_Pump::Done());
   EXPECT_EQ(Q.Exit_Panel, 2);
   EXPECT_EQ(Comment(2), "Default");
+  EXPECT_EQ(Comment(4), "Default");
   EXPECT_EQ(Get<TNv_Button_V1>("Btn_Pnl_Settings_Cancel").Status(), Btn_Off);
+
+  std::vector<std::string> Captions;
+  Step([&] {
+    for (int n = 1; n <= 9; ++n) Captions.push_back(Get<TNv_Button_V1>("Btn_Save_Para_" + std::to_string(n)).Caption());
+  });
+  Step([&] { Press("Btn_Pnl_Settings_Cancel"); });
+  Q.Execution_Code = Cmd_Recall_Settings;
+  Execute::Execute_Function();
+  EXPECT_TRUE(Scripted_Pump::Done());
+  EXPECT_EQ(Captions, (std::vector<std::string>{"1: Default", "2: Default", "3: Default", "4: Default", "5: Pipe A",
+                                                "6: Default", "7: Default", "8: Default", "9: Default"}));
 }
 
 // ---- Recall from a file

@@ -114,22 +114,6 @@ int Message_Box(const std::string& text, const std::string& caption, int flags) 
 
 void Set_Message_Box_Handler(Message_Box_Handler h) { Box_Handler() = std::move(h); }
 
-namespace {
-QMessageBox* Box_Shown() {
-  auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-  return box != nullptr && box->isVisible() ? box : nullptr;
-}
-}  // namespace
-
-std::string Message_Box_Shown() {
-  QMessageBox* box = Box_Shown();
-  return box != nullptr ? qt::Str(box->text()) : std::string();
-}
-
-void Close_Message_Box_Shown() {
-  if (QMessageBox* box = Box_Shown()) box->reject();
-}
-
 bool Choose_Color(TColor& color) {
   if (Color_Handler()) return Color_Handler()(color);
   const QColor c = QColorDialog::getColor(qt::Color(color), QApplication::activeWindow());

@@ -29,11 +29,6 @@ constexpr int id_No = 7;
 int Message_Box(const std::string& text, const std::string& caption, int flags = mb_Ok);
 using Message_Box_Handler = std::function<int(const std::string& text, const std::string& caption, int flags)>;
 void Set_Message_Box_Handler(Message_Box_Handler h);  // empty restores the real one
-// Tests that answer the real message box as a user does: the text of the box
-// up now (the innermost), or "" when none is; and its end as if its window
-// were closed, for a test whose answer never reached it.
-std::string Message_Box_Shown();
-void Close_Message_Box_Shown();
 
 // The colour dialog: true and the chosen colour, or false (colour unchanged).
 bool Choose_Color(TColor& color);

@@ -1,8 +1,8 @@
 #include "support/gui/Message_Box_User.h"
 
 #include "platform/gui/Application.h"
-#include "platform/gui/Dialogs.h"
 #include "platform/gui/Input_Injector.h"
+#include "platform/gui/Testing.h"
 
 namespace gui::test {
 
@@ -27,7 +27,7 @@ namespace {
 
 void Pass(const std::shared_ptr<Box_User_State>& s) {
   if (!s->alive) return;
-  const std::string text = Message_Box_Shown();
+  const std::string text = testing::Message_Box_Shown();
   if (text.empty()) {
     s->passes = 0;
   } else {
@@ -39,7 +39,7 @@ void Pass(const std::shared_ptr<Box_User_State>& s) {
     if (++s->passes > Passes_Before_Force) {
       ++s->forced;
       s->passes = 0;
-      Close_Message_Box_Shown();
+      testing::Close_Message_Box_Shown();
     } else if (s->passes % Passes_Between_Answers == 1) {
       s->answer();
     }
