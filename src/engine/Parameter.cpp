@@ -1138,14 +1138,9 @@ bool Guard_Para_Vector(std::span<int32_t> v, const std::string& Where, int32_t C
 
 void Tell_Repaired(const std::string& What, const std::vector<std::string>& Repaired) {
   if (Repaired.empty()) return;
+  // Every name: the message panel wraps a long line.
   std::string names;
-  for (const std::string& r : Repaired) {
-    if (names.size() + r.size() > 60) {
-      names += ", ...";
-      break;
-    }
-    names += (names.empty() ? "" : ", ") + r;
-  }
+  for (const std::string& r : Repaired) names += (names.empty() ? "" : ", ") + r;
   Info::Show_Info("WARNING", "Values out of range repaired in " + What, names, "", "Continue");
 }
 
