@@ -1302,8 +1302,7 @@ const char* Panel_Name(TFloating_Panel panel) {
 // share one spot were put there by no user: earlier starts stored the
 // replay, cursor, V(t) and histogram panels on one spot, over each other,
 // with the recorder bar on the same row at two thirds of its distance from
-// the left edge. Those take their own default places for the window's
-// present client area.
+// the left edge. Those go where the display leaves room for them.
 std::array<TPanel_Position, All_Panels.size()> User_Positions(const TPara_Setting& s) {
   std::array<TPanel_Position, All_Panels.size()> p{};
   std::array<bool, All_Panels.size()> unplaced{};
@@ -1319,12 +1318,8 @@ std::array<TPanel_Position, All_Panels.size()> User_Positions(const TPara_Settin
   if (shared && p[0].Top == shared->Top &&
       (p[0].Left == 2 * shared->Left / 3 || p[0].Left == (2 * shared->Left + 1) / 3))
     unplaced[0] = true;
-  if (std::find(unplaced.begin(), unplaced.end(), true) == unplaced.end()) return p;
-  const TScr_Geometry window = Main_Window_Services().Get_Scr_Geometry();
   for (std::size_t i = 0; i < p.size(); ++i)
-    if (unplaced[i])
-      p[i] = Main_Window_Services().Default_Panel_Place(Panel_Name(All_Panels[i]), window.Client_Width,
-                                                        window.Client_Height);
+    if (unplaced[i]) p[i] = Display_Place;
   return p;
 }
 

@@ -150,14 +150,10 @@ void TMain_Scr::Install_Start_Up_Window(TMain_Window_Services& S) {
     Set_State(gui::Window_State::Normal);
     if (Usable_On_Screen(g)) Set_Bounds(g.Left, g.Top, g.Width, g.Height);
     if (!g.Normal_State) Set_State(gui::Window_State::Maximized);
-    Affi_Ryn::Place_Unstored_Panels();
   };
-  S.Get_Pnl_Flt_PRF = [this] {
-    gui::Control* p = Find("Pnl_Flt_PRF");
-    return p != nullptr ? Parameter::TPanel_Position{p->Top(), p->Left()} : Parameter::TPanel_Position{0, 0};
-  };
+  S.Get_Pnl_Flt_PRF = [this] { return Affi_Ryn::Kept_Place(Find("Pnl_Flt_PRF")); };
   S.Set_Pnl_Flt_PRF = [this](Parameter::TPanel_Position Position) {
-    if (gui::Control* p = Find("Pnl_Flt_PRF")) p->Set_Bounds(Position.Left, Position.Top, p->Width(), p->Height());
+    Affi_Ryn::Take_Kept_Place(Find("Pnl_Flt_PRF"), Position);
   };
   S.Instal_Options_Controls = [this] { Instal_Options_Controls(); };
   S.Setup_Model_Controls = [this](int32_t n) { Setup_Model_Controls(n); };
