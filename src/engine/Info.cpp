@@ -39,7 +39,8 @@ Message_Pump g_pump = nullptr;
 // posted without a message).
 constexpr int Wake_Up_ms = 50;
 
-// The controls of one message panel, found by name on their form.
+// The controls of one message panel, found by name on their form, with the
+// panel's own height and the heights of a one-row title and text line.
 struct TMessage_Panel {
   gui::Control* Pnl_Info = nullptr;
   gui::Label* Lbl_Info_Title = nullptr;
@@ -47,6 +48,9 @@ struct TMessage_Panel {
   gui::Label* Lbl_Info_Msg2 = nullptr;
   TNv_Button_V1* Btn_Pnl_Info_Accept = nullptr;
   TNv_Button_V1* Btn_Pnl_Info_Cancel = nullptr;
+  int Panel_Height = 0;
+  int Title_Height = 0;
+  int Line_Height = 0;
 };
 
 TMessage_Panel g_main_panel;        // on the main window
@@ -61,20 +65,77 @@ T* Find_Control(gui::Form& form, const std::string& name) {
 
 TMessage_Panel Find_Message_Panel(gui::Form* form) {
   if (form == nullptr) return {};
-  return {Find_Control<gui::Control>(*form, "Pnl_Info"),
-          Find_Control<gui::Label>(*form, "Lbl_Info_Title"),
-          Find_Control<gui::Label>(*form, "Lbl_Info_Msg1"),
-          Find_Control<gui::Label>(*form, "Lbl_Info_Msg2"),
-          Find_Control<TNv_Button_V1>(*form, "Btn_Pnl_Info_Accept"),
-          Find_Control<TNv_Button_V1>(*form, "Btn_Pnl_Info_Cancel")};
+  TMessage_Panel p{Find_Control<gui::Control>(*form, "Pnl_Info"),
+                   Find_Control<gui::Label>(*form, "Lbl_Info_Title"),
+                   Find_Control<gui::Label>(*form, "Lbl_Info_Msg1"),
+                   Find_Control<gui::Label>(*form, "Lbl_Info_Msg2"),
+                   Find_Control<TNv_Button_V1>(*form, "Btn_Pnl_Info_Accept"),
+                   Find_Control<TNv_Button_V1>(*form, "Btn_Pnl_Info_Cancel")};
+  p.Panel_Height = p.Pnl_Info->Height();
+  p.Title_Height = p.Lbl_Info_Title->Height();
+  p.Line_Height = p.Lbl_Info_Msg1->Height();
+  return p;
+}
+
+// A text as rows no wider than Room (in the measuring label's font): broken
+// after blanks, a word wider than the room alone broken between characters.
+std::string Wrapped(gui::Label& measure, const std::string& text, int room) {
+  if (measure.Text_Width(text) <= room) return text;
+  std::vector<std::string> rows(1);
+  const auto fits = [&](const std::string& s) { return measure.Text_Width(s) <= room; };
+  std::size_t i = 0;
+  while (i < text.size()) {
+    // The next word with the blanks after it.
+    std::size_t end = text.find(' ', i);
+    end = end == std::string::npos ? text.size() : text.find_first_not_of(' ', end);
+    if (end == std::string::npos) end = text.size();
+    const std::string word = text.substr(i, end - i);
+    std::string& row = rows.back();
+    if (fits(row + word.substr(0, word.find_last_not_of(' ') + 1))) {
+      row += word;
+    } else if (!row.empty()) {
+      rows.emplace_back();
+      continue;  // the word again, on a row of its own
+    } else {
+      // Alone too wide: as many whole characters as fit, one at least.
+      const auto inside = [&](std::size_t k) {
+        return k < word.size() && (static_cast<unsigned char>(word[k]) & 0xC0) == 0x80;
+      };
+      std::size_t n = 0;
+      for (std::size_t k = 1; k <= word.size(); ++k) {
+        if (inside(k)) continue;
+        if (!fits(word.substr(0, k))) break;
+        n = k;
+      }
+      if (n == 0)
+        while (++n < word.size() && inside(n)) {
+        }
+      row += word.substr(0, n);
+      rows.emplace_back();
+      end = i + n;
+    }
+    i = end;
+  }
+  std::string out;
+  for (std::string& row : rows) {
+    row.erase(row.find_last_not_of(' ') + 1);
+    if (row.empty()) continue;
+    out += (out.empty() ? "" : "\n") + row;
+  }
+  return out;
 }
 
 // A label centred in the panel, width = text width (of the measuring label's
-// font) + 20; an empty text hides it but it keeps its place.
-void Place_Label(gui::Label& label, gui::Label& measure, const std::string& text, int top, int panel_width) {
-  const int width = measure.Text_Width(text) + 20;
-  label.Set_Caption(text);
-  label.Set_Bounds((panel_width - width) / 2, top, width, label.Height());
+// font) + 20; a text wider than the panel runs over as many rows as it needs
+// (line_height each). An empty text hides the label but it keeps its place.
+void Place_Label(gui::Label& label, gui::Label& measure, const std::string& text, int top, int panel_width,
+                 int line_height) {
+  const std::string rows = Wrapped(measure, text, panel_width - 24);
+  const int width = measure.Text_Width(rows) + 20;
+  label.Set_Caption(rows);
+  const int count = static_cast<int>(std::count(rows.begin(), rows.end(), '\n')) + 1;
+  const int height = count == 1 ? line_height : count * std::max(line_height, label.Row_Height());
+  label.Set_Bounds((panel_width - width) / 2, top, width, height);
   label.Set_Visible(!text.empty());
 }
 
@@ -101,13 +162,21 @@ int Place_Button(TNv_Button_V1& button, const std::string& caption, int right, i
 
 void Lay_Out(const TMessage_Panel& p, const std::string& title, const std::string& line1, const std::string& line2,
              const std::string& cancel_caption, const std::string& accept_caption) {
-  const int w = p.Pnl_Info->Width();
-  const int h = p.Pnl_Info->Height();
+  gui::Control& panel = *p.Pnl_Info;
+  const int w = panel.Width();
   gui::Label& t = *p.Lbl_Info_Title;
   gui::Label& m1 = *p.Lbl_Info_Msg1;
-  Place_Label(t, t, title, 10, w);
-  Place_Label(m1, m1, line1, t.Top() + t.Height() + 10, w);
-  Place_Label(*p.Lbl_Info_Msg2, m1, line2, m1.Top() + m1.Height() + 10, w);
+  gui::Label& m2 = *p.Lbl_Info_Msg2;
+  Place_Label(t, t, title, 10, w, p.Title_Height);
+  Place_Label(m1, m1, line1, t.Top() + t.Height() + 10, w, p.Line_Height);
+  Place_Label(m2, m1, line2, m1.Top() + m1.Height() + 10, w, p.Line_Height);
+  // Taller than its own height where the lines need it, the buttons below
+  // them; never past the bottom of its window.
+  const int h = std::max(p.Panel_Height, m2.Top() + m2.Height() + 10 + p.Btn_Pnl_Info_Accept->Height() + 10);
+  int top = panel.Top();
+  if (const gui::Control* window = panel.Parent(); window != nullptr && top + h > window->Client_Height())
+    top = std::max(window->Client_Height() - h, 0);
+  if (h != panel.Height() || top != panel.Top()) panel.Set_Bounds(panel.Left(), top, w, h);
   const int accept_left = Place_Button(*p.Btn_Pnl_Info_Accept, accept_caption, w - 10, h);
   Place_Button(*p.Btn_Pnl_Info_Cancel, cancel_caption, accept_left - 10, h);
 }

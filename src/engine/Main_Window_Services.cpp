@@ -40,10 +40,6 @@ void Move_Floating_Panel(Parameter::TFloating_Panel Panel, Parameter::TPanel_Pos
   g_kept.Floating_Panels[static_cast<std::size_t>(Panel)] = Position;
 }
 
-Parameter::TPanel_Position Default_Panel_Place(const std::string&, int32_t Client_Width, int32_t Client_Height) {
-  return {Client_Height / 2, Client_Width / 2};
-}
-
 int32_t Open_Panel(const std::string&) {
   Q.Exit_Panel = 0;
   return Q.Execution_Code == Cmd_Quit ? 0 : 2;

@@ -59,9 +59,6 @@ Parameter::TPanel_Position Get_Pnl_Flt_PRF();
 void Set_Pnl_Flt_PRF(Parameter::TPanel_Position Position);
 Parameter::TPanel_Position Floating_Panel_Position(Parameter::TFloating_Panel Panel);
 void Move_Floating_Panel(Parameter::TFloating_Panel Panel, Parameter::TPanel_Position Position);
-// Without a window a panel that was never placed goes to the middle of the
-// client area.
-Parameter::TPanel_Position Default_Panel_Place(const std::string& Panel, int32_t Client_Width, int32_t Client_Height);
 // A panel is neither shown nor stacked: Exit_Panel stays 0 as after a
 // closed panel, and the answer is 2 (Cancel), or 0 when the quit is pending.
 int32_t Open_Panel(const std::string& Panel);
@@ -240,15 +237,12 @@ struct TMain_Window_Services {
   std::function<void()> Btn_Show_Cursors_Change_State = [] {};
 
   // ---- Floating panels whose positions a setting and a saved state keep
+  // (Parameter::Display_Place for one the user never placed: the window puts
+  // it where the display leaves room; the floating PRF panel's alike).
   std::function<Parameter::TPanel_Position(Parameter::TFloating_Panel)> Floating_Panel_Position =
       Main_Window_Defaults::Floating_Panel_Position;
   std::function<void(Parameter::TFloating_Panel, Parameter::TPanel_Position)> Move_Floating_Panel =
       Main_Window_Defaults::Move_Floating_Panel;
-  // Affi_Ryn::Default_Panel_Place: where a floating panel (by name, the
-  // floating PRF panel too) goes when the user never placed it, for a client
-  // area of the given size; each has its own place.
-  std::function<Parameter::TPanel_Position(const std::string& Panel, int32_t Client_Width, int32_t Client_Height)>
-      Default_Panel_Place = Main_Window_Defaults::Default_Panel_Place;
 
   // ---- Recorder bar
   // Affi_Ryn::Init_Pnl_Recorder: the five captions.

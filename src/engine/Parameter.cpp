@@ -1138,14 +1138,9 @@ bool Guard_Para_Vector(std::span<int32_t> v, const std::string& Where, int32_t C
 
 void Tell_Repaired(const std::string& What, const std::vector<std::string>& Repaired) {
   if (Repaired.empty()) return;
+  // Every name: the message panel wraps a long line.
   std::string names;
-  for (const std::string& r : Repaired) {
-    if (names.size() + r.size() > 60) {
-      names += ", ...";
-      break;
-    }
-    names += (names.empty() ? "" : ", ") + r;
-  }
+  for (const std::string& r : Repaired) names += (names.empty() ? "" : ", ") + r;
   Info::Show_Info("WARNING", "Values out of range repaired in " + What, names, "", "Continue");
 }
 
@@ -1307,8 +1302,7 @@ const char* Panel_Name(TFloating_Panel panel) {
 // share one spot were put there by no user: earlier starts stored the
 // replay, cursor, V(t) and histogram panels on one spot, over each other,
 // with the recorder bar on the same row at two thirds of its distance from
-// the left edge. Those take their own default places for the window's
-// present client area.
+// the left edge. Those go where the display leaves room for them.
 std::array<TPanel_Position, All_Panels.size()> User_Positions(const TPara_Setting& s) {
   std::array<TPanel_Position, All_Panels.size()> p{};
   std::array<bool, All_Panels.size()> unplaced{};
@@ -1324,12 +1318,8 @@ std::array<TPanel_Position, All_Panels.size()> User_Positions(const TPara_Settin
   if (shared && p[0].Top == shared->Top &&
       (p[0].Left == 2 * shared->Left / 3 || p[0].Left == (2 * shared->Left + 1) / 3))
     unplaced[0] = true;
-  if (std::find(unplaced.begin(), unplaced.end(), true) == unplaced.end()) return p;
-  const TScr_Geometry window = Main_Window_Services().Get_Scr_Geometry();
   for (std::size_t i = 0; i < p.size(); ++i)
-    if (unplaced[i])
-      p[i] = Main_Window_Services().Default_Panel_Place(Panel_Name(All_Panels[i]), window.Client_Width,
-                                                        window.Client_Height);
+    if (unplaced[i]) p[i] = Display_Place;
   return p;
 }
 

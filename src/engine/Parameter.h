@@ -141,6 +141,10 @@ struct TPanel_Position {
   int32_t Left;
   bool operator==(const TPanel_Position&) const = default;
 };
+// The place kept for a panel the user never placed: the window puts it where
+// the display of the moment leaves room for it. (The corner over the menu
+// bar, where no drag by the user ends.)
+inline constexpr TPanel_Position Display_Place{0, 0};
 
 // Forgets what this unit keeps besides the global state (the comments of the
 // stacked states); tests call it with Reset_Quor_Data.

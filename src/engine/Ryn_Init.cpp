@@ -50,10 +50,9 @@ std::string Default_Directory() { return os::Home_Dir(); }
 constexpr int32_t Default_Channel_Colors[10] = {0xFF,     0x8000, 0xFF0000, 0x808080, 0xFFFF,
                                                 0x8080,   0xFF00, 0xFF00FF, 0xFF0000, 0x800080};
 
-// One saved setting as the defaults give it, for a window whose client area
-// will be Client_Width x Client_Height; the parameter globals hold their
-// factory values.
-void Fill_Default_Setting(TPara_Setting& s, int32_t Client_Width, int32_t Client_Height) {
+// One saved setting as the defaults give it; the parameter globals hold
+// their factory values.
+void Fill_Default_Setting(TPara_Setting& s) {
   String_To_Short_String(Default_Directory(), s.Last_Used_Directory);
   String_To_Short_String("Ryn_Data", s.Last_Used_FileName);
   String_To_Short_String("Ryn_Data_Auto_Trig", s.Trigger_Root_FileName);
@@ -72,17 +71,13 @@ void Fill_Default_Setting(TPara_Setting& s, int32_t Client_Width, int32_t Client
   s.Record_Format = 1;
   s.GetFile_Preview = 0;
   s.Cine_Waiting_Time = 50;
-  // Each floating panel at its own place in the client area.
-  auto place = [&](const char* panel, int32_t& top, int32_t& left) {
-    const Parameter::TPanel_Position p = W().Default_Panel_Place(panel, Client_Width, Client_Height);
-    top = p.Top;
-    left = p.Left;
-  };
-  place("Pnl_Recorder", s.Pnl_Recorder_Top, s.Pnl_Recorder_Left);
-  place("Pnl_Cinema_Setup", s.Pnl_Cinema_Setup_Top, s.Pnl_Cinema_Setup_Left);
-  place("Pnl_Cursors_Values", s.Pnl_Cursors_Values_Top, s.Pnl_Cursors_Values_Left);
-  place("Pnl_Flow_Parameters", s.Pnl_Flow_Parameters_Top, s.Pnl_Flow_Parameters_Left);
-  place("Pnl_Histo_Parameters", s.Pnl_Histo_Parameters_Top, s.Pnl_Histo_Parameters_Left);
+  // No user placed the floating panels yet: the window puts each where the
+  // display of the moment leaves room for it.
+  constexpr Parameter::TPanel_Position d = Parameter::Display_Place;
+  s.Pnl_Recorder_Top = s.Pnl_Cinema_Setup_Top = s.Pnl_Cursors_Values_Top = s.Pnl_Flow_Parameters_Top =
+      s.Pnl_Histo_Parameters_Top = d.Top;
+  s.Pnl_Recorder_Left = s.Pnl_Cinema_Setup_Left = s.Pnl_Cursors_Values_Left = s.Pnl_Flow_Parameters_Left =
+      s.Pnl_Histo_Parameters_Left = d.Left;
 }
 
 // ---- Reading the file
@@ -432,13 +427,9 @@ int32_t Create_Default_Cfg_File() {
   c.Display_Info_Byte = 4;
   c.Same_Default_Dir = 1;
   c.Reserved_37 = 0;
-  // The client area the window will have at that size (its frame kept).
-  const int32_t client_width = c.Scr_Width - (window.Width - window.Client_Width);
-  const int32_t client_height = c.Scr_Height - (window.Height - window.Client_Height);
-  Fill_Default_Setting(c.All_Para_Fct[0], client_width, client_height);
-  const Parameter::TPanel_Position prf = W().Default_Panel_Place("Pnl_Flt_PRF", client_width, client_height);
-  c.Pnl_Flt_PRF_Top = prf.Top;
-  c.Pnl_Flt_PRF_Left = prf.Left;
+  Fill_Default_Setting(c.All_Para_Fct[0]);
+  c.Pnl_Flt_PRF_Top = Parameter::Display_Place.Top;
+  c.Pnl_Flt_PRF_Left = Parameter::Display_Place.Left;
   std::fill(std::begin(c.All_Para_Fct) + 1, std::end(c.All_Para_Fct), c.All_Para_Fct[0]);
   c.Profil_Plot_Color_Ground = 0xFFFFFF;
   c.Profil_Plot_Color_Axe = 0;
@@ -508,14 +499,10 @@ void Read_Global_Para_from_Cfg_File() {
   g.Height = c.Scr_Height;
   g.Normal_State = c.Scr_Mode == 0;
   W().Set_Scr_Geometry(g);
-  // Earlier starts left the floating PRF panel at the client's corner, over
-  // the menu bar, before any user moved it: it goes to its own place.
-  Parameter::TPanel_Position prf{c.Pnl_Flt_PRF_Top, c.Pnl_Flt_PRF_Left};
-  if (prf == Parameter::TPanel_Position{0, 0}) {
-    const TScr_Geometry now = W().Get_Scr_Geometry();
-    prf = W().Default_Panel_Place("Pnl_Flt_PRF", now.Client_Width, now.Client_Height);
-  }
-  W().Set_Pnl_Flt_PRF(prf);
+  // The client's corner over the menu bar (where earlier starts also left
+  // it before any user moved it): the window puts it where the display
+  // leaves room.
+  W().Set_Pnl_Flt_PRF({c.Pnl_Flt_PRF_Top, c.Pnl_Flt_PRF_Left});
   Q.Freq_Emi_Incr = c.Freq_Emi_Incr;
   Q.Profil_Plot_Color_Ground = c.Profil_Plot_Color_Ground;
   Q.Profil_Plot_Color_Axe = c.Profil_Plot_Color_Axe;

@@ -61,6 +61,7 @@ void Update_Button_Value() {
   Step_32_Fast_Access_Panels();
   Step_33_Help_Menu();
   Step_34_Maintenance_Mirror();
+  Place_Panels_Of_The_Display();
   Panels::Keep_Open_Menu_In_Front();
 
   Q.Execution_Code = Command_After_Refresh(Entry_Code, Q.Execution_Code);

@@ -30,18 +30,29 @@ void Check_For_Panel_Visibility(gui::Control* Panel);
 // The end of a drag by the user: the whole panel inside the window, within
 // its free rows, where it fits.
 void Keep_Dragged_Panel_Inside(gui::Control* Panel);
-// The place a floating panel takes when the user never placed it, for a
-// client area of the given size: the panels that can show together each have
-// their own, clear of the bars, and inside the frames of the plots over
-// which it floats, off the part where their curves usually run.
-Parameter::TPanel_Position Default_Panel_Place(const std::string& Name, int32_t Client_Width, int32_t Client_Height);
+// The floating panels the user never placed (never dragged, none kept in a
+// setting) go where the display of the moment leaves room for them: between
+// the bars, clear of the fast-access column and of each other, off the axis
+// titles of the plots shown, off the part of their frames where the mode's
+// curves run, and off their tick values where there is room; each near its
+// own corner of the plots (the recorder bar at the foot of the first, the
+// cursor values at its top, the PRF panel at the top of the last, a mode's
+// parameters at the foot of the last). The control refresh runs it last.
+void Place_Panels_Of_The_Display();
+// Whether the user placed the panel (a drag, a place read from a setting).
+bool Placed_By_User(const gui::Control* Panel);
+// The place a setting keeps for the panel: where it is when the user placed
+// it, else Parameter::Display_Place.
+Parameter::TPanel_Position Kept_Place(const gui::Control* Panel);
+// A place read from a setting: Parameter::Display_Place gives the panel back
+// to the display; any other is the user's, kept wholly inside the window as
+// a drag's end is.
+void Take_Kept_Place(gui::Control* Panel, Parameter::TPanel_Position Place);
 // Their names.
 const std::vector<std::string>& Floating_Panels();
-// At creation: a move by the user ends with the panel inside the window.
+// At creation: no panel placed by the user yet; a move by the user ends with
+// the panel inside the window, and the panel then stays where it was put.
 void Attach_Floating_Panels();
-// The panels whose place no setting keeps go to their default places for the
-// window's present client area (once its start-up size is set).
-void Place_Unstored_Panels();
 // After the main window's client area changed from the given size: each
 // floating panel keeps its distance to the edge it was nearer to, on each
 // axis, and stays wholly inside the window where it fits.

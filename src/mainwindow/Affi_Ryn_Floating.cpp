@@ -1,77 +1,217 @@
-// The floating panels of the main window: the rows they may take, their own
-// default places, and what keeps them within reach after the user moved them.
+// The floating panels of the main window: the rows they may take, the places
+// of the panels the user never placed, and what keeps them within reach after
+// the user moved them.
 #include <algorithm>
+#include <array>
 #include <initializer_list>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "engine/Quor_Const.h"
 #include "engine/Quor_Data.h"
 #include "mainwindow/Affi_Ryn.h"
 #include "mainwindow/Main_Scr.h"
-#include "mainwindow/Ryn_Init_Graph.h"
 #include "widgets/Nv_Panel_V1.h"
+#include "widgets/Ryn_Plot.h"
+#include "widgets/vector_plot.h"
 
 namespace Affi_Ryn {
 
 namespace {
 
 constexpr int Reach = 50;  // pixels of a panel kept inside the window, sideways
-constexpr int Gap = 10;    // between a default place and its neighbours or the bars
-// What a plot keeps outside its frame: its tick values and axis title on the
-// left (the title and its arrows alone in the first Left_Title pixels), its
-// tick values and axis title below; the frame ends short of the plot's right.
-constexpr int Left_Labels = 90;
-constexpr int Left_Title = 45;
-constexpr int Bottom_Labels = 70;
-constexpr int Right_Margin = 20;
+constexpr int Gap = 10;    // between a panel and its neighbours, the bars or an edge
+constexpr int Step = 2;    // of the search for a free place, in pixels
 
 gui::Control* Named(const std::string& Name) { return Main_Scr != nullptr ? Main_Scr->Find(Name) : nullptr; }
 
-int Height_Of(const char* Name) {
-  const gui::Control* c = Named(Name);
-  return c != nullptr && c->Visible() ? c->Height() : 0;
+// The panels the user placed (a drag, a place read from a setting); the
+// others go where the display leaves room for them.
+std::map<const gui::Control*, bool> g_user_placed;
+
+bool Overlap(const gui::Rect& a, const gui::Rect& b) {
+  return a.Left < b.Right && b.Left < a.Right && a.Top < b.Bottom && b.Top < a.Bottom;
 }
 
-struct TExtent {
-  int Width = 0, Height = 0;
+// ---- What a plot shows where
+
+// Where the curves of a plot usually run: bands of its frame's height, as
+// fractions from its top (the largest value) to its bottom. A velocity, a
+// frequency, a trace or a histogram of velocities runs about the middle, an
+// echo, an energy or a spectrum along the foot; the azimuth of 2D/3D at both
+// ends of its scale, the module over most of it. The TGC curve is where its
+// gains put it.
+struct TBand {
+  double From, To;
+};
+using TBands = std::vector<TBand>;
+const TBands Middle{{0.25, 0.65}};
+const TBands Foot{{0.7, 1.0}};
+const TBands Whole{{0.0, 1.0}};
+const TBands Both_Ends{{0.0, 0.15}, {0.85, 1.0}};
+const TBands Most{{0.0, 0.9}};
+
+TBands Tgc_Bands() {
+  // Gain of a cell: -40 dB for byte 0 to +40 dB for 255, over a scale of
+  // -40..40 dB.
+  const int32_t Cells = std::clamp<int32_t>(Q.Nb_Tgc_Cells, 1, static_cast<int32_t>(Q.Tgc_Values.size()));
+  int Low = 255, High = 0;
+  for (int32_t c = 0; c < Cells; ++c) {
+    Low = std::min<int>(Low, Q.Tgc_Values[c]);
+    High = std::max<int>(High, Q.Tgc_Values[c]);
+  }
+  return {{std::max(0.0, 1.0 - High / 255.0 - 0.01), std::min(1.0, 1.0 - Low / 255.0 + 0.01)}};
+}
+
+TBands Curve_Bands(int32_t Plot) {
+  const bool First = Plot == 1;
+  switch (Q.Measured_Data) {
+    case Meas_Velocity:
+    case Meas_Doppler_Frequency: return Middle;
+    case Meas_Echo:
+    case Meas_Energy: return Foot;
+    case Meas_Velocity_Echo:
+    case Meas_Velocity_Energy:
+    case Meas_Velocity_Spectrum: return First ? Middle : Foot;
+    case Meas_Velocity_Time:
+    case Meas_Velocity_Flow_Rate:
+    case Meas_Velocity_Histo: return Middle;
+    case Meas_Velocity_Tgc: return First ? Middle : Tgc_Bands();
+    case Meas_Echo_Tgc: return First ? Foot : Tgc_Bands();
+    case Meas_Echo_Histo:
+    case Meas_Energy_Histo: return Foot;
+    case Meas_Space_Time: return First ? Middle : Whole;
+    case Meas_ZUZ_2D_Frequency:
+    case Meas_ZUZ_2D_Velocity:
+    case Meas_ZUZ_3D_Frequency:
+    case Meas_ZUZ_3D_Velocity: return Middle;
+    case Meas_ZUZ_2D_Echo:
+    case Meas_ZUZ_3D_Echo: return Foot;
+    case Meas_ZUZ_2D_Module:
+    case Meas_ZUZ_3D_Module: return First ? Most : Plot == 2 ? Both_Ends : Middle;
+    default: return Whole;
+  }
+}
+
+// A shown plot: its frame, where its curves run, its axis titles with their
+// arrows, and its tick values left of the frame and below it.
+struct TPlot_Zones {
+  gui::Rect Frame;
+  std::vector<gui::Rect> Curves, Titles, Labels;
 };
 
-// The largest a panel grows to: its own size, or as far as its children
-// reach (the recorder bar shows its history row only in the pause).
-TExtent Extent_Of(const char* Name) {
-  const gui::Control* c = Named(Name);
-  if (c == nullptr) return {};
-  TExtent e{c->Width(), c->Height()};
-  for (const gui::Control* k : c->Children()) {
-    e.Width = std::max(e.Width, k->Left() + k->Width() + Gap);
-    e.Height = std::max(e.Height, k->Top() + k->Height() + Gap);
+std::vector<TPlot_Zones> Shown_Plots() {
+  std::vector<TPlot_Zones> z;
+  for (int32_t i = 1; i <= Nb_Profil_Plots; ++i) {
+    const TRyn_Plot* P = Q.Profil_Plot[i];
+    if (P == nullptr || !P->Visible() || P->Parent() != Main_Scr) continue;
+    TPlot_Zones p;
+    const int L = P->Left(), T = P->Top();
+    p.Frame = {L + P->Xorg() + 1, T + P->Yorg() - P->Lg_Axe_Y() + 1, L + P->Xorg() + P->Lg_Axe_X(), T + P->Yorg()};
+    const int H = p.Frame.Bottom - p.Frame.Top;
+    for (const TBand& b : Curve_Bands(i))
+      p.Curves.push_back({p.Frame.Left, p.Frame.Top + static_cast<int>(b.From * H), p.Frame.Right,
+                          p.Frame.Top + static_cast<int>(b.To * H + 0.999)});
+    // A title runs between the boxes of its arrows; drawn arrows count
+    // with it.
+    const gui::Point Up = P->Arrow_Up_Box(), Down = P->Arrow_Down_Box();
+    const gui::Point Left = P->Arrow_Left_Box(), Right = P->Arrow_Right_Box();
+    const int Y_Arrows = P->Movable_Y_Scale() || P->Active_Y_Arrows() ? 0 : 20 + P->Marge();
+    const int X_Arrows = P->Movable_X_Scale() || P->Active_X_Arrows() ? 0 : 20 + P->Marge();
+    p.Titles.push_back({L + Up.X, T + Up.Y + Y_Arrows, L + Up.X + 20, T + Down.Y + 20 - Y_Arrows});
+    p.Titles.push_back({L + Right.X + X_Arrows, T + Right.Y, L + Left.X + 20 - X_Arrows, T + Left.Y + 20});
+    p.Labels.push_back({L + Up.X + 20, p.Frame.Top - 10, p.Frame.Left, p.Frame.Bottom + 10});
+    p.Labels.push_back({p.Frame.Left - 20, p.Frame.Bottom, p.Frame.Right + 20, p.Frame.Bottom + 22});
+    z.push_back(p);
   }
-  return e;
+  return z;
 }
 
-// The panels that may be shown together each have their own place; the ones
-// of one group never show at the same time and share theirs.
-TExtent Extent_Of(std::initializer_list<const char*> Group) {
-  TExtent e;
-  for (const char* Name : Group) {
-    const TExtent k = Extent_Of(Name);
-    e.Width = std::max(e.Width, k.Width);
-    e.Height = std::max(e.Height, k.Height);
+// ---- Where a panel may go
+
+// What a place must leave uncovered, from the strictest test to the loosest:
+// the tick values; the curves; the axis titles; the window's controls and
+// the other panels; the window itself.
+enum class TRule { Labels, Curves, Titles, Controls, Window };
+
+struct TRoom {
+  int Width = 0;
+  Free_Rows Rows;
+  std::vector<TPlot_Zones> Plots;
+  std::vector<gui::Rect> Taken;  // controls and panels already placed
+};
+
+bool Free(const TRoom& r, const gui::Rect& p, TRule Loosest) {
+  if (p.Left < 0 || p.Right > r.Width || p.Top < r.Rows.Top || p.Bottom > r.Rows.Bottom) return false;
+  const auto Any = [&](const std::vector<gui::Rect>& v) {
+    return std::any_of(v.begin(), v.end(), [&](const gui::Rect& k) { return Overlap(p, k); });
+  };
+  if (Loosest >= TRule::Window) return true;
+  if (Any(r.Taken)) return false;
+  for (const TPlot_Zones& z : r.Plots) {
+    if (Loosest < TRule::Controls && Any(z.Titles)) return false;
+    if (Loosest < TRule::Titles && Any(z.Curves)) return false;
+    if (Loosest < TRule::Curves && Any(z.Labels)) return false;
   }
-  return e;
+  return true;
 }
 
-bool In(const std::string& Name, std::initializer_list<const char*> Group) {
-  return std::any_of(Group.begin(), Group.end(), [&](const char* g) { return Name == g; });
+// A way to look for a place: along one side of a plot's frame (the left or
+// the right edge inside it), from its top down or from its foot up.
+struct TWay {
+  int Plot;  // 1 = the first shown, -1 = the last
+  bool Right, Up;
+};
+
+std::vector<TWay> Ways_Of(const std::string& Name) {
+  // The cursor values at the top left of the first plot, the PRF panel at
+  // the top right of the last one, the recorder bar and the replay panel at
+  // the foot of the first one, a mode's parameters at the foot (the
+  // spectrum's at the top) of the last one, the tools over the first plot
+  // (the raw-data panel and the PRF sweep off it, where cursor 1 chooses a
+  // gate and the echoes are watched).
+  if (Name == "Pnl_Cursors_Values") return {{1, false, false}, {1, true, false}, {-1, false, false}};
+  if (Name == "Pnl_Flt_PRF") return {{-1, true, false}, {1, true, false}, {-1, true, true}};
+  if (Name == "Pnl_Recorder" || Name == "Pnl_Cinema_Setup")
+    return {{1, false, true}, {1, false, false}, {1, true, true}, {-1, false, true}};
+  if (Name == "Pnl_FFT_Parameters") return {{-1, true, false}, {-1, true, true}};
+  if (Name == "Pnl_Histo_Parameters" || Name == "Pnl_Flow_Parameters") return {{-1, true, true}, {-1, true, false}};
+  if (Name == "Pnl_Tgc") return {{1, false, false}, {1, false, true}};
+  return {{-1, true, false}, {-1, true, true}};
 }
 
-// Acquisition or replay: the recorder bar or the replay panel.
-constexpr std::initializer_list<const char*> Bottom_Bars = {"Pnl_Recorder", "Pnl_Cinema_Setup"};
-// The parameters of the mode shown (one mode at a time).
-constexpr std::initializer_list<const char*> Mode_Panels = {"Pnl_FFT_Parameters", "Pnl_Histo_Parameters",
-                                                            "Pnl_Flow_Parameters"};
-// The tools, each of which locks the menus while it is open.
-constexpr std::initializer_list<const char*> Tool_Panels = {"Pnl_Tgc", "Pnl_Artefact_Search", "Pnl_Acqui_IQ"};
+// The first free place for a panel of size W x H along its ways, then along
+// every side of every shown plot; the strictest rule that any place keeps.
+// Without a plot, the top left of the free rows.
+gui::Point Free_Place(const TRoom& r, const std::string& Name, int W, int H) {
+  const gui::Point Fallback{Gap, r.Rows.Top + Gap};
+  if (r.Plots.empty()) return Fallback;
+  std::vector<TWay> Ways = Ways_Of(Name);
+  for (int i = 1; i <= static_cast<int>(r.Plots.size()); ++i)
+    for (const bool Right : {false, true})
+      for (const bool Up : {false, true}) Ways.push_back({i, Right, Up});
+  for (const TRule Rule : {TRule::Labels, TRule::Curves, TRule::Titles, TRule::Controls, TRule::Window})
+    for (const TWay& w : Ways) {
+      const int k = w.Plot > 0 ? std::min<int>(w.Plot, r.Plots.size()) : static_cast<int>(r.Plots.size());
+      const gui::Rect& F = r.Plots[k - 1].Frame;
+      const int x = w.Right ? F.Right - Step - W : F.Left + Step;
+      if (!w.Up) {
+        for (int y = r.Rows.Top + Gap; y + H <= r.Rows.Bottom; y += Step)
+          if (Free(r, {x, y, x + W, y + H}, Rule)) return {x, y};
+      } else {
+        for (int y = std::min(F.Bottom, r.Rows.Bottom) - Step - H; y >= r.Rows.Top; y -= Step)
+          if (Free(r, {x, y, x + W, y + H}, Rule)) return {x, y};
+      }
+    }
+  return Fallback;
+}
+
+// The order in which the panels the user never placed take their places:
+// the larger and the more specific first.
+constexpr std::array<const char*, 10> Placing_Order = {
+    "Pnl_Tgc",          "Pnl_Artefact_Search", "Pnl_Acqui_IQ",       "Pnl_FFT_Parameters", "Pnl_Histo_Parameters",
+    "Pnl_Flow_Parameters", "Pnl_Recorder",     "Pnl_Cinema_Setup",   "Pnl_Cursors_Values", "Pnl_Flt_PRF"};
 
 }  // namespace
 
@@ -114,54 +254,55 @@ void Keep_Dragged_Panel_Inside(gui::Control* Panel) {
   Check_For_Panel_Visibility(Panel);
 }
 
-Parameter::TPanel_Position Default_Panel_Place(const std::string& Name, int32_t Client_Width, int32_t Client_Height) {
-  const int Top = Height_Of("Pnl_Menu") + Gap;
-  // The two plots of the modes that have floating panels, as they are laid
-  // out in a window of this size. A plot keeps its tick values and axis
-  // titles left of its frame and below it; its curves run inside the frame.
-  const Ryn_Init_Graph::TPlot_Area Area = Ryn_Init_Graph::Plot_Area(Client_Width, Client_Height);
-  const gui::Rect First = Ryn_Init_Graph::Plot_Tile(Area, Q.Display_Mode, 2, 1);
-  const gui::Rect Second = Ryn_Init_Graph::Plot_Tile(Area, Q.Display_Mode, 2, 2);
-  const int First_Inside = First.Left + Left_Labels;
-  const int Second_Inside = Second.Right - Right_Margin;  // the frame's right edge
-  const int Second_Floor = Second.Bottom - Bottom_Labels - Gap;
-  const int First_Floor = First.Bottom - Bottom_Labels - Gap;
-  const TExtent Values = Extent_Of("Pnl_Cursors_Values");
-  const TExtent PRF = Extent_Of("Pnl_Flt_PRF");
-  // A velocity, a trace or a histogram runs about the middle of its frame,
-  // an echo along its foot: the top corners take the cursor values (first
-  // plot) and the PRF panel (second plot), the bottom corners the recorder
-  // bar (first plot) and the mode's parameters (second plot, under the
-  // trace, spectrum or histogram they set). The TGC panel takes the first
-  // plot below the cursor values, over echo amplitudes seldom reached, off
-  // the TGC curve of the second plot and right of the first plot's title.
-  const int Second_Row = Top + std::max(Values.Height, PRF.Height) + Gap;
-  Parameter::TPanel_Position p{Top, First_Inside};
-  if (Name == "Pnl_Flt_PRF") {
-    const gui::Control* c = Named(Name);
-    p = {Top, Second_Inside - (c != nullptr ? c->Width() : PRF.Width)};
-  } else if (In(Name, Mode_Panels)) {
-    const TExtent e = Extent_Of(Name.c_str());
-    p = {Second_Floor - e.Height, Second.Right - Gap - e.Width};
-  } else if (Name == "Pnl_Tgc") {
-    // Where the first plot is too narrow for it, above the second plot's
-    // axis title, which stands in the middle of its height.
-    const bool Reaches_Second = First.Left + Left_Title + Extent_Of(Name.c_str()).Width > Second.Left;
-    p = {Reaches_Second ? Top : Second_Row, First.Left + Left_Title};
-  } else if (In(Name, Tool_Panels))
-    p = {Second_Row, Client_Width - Gap - Extent_Of(Name.c_str()).Width};
-  else if (Name == "Pnl_Recorder")
-    p = {First_Floor - Extent_Of(Bottom_Bars).Height, First_Inside};
-  else if (In(Name, Bottom_Bars))  // the replay panel, wider: from the plot's edge
-    p = {First_Floor - Extent_Of(Bottom_Bars).Height, First.Left};
-  else if (Name != "Pnl_Cursors_Values")
-    if (const gui::Control* c = Named(Name)) p = {c->Top(), c->Left()};
-  // A small window: the panel moved in as far as it fits, its top left
-  // corner first.
-  const TExtent e = Extent_Of(Name.c_str());
-  p.Left = std::max(std::min(p.Left, Client_Width - e.Width), 0);
-  p.Top = std::max(std::min(p.Top, Client_Height - Height_Of("Pnl_Status") - e.Height), Height_Of("Pnl_Menu"));
-  return p;
+bool Placed_By_User(const gui::Control* Panel) {
+  const auto i = g_user_placed.find(Panel);
+  return i != g_user_placed.end() && i->second;
+}
+
+Parameter::TPanel_Position Kept_Place(const gui::Control* Panel) {
+  if (Panel == nullptr) return {0, 0};
+  return Placed_By_User(Panel) ? Parameter::TPanel_Position{Panel->Top(), Panel->Left()} : Parameter::Display_Place;
+}
+
+void Take_Kept_Place(gui::Control* Panel, Parameter::TPanel_Position Place) {
+  if (Panel == nullptr) return;
+  g_user_placed[Panel] = Place != Parameter::Display_Place;
+  if (Place == Parameter::Display_Place) {
+    Place_Panels_Of_The_Display();
+    return;
+  }
+  // As a drag by the user ends: a place kept for a larger window, or
+  // damaged, must not leave the panel partly out of it.
+  Panel->Set_Bounds(Place.Left, Place.Top, Panel->Width(), Panel->Height());
+  Keep_Dragged_Panel_Inside(Panel);
+}
+
+void Place_Panels_Of_The_Display() {
+  if (Main_Scr == nullptr) return;
+  TRoom r;
+  r.Width = Main_Scr->Client_Width();
+  r.Rows = Floating_Rows(Named("Pnl_Recorder"));
+  r.Plots = Shown_Plots();
+  // The fast-access columns and the vector plots are the window's controls
+  // beside the plots.
+  for (const char* Name : {"Pnl_Fast_Access_Para", "Pnl_MD_Fast_Access_Para"})
+    if (const gui::Control* c = Named(Name); c != nullptr && c->Visible()) r.Taken.push_back(c->Bounds_Rect());
+  for (const TVector_Plot* v : Q.Vectors_Plot)
+    if (v != nullptr && v->Visible() && v->Parent() == Main_Scr) r.Taken.push_back(v->Bounds_Rect());
+  // The shown panels the user placed stay where they are.
+  for (const std::string& Name : Floating_Panels())
+    if (const gui::Control* c = Named(Name); c != nullptr && c->Visible() && Placed_By_User(c))
+      r.Taken.push_back(c->Bounds_Rect());
+  // The shown ones first, each clear of those placed before it; then the
+  // hidden ones, for the moment they show.
+  for (const bool Shown : {true, false})
+    for (const char* Name : Placing_Order) {
+      gui::Control* c = Named(Name);
+      if (c == nullptr || c->Visible() != Shown || Placed_By_User(c) || c->Parent() != Main_Scr) continue;
+      const gui::Point p = Free_Place(r, Name, c->Width(), c->Height());
+      if (p.X != c->Left() || p.Y != c->Top()) c->Set_Bounds(p.X, p.Y, c->Width(), c->Height());
+      if (Shown) r.Taken.push_back({p.X - Gap, p.Y - Gap, p.X + c->Width() + Gap, p.Y + c->Height() + Gap});
+    }
 }
 
 const std::vector<std::string>& Floating_Panels() {
@@ -172,9 +313,13 @@ const std::vector<std::string>& Floating_Panels() {
 }
 
 void Attach_Floating_Panels() {
+  g_user_placed.clear();
   for (const std::string& Name : Floating_Panels())
     if (auto* p = Main_Scr != nullptr ? Main_Scr->Find_As<TNv_Panel_V1>(Name) : nullptr)
-      p->OnMove_Panel = [](gui::Control* Sender) { Keep_Dragged_Panel_Inside(Sender); };
+      p->OnMove_Panel = [](gui::Control* Sender) {
+        g_user_placed[Sender] = true;
+        Keep_Dragged_Panel_Inside(Sender);
+      };
 }
 
 void Follow_Window_Resize(int Old_Client_Width, int Old_Client_Height) {
@@ -186,24 +331,15 @@ void Follow_Window_Resize(int Old_Client_Width, int Old_Client_Height) {
     if (c == nullptr || c->Parent() != Main_Scr) continue;
     int L = c->Left(), T = c->Top();
     const int W = c->Width(), H = c->Height();
-    // Nearer the right (bottom) edge than the left (top) one: that distance is kept.
+    // Nearer the right (bottom) edge than the left (top) one: that distance
+    // is kept. (The display laid out again for the new size places the
+    // panels the user never placed.)
     if (const int Right_Gap = Old_Client_Width - (L + W); Right_Gap < L) L = Cw - W - Right_Gap;
     if (const int Bottom_Gap = Old_Client_Height - (T + H); Bottom_Gap < T) T = Ch - H - Bottom_Gap;
     const Free_Rows Rows = Floating_Rows(c);
     L = std::max(std::min(L, Cw - W), 0);
     T = std::max(std::min(T, Rows.Bottom - H), Rows.Top);
     if (L != c->Left() || T != c->Top()) c->Set_Bounds(L, T, W, H);
-  }
-}
-
-void Place_Unstored_Panels() {
-  if (Main_Scr == nullptr) return;
-  for (const char* Name : {"Pnl_FFT_Parameters", "Pnl_Tgc", "Pnl_Artefact_Search", "Pnl_Acqui_IQ"}) {
-    gui::Control* c = Named(Name);
-    if (c == nullptr) continue;
-    const Parameter::TPanel_Position p = Default_Panel_Place(Name, Main_Scr->Client_Width(), Main_Scr->Client_Height());
-    c->Set_Bounds(p.Left, p.Top, c->Width(), c->Height());
-    Check_For_Panel_Visibility(c);
   }
 }
 

@@ -108,17 +108,11 @@ void Install_Main_Window(TMain_Scr& Main) {
   };
   S.Sound_Speed_Exit = [] { Run_Main_Handler("Btn_Sound_Speed_ExitChange_State"); };
   S.Floating_Panel_Position = [](Parameter::TFloating_Panel Panel) {
-    gui::Control* c = Control_Named(Floating_Panel_Name(Panel));
-    return c != nullptr ? Parameter::TPanel_Position{c->Top(), c->Left()} : Parameter::TPanel_Position{0, 0};
+    return Affi_Ryn::Kept_Place(Control_Named(Floating_Panel_Name(Panel)));
   };
   S.Move_Floating_Panel = [](Parameter::TFloating_Panel Panel, Parameter::TPanel_Position Position) {
-    gui::Control* c = Control_Named(Floating_Panel_Name(Panel));
-    if (c == nullptr) return;
-    c->Set_Bounds(Position.Left, Position.Top, c->Width(), c->Height());
-    // A position saved on a larger screen must not put the panel out of reach.
-    Affi_Ryn::Check_For_Panel_Visibility(c);
+    Affi_Ryn::Take_Kept_Place(Control_Named(Floating_Panel_Name(Panel)), Position);
   };
-  S.Default_Panel_Place = Affi_Ryn::Default_Panel_Place;
   S.Usf_Init = Us_Field::Usf_Init;
   S.Show_Us_Field = Us_Field::Show_Us_Field;
 }

@@ -209,6 +209,12 @@ void TMain_Scr::FormCreate(gui::Control* /*Sender*/) {
   Q.Ryn_Model_Connected = 0;
   Panels::Reset();
 
+  Status_Labels.clear();
+  for (gui::Control* c : Named(*this, "Pnl_Status")->Children())
+    if (c->Name() != "Btn_Exit") Status_Labels.emplace_back(c, c->Left());
+  std::stable_sort(Status_Labels.begin(), Status_Labels.end(),
+                   [](const auto& a, const auto& b) { return a.second < b.second; });
+
   auto* Auto = Named<TNv_Panel_V1>(*this, "Pnl_Auto_Parameters");
   auto* Manual = Named<TNv_Panel_V1>(*this, "Pnl_Manual_Parameters");
   Auto->Hide();
@@ -321,6 +327,17 @@ void TMain_Scr::Create_CompPro_Legend_Buttons() {
 }
 
 // ---- Frame ----------------------------------------------------------------------------
+
+void TMain_Scr::Lay_Out_Status_Line() {
+  constexpr int Gap = 5;  // about a blank
+  int Reached = 0;
+  for (const auto& [c, Own_Left] : Status_Labels) {
+    if (!c->Visible()) continue;
+    const int Left = std::max(Own_Left, Reached);
+    if (Left != c->Left()) c->Set_Left(Left);
+    Reached = Left + c->Width() + Gap;
+  }
+}
 
 void TMain_Scr::FormResize(gui::Control* /*Sender*/) {
   const int Cw = Client_Width();
@@ -585,8 +602,10 @@ T* Control_As(const std::string& Name, const char* Routine, const char* Kind) {
 void Install_Controls_By_Name(TMain_Window_Services& C) {
   C.Set_Caption = [](const std::string& Name, const std::string& Text) {
     gui::Control* c = Control_Named(Name, "Set_Caption", Caption_Kind);
-    if (auto* l = dynamic_cast<gui::Label*>(c)) l->Set_Caption(Text);
-    else if (auto* b = dynamic_cast<TNv_Button_V1*>(c)) b->SetCaption(Text);
+    if (auto* l = dynamic_cast<gui::Label*>(c)) {
+      l->Set_Caption(Text);
+      if (l->Parent() != nullptr && l->Parent()->Name() == "Pnl_Status") Main_Scr->Lay_Out_Status_Line();
+    } else if (auto* b = dynamic_cast<TNv_Button_V1*>(c)) b->SetCaption(Text);
     else if (auto* s = dynamic_cast<TNv_Sliding_Bar_V1*>(c)) s->SetCursor1_Txt(Text);  // the cursor's text
     else if (auto* p = dynamic_cast<TNv_Panel_V1*>(c)) p->SetCaption(Text);
     else if (auto* m = dynamic_cast<gui::Memo*>(c)) m->Set_Text(Text);  // the comment the files carry

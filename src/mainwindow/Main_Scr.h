@@ -9,6 +9,8 @@
 //   w->Set_Client_Size(1280, 800);         // FormResize lays the frame out
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/gui/Form.h"
 
@@ -58,6 +60,9 @@ class TMain_Scr : public gui::Form {
   void Nv_Button_V11Change_State(gui::Control* Sender);
   // A click on the time between profiles opens Pnl_Acqui_Rate_Info (modal).
   void Lbl_Time_bewteen_profileClick(gui::Control* Sender);
+  // The status line after one of its texts changed: each label keeps its
+  // own place unless the label before it reaches it, and then follows it.
+  void Lay_Out_Status_Line();
   // The pointer left the recorder bar or the floating PRF panel (the user
   // may have moved it): the controls are refreshed, which also brings the
   // panel back within reach.
@@ -710,6 +715,8 @@ class TMain_Scr : public gui::Form {
   // panels by the change of the edge each was near (0: none yet).
   int Laid_Out_Width = 0;
   int Laid_Out_Height = 0;
+  // The status line's labels in their order, with their own places.
+  std::vector<std::pair<gui::Control*, int>> Status_Labels;
 
   void Register_Menu_Handlers();
   void Register_Recorder_Handlers();

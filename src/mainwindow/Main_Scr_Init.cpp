@@ -1,6 +1,7 @@
 // The main window's part of the start-up, the main loop and the shutdown:
 // the thin idle handlers over the engine's routines and the window steps
 // that Ryn_Init and Run_Applic ask for.
+#include <algorithm>
 #include <string>
 #include <variant>
 
@@ -55,7 +56,12 @@ void Place_Right_Of(gui::Form& Form, const std::string& Name, const std::string&
   if (c != nullptr && l != nullptr) c->Set_Left(l->Left() + l->Width() + 10);
 }
 
-// A combo box laid over the edit zone of its value button.
+// A combo box laid over the edit zone of its value button, which only frames
+// it: the button's value field is never used. The box covers the field and
+// the line the button draws along its left and top side (a drop-down list
+// is not taller than its font needs here, so a box of the edit zone's
+// height less 4 would leave them showing under it), and the field is hidden
+// so that it takes no focus under the box.
 void Lay_Combo_Over(gui::Form& Form, const std::string& Combo, const std::string& Button, bool Caption_Before) {
   auto* c = Form.Find_As<gui::Combo_Box>(Combo);
   auto* b = Form.Find_As<TNv_Value_Button_V1>(Button);
@@ -67,7 +73,11 @@ void Lay_Combo_Over(gui::Form& Form, const std::string& Combo, const std::string
     left = b->Canvas().Text_Width(b->Caption()) + 5 * b->Marge() - 3;
     width = b->Width_Edit_Zone() + 8;
   }
-  c->Set_Bounds(left, b->Marge(), width, b->Height_Edit_Zone() - 4);
+  const gui::Control* Field = b->Num();
+  const int right = std::max(left + width, Field->Left() + Field->Width() + 1);
+  const int bottom = std::max(b->Marge() + b->Height_Edit_Zone() - 4, Field->Top() + Field->Height() + 1);
+  c->Set_Bounds(left, b->Marge(), right - left, bottom - b->Marge());
+  b->Num()->Hide();
 }
 
 // A stored geometry is used when the window has a usable size and its top
@@ -140,14 +150,10 @@ void TMain_Scr::Install_Start_Up_Window(TMain_Window_Services& S) {
     Set_State(gui::Window_State::Normal);
     if (Usable_On_Screen(g)) Set_Bounds(g.Left, g.Top, g.Width, g.Height);
     if (!g.Normal_State) Set_State(gui::Window_State::Maximized);
-    Affi_Ryn::Place_Unstored_Panels();
   };
-  S.Get_Pnl_Flt_PRF = [this] {
-    gui::Control* p = Find("Pnl_Flt_PRF");
-    return p != nullptr ? Parameter::TPanel_Position{p->Top(), p->Left()} : Parameter::TPanel_Position{0, 0};
-  };
+  S.Get_Pnl_Flt_PRF = [this] { return Affi_Ryn::Kept_Place(Find("Pnl_Flt_PRF")); };
   S.Set_Pnl_Flt_PRF = [this](Parameter::TPanel_Position Position) {
-    if (gui::Control* p = Find("Pnl_Flt_PRF")) p->Set_Bounds(Position.Left, Position.Top, p->Width(), p->Height());
+    Affi_Ryn::Take_Kept_Place(Find("Pnl_Flt_PRF"), Position);
   };
   S.Instal_Options_Controls = [this] { Instal_Options_Controls(); };
   S.Setup_Model_Controls = [this](int32_t n) { Setup_Model_Controls(n); };

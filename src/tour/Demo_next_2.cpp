@@ -281,8 +281,8 @@ void Demo_Cursor_Add() {
     gui::Control* Recorder = Control("Pnl_Recorder");
     const TRyn_Plot* P = First_Plot();
     if (Recorder != nullptr && P != nullptr && Main_Scr != nullptr)
-      Recorder->Set_Bounds(Main_Scr->Width() - Recorder->Width() - 20,
-                           P->Top() + P->Height() - Recorder->Height() - 100, Recorder->Width(), Recorder->Height());
+      Affi_Ryn::Take_Kept_Place(Recorder, {P->Top() + P->Height() - Recorder->Height() - 100,
+                                           Main_Scr->Width() - Recorder->Width() - 20});
   }
   Glide(Menu_Bar("Btn_Menu_Cursors"), 1000);
   Wait(500);
@@ -424,8 +424,7 @@ void Demo_Store_Base() {
   gui::Control* Recorder = Control("Pnl_Recorder");
   const TRyn_Plot* P = First_Plot();
   if (Recorder != nullptr && P != nullptr && Main_Scr != nullptr)
-    Recorder->Set_Bounds((Main_Scr->Width() - Recorder->Width()) / 2, P->Top() + 100, Recorder->Width(),
-                         Recorder->Height());
+    Affi_Ryn::Take_Kept_Place(Recorder, {P->Top() + 100, (Main_Scr->Width() - Recorder->Width()) / 2});
   Demo_base::Load_Demo_File("Demo1.bdd", Demo_base::TMissing_Message::Fatal);
 }
 

@@ -2,6 +2,7 @@
 // injected clicks through a scripted message pump.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -157,6 +158,59 @@ TEST_F(Info_Panel_Test, Layout_Follows_The_Texts) {
   EXPECT_EQ(W.Cancel->Left() + W.Cancel->Width(), W.Accept->Left() - 10);
   EXPECT_EQ(W.Cancel->Top(), W.Accept->Top());
   EXPECT_GT(W.Cancel->Width(), W.Accept->Width());  // it follows its caption
+}
+
+// A line wider than the panel (the repaired values of a damaged setting, a
+// long file name without a blank) runs over as many rows as it needs, each
+// whole inside the panel, the panel growing below them to keep its buttons
+// under the text; the next short message has the panel's own size again.
+TEST_F(Info_Panel_Test, A_Line_Wider_Than_The_Panel_Runs_Over_Rows_Inside_It) {
+  Q.Execution_Code = 1;  // show it and leave it up
+  const std::string Names =
+      "Freq_Emi, User_Depth, User_Velocity, Quality, Prf_Periode_us, Emission_Enable, US_Power_Level, "
+      "Burst_Length, Indice_First_Gate, Skip_Gate, Nb_Gates, Nprf, Scale_Angle, Nb_Profiles_Max_In_Block";
+  const std::string File = "Values out of range repaired in the file " + std::string(70, 'x') + "\xC3\xA9t\xC3\xA9";
+  struct Case {
+    std::string Line1, Line2;
+  };
+  for (const Case& c : {Case{"Values out of range repaired in setting 2", Names}, Case{File, "Nb_Gates"}}) {
+    SCOPED_TRACE(c.Line1);
+    Q.Show_Info_In_Progress = false;
+    EXPECT_EQ(Info::Show_Info("WARNING", c.Line1, c.Line2, "", "Continue"), 0);
+    const std::string Path = gui::test::Shot_Path(c.Line2 == "Nb_Gates" ? "Info_Panel_Wrapped_Name.png" : "Info_Panel_Wrapped_List.png");
+    ASSERT_TRUE(W.Form->Save_Screenshot(Path));
+    const gui::test::Picture Shot = gui::test::Picture::Load(Path);
+    const gui::Rect Panel = gui::test::Area_In(*W.Pnl_Info, *W.Form);
+    for (gui::Label* l : {W.Msg1, W.Msg2}) {
+      // The rows say all of it, in its order (the blanks where a row
+      // ends are left out).
+      const std::string Text = l->Caption();
+      const auto Without_Blanks = [](std::string t) {
+        std::erase_if(t, [](char k) { return k == ' ' || k == '\n'; });
+        return t;
+      };
+      EXPECT_EQ(Without_Blanks(Text), Without_Blanks(l == W.Msg1 ? c.Line1 : c.Line2));
+      const gui::Rect r = gui::test::Area_In(*l, *W.Form);
+      EXPECT_GE(r.Left, Panel.Left);
+      EXPECT_LE(r.Right, Panel.Right);
+      // Every row drawn: text on the last row of the label too.
+      const int Rows = static_cast<int>(std::count(Text.begin(), Text.end(), '\n')) + 1;
+      const gui::Rect Last{r.Left, r.Bottom - r.Height() / Rows, r.Right, r.Bottom};
+      EXPECT_GT(Shot.Count_Other(Last, 7358528), 20);
+    }
+    EXPECT_GT(std::count(W.Msg1->Caption().begin(), W.Msg1->Caption().end(), '\n') +
+                  std::count(W.Msg2->Caption().begin(), W.Msg2->Caption().end(), '\n'),
+              0);
+    EXPECT_GE(W.Accept->Top(), W.Msg2->Top() + W.Msg2->Height() + 10);
+    EXPECT_EQ(W.Accept->Top() + W.Accept->Height(), W.Pnl_Info->Height() - 10);
+    EXPECT_LE(Panel.Bottom, W.Form->Client_Height());
+  }
+  Q.Show_Info_In_Progress = false;
+  EXPECT_EQ(Info::Show_Info("WARNING", "Values out of range repaired in setting 2", "Nb_Gates", "", "Continue"), 0);
+  EXPECT_EQ(W.Msg2->Caption(), "Nb_Gates");
+  EXPECT_EQ(W.Msg2->Height(), W.Msg1->Height());
+  EXPECT_EQ(W.Pnl_Info->Height(), 132);
+  EXPECT_EQ(W.Accept->Top() + W.Accept->Height(), 132 - 10);
 }
 
 TEST_F(Info_Panel_Test, A_Second_Message_While_One_Is_Up_Returns_At_Once_And_Changes_Nothing) {

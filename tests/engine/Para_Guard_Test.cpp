@@ -159,13 +159,18 @@ TEST_F(Para_Guard_Test, A_Loaded_Setting_Is_Repaired_In_Place_With_One_Message) 
   s.Channels_Para_Fct[31] = Meas_Velocity_Spectrum;
   s.Channels_Para_Fct[58] = INT32_MAX;             // channel 1: the spectrum length
   s.Channels_Para_Fct[4 * Slots + 14] = -1;        // channel 5: Nprf
+  s.Channels_Para_Fct[2 * Slots + 2] = 0;          // channel 3: User_Depth
+  s.Channels_Para_Fct[2 * Slots + 3] = -4;         // channel 3: User_Velocity
+  s.Channels_Para_Fct[2 * Slots + 19] = 0;         // channel 3: Sound_Speed
   s.Nb_Profiles_Max_In_Block = INT32_MIN;
   Env.Questions.clear();
 
   Parameter::Read_Para_Fct_From_Cfg_Tab(3);
   ASSERT_EQ(Env.Questions.size(), 1u);
   EXPECT_EQ(Env.Questions[0].Line1, "Values out of range repaired in setting 3");
-  EXPECT_EQ(Env.Questions[0].Line2, "Nb_Tir_FFT, Nprf, Nb_Profiles_Max_In_Block");
+  // Every one named, however long the list (the message panel wraps it).
+  EXPECT_EQ(Env.Questions[0].Line2,
+            "Nb_Tir_FFT, User_Depth, User_Velocity, Sound_Speed, Nprf, Nb_Profiles_Max_In_Block");
   // The stored setting is sound now, so the next load says nothing.
   EXPECT_EQ(s.Channels_Para_Fct[58], 256);
   EXPECT_EQ(s.Channels_Para_Fct[4 * Slots + 14], 100);

@@ -92,12 +92,8 @@ TEST(Quor_Cfg, Default_File_Matches_The_Documented_Layout) {
     expected.I32(s + 31400, 100);        // Nb_Profiles_Max_In_Block
     expected.I32(s + 31404, 1);          // Record_Format
     expected.I32(s + 31412, 50);         // Cine_Waiting_Time
-    // The floating panels' places come from the window for the client area
-    // it will have (1084 - 16 x 811 - 39); without one, its middle.
-    for (int p = 0; p < 5; ++p) {
-      expected.I32(s + 31416 + 8 * p, (811 - 39) / 2);
-      expected.I32(s + 31420 + 8 * p, (1084 - 16) / 2);
-    }
+    // No user placed the floating panels yet: their places stay 0 (the
+    // window puts each where the display leaves room).
   }
   expected.I32(314600, 0xFFFFFF);
   const int32_t colors[10] = {0xFF, 0x8000, 0xFF0000, 0x808080, 0xFFFF, 0x8080, 0xFF00, 0xFF00FF, 0xFF0000, 0x800080};
@@ -111,8 +107,6 @@ TEST(Quor_Cfg, Default_File_Matches_The_Documented_Layout) {
   expected.I32(315052, 200);
   expected.I32(315056, 50);
   expected.U8(315060, 0);
-  expected.I32(315080, (811 - 39) / 2);  // the floating PRF panel
-  expected.I32(315084, (1084 - 16) / 2);
 
   EXPECT_EQ(First_Difference(file, expected.Bytes()), file.size());
 }

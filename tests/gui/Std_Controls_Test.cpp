@@ -302,6 +302,18 @@ TEST_F(Std_Controls_Test, Label_Sizes_To_Its_Text_And_Paints_It) {
     for (int y = 0; y < lbl->Height(); ++y) white |= lbl->Canvas().Pixel(x, y) == gui::clWhite;
   EXPECT_TRUE(white);
   EXPECT_EQ(lbl->Canvas().Pixel(0, 0), 0x704840);
+
+  // A line break starts a second row: as wide as the wider row, two rows
+  // high, text on both.
+  const int Row = lbl->Height();
+  lbl->Set_Caption("Time\nbetween profiles");
+  EXPECT_EQ(lbl->Width(), lbl->Text_Width("between profiles"));
+  EXPECT_EQ(lbl->Height(), 2 * Row);
+  lbl->Repaint();
+  bool second_row = false;
+  for (int x = 0; x < lbl->Width(); ++x)
+    for (int y = Row; y < lbl->Height(); ++y) second_row |= lbl->Canvas().Pixel(x, y) == gui::clWhite;
+  EXPECT_TRUE(second_row);
 }
 
 TEST_F(Std_Controls_Test, Dialogs_And_Help_Can_Be_Replaced) {

@@ -38,30 +38,6 @@ using Parameter::TPanel_Position;
 constexpr int Default_Width = 1180;
 constexpr int Default_Height = 750;
 
-// Panels that never show at the same time: the recorder bar, the replay
-// panel and the tools' panels (a tool works on the live instrument and the
-// recorder bar hides while it is open), the parameter panels of the modes.
-int Group_Of(const std::string& Name) {
-  if (Name == "Pnl_Recorder" || Name == "Pnl_Cinema_Setup") return 1;
-  if (Name == "Pnl_FFT_Parameters" || Name == "Pnl_Histo_Parameters" || Name == "Pnl_Flow_Parameters") return 2;
-  if (Name == "Pnl_Tgc" || Name == "Pnl_Artefact_Search" || Name == "Pnl_Acqui_IQ") return 1;
-  return 0;
-}
-bool Tool(const std::string& Name) {
-  return Name == "Pnl_Tgc" || Name == "Pnl_Artefact_Search" || Name == "Pnl_Acqui_IQ";
-}
-
-// The largest a panel shows: its size, or as far as its children reach (the
-// recorder bar's history row shows only in the pause).
-gui::Rect Largest(const gui::Control& c) {
-  int w = c.Width(), h = c.Height();
-  for (const gui::Control* k : c.Children()) {
-    w = std::max(w, k->Left() + k->Width());
-    h = std::max(h, k->Top() + k->Height());
-  }
-  return {c.Left(), c.Top(), c.Left() + w, c.Top() + h};
-}
-
 bool Overlap(const gui::Rect& a, const gui::Rect& b) {
   return a.Left < b.Right && b.Left < a.Right && a.Top < b.Bottom && b.Top < a.Bottom;
 }
@@ -71,110 +47,63 @@ std::string Text(const gui::Rect& r) {
          std::to_string(r.Bottom) + ")";
 }
 
-// ---- Default places ---------------------------------------------------------------------
+// ---- Places of the display ----------------------------------------------------------------
 
-TEST(Floating_Panels, Each_Has_Its_Own_Default_Place_Clear_Of_The_Bars) {
+// The panels of a V(t) display no user placed, over its two plots laid out
+// for the window's size, with and without the fast-access column: between
+// the bars, inside the window, clear of the column, and (where the window
+// has room for them) clear of each other; a panel the user placed stays
+// where it is and the others keep clear of it too.
+TEST(Floating_Panels, The_Display_Places_The_Panels_No_User_Placed) {
   struct Size {
     int Width, Height;
-    bool Roomy;  // the default size or larger: no two panels shown together overlap
+    bool Roomy;
   };
   const Size Sizes[] = {{Default_Width, Default_Height, true},
-                        {Default_Width, Default_Height - 30, true},  // with a window frame
-                        {1280, 800, true},
+                        {1000, 714, true},  // what a 1024 x 768 screen leaves the window
                         {1600, 1000, true},
-                        {1024, 700, false},
-                        {800, 600, false}};
-  for (const Size& s : Sizes) {
-    SCOPED_TRACE(testing::Message() << s.Width << " x " << s.Height);
-    upper_test::Main_Window w(s.Width, s.Height);
-    const int Menu_Bottom = w.Find<gui::Control>("Pnl_Menu")->Height();
-    const int Status_Top = s.Height - w.Find<gui::Control>("Pnl_Status")->Height();
-    std::vector<std::pair<std::string, gui::Rect>> Placed;
-    for (const std::string& Name : Affi_Ryn::Floating_Panels()) {
-      SCOPED_TRACE(Name);
-      gui::Control* p = w.Find<gui::Control>(Name);
-      ASSERT_NE(p, nullptr);
-      const TPanel_Position d = Affi_Ryn::Default_Panel_Place(Name, s.Width, s.Height);
-      p->Set_Bounds(d.Left, d.Top, p->Width(), p->Height());
-      const gui::Rect r = Largest(*p);
-      // Never over the bars; within the window where it fits.
-      EXPECT_GE(r.Top, Menu_Bottom);
-      if (r.Bottom - r.Top <= Status_Top - Menu_Bottom) {
-        EXPECT_LE(r.Bottom, Status_Top);
-      }
-      if (r.Right - r.Left <= s.Width) {
-        EXPECT_GE(r.Left, 0);
-        EXPECT_LE(r.Right, s.Width);
-      }
-      // The rule that keeps panels reachable leaves a default place as it is.
-      Affi_Ryn::Check_For_Panel_Visibility(p);
-      if (s.Roomy) {
-        EXPECT_EQ((TPanel_Position{p->Top(), p->Left()}), d);
-      }
-      Placed.emplace_back(Name, r);
-    }
-    if (!s.Roomy) continue;
-    for (size_t i = 0; i < Placed.size(); ++i)
-      for (size_t j = i + 1; j < Placed.size(); ++j) {
-        const auto& [a, ra] = Placed[i];
-        const auto& [b, rb] = Placed[j];
-        if (Group_Of(a) != 0 && Group_Of(a) == Group_Of(b)) continue;
-        EXPECT_FALSE(Overlap(ra, rb)) << a << " " << Text(ra) << " and " << b << " " << Text(rb);
-      }
-  }
-}
+                        {800, 600, false}};  // the window no narrower than its bars
 
-// The modes with a second plot lay the two plots side by side. A velocity,
-// a trace or a histogram runs about the middle of its frame, the echo at the
-// foot of it, and a plot's tick values and axis titles lie left of its frame
-// and below it. The mode's own panel (the V(t) trace's, the spectrum's, the
-// histogram's) takes the foot of the second plot's frame, the TGC panel the
-// upper half of the first plot right of its axis title; the raw-data panel,
-// open over any mode, stays off the first plot, on whose profile cursor 1
-// chooses its first gate.
-TEST(Floating_Panels, Default_Places_Keep_Off_The_Curves_And_The_Axis_Titles) {
-  struct Size {
-    int Width, Height;
-  };
-  for (const Size& s : {Size{Default_Width, Default_Height}, Size{1000, 700}, Size{1280, 800}, Size{1600, 1000}}) {
+  const char* Shown[] = {"Pnl_Recorder", "Pnl_Cursors_Values", "Pnl_Flt_PRF", "Pnl_Flow_Parameters"};
+  for (const Size& s : Sizes)
     for (const bool Column : {false, true}) {
-      if (Column && s.Width < Default_Width) continue;  // the column leaves a small window's plots too narrow
       SCOPED_TRACE(testing::Message() << s.Width << " x " << s.Height << (Column ? ", fast-access column" : ""));
       upper_test::Main_Window w(s.Width, s.Height);
       Q.Assisted_Mode = false;
       Q.Display_Info_Byte = Column ? 4 : 0;
       Q.Mpx_Mode = 0;
+      Q.Measured_Data = 33;
+      gui::Control* Column_Panel = w.Find<gui::Control>("Pnl_Fast_Access_Para");
+      Column_Panel->Set_Visible(Column);
       Ryn_Init_Graph::Size_Ryn_Plot(0, 2);
-      const gui::Rect First = Q.Profil_Plot[1]->Bounds_Rect();
+      for (int32_t k : {1, 2}) Q.Profil_Plot[k]->Show();
+      for (const char* Name : Shown) w.Find<gui::Control>(Name)->Show();
+      // The user put the PRF panel in the middle of the second plot.
+      auto* Prf = w.Find<gui::Control>("Pnl_Flt_PRF");
       const gui::Rect Second = Q.Profil_Plot[2]->Bounds_Rect();
-      const int Labels = 80;  // tick values and title, left of a frame and below it
-      for (const std::string& Name : Affi_Ryn::Floating_Panels()) {
-        const bool Own_Panel = Group_Of(Name) == 2;
-        if (!Own_Panel && Name != "Pnl_Acqui_IQ" && Name != "Pnl_Tgc") continue;
-        ASSERT_TRUE(Own_Panel || Tool(Name));
-        SCOPED_TRACE(Name);
-        gui::Control* p = w.Find<gui::Control>(Name);
-        const TPanel_Position d = Affi_Ryn::Default_Panel_Place(Name, s.Width, s.Height);
-        p->Set_Bounds(d.Left, d.Top, p->Width(), p->Height());
-        const gui::Rect r = Largest(*p);
-        if (Own_Panel) {
-          EXPECT_GE(r.Left, Second.Left + Labels) << Text(r);
-          EXPECT_LE(r.Right, Second.Right) << Text(r);
-          EXPECT_GT(r.Top, (Second.Top + Second.Bottom) / 2) << Text(r);
-          EXPECT_LE(r.Bottom, Second.Bottom - Labels + 10) << Text(r);
-        } else if (Name == "Pnl_Tgc") {
-          EXPECT_GE(r.Left, First.Left + 40) << Text(r);  // right of the title and its arrows
-          // Clear of the second plot, or above the middle of its height,
-          // where its title stands.
-          if (r.Right > Second.Left) {
-            EXPECT_LT(r.Bottom, (Second.Top + Second.Bottom) / 2 - 40) << Text(r);
-          }
-        } else {
-          EXPECT_FALSE(Overlap(r, First)) << Text(r);
+      const TPanel_Position Put{(Second.Top + Second.Bottom) / 2, (Second.Left + Second.Right) / 2 - 100};
+      Affi_Ryn::Take_Kept_Place(Prf, Put);
+      Affi_Ryn::Place_Panels_Of_The_Display();
+      EXPECT_EQ((TPanel_Position{Prf->Top(), Prf->Left()}), Put);
+      const int Menu_Bottom = w.Find<gui::Control>("Pnl_Menu")->Height();
+      const int Status_Top = w.Find<gui::Control>("Pnl_Status")->Top();
+      for (size_t i = 0; i < std::size(Shown); ++i) {
+        const gui::Control* a = w.Find<gui::Control>(Shown[i]);
+        const gui::Rect r = a->Bounds_Rect();
+        EXPECT_GE(r.Top, Menu_Bottom) << Shown[i];
+        EXPECT_LE(r.Bottom, Status_Top) << Shown[i];
+        EXPECT_GE(r.Left, 0) << Shown[i];
+        EXPECT_LE(r.Right, w.Window().Client_Width()) << Shown[i];
+        if (!s.Roomy) continue;
+        if (Column) {
+          EXPECT_FALSE(Overlap(r, Column_Panel->Bounds_Rect())) << Shown[i] << " " << Text(r);
+        }
+        for (size_t j = i + 1; j < std::size(Shown); ++j) {
+          const gui::Rect q = w.Find<gui::Control>(Shown[j])->Bounds_Rect();
+          EXPECT_FALSE(Overlap(r, q)) << Shown[i] << " " << Text(r) << " and " << Shown[j] << " " << Text(q);
         }
       }
     }
-  }
 }
 
 // A resize keeps each floating panel at its distance from the edge it was
@@ -221,34 +150,35 @@ class New_Configuration : public ::testing::Test {
     ASSERT_EQ(Q.Quor_Cfg.Scr_Width, Default_Width);
     ASSERT_EQ(Q.Quor_Cfg.Scr_Height, Default_Height);
   }
-  // For the client area the window gets at the configuration's size.
-  TPanel_Position Default(const char* Name) {
-    const TMain_Scr& m = Win.Window();
-    return Affi_Ryn::Default_Panel_Place(Name, Default_Width - (m.Width() - m.Client_Width()),
-                                         Default_Height - (m.Height() - m.Client_Height()));
-  }
 };
 
-TEST_F(New_Configuration, Stores_The_Default_Places) {
+// No user placed a panel yet: the configuration keeps no place for any, so
+// that the display of the moment places each.
+TEST_F(New_Configuration, Keeps_No_Place_For_The_Panels) {
   const TQuor_Cfg& c = Q.Quor_Cfg;
   const TPara_Setting& s = c.All_Para_Fct[0];
-  EXPECT_EQ((TPanel_Position{s.Pnl_Recorder_Top, s.Pnl_Recorder_Left}), Default("Pnl_Recorder"));
-  EXPECT_EQ((TPanel_Position{s.Pnl_Cinema_Setup_Top, s.Pnl_Cinema_Setup_Left}), Default("Pnl_Cinema_Setup"));
-  EXPECT_EQ((TPanel_Position{s.Pnl_Cursors_Values_Top, s.Pnl_Cursors_Values_Left}), Default("Pnl_Cursors_Values"));
-  EXPECT_EQ((TPanel_Position{s.Pnl_Flow_Parameters_Top, s.Pnl_Flow_Parameters_Left}),
-            Default("Pnl_Flow_Parameters"));
-  EXPECT_EQ((TPanel_Position{s.Pnl_Histo_Parameters_Top, s.Pnl_Histo_Parameters_Left}),
-            Default("Pnl_Histo_Parameters"));
-  EXPECT_EQ((TPanel_Position{c.Pnl_Flt_PRF_Top, c.Pnl_Flt_PRF_Left}), Default("Pnl_Flt_PRF"));
-  EXPECT_NE(Default("Pnl_Cursors_Values"), Default("Pnl_Flow_Parameters"));
+  const TPanel_Position d = Parameter::Display_Place;
+  EXPECT_EQ((TPanel_Position{s.Pnl_Recorder_Top, s.Pnl_Recorder_Left}), d);
+  EXPECT_EQ((TPanel_Position{s.Pnl_Cinema_Setup_Top, s.Pnl_Cinema_Setup_Left}), d);
+  EXPECT_EQ((TPanel_Position{s.Pnl_Cursors_Values_Top, s.Pnl_Cursors_Values_Left}), d);
+  EXPECT_EQ((TPanel_Position{s.Pnl_Flow_Parameters_Top, s.Pnl_Flow_Parameters_Left}), d);
+  EXPECT_EQ((TPanel_Position{s.Pnl_Histo_Parameters_Top, s.Pnl_Histo_Parameters_Left}), d);
+  EXPECT_EQ((TPanel_Position{c.Pnl_Flt_PRF_Top, c.Pnl_Flt_PRF_Left}), d);
 }
 
 // Earlier starts stored the replay, cursor, V(t) and histogram panels on one
 // spot, the recorder bar beside them, and the PRF panel in the corner: none
-// of these is a place a user gave. A place the user gave is kept.
-TEST_F(New_Configuration, Places_No_User_Gave_Become_Default_Places) {
+// of these is a place a user gave, and the display places them. A place the
+// user gave is kept, wholly inside the window between the bars, as a drag
+// ends (a setting of a larger screen, or a damaged one, puts no panel partly
+// out of reach); and so is it in the next setting stored.
+TEST_F(New_Configuration, Places_Read_From_A_Setting_Are_The_Users_Kept_Inside_The_Window) {
   const TMain_Scr& m = Win.Window();
-  Win.Resize(Default_Width - (m.Width() - m.Client_Width()), Default_Height - (m.Height() - m.Client_Height()));
+  const int Cw = Default_Width - (m.Width() - m.Client_Width());
+  const int Ch = Default_Height - (m.Height() - m.Client_Height());
+  Win.Resize(Cw, Ch);
+  const int Menu_Bottom = Win.Find<gui::Control>("Pnl_Menu")->Height();
+  const int Status_Top = Win.Find<gui::Control>("Pnl_Status")->Top();
   auto Place_Of = [](TFloating_Panel p) { return Main_Window_Services().Floating_Panel_Position(p); };
   TPara_Setting& s = Q.Para_Setting[1];
   s = Q.Quor_Cfg.All_Para_Fct[0];
@@ -258,29 +188,44 @@ TEST_F(New_Configuration, Places_No_User_Gave_Become_Default_Places) {
   s.Pnl_Cinema_Setup_Left = s.Pnl_Cursors_Values_Left = s.Pnl_Flow_Parameters_Left = s.Pnl_Histo_Parameters_Left =
       640;
   Parameter::Read_Para_Fct_From_Cfg_Tab(1);
-  EXPECT_EQ(Place_Of(TFloating_Panel::Pnl_Recorder), Default("Pnl_Recorder"));
-  EXPECT_EQ(Place_Of(TFloating_Panel::Pnl_Cinema_Setup), Default("Pnl_Cinema_Setup"));
-  EXPECT_EQ(Place_Of(TFloating_Panel::Pnl_Cursors_Values), Default("Pnl_Cursors_Values"));
-  EXPECT_EQ(Place_Of(TFloating_Panel::Pnl_Histo_Parameters), Default("Pnl_Histo_Parameters"));
+  for (TFloating_Panel p : {TFloating_Panel::Pnl_Recorder, TFloating_Panel::Pnl_Cinema_Setup,
+                            TFloating_Panel::Pnl_Cursors_Values, TFloating_Panel::Pnl_Histo_Parameters})
+    EXPECT_EQ(Place_Of(p), Parameter::Display_Place);
 
-  // Places the user gave, one of them partly out of the window.
-  s.Pnl_Recorder_Top = 300;
-  s.Pnl_Recorder_Left = 500;
-  s.Pnl_Cursors_Values_Top = 100;
-  s.Pnl_Cursors_Values_Left = -200;
-  s.Pnl_Histo_Parameters_Top = 600;
+  // Places the user gave; the recorder bar's and the cursor values' damaged.
+  s.Pnl_Recorder_Top = -5000;
+  s.Pnl_Recorder_Left = -3000;
+  s.Pnl_Cursors_Values_Top = 100000;
+  s.Pnl_Cursors_Values_Left = 2000;
+  s.Pnl_Histo_Parameters_Top = 400;
   s.Pnl_Histo_Parameters_Left = 250;
   Parameter::Read_Para_Fct_From_Cfg_Tab(1);
-  EXPECT_EQ(Place_Of(TFloating_Panel::Pnl_Recorder), (TPanel_Position{300, 500}));
-  EXPECT_EQ(Place_Of(TFloating_Panel::Pnl_Cursors_Values), (TPanel_Position{100, -200}));
-  EXPECT_EQ(Place_Of(TFloating_Panel::Pnl_Histo_Parameters), (TPanel_Position{600, 250}));
+  auto* Recorder = Win.Find<gui::Control>("Pnl_Recorder");
+  auto* Values = Win.Find<gui::Control>("Pnl_Cursors_Values");
+  EXPECT_EQ(Place_Of(TFloating_Panel::Pnl_Recorder), (TPanel_Position{Menu_Bottom, 0}));
+  EXPECT_EQ(Place_Of(TFloating_Panel::Pnl_Cursors_Values),
+            (TPanel_Position{Status_Top - Values->Height(), Cw - Values->Width()}));
+  EXPECT_EQ(Place_Of(TFloating_Panel::Pnl_Histo_Parameters), (TPanel_Position{400, 250}));
+  EXPECT_EQ((TPanel_Position{Recorder->Top(), Recorder->Left()}), (TPanel_Position{Menu_Bottom, 0}));
   // The two still on one spot are the ones that were never placed.
-  EXPECT_EQ(Place_Of(TFloating_Panel::Pnl_Flow_Parameters), Default("Pnl_Flow_Parameters"));
+  EXPECT_EQ(Place_Of(TFloating_Panel::Pnl_Flow_Parameters), Parameter::Display_Place);
+  // A refresh leaves the user's places; a setting stored keeps them.
+  Q.Main_Initialize = false;
+  Affi_Ryn::Update_Button_Value();
+  EXPECT_EQ(Place_Of(TFloating_Panel::Pnl_Histo_Parameters), (TPanel_Position{400, 250}));
+  Parameter::Write_Para_Fct_On_Cfg_Tab(4);
+  const TPara_Setting& Stored = Q.Quor_Cfg.All_Para_Fct[3];
+  EXPECT_EQ((TPanel_Position{Stored.Pnl_Recorder_Top, Stored.Pnl_Recorder_Left}), (TPanel_Position{Menu_Bottom, 0}));
+  EXPECT_EQ((TPanel_Position{Stored.Pnl_Flow_Parameters_Top, Stored.Pnl_Flow_Parameters_Left}),
+            Parameter::Display_Place);
 
-  // The floating PRF panel in the corner over the menu bar.
+  // The floating PRF panel: in the corner over the menu bar it is the
+  // display's, below the bar; elsewhere the user's.
+  auto* Prf = Win.Find<gui::Control>("Pnl_Flt_PRF");
   Q.Quor_Cfg.Pnl_Flt_PRF_Top = Q.Quor_Cfg.Pnl_Flt_PRF_Left = 0;
   Ryn_Init::Read_Global_Para_from_Cfg_File();
-  EXPECT_EQ(Main_Window_Services().Get_Pnl_Flt_PRF(), Default("Pnl_Flt_PRF"));
+  EXPECT_EQ(Main_Window_Services().Get_Pnl_Flt_PRF(), Parameter::Display_Place);
+  EXPECT_GE(Prf->Top(), Menu_Bottom);
   Q.Quor_Cfg.Pnl_Flt_PRF_Top = 200;
   Q.Quor_Cfg.Pnl_Flt_PRF_Left = 300;
   Ryn_Init::Read_Global_Para_from_Cfg_File();
@@ -426,12 +371,12 @@ TEST(Floating_Panels, Leaving_The_Recorder_Or_The_PRF_Panel_Refreshes_The_Contro
   for (const char* Name : {"Pnl_Recorder", "Pnl_Flt_PRF"}) {
     SCOPED_TRACE(Name);
     auto* p = w.Find<TNv_Panel_V1>(Name);
-    // Left half out of the window by the user; a refresh brings it back.
+    // Left half out of the window; a refresh brings it back.
     p->Set_Bounds(-p->Width() + 10, 300, p->Width(), p->Height());
     Q.Execution_Code = 0;
     ASSERT_TRUE(p->OnMouseLeave);
     p->OnMouseLeave(p);
-    EXPECT_EQ(p->Left(), 50 - p->Width());
+    EXPECT_GE(p->Left(), 0);
     EXPECT_FALSE(Q.Initialize_In_Progress);
     EXPECT_EQ(Q.Execution_Code, 0);  // a refresh posts nothing
   }

@@ -206,6 +206,59 @@ TEST_F(Live_Window, What_Handlers_Change_Shows_At_The_Next_Refresh) {
   EXPECT_TRUE(Checked);
 }
 
+// The drop-down boxes of the operating parameters and of the fast-access
+// column lie in value buttons that only frame them: around each box, where
+// the frame's value field is, only the frame's ground shows (no edge of the
+// field, no line along it, no cut value), and the field takes no focus.
+TEST_F(Live_Window, A_Drop_Down_Box_Shows_No_Value_Field_Of_Its_Frame) {
+  p.Quit_After = 0;
+  bool Checked = false;
+  p.On_Profile = [&](int32_t n) {
+    if (n == 4) {
+      Q.Assisted_Mode = false;
+      Q.Display_Info_Byte |= 1 << 2;  // the fast-access column
+      Q.Execution_Code = Cmd_Restart;
+    } else if (n == 12) {
+      Open_By_Command(Cmd_Parameter_Panel, [&] {
+        const std::string Path = Shot(p, "live_drop_down_frames.png");
+        const gui::test::Picture Window = gui::test::Picture::Load(Path);
+        ASSERT_FALSE(Window.Empty());
+        const std::pair<const char*, const char*> Frames[] = {
+            {"Btn_Sensitivity", "Combo_Sensitivity"},       {"Btn_Emitting_Power_1", "Combo_Emitting_Power_1"},
+            {"Btn_Bust_Length_1", "Combo_Burst_Length_1"},  {"Btn_Spatial_Filter", "Combo_Spatial_Filter"},
+            {"Btn_Sensitivity_2", "Combo_Sensitivity_2"},   {"Btn_Emitting_Power_2", "Combo_Emitting_Power_2"}};
+        for (const auto& [Frame, Box] : Frames) {
+          SCOPED_TRACE(Frame);
+          auto* b = Named<TNv_Value_Button_V1>(p, Frame);
+          auto* c = Named(p, Box);
+          ASSERT_TRUE(b != nullptr && c != nullptr);
+          ASSERT_TRUE(b->Showing());
+          // The field with the line drawn along it, in the window's picture.
+          gui::Rect Field = gui::test::Area_In(*b->Num(), p.Main());
+          Field = {Field.Left - 1, Field.Top - 1, Field.Right + 1, Field.Bottom + 1};
+          const gui::Rect Over = gui::test::Area_In(*c, p.Main());
+          int Stray = 0;
+          for (int y = Field.Top; y < Field.Bottom; ++y)
+            for (int x = Field.Left; x < Field.Right; ++x) {
+              const bool Under_Box = x >= Over.Left && x < Over.Right && y >= Over.Top && y < Over.Bottom;
+              if (!Under_Box && Window.Pixel(x, y) != b->Color_Panel_Off()) ++Stray;
+            }
+          EXPECT_EQ(Stray, 0);
+          EXPECT_FALSE(b->Num()->Can_Focus());
+        }
+        Checked = true;
+      });
+    } else if (n == 16) {
+      Q.Execution_Code = Cmd_Quit;
+    }
+  };
+  p.Start();
+  p.Main().Set_Client_Size(1280, 800);
+  p.Run();
+  EXPECT_TRUE(p.Ended());
+  EXPECT_TRUE(Checked);
+}
+
 // The user reads the acquisition-rate panel for 18 seconds: the profile loop
 // stands still meanwhile, and the time between profiles is measured anew
 // after it, so that the wait never shows as an interval.

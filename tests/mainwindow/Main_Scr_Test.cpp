@@ -489,6 +489,36 @@ TEST(Main_Scr_FormResize_Commands, Every_Bar_Control_Stays_Whole_At_Any_Width) {
   }
 }
 
+// The time between profiles (live) or the time stamp (replay) and its
+// statistics, written as the profile loop writes them: the statistics keep
+// their place after a short text and follow a long one, so that neither
+// text is drawn over the other; a short text again brings them back.
+TEST(Main_Scr_Status_Line, The_Time_Labels_Keep_Their_Texts_Whole) {
+  upper_test::Main_Window w;
+  w.Resize(1000, 700);  // the narrowest window
+  const gui::Control* Time = w.Find<gui::Control>("Lbl_Time_bewteen_profile");
+  const gui::Control* Stat = w.Find<gui::Control>("Lbl_Time_bewteen_profile_Stat");
+  const gui::Control* Exit = w.Find<gui::Control>("Btn_Exit");
+  const int Own_Place = Stat->Left();
+  struct Case {
+    const char* Time;
+    const char* Stat;
+    bool Stat_In_Its_Place;
+  };
+  const Case Cases[] = {{"Time bewteen profile = 28.2 ms", "[ 20.9 35.1 ]", true},
+                        {"Time stamp = 2.1474845E+08 ms", "[ 10.0 ]", false},
+                        {"Time bewteen profile = 332.0 ms", "[ 331.6 332.4 ]", false},
+                        {"Time stamp = 1254.0 ms", "[ 10.0 ]", true}};
+  for (const Case& c : Cases) {
+    SCOPED_TRACE(c.Time);
+    Main_Window_Services().Set_Caption("Lbl_Time_bewteen_profile", c.Time);
+    Main_Window_Services().Set_Caption("Lbl_Time_bewteen_profile_Stat", c.Stat);
+    EXPECT_LT(Time->Left() + Time->Width(), Stat->Left());
+    EXPECT_LE(Stat->Left() + Stat->Width(), Exit->Left());
+    EXPECT_EQ(Stat->Left() == Own_Place, c.Stat_In_Its_Place) << Stat->Left();
+  }
+}
+
 // ---- Affi_Ryn services ----------------------------------------------------------------
 
 TEST(Affi_Ryn_Check_For_Panel_Visibility, Keeps_50_Pixels_Inside_Between_The_Bars) {

@@ -15,6 +15,7 @@
 #include "engine/Quor_Const.h"
 #include "engine/Quor_Data.h"
 #include "mainwindow/Affi_Ryn.h"
+#include "mainwindow/Panels.h"
 #include "mainwindow/Tgc_Open.h"
 #include "platform/gui/Canvas.h"
 #include "platform/gui/Types.h"
@@ -24,6 +25,7 @@
 
 namespace {
 
+using gui::test::Scripted_Pump;
 using startup_test::Program;
 
 // Pixels of a colour inside a plot's image.
@@ -92,105 +94,203 @@ Hidden Hidden_By(TRyn_Plot& Plot, const gui::Rect& Panel) {
   return h;
 }
 
-// The modes with a second plot open the recorder bar, the cursor values, the
-// mode's parameter panel and (assisted mode off) the floating PRF panel; the
-// TGC definition opens its own panel over the echo and the TGC curve. At the
-// window's default size and at its smallest width each panel has its own
-// place between the menu bar and the status line, and none of them hides a
-// curve or an axis title of the plots shown.
-TEST(Running_Shot, The_Floating_Panels_Of_A_Mode_Hide_No_Curve_Nor_Axis_Title) {
-  struct Case {
-    int32_t Mode;
-    const char* Own_Panel;
-    const char* Shot;
+bool Overlap(const gui::Rect& a, const gui::Rect& b) {
+  return a.Left < b.Right && b.Left < a.Right && a.Top < b.Bottom && b.Top < a.Bottom;
+}
+
+// The visible controls a panel must leave uncovered, in the main window's
+// client coordinates: every visible control without a visible control
+// inside it, below the window's own visible parts (plots, floating panels
+// and modal panels are looked at otherwise).
+void Collect_Controls(const gui::Control& c, const gui::Control& Window, std::vector<const gui::Control*>& Out) {
+  bool Inner = false;
+  for (const gui::Control* k : c.Children())
+    if (k->Visible()) {
+      Inner = true;
+      Collect_Controls(*k, Window, Out);
+    }
+  if (!Inner) Out.push_back(&c);
+}
+
+// An open modal panel must show whole: nothing drawn over it in the window.
+// The window's picture is compared with the panel's own over the panel.
+int32_t Pixels_Drawn_Over(const gui::Control& Panel, const gui::Control& Window, const std::string& Name) {
+  const std::string Whole = gui::test::Shot_Path(Name + "_window.png");
+  const std::string Alone = gui::test::Shot_Path(Name + "_alone.png");
+  if (!Window.Save_Screenshot(Whole) || !Panel.Save_Screenshot(Alone)) return -1;
+  const gui::test::Picture w = gui::test::Picture::Load(Whole), a = gui::test::Picture::Load(Alone);
+  const gui::Rect r = gui::test::Area_In(Panel, Window);
+  int32_t n = 0;
+  for (int y = 0; y < a.Height(); ++y)
+    for (int x = 0; x < a.Width(); ++x)
+      if (w.Pixel(r.Left + x, r.Top + y) != a.Pixel(x, y)) ++n;
+  return n;
+}
+
+// Every floating panel shown opens where it hides no control of the window
+// (the fast-access column's included), nothing of an open parameter panel,
+// no curve and no axis title of the plots, and no other floating panel,
+// between the menu bar and the status line: in the modes with their own
+// panels (the spectrum chosen from the Compute menu), in the echo display
+// of the TGC definition, over the 3D display's cursor values, with the
+// operating parameters open; with the fast-access column shown and hidden,
+// at the window's default size and at the size a 1024 x 768 screen leaves
+// it (its narrowest width).
+TEST(Running_Shot, The_Floating_Panels_Hide_No_Control_Curve_Nor_Axis_Title) {
+  struct Stop {
+    const char* Name;
+    std::vector<const char*> Panels;  // shown at least
   };
-  const Case Cases[] = {{Meas_Velocity_Time, "Pnl_Flow_Parameters", "running_floating_vt"},
-                        {Meas_Velocity_Spectrum, "Pnl_FFT_Parameters", "running_floating_spectrum"},
-                        {Meas_Velocity_Histo, "Pnl_Histo_Parameters", "running_floating_histogram"},
-                        {Meas_Velocity_Flow_Rate, "Pnl_Flow_Parameters", "running_floating_flow_rate"},
-                        {Meas_Echo_Tgc, "Pnl_Tgc", "running_floating_tgc"},
-                        {Meas_ZUZ_3D_Module, "Pnl_Cursors_Values", "running_floating_3d_cursors"}};
-  for (const bool Smallest : {false, true}) {
-    for (const Case& c : Cases) {
-      const std::string Shot = std::string(c.Shot) + (Smallest ? "_smallest.png" : ".png");
-      SCOPED_TRACE(Shot);
+  const Stop Stops[] = {
+      {"velocity", {"Pnl_Recorder", "Pnl_Flt_PRF"}},
+      {"operating_parameters", {"Pnl_Recorder", "Pnl_Flt_PRF"}},
+      {"echo", {"Pnl_Recorder", "Pnl_Flt_PRF"}},
+      {"spectrum", {"Pnl_FFT_Parameters", "Pnl_Recorder", "Pnl_Cursors_Values", "Pnl_Flt_PRF"}},
+      {"vt", {"Pnl_Flow_Parameters", "Pnl_Recorder", "Pnl_Cursors_Values", "Pnl_Flt_PRF"}},
+      {"flow_rate", {"Pnl_Flow_Parameters", "Pnl_Recorder", "Pnl_Cursors_Values", "Pnl_Flt_PRF"}},
+      {"histogram", {"Pnl_Histo_Parameters", "Pnl_Recorder", "Pnl_Flt_PRF"}},
+      {"tgc", {"Pnl_Tgc", "Pnl_Flt_PRF"}},
+      {"3d_cursors", {"Pnl_Cursors_Values", "Pnl_Recorder", "Pnl_Flt_PRF"}},
+  };
+  constexpr int32_t Steps = 20;  // profiles from a stop's set-up to its check
+  struct Size {
+    int Width, Height;
+    const char* Name;
+  };
+  for (const Size s : {Size{1180, 750, "default"}, Size{1000, 714, "1024x768"}}) {
+    for (const bool Column : {false, true}) {
+      const std::string Run = std::string(s.Name) + (Column ? "_column" : "");
+      SCOPED_TRACE(Run);
       Program p;
-      p.Quit_After = 22;
-      struct Placed {
-        std::string Name;
-        gui::Rect Bounds;
-      };
-      std::vector<Placed> Shown;
-      std::vector<std::string> Faults;
-      int Menu_Bottom = 0, Status_Top = 0;
-      p.On_Profile = [&](int32_t n) {
-        if (n == 3) {
-          Q.Assisted_Mode = false;
-          // The floating PRF panel (its corner is the top of the TGC scale,
-          // where an automatic TGC runs: not asked for with the TGC panel).
-          if (c.Mode != Meas_Echo_Tgc) Q.Display_Info_Byte |= 2;
-          if (c.Mode == Meas_Echo_Tgc) {
-            Tgc_Open::Open_Tgc_Panel(p.Main());
-          } else if (c.Mode == Meas_ZUZ_3D_Module) {
-            // As the 3D set-up panel's Apply leaves it.
-            Q.Mpx_Mode = static_cast<int32_t>((static_cast<uint32_t>(Q.Mpx_Mode) & 0xFFFF3FF1u) | 12u);
-            Q.Tgc_Mode = 0;
-            Q.QUOR_Fct_Mode = Bit_Words::Clear_Bit(Q.QUOR_Fct_Mode, Bit_Words::Fct_Pulse_Echo_Bit);
-            Q.Measured_Data = c.Mode;
-            Q.MD_Execution_Mode = -1;
-            Q.Execution_Code = Cmd_Restart;
-          } else {
-            Q.Measured_Data = c.Mode;
-            Q.Execution_Code = Cmd_Restart;
+      p.Quit_After = 0;
+      std::vector<std::string> Faults, Checked;
+      // The checks of one stop: the window as it shows, over a modal panel
+      // when one is open.
+      const auto Check = [&](const Stop& t, const gui::Control* Open_Panel) {
+        gui::test::Pump_For(20);
+        const std::string At = Run + ", " + t.Name + ": ";
+        EXPECT_TRUE(p.Main().Save_Screenshot(gui::test::Shot_Path("running_floating_" + Run + "_" + t.Name + ".png")));
+        const gui::Control& W = p.Main();
+        const int Menu_Bottom = p.Find<gui::Control>("Pnl_Menu").Height();
+        const int Status_Top = W.Client_Height() - p.Find<gui::Control>("Pnl_Status").Height();
+        const std::vector<std::string>& Floating = Affi_Ryn::Floating_Panels();
+        std::vector<const gui::Control*> Shown, Controls;
+        for (const std::string& Name : Floating)
+          if (const gui::Control* k = W.Find(Name); k != nullptr && k->Visible()) Shown.push_back(k);
+        for (const char* Name : t.Panels)
+          if (std::none_of(Shown.begin(), Shown.end(), [&](const gui::Control* k) { return k->Name() == Name; }))
+            Faults.push_back(At + Name + " not shown");
+        for (const gui::Control* k : W.Children()) {
+          if (!k->Visible() || k == Open_Panel) continue;
+          if (std::find(Floating.begin(), Floating.end(), k->Name()) != Floating.end()) continue;
+          if (std::any_of(Q.Profil_Plot.begin(), Q.Profil_Plot.end(), [&](TRyn_Plot* Plot) { return Plot == k; }))
+            continue;
+          Collect_Controls(*k, W, Controls);
+        }
+        for (size_t i = 0; i < Shown.size(); ++i) {
+          const gui::Control& a = *Shown[i];
+          const gui::Rect r = a.Bounds_Rect();
+          if (r.Top < Menu_Bottom || r.Bottom > Status_Top) Faults.push_back(At + a.Name() + " over a bar");
+          for (size_t j = i + 1; j < Shown.size(); ++j)
+            if (Overlap(r, Shown[j]->Bounds_Rect())) Faults.push_back(At + a.Name() + " over " + Shown[j]->Name());
+          for (const gui::Control* c : Controls)
+            if (Overlap(r, gui::test::Area_In(*c, W))) Faults.push_back(At + a.Name() + " over " + c->Name());
+          for (int32_t i = 1; i <= Nb_Profil_Plots; ++i) {
+            TRyn_Plot* Plot = Q.Profil_Plot[i];
+            if (Plot == nullptr || !Plot->Visible()) continue;
+            const Hidden h = Hidden_By(*Plot, r);
+            if (h.Curve_Pixels > 0 || h.Title)
+              Faults.push_back(At + a.Name() + " over plot " + std::to_string(i) + ": " +
+                               std::to_string(h.Curve_Pixels) + " curve pixels" + (h.Title ? ", an axis title" : ""));
           }
-        } else if (n == 10 && c.Mode == Meas_ZUZ_3D_Module) {
-          // A cursor on the module: its values panel lists the module and both angles.
+        }
+        if (Open_Panel != nullptr) {
+          const int32_t Over = Pixels_Drawn_Over(*Open_Panel, W, "running_floating_" + Run + "_" + t.Name);
+          if (Over != 0) Faults.push_back(At + std::to_string(Over) + " pixels drawn over " + Open_Panel->Name());
+        }
+        Checked.push_back(t.Name);
+      };
+      size_t Next = 0;
+      int32_t Due = 6, Cursor_Due = -1;
+      p.On_Profile = [&](int32_t n) {
+        if (n == Cursor_Due) {
           int32_t in[3] = {0, 0, 0}, out[3] = {0, 0, 0};
           MD_Compute::Curves_In_ZUZ_MD(in[0], in[1], in[2], out[0], out[1], out[2]);
           Q.Show_Cursors = true;
           Affi_Ryn::Add_Cursor(out[0], Q.Nb_Gates / 2);
-        } else if (n == 20) {
-          gui::test::Pump_For(20);
-          EXPECT_TRUE(p.Main().Save_Screenshot((std::filesystem::path(upper_test::Shots_Dir()) / Shot).string()));
-          Menu_Bottom = p.Main().Find_As<gui::Control>("Pnl_Menu")->Height();
-          Status_Top = p.Main().Client_Height() - p.Main().Find_As<gui::Control>("Pnl_Status")->Height();
-          for (const std::string& Name : Affi_Ryn::Floating_Panels()) {
-            const gui::Control* k = p.Main().Find_As<gui::Control>(Name);
-            if (k == nullptr || !k->Visible()) continue;
-            Shown.push_back({Name, k->Bounds_Rect()});
-            // The 3D display is checked for the cursor values it lists.
-            if (c.Mode == Meas_ZUZ_3D_Module && Name != c.Own_Panel) continue;
-            for (int32_t i = 1; i <= 3; ++i) {
-              TRyn_Plot* Plot = Q.Profil_Plot[i];
-              if (Plot == nullptr || !Plot->Visible()) continue;
-              const Hidden h = Hidden_By(*Plot, k->Bounds_Rect());
-              if (h.Curve_Pixels > 0 || h.Title)
-                Faults.push_back(Name + " over plot " + std::to_string(i) + ": " + std::to_string(h.Curve_Pixels) +
-                                 " curve pixels" + (h.Title ? ", an axis title" : ""));
-            }
-          }
+        }
+        if (n == 3) {
+          // Out of the assisted mode, with the floating PRF panel.
+          Q.Assisted_Mode = false;
+          Q.Display_Info_Byte = Bit_Words::Put_Bit(Bit_Words::Put_Bit(Q.Display_Info_Byte, 1, true), 2, Column);
+          Q.Execution_Code = Cmd_Restart;
+          return;
+        }
+        if (n != Due || Next > std::size(Stops)) return;
+        if (Next > 0) {
+          const Stop& Done = Stops[Next - 1];
+          if (std::string(Done.Name) != "operating_parameters") Check(Done, nullptr);
+          if (std::string(Done.Name) == "tgc") p.Press("Btn_Pnl_Tgc_Cancel");
+        }
+        Due = n + Steps;
+        if (Next == std::size(Stops)) {
+          Q.Execution_Code = Cmd_Quit;
+          ++Next;
+          return;
+        }
+        const std::string Name = Stops[Next].Name;
+        const Stop& Now = Stops[Next++];
+        if (Name == "velocity") {
+          Q.Measured_Data = Meas_Velocity;
+          Q.Execution_Code = Cmd_Restart;
+        } else if (Name == "operating_parameters") {
+          Panels::Set_Message_Pump(&Scripted_Pump::Pump);
+          Scripted_Pump::Add_Step([] {});
+          Scripted_Pump::Add_Step([&p, &Check, &Now] {
+            Check(Now, &p.Find<gui::Control>(Q.Assisted_Mode ? "Pnl_Auto_Parameters" : "Pnl_Manual_Parameters"));
+            Q.Exit_Panel = 2;
+          });
+          Q.Execution_Code = Cmd_Parameter_Panel;
+          Due = n + 4;
+        } else if (Name == "echo") {
+          Panels::Set_Message_Pump(nullptr);
+          p.Press("Btn_Compute_Echo");
+        } else if (Name == "spectrum") {
+          p.Press("Btn_Compute_Profile_And_Gate_FFT");
+        } else if (Name == "vt") {
+          p.Press("Btn_Compute_Profile_And_Vt");
+        } else if (Name == "flow_rate") {
+          Q.Doppler_Angle = 60;
+          p.Press("Btn_Compute_Profile_And_Flow");
+        } else if (Name == "histogram") {
+          p.Press("Btn_Compute_Profile_Histo");
+        } else if (Name == "tgc") {
+          Tgc_Open::Open_Tgc_Panel(p.Main());
+        } else if (Name == "3d_cursors") {
+          // As the 3D set-up panel's Apply leaves it, with a cursor on the
+          // module whose values panel lists the module and both angles.
+          Q.Mpx_Mode = static_cast<int32_t>((static_cast<uint32_t>(Q.Mpx_Mode) & 0xFFFF3FF1u) | 12u);
+          Q.Tgc_Mode = 0;
+          Q.QUOR_Fct_Mode = Bit_Words::Clear_Bit(Q.QUOR_Fct_Mode, Bit_Words::Fct_Pulse_Echo_Bit);
+          Q.Measured_Data = Meas_ZUZ_3D_Module;
+          Q.MD_Execution_Mode = -1;
+          Q.Execution_Code = Cmd_Restart;
+          Cursor_Due = n + 8;
         }
       };
       p.Start();
-      p.Main().Set_Client_Size(Smallest ? p.Main().Narrowest_Client_Width() : 1180, 750);
+      // A new configuration sizes the window 100 x 50 pixels smaller than
+      // it found it, frame included.
+      p.Main().Set_Client_Size(s.Width + 100 + p.Main().Width() - p.Main().Client_Width(),
+                               s.Height + 50 + p.Main().Height() - p.Main().Client_Height());
       p.Run();
+      Panels::Set_Message_Pump(nullptr);
+      Scripted_Pump::Clear();
       EXPECT_TRUE(p.Ended());
-      // The mode's own, the recorder bar and the cursor values at least; the
-      // TGC panel alone (the recorder bar hides while a tool is open).
-      EXPECT_GE(Shown.size(), c.Mode == Meas_Echo_Tgc ? 1u : 3u);
-      EXPECT_TRUE(std::any_of(Shown.begin(), Shown.end(), [&](const Placed& k) { return k.Name == c.Own_Panel; }));
+      EXPECT_EQ(p.Main().Client_Width(), s.Width);
+      EXPECT_EQ(p.Main().Client_Height(), s.Height);
+      EXPECT_EQ(Checked.size(), std::size(Stops));
       for (const std::string& f : Faults) ADD_FAILURE() << f;
-      for (size_t i = 0; i < Shown.size(); ++i) {
-        const Placed& a = Shown[i];
-        EXPECT_GE(a.Bounds.Top, Menu_Bottom) << a.Name;
-        EXPECT_LE(a.Bounds.Bottom, Status_Top) << a.Name;
-        for (size_t j = i + 1; j < Shown.size(); ++j) {
-          const Placed& b = Shown[j];
-          const bool Overlap = a.Bounds.Left < b.Bounds.Right && b.Bounds.Left < a.Bounds.Right &&
-                               a.Bounds.Top < b.Bounds.Bottom && b.Bounds.Top < a.Bounds.Bottom;
-          EXPECT_FALSE(Overlap) << a.Name << " and " << b.Name;
-        }
-      }
     }
   }
 }

@@ -24,6 +24,7 @@
 #include "support/engine/Fake_Instrument.h"
 #include "support/engine/Loop_Fakes.h"
 #include "support/gui/Message_Box_User.h"
+#include "widgets/Nv_Panel_V1.h"
 #include "widgets/Nv_Button_V1.h"
 
 namespace {
@@ -269,7 +270,11 @@ TEST(Startup, The_Recorder_Bar_Takes_The_Stored_Place_And_Gives_Back_Its_Own) {
     ASSERT_NE(recorder, nullptr);
     shown_top = recorder->Top();
     shown_left = recorder->Left();
-    recorder->Set_Bounds(300, 200, recorder->Width(), recorder->Height());  // the user drags it
+    // The user drags it: the drag ends there.
+    recorder->Set_Bounds(300, 200, recorder->Width(), recorder->Height());
+    auto* bar = dynamic_cast<TNv_Panel_V1*>(recorder);
+    ASSERT_TRUE(bar != nullptr && bar->OnMove_Panel);
+    bar->OnMove_Panel(recorder);
   };
   p.Start();
   p.Run();
@@ -304,7 +309,11 @@ TEST(Startup, After_The_Tour_The_Exit_Stores_The_Configuration) {
       demo_mode_after = Q.Current_Demo_Mode;
       gui::Control* recorder = p.Main().Find("Pnl_Recorder");
       ASSERT_NE(recorder, nullptr);
-      recorder->Set_Bounds(300, 200, recorder->Width(), recorder->Height());  // the user drags it
+      // The user drags it: the drag ends there.
+      recorder->Set_Bounds(300, 200, recorder->Width(), recorder->Height());
+      auto* bar = dynamic_cast<TNv_Panel_V1*>(recorder);
+      ASSERT_TRUE(bar != nullptr && bar->OnMove_Panel);
+      bar->OnMove_Panel(recorder);
     };
     p.Start();
     // The welcome panel answered at once (left, or gone on), and the chapter

@@ -205,15 +205,18 @@ TRun Run_Chapter(const TChapter_Case& C, const std::vector<std::string>& Missing
     r.Nexts.push_back(Position);
     if (C.At_Next) C.At_Next(Position);
   };
-  gui::Point Recorder_At;
+  Parameter::TPanel_Position Recorder_At{};
   std::map<std::string, std::string> Files_Before;
   User->On_Choice = [&](int32_t Showing) {
     r.Choices = Showing;
     if (Showing == 1) Files_Before = Files_Under(p.Dir.Path());
     if (Showing == 2) r.Written = Changed(Files_Before, Files_Under(p.Dir.Path()));
-    const gui::Control* Recorder = p.Main().Find("Pnl_Recorder");
-    if (Showing == 1) Recorder_At = {Recorder->Left(), Recorder->Top()};
-    if (Showing == 2) r.Recorder_Moved = Recorder_At != gui::Point{Recorder->Left(), Recorder->Top()};
+    // The place kept for the recorder bar (where the user put it, or the
+    // display's own).
+    const Parameter::TPanel_Position Recorder =
+        Main_Window_Services().Floating_Panel_Position(Parameter::TFloating_Panel::Pnl_Recorder);
+    if (Showing == 1) Recorder_At = Recorder;
+    if (Showing == 2) r.Recorder_Moved = Recorder_At != Recorder;
     if (Showing != 2) return;
     r.Left_Open = Left_Open(p.Main());
     if (C.At_End) C.At_End();

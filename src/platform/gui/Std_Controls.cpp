@@ -103,16 +103,36 @@ Label::Label(Control* parent) : Custom_Control(parent) {
   Fit();
 }
 
+namespace {
+
+std::vector<std::string> Rows_Of(const std::string& text) {
+  std::vector<std::string> rows(1);
+  for (const char ch : text)
+    if (ch == '\n')
+      rows.emplace_back();
+    else
+      rows.back() += ch;
+  return rows;
+}
+
+}  // namespace
+
 int Label::Text_Width(const std::string& text) {
   Canvas().Font = Font();
-  return Canvas().Text_Width(text);
+  int w = 0;
+  for (const std::string& row : Rows_Of(text)) w = std::max(w, Canvas().Text_Width(row));
+  return w;
+}
+
+int Label::Row_Height() {
+  Canvas().Font = Font();
+  return Canvas().Text_Height(caption_);
 }
 
 void Label::Fit() {
   if (!auto_size_) return;
-  Canvas().Font = Font();
-  const int w = caption_.empty() ? 0 : Canvas().Text_Width(caption_);
-  Set_Bounds(Left(), Top(), w, Canvas().Text_Height(caption_));
+  const int w = caption_.empty() ? 0 : Text_Width(caption_);
+  Set_Bounds(Left(), Top(), w, Row_Height() * static_cast<int>(Rows_Of(caption_).size()));
   Invalidate();
 }
 
@@ -146,11 +166,15 @@ void Label::Paint() {
   if (!transparent_) c.Fill_Rect(Client_Rect());
   c.Brush.Style = Brush_Style::Clear;
   if (!Enabled()) c.Font.Color = clGray;
-  const int w = c.Text_Width(caption_);
-  const int x = alignment_ == gui::Alignment::Left    ? 0
-                : alignment_ == gui::Alignment::Right ? Width() - w
-                                                      : (Width() - w) / 2;
-  c.Text_Out(x, 0, caption_);
+  int y = 0;
+  for (const std::string& row : Rows_Of(caption_)) {
+    const int w = c.Text_Width(row);
+    const int x = alignment_ == gui::Alignment::Left    ? 0
+                  : alignment_ == gui::Alignment::Right ? Width() - w
+                                                        : (Width() - w) / 2;
+    c.Text_Out(x, y, row);
+    y += c.Text_Height(row);
+  }
   c.Brush.Style = Brush_Style::Solid;
 }
 

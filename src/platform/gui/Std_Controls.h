@@ -17,7 +17,8 @@ namespace gui {
 enum class Alignment { Left, Right, Center };
 
 // Owner-drawn label: with Auto_Size (the default) its size is the measured
-// size of its caption.
+// size of its caption. A line break in the caption starts a new row, each
+// row placed by the alignment.
 class Label : public Custom_Control {
  public:
   explicit Label(Control* parent);
@@ -28,7 +29,9 @@ class Label : public Custom_Control {
   // Transparent: only the text is drawn, the parent shows around it.
   void Set_Transparent(bool v);
   void Set_Alignment(gui::Alignment a);
+  // The widest row of the text, and the height of one row, in the label's font.
   int Text_Width(const std::string& text);
+  int Row_Height();
 
   TNotify_Event OnClick;
   TNotify_Event OnDblClick;
