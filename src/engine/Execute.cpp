@@ -112,10 +112,11 @@ bool Remove_All_Data_Confirmed() {
 // are laid out again (the window may have a new size) and the profile shown
 // is drawn again; the profile loop goes on in the pause.
 TOutcome Keep_Paused_Recording() {
-  Parameter::Recall_Acquisition_Setup();
+  uint8_t* shown = Q.Ptr_Mem_Pro;
+  Parameter::Recall_Acquisition_Setup(shown != nullptr ? Uti::Get_Mpx_No_Channel_In_Profile(shown) : 0);
   W().Update_Button_Value();
   Ryn_Init::Mpx_Quor_Update(3);
-  if (Q.Ptr_Mem_Pro != nullptr) Run_Applic::Fill_Quor_Curve(Q.Ptr_Mem_Pro);
+  if (shown != nullptr) Run_Applic::Fill_Quor_Curve(shown);
   if (Q.No_Profile > 0) Q.Pause = Q.No_Profile;
   return Next(Cmd_Resume);
 }
@@ -130,6 +131,14 @@ TOutcome Restart_Over_Paused_Recording(int32_t Code) {
     return Next_Letting_Go(Code);
   return Keep_Paused_Recording();
 }
+
+// Whether the paused recording may go in the command being performed: set
+// when the dispatch starts (nothing at stake) and once the user lets it go.
+struct TRecording_Let_Go {
+  bool In_Dispatch = false;
+  bool Let_Go = true;
+};
+TRecording_Let_Go g_recording;
 
 // The commands that decide about the profile memory themselves: the
 // recorder's, the extraction and the store (which let go only what they
@@ -984,14 +993,26 @@ TOutcome Emergency_Save() {
 
 void Set_Command_Observer(Command_Observer Observer) { g_observer = std::move(Observer); }
 
+bool Paused_Recording_May_Go() {
+  if (g_recording.In_Dispatch ? g_recording.Let_Go : !Paused_Recording_At_Stake()) return true;
+  const bool confirmed = !Quit_Posted() && Remove_All_Data_Confirmed();
+  if (g_recording.In_Dispatch) g_recording.Let_Go = confirmed;
+  return confirmed;
+}
+
 int32_t Execute_Function() {
   bool reopen_parameters = false;
   // A paused recording that no store wrote goes only where the user lets it
   // go: a restart after new parameters, a new channel or mode asks first and
-  // keeps it when nothing changed (Restart_Over_Paused_Recording); the
-  // commands that read other profiles into the memory ask before they start.
-  bool let_go = !Paused_Recording_At_Stake();
-  const auto May_Let_Go = [&let_go] { return let_go = let_go || (!Quit_Posted() && Remove_All_Data_Confirmed()); };
+  // keeps it when nothing changed (Restart_Over_Paused_Recording); what reads
+  // other profiles into the memory asks before it starts. The tour's nested
+  // dispatch leaves the outer one's state as it found it.
+  struct TScope {
+    TRecording_Let_Go Outer = g_recording;
+    ~TScope() { g_recording = Outer; }
+  } scope;
+  g_recording = {true, !Paused_Recording_At_Stake()};
+  bool& let_go = g_recording.Let_Go;
   for (;;) {
     const int32_t code = Q.Execution_Code;
     if (g_observer) g_observer(code);
@@ -1017,7 +1038,7 @@ int32_t Execute_Function() {
       case Cmd_Leave_Tour: o = Leave_Tour(); break;
       case Cmd_Stop_Loop: o = Result(Exec_Leave_Loop); break;
       case Cmd_Compare:
-        if (!May_Let_Go()) {
+        if (!Paused_Recording_May_Go()) {
           o = Keep_Paused_Recording();
           break;
         }
@@ -1025,8 +1046,8 @@ int32_t Execute_Function() {
         Q.CompPro_Mode = 0;
         o = Quit_Posted() ? Compare_Ended_By_Quit() : Next(Cmd_Leave_Replay);
         break;
-      case Cmd_Get_File: o = May_Let_Go() ? Get_File() : Keep_Paused_Recording(); break;
-      case Cmd_Update_Files: o = May_Let_Go() ? Update_Files() : Keep_Paused_Recording(); break;
+      case Cmd_Get_File: o = Paused_Recording_May_Go() ? Get_File() : Keep_Paused_Recording(); break;
+      case Cmd_Update_Files: o = Paused_Recording_May_Go() ? Update_Files() : Keep_Paused_Recording(); break;
       case Cmd_Extract: o = Extract(); break;
       case Cmd_Store_Settings: o = Store_Settings(); break;
       case Cmd_Parameter_Panel: o = Parameter_Panel(reopen, reopen_parameters); break;
@@ -1036,7 +1057,7 @@ int32_t Execute_Function() {
       case Cmd_Trigger_Panel: o = Trigger_Panel(); break;
       case Cmd_Us_Field:
         // Only channel 1 measures the field; elsewhere nothing changes.
-        o = Q.Current_Channel != 1 || May_Let_Go() ? Ultrasonic_Field() : Keep_Paused_Recording();
+        o = Q.Current_Channel != 1 || Paused_Recording_May_Go() ? Ultrasonic_Field() : Keep_Paused_Recording();
         break;
       case Cmd_Leave_ZUZ_MD: o = Leave_ZUZ_MD(); break;
       case Cmd_ZUZ_2D: o = Enter_ZUZ_MD(false); break;

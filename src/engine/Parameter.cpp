@@ -1572,15 +1572,17 @@ bool Acquisition_Setup_Changed() {
   return false;
 }
 
-void Recall_Acquisition_Setup() {
+void Recall_Acquisition_Setup(int32_t Shown_Channel) {
   if (!g_setup.Kept) return;
-  const int32_t shown = Q.Current_Channel;
+  // The measuring cursors stay where the user put them.
+  const auto cursors = Q.Cursor_On_Gate;
   Get_Tables(g_setup.State);
   Get_Instrument_Words(g_setup.State);
-  // The multiplexer's channel is the one whose profile is shown.
-  if (Bit_Words::Mpx_On(Q.Mpx_Mode) && shown >= 1 && shown <= Nb_Channels) Q.Current_Channel = shown;
+  if (Bit_Words::Mpx_On(Q.Mpx_Mode) && Shown_Channel >= 1 && Shown_Channel <= Nb_Channels)
+    Q.Current_Channel = Shown_Channel;
   if (Q.Current_Channel < 1 || Q.Current_Channel > Nb_Channels) return;
   Read_Para_Fct_And_Tgc(Q.Current_Channel);
+  Q.Cursor_On_Gate = cursors;
   Compute_Para();
   Compute_Over_All_Gain();
 }

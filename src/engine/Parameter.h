@@ -135,8 +135,10 @@ void Keep_Acquisition_Setup();
 bool Acquisition_Setup_Changed();
 // Gives the kept set-up back (nothing when none was kept): the vectors, TGC
 // bytes, current channel and words, then the current channel's globals
-// loaded and derived as the restart derived them.
-void Recall_Acquisition_Setup();
+// loaded and derived as the restart derived them (the measuring cursors'
+// gates stay as they are). While the multiplexer runs, Shown_Channel (the
+// channel of the profile shown) is the current one.
+void Recall_Acquisition_Setup(int32_t Shown_Channel);
 
 // ---- Saved settings and the state stack ----------------------------------------------
 

@@ -408,6 +408,8 @@ struct TPath_Case {
   const char* Shown = "";                   // a value the path changed: its control shows the old one again
   const char* Prepare = "";                 // a button pressed while measuring, before the recording
   bool Two_Blocks = false;                  // a second block recorded after the first (Resume, Pause)
+  bool Multiplexed = false;                 // the multiplexer's run on channels 1 and 2 recorded to its end
+  const char* Panel_Cancel = "";            // the panel's Cancel ("": Btn_<Panel>_Cancel)
 };
 
 void PrintTo(const TPath_Case& c, std::ostream* os) { *os << c.Name; }
@@ -464,7 +466,11 @@ TEST_P(Paused_Recording_Path, Loses_The_Recording_Only_Where_The_User_Lets_It_Go
   const TPath_Case& c = GetParam();
   enum { Measuring, Second_Block, Stopping, Opening, Returning, Storing, Store_Panel, Stored, Done } stage = Measuring;
   using TVector = std::array<int32_t, Parameter::Nb_Para_Slots>;
-  TVector recorded{}, after{}, stored_after{};
+  TVector recorded{}, stored{}, after{}, stored_after{};
+  const auto Stored_Vector = [](TVector& v) {
+    std::copy_n(Q.Channels_Para_Fct.begin() + (Q.Current_Channel - 1) * Parameter::Nb_Para_Slots,
+                Parameter::Nb_Para_Slots, v.begin());
+  };
   std::vector<std::vector<uint8_t>> blocks, blocks_after;
   std::vector<std::string> view, view_after;
   int32_t pause_after = 0, channel = 0, channel_after = 0;
@@ -482,10 +488,26 @@ TEST_P(Paused_Recording_Path, Loses_The_Recording_Only_Where_The_User_Lets_It_Go
     if (m == Remove_All || m == Blocks_Erased) ++asked_other;
     return 1;  // "exit anyway?" Yes, and whatever else comes up continues
   };
-  int32_t resumed_at = 0;
+  int32_t resumed_at = 0, run_at = 0;
   P.On_Profile = [&](int32_t n) {
     if (n == 2 && Q.Assisted_Mode != c.Assisted) Press("Btn_Assisted_Mode");
     if (n == 3 && *c.Prepare != '\0') Press(c.Prepare);
+    if (c.Multiplexed) {
+      if (n == 3) {
+        // Channel 2 set as channel 1; the run records until its sequence is done.
+        using namespace Bit_Words;
+        constexpr int32_t S = Parameter::Nb_Para_Slots;
+        std::copy_n(Q.Channels_Para_Fct.begin(), S, Q.Channels_Para_Fct.begin() + S);
+        Q.Mpx_Mode = Set_Mpx_First_Channel(Set_Mpx_Channel_Used(Set_Mpx_Channel_Used(0, 1, true), 2, true), 1);
+        Press("Btn_Mpx_Run");
+        run_at = n;
+      } else if (stage == Measuring && run_at > 0 && n >= run_at + 10 && Bit_Words::Mpx_On(Q.Mpx_Mode) &&
+                 Q.Execution_Code == Cmd_None) {
+        Press("Btn_Recorder_Record");
+        stage = Stopping;
+      }
+      return;
+    }
     if (n == 5) Press("Btn_Recorder_Record");
     if (n == 8) {
       Press("Btn_Recorder_Record");
@@ -513,6 +535,7 @@ TEST_P(Paused_Recording_Path, Loses_The_Recording_Only_Where_The_User_Lets_It_Go
     } else if (stage == Stopping && Q.Pause < 0 && Back_In_The_Loop()) {
       opened_at = Driver->Passes;
       recorded = Parameters_In_Force();
+      Stored_Vector(stored);
       blocks = Recorded_Blocks();
       view = Recorder_View(*this);
       channel = Q.Current_Channel;
@@ -523,11 +546,11 @@ TEST_P(Paused_Recording_Path, Loses_The_Recording_Only_Where_The_User_Lets_It_Go
       stage = Returning;
       c.On_Panel(*this);
     } else if (stage == Returning && asked > 0 && Showing(c.Panel)) {
-      Press(std::string("Btn_") + c.Panel + "_Cancel");  // the panel opened again after the question
+      // The panel up again, or still, after the question: the user cancels it.
+      Press(*c.Panel_Cancel != '\0' ? std::string(c.Panel_Cancel) : std::string("Btn_") + c.Panel + "_Cancel");
     } else if (stage == Returning && Back_In_The_Loop()) {
       after = Parameters_In_Force();
-      std::copy_n(Q.Channels_Para_Fct.begin() + (Q.Current_Channel - 1) * Parameter::Nb_Para_Slots,
-                  Parameter::Nb_Para_Slots, stored_after.begin());
+      Stored_Vector(stored_after);
       view_after = Recorder_View(*this);
       pause_after = Q.Pause;
       channel_after = Q.Current_Channel;
@@ -567,7 +590,7 @@ TEST_P(Paused_Recording_Path, Loses_The_Recording_Only_Where_The_User_Lets_It_Go
   EXPECT_EQ(view_after, view);
   EXPECT_EQ(channel_after, channel);
   EXPECT_EQ(after, recorded);
-  EXPECT_EQ(stored_after, recorded);
+  EXPECT_EQ(stored_after, stored);
   if (*c.Shown != '\0') EXPECT_EQ(shown_after, shown_before) << c.Shown;
   EXPECT_TRUE(blocks_after == blocks) << "the recorded profiles changed";
   EXPECT_EQ(Asked_Unsaved(), 1);
@@ -592,6 +615,8 @@ const TPath_Case Path_Cases[] = {
      New_Value("Btn_Prf", 200, "Btn_Pnl_Manual_Parameters_Accept"), 1},
     {"Recall_Cancel", true, Pressing("Btn_Recall_Para"), "Pnl_Settings_Save_Recall",
      Pressing("Btn_Pnl_Settings_Cancel"), 0},
+    {"Recall_From_File_Then_Cancel", true, Pressing("Btn_Recall_Para"), "Pnl_Settings_Save_Recall",
+     Pressing("Btn_Pnl_Settings_From_File"), 2, "", "", false, false, "Btn_Pnl_Settings_Cancel"},
     {"Save_Do_Save", true, Pressing("Btn_Save_Para"), "Pnl_Settings_Save_Recall",
      Pressing("Btn_Pnl_Settings_Accept"), 0},
     {"Default_Cancel", true, Pressing("Btn_Force_Default_Para"), "Pnl_Default_Para",
@@ -628,6 +653,13 @@ const TPath_Case Path_Cases[] = {
      New_Value("Btn_Prf", 200, "Btn_Pnl_Manual_Parameters_Accept"), 1, "", "", true},
     {"Two_Blocks_Fast_Access_Prf_Then_Cancel", false, New_Value("Btn_Prf_2", 200), "", {}, 2, "Btn_Prf_2",
      "Btn_Show_Fast_Access_Para_Pnl", true},
+    // A multiplexed recording: its menus are locked while the run lasts.
+    {"Multiplexed_Off_Then_Cancel", false, Pressing("Btn_Mpx_Off"), "", {}, 2, "", "", false, true},
+    {"Multiplexed_Window_Resized", false,
+     [](Leaving& t) {
+       t.P.Main().Set_Client_Size(t.P.Main().Client_Width() - 40, t.P.Main().Client_Height() - 30);
+     },
+     "", {}, 0, "", "", false, true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Paths, Paused_Recording_Path, ::testing::ValuesIn(Path_Cases),
