@@ -1,7 +1,9 @@
 // Leaving the running program on the simulated instrument: Exit and the
 // window's close request ask before recorded profiles that were never
 // stored are lost, and a close request ends the program whatever panel,
-// message or loop is running at that moment.
+// message or loop is running at that moment. Neither is a paused recording
+// lost on the way to a restart (a panel, a control, a file read) unless the
+// user lets it go.
 #include <gtest/gtest.h>
 
 #include <algorithm>
