@@ -36,6 +36,8 @@ TMain_Window_Services& W() { return Main_Window_Services(); }
 struct TOutcome {
   bool Done;
   int32_t Result;
+  // The user let the paused recording go (see Execute_Function).
+  bool Recording_Let_Go = false;
 };
 TOutcome Result(int32_t r) { return {true, r}; }
 
@@ -45,6 +47,13 @@ bool Quit_Posted() { return Q.Execution_Code.Quit_Posted(); }
 TOutcome Next(int32_t Code) {
   Q.Execution_Code = Code;
   return {false, 0};
+}
+
+// The next command, performed with the paused recording let go.
+TOutcome Next_Letting_Go(int32_t Code) {
+  TOutcome o = Next(Code);
+  o.Recording_Let_Go = true;
+  return o;
 }
 
 // A panel's answer that is to be applied: not Cancel, and no quit pending
@@ -84,6 +93,69 @@ TOutcome Restart_Or_Mpx_Run() {
   if (!Mpx_Is_On()) return Next(Cmd_Restart);
   Reserve_Memory_For_Mpx();
   return Next(Cmd_Mpx_Start);
+}
+
+// ---- A paused recording --------------------------------------------------------------------
+
+// The recorder is paused over profiles no store has written: the restart,
+// which reserves the profile memory again, would throw them away.
+bool Paused_Recording_At_Stake() { return Q.Pause != 0 && Uti::Unsaved_Recording(); }
+
+// The recorder's own question before everything in memory goes; no answer
+// (a quit pending, which asks about the recording itself) keeps it.
+bool Remove_All_Data_Confirmed() {
+  return Info::Show_Info("Warning", "This will remove all the data", "from memory", "Cancel", "Confirm") == 1;
+}
+
+// The paused recording stays as it was, with the set-up it was acquired
+// with: what a panel or a control changed since is given back, the plots
+// are laid out again (the window may have a new size) and the profile shown
+// is drawn again; the profile loop goes on in the pause.
+TOutcome Keep_Paused_Recording() {
+  uint8_t* shown = Q.Ptr_Mem_Pro;
+  Parameter::Recall_Acquisition_Setup(shown != nullptr ? Uti::Get_Mpx_No_Channel_In_Profile(shown) : 0);
+  W().Update_Button_Value();
+  Ryn_Init::Mpx_Quor_Update(3);
+  if (shown != nullptr) Run_Applic::Fill_Quor_Curve(shown);
+  if (Q.No_Profile > 0) Q.Pause = Q.No_Profile;
+  return Next(Cmd_Resume);
+}
+
+// Cmd_Restart or Cmd_Mpx_Start over a paused recording the user has not let
+// go. Nothing that shapes an acquisition changed (a Cancel, an Accept of the
+// same values, a new window size): the recording stays. A change that needs
+// the restart is asked about first; a refusal keeps the recording and gives
+// its set-up back.
+TOutcome Restart_Over_Paused_Recording(int32_t Code) {
+  if (Parameter::Acquisition_Setup_Changed() && !Quit_Posted() && Remove_All_Data_Confirmed())
+    return Next_Letting_Go(Code);
+  return Keep_Paused_Recording();
+}
+
+// Whether the paused recording may go in the command being performed: set
+// when the dispatch starts (nothing at stake) and once the user lets it go.
+struct TRecording_Let_Go {
+  bool In_Dispatch = false;
+  bool Let_Go = true;
+};
+TRecording_Let_Go g_recording;
+
+// The commands that decide about the profile memory themselves: the
+// recorder's, the extraction and the store (which let go only what they
+// wrote or what the user let go).
+bool Decides_On_Memory(int32_t Code) {
+  switch (Code) {
+    case Cmd_Extract:
+    case Cmd_Store_Settings:
+    case Cmd_Recorder_Pause:
+    case Cmd_Record:
+    case Cmd_Store:
+    case Cmd_Clear:
+    case Cmd_Remove_Block:
+      return true;
+    default:
+      return false;
+  }
 }
 
 // ---- Acquisition -----------------------------------------------------------------------------
@@ -286,17 +358,22 @@ TOutcome Parameter_Panel(bool Reopen, bool& Reopen_Next) {
     Load_Channel(Q.Current_Channel_Saved);
     Parameter::Compute_Para();
   }
+  // With recorded blocks the question below is the one that lets them go.
   switch (Parameter::Check_Para_Change()) {
     case 1:
     case 3:
-      return Next(Cmd_Restart);
+      return Next_Letting_Go(Cmd_Restart);
     case 4:
       Reopen_Next = true;
       return Next(Cmd_Parameter_Panel);
     default:  // no change, or No: back to the channel's stored parameters
       Load_Parameters();
       Parameter::Compute_Para();
-      return Next(Panel_Vector_Changed() ? Cmd_Restart : Cmd_Resume_After_Pause);
+      // A channel left inside the panel was stored after "Accept".
+      if (Panel_Vector_Changed()) return Next_Letting_Go(Cmd_Restart);
+      // A paused recorder stays on what it shows (a restart of the DSP
+      // program would reopen its closed block at the block's start).
+      return Paused_Recording_At_Stake() ? Keep_Paused_Recording() : Next(Cmd_Resume_After_Pause);
   }
 }
 
@@ -758,8 +835,7 @@ TOutcome Clear() {
     return Next(Q.Pause != 0 ? Cmd_Restart : Cmd_Resume);
   }
   if (Uti::Get_No_Block_In_Profile(Q.Ptr_Mem_Pro) < 2) return Next(Cmd_Restart);
-  const int32_t answer = Info::Show_Info("Warning", "This will remove all the data", "from memory", "Cancel", "Confirm");
-  return Next(answer == 1 ? Cmd_Restart : Cmd_Resume);
+  return Next(Remove_All_Data_Confirmed() ? Cmd_Restart : Cmd_Resume);
 }
 
 TOutcome Leave_IQ_Acquisition() {
@@ -915,8 +991,26 @@ TOutcome Emergency_Save() {
 
 void Set_Command_Observer(Command_Observer Observer) { g_observer = std::move(Observer); }
 
+bool Paused_Recording_May_Go() {
+  if (g_recording.In_Dispatch ? g_recording.Let_Go : !Paused_Recording_At_Stake()) return true;
+  const bool confirmed = !Quit_Posted() && Remove_All_Data_Confirmed();
+  if (g_recording.In_Dispatch) g_recording.Let_Go = confirmed;
+  return confirmed;
+}
+
 int32_t Execute_Function() {
   bool reopen_parameters = false;
+  // A paused recording that no store wrote goes only where the user lets it
+  // go: a restart after new parameters, a new channel or mode asks first and
+  // keeps it when nothing changed (Restart_Over_Paused_Recording); what reads
+  // other profiles into the memory asks before it starts. The tour's nested
+  // dispatch leaves the outer one's state as it found it.
+  struct TScope {
+    TRecording_Let_Go Outer = g_recording;
+    ~TScope() { g_recording = Outer; }
+  } scope;
+  g_recording = {true, !Paused_Recording_At_Stake()};
+  bool& let_go = g_recording.Let_Go;
   for (;;) {
     const int32_t code = Q.Execution_Code;
     if (g_observer) g_observer(code);
@@ -926,23 +1020,32 @@ int32_t Execute_Function() {
     switch (code) {
       case Cmd_None: o = Result(Exec_Resume); break;
       case Cmd_Quit: o = Quit(); break;
-      case Cmd_Restart: o = Mpx_Is_On() ? Next(Cmd_Mpx_Start) : Result(Exec_Reprogram); break;
+      case Cmd_Restart:
+        if (!let_go)
+          o = Restart_Over_Paused_Recording(Cmd_Restart);
+        else
+          o = Mpx_Is_On() ? Next(Cmd_Mpx_Start) : Result(Exec_Reprogram);
+        break;
       case Cmd_Resume_After_Pause:
         Ryn_Init::Restart_After_Pause();
         o = Result(Exec_Resume);
         break;
-      case Cmd_Mpx_Start: o = Mpx_Run(); break;
+      case Cmd_Mpx_Start: o = let_go ? Mpx_Run() : Restart_Over_Paused_Recording(Cmd_Mpx_Start); break;
       case Cmd_Leave_Replay: o = Leave_Replay(); break;
       case Cmd_Resume: o = Result(Exec_Resume); break;
       case Cmd_Leave_Tour: o = Leave_Tour(); break;
       case Cmd_Stop_Loop: o = Result(Exec_Leave_Loop); break;
       case Cmd_Compare:
+        if (!Paused_Recording_May_Go()) {
+          o = Keep_Paused_Recording();
+          break;
+        }
         Data_File_Services().Compare_Main();
         Q.CompPro_Mode = 0;
         o = Quit_Posted() ? Compare_Ended_By_Quit() : Next(Cmd_Leave_Replay);
         break;
-      case Cmd_Get_File: o = Get_File(); break;
-      case Cmd_Update_Files: o = Update_Files(); break;
+      case Cmd_Get_File: o = Paused_Recording_May_Go() ? Get_File() : Keep_Paused_Recording(); break;
+      case Cmd_Update_Files: o = Paused_Recording_May_Go() ? Update_Files() : Keep_Paused_Recording(); break;
       case Cmd_Extract: o = Extract(); break;
       case Cmd_Store_Settings: o = Store_Settings(); break;
       case Cmd_Parameter_Panel: o = Parameter_Panel(reopen, reopen_parameters); break;
@@ -950,7 +1053,10 @@ int32_t Execute_Function() {
       case Cmd_Save_Settings: o = Settings_Panel(true); break;
       case Cmd_Recall_Settings: o = Settings_Panel(false); break;
       case Cmd_Trigger_Panel: o = Trigger_Panel(); break;
-      case Cmd_Us_Field: o = Ultrasonic_Field(); break;
+      case Cmd_Us_Field:
+        // Only channel 1 measures the field; elsewhere nothing changes.
+        o = Q.Current_Channel != 1 || Paused_Recording_May_Go() ? Ultrasonic_Field() : Keep_Paused_Recording();
+        break;
       case Cmd_Leave_ZUZ_MD: o = Leave_ZUZ_MD(); break;
       case Cmd_ZUZ_2D: o = Enter_ZUZ_MD(false); break;
       case Cmd_ZUZ_3D: o = Enter_ZUZ_MD(true); break;
@@ -966,6 +1072,7 @@ int32_t Execute_Function() {
       case Cmd_Emergency_Quit: o = Emergency_Save(); break;
       default: o = Result(Exec_Resume); break;
     }
+    if (o.Recording_Let_Go || Decides_On_Memory(code)) let_go = true;
     // A quit posted while the command ran is performed before the caller
     // goes on: it would otherwise measure on with the program closing.
     if (o.Done && (o.Result == Exec_Close_Program || !Quit_Posted())) return o.Result;

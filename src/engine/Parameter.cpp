@@ -1482,8 +1482,104 @@ void Recall_Saved_Ryn_State() {
   Q.Save_Ryn_State_Counter = top - 1;
 }
 
+// ---- The set-up of the acquisition ----------------------------------------------------
+
+namespace {
+
+struct TAcquisition_Setup {
+  bool Kept = false;
+  TPara_Setting State{};
+};
+TAcquisition_Setup g_setup;
+
+constexpr int32_t Slot_Over_All_Gain = 93;
+
+// The set-up in force as a restart stores it: the tables, the current
+// channel's vector and TGC bytes packed from the globals, the words.
+void Pack_Setup(TPara_Setting& s) {
+  Put_Tables(s);
+  Put_Instrument_Words(s);
+  const int32_t n = Q.Current_Channel;
+  if (n < 1 || n > Nb_Channels) return;
+  std::array<int32_t, Nb_Para_Slots> vector{};
+  Write_Para_Fct(vector, 1);
+  std::memcpy(s.Channels_Para_Fct + (n - 1) * Nb_Para_Slots, vector.data(), sizeof vector);
+  std::memcpy(s.Channels_Tgc + (n - 1) * Nb_Tgc_Bytes_By_Channel, Q.Tgc_Values.data(), Nb_Tgc_Bytes_By_Channel);
+}
+
+// The slots a vector gives back to the globals, but those that follow the
+// display: the over-all gain (derived from the TGC bytes, which are
+// compared) and the measuring cursors' gates.
+std::array<bool, Nb_Para_Slots> Shaping_Slots() {
+  std::array<bool, Nb_Para_Slots> shaping{};
+  for (const TSlot& t : Slots) shaping[static_cast<std::size_t>(t.Slot)] = t.Read_Back;
+  shaping[Slot_Gain_ispPAC] = true;
+  shaping[Slot_Over_All_Gain] = false;
+  return shaping;
+}
+
+int32_t Vector_Slot(const TPara_Setting& s, int32_t Index) {
+  int32_t v = 0;
+  std::memcpy(&v, reinterpret_cast<const unsigned char*>(s.Channels_Para_Fct) + Index * sizeof(int32_t), sizeof v);
+  return v;
+}
+
+// The run's own bits: the trigger's state and wait and the automatic TGC's
+// search (trigger word), the stop at the end of a triggered run
+// (multiplexer word).
+constexpr uint32_t Trigger_Run_Bits = (1u << 0) | (1u << Bit_Words::Trig_Waiting_Bit) |
+                                      (1u << Bit_Words::Trig_Auto_Tgc_Running_Bit);
+constexpr uint32_t Mpx_Run_Bits = 1u << Bit_Words::Mpx_Stop_At_End_Bit;
+
+bool Same_Words(const TPara_Setting& a, const TPara_Setting& b) {
+  const auto masked = [](int32_t w, uint32_t run) { return static_cast<uint32_t>(w) & ~run; };
+  return (Bit_Words::Mpx_On(a.Mpx_Mode) || a.Current_Channel == b.Current_Channel) &&
+         masked(a.Mpx_Mode, Mpx_Run_Bits) == masked(b.Mpx_Mode, Mpx_Run_Bits) &&
+         masked(a.Trigger_Mode, Trigger_Run_Bits) == masked(b.Trigger_Mode, Trigger_Run_Bits) &&
+         a.Mpx_Nb_sequences == b.Mpx_Nb_sequences && a.Pre_Trigger_Nb_Profiles == b.Pre_Trigger_Nb_Profiles &&
+         a.Trigger_Wait_ms == b.Trigger_Wait_ms && a.Nb_Profiles_Max_In_Block == b.Nb_Profiles_Max_In_Block &&
+         a.RynE_IO_definition == b.RynE_IO_definition && a.RynE_DA_values == b.RynE_DA_values;
+}
+
+}  // namespace
+
+void Keep_Acquisition_Setup() {
+  Pack_Setup(g_setup.State);
+  g_setup.Kept = true;
+}
+
+bool Acquisition_Setup_Changed() {
+  if (!g_setup.Kept) return true;
+  static TPara_Setting now;
+  Pack_Setup(now);
+  const TPara_Setting& kept = g_setup.State;
+  if (!Same_Words(kept, now)) return true;
+  if (std::memcmp(kept.Channels_Tgc, now.Channels_Tgc, sizeof kept.Channels_Tgc) != 0) return true;
+  static const std::array<bool, Nb_Para_Slots> shaping = Shaping_Slots();
+  for (int32_t i = 0; i < Nb_Channels * Nb_Para_Slots; ++i)
+    if (shaping[static_cast<std::size_t>(i % Nb_Para_Slots)] && Vector_Slot(kept, i) != Vector_Slot(now, i))
+      return true;
+  return false;
+}
+
+void Recall_Acquisition_Setup(int32_t Shown_Channel) {
+  if (!g_setup.Kept) return;
+  // The measuring cursors stay where the user put them.
+  const auto cursors = Q.Cursor_On_Gate;
+  Get_Tables(g_setup.State);
+  Get_Instrument_Words(g_setup.State);
+  if (Bit_Words::Mpx_On(Q.Mpx_Mode) && Shown_Channel >= 1 && Shown_Channel <= Nb_Channels)
+    Q.Current_Channel = Shown_Channel;
+  if (Q.Current_Channel < 1 || Q.Current_Channel > Nb_Channels) return;
+  Read_Para_Fct_And_Tgc(Q.Current_Channel);
+  Q.Cursor_On_Gate = cursors;
+  Compute_Para();
+  Compute_Over_All_Gain();
+}
+
 void Reset_Parameter_Unit() {
   g_stack = {};
+  g_setup = {};
 }
 
 void Drop_Saved_Ryn_State() { Q.Save_Ryn_State_Counter = std::max(Q.Save_Ryn_State_Counter - 1, 0); }

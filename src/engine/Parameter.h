@@ -118,6 +118,28 @@ void Write_Para_Current_Channel(int32_t n);
 // (the vector is updated), 2 No, 3 Accept, 4 Cancel (data in memory).
 int32_t Check_Para_Change();
 
+// ---- The set-up of the acquisition ---------------------------------------------------
+
+// The set-up the instrument was last programmed with, which the profiles in
+// memory were acquired with: the channel vectors and TGC bytes (the current
+// channel's packed from the globals), the current channel and the
+// instrument-wide words. The restart keeps it once it has programmed the
+// instrument.
+void Keep_Acquisition_Setup();
+// True when what shapes an acquisition differs from the kept set-up (true
+// when none was kept). The run's own state bits of the trigger and
+// multiplexer words do not count, nor do the slots that follow the display
+// (the over-all gain derived from the TGC bytes, the measuring cursors'
+// gates), nor the current channel while the multiplexer steps through its
+// channels.
+bool Acquisition_Setup_Changed();
+// Gives the kept set-up back (nothing when none was kept): the vectors, TGC
+// bytes, current channel and words, then the current channel's globals
+// loaded and derived as the restart derived them (the measuring cursors'
+// gates stay as they are). While the multiplexer runs, Shown_Channel (the
+// channel of the profile shown) is the current one.
+void Recall_Acquisition_Setup(int32_t Shown_Channel);
+
 // ---- Saved settings and the state stack ----------------------------------------------
 
 // Stores the current state as saved setting n (1..10) of Q.Quor_Cfg, resp.

@@ -743,6 +743,8 @@ void Update_And_Restart() {
   if (hide_recorder) W().Set_Visible("Pnl_Recorder", false);
   Show_Profile_And_Block_Labels();
   W().Set_Visible("Pnl_Demo_Next", false);
+  // What the profiles acquired from now on are acquired with.
+  Parameter::Keep_Acquisition_Setup();
 }
 
 int32_t Mpx_Quor_Update(int32_t Mode) {
@@ -814,6 +816,7 @@ int32_t Mpx_Quor_Update(int32_t Mode) {
     Show_Profile_And_Block_Labels();
     Clear_Histograms();
   }
+  if (Mode == 1) Parameter::Keep_Acquisition_Setup();
   return 0;
 }
 

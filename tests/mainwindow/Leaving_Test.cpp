@@ -1,7 +1,9 @@
 // Leaving the running program on the simulated instrument: Exit and the
 // window's close request ask before recorded profiles that were never
 // stored are lost, and a close request ends the program whatever panel,
-// message or loop is running at that moment.
+// message or loop is running at that moment. Neither is a paused recording
+// lost on the way to a restart (a panel, a control, a file read) unless the
+// user lets it go.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -386,6 +388,284 @@ const TPanel_Case Panel_Cases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Panels, Close_Over_Panel, ::testing::ValuesIn(Panel_Cases),
                          [](const ::testing::TestParamInfo<TPanel_Case>& i) { return std::string(i.param.Name); });
+
+// ---- A paused recording on the ways to a restart ---------------------------------------------
+
+const Shown_Message Remove_All{"Warning", "This will remove all the data", "from memory", "Cancel", "Confirm"};
+// The parameter panel's own question while two blocks or more are recorded.
+const Shown_Message Blocks_Erased{"WARNING", "All data profils contained in the memory will be",
+                                  "erased if the changes are accpeted", "Cancel", "Accept"};
+
+// A way from the paused recording to the restart that reserves the profile
+// memory again: a button or a control the user works, then what he does on
+// the panel it opens, and his answer when he is asked before the recording
+// goes.
+struct TPath_Case {
+  const char* Name;
+  bool Assisted;                            // the assisted mode's parameters while recording
+  std::function<void(Leaving&)> Open;       // from the paused recording
+  const char* Panel;                        // the panel it opens ("": none)
+  std::function<void(Leaving&)> On_Panel;   // what the user does there
+  int32_t Answer;                           // to the question: 0 not asked, 2 Cancel, 1 Confirm (Accept)
+  const char* Shown = "";                   // a value the path changed: its control shows the old one again
+  const char* Prepare = "";                 // a button pressed while measuring, before the recording
+  bool Two_Blocks = false;                  // a second block recorded after the first (Resume, Pause)
+  bool Multiplexed = false;                 // the multiplexer's run on channels 1 and 2 recorded to its end
+  const char* Panel_Cancel = "";            // the panel's Cancel ("": Btn_<Panel>_Cancel)
+};
+
+void PrintTo(const TPath_Case& c, std::ostream* os) { *os << c.Name; }
+
+std::function<void(Leaving&)> Pressing(const char* Button) {
+  return [Button](Leaving& t) { t.Press(Button); };
+}
+
+// A new value committed on a value button, then a press on Then (if any).
+std::function<void(Leaving&)> New_Value(const char* Button, double Step, const char* Then = "") {
+  return [Button, Step, Then](Leaving& t) {
+    auto* b = t.Find<TNv_Value_Button_V1>(Button);
+    ASSERT_NE(b, nullptr) << Button;
+    b->SetBtn_Value(b->Value() + Step);
+    b->OnNewValue(b);
+    if (*Then != '\0') t.Press(Then);
+  };
+}
+
+class Paused_Recording_Path : public Leaving, public ::testing::WithParamInterface<TPath_Case> {};
+
+// What the user sees of the recording: the bar's buttons, the memory label.
+std::vector<std::string> Recorder_View(Leaving& t) {
+  std::vector<std::string> v;
+  for (const char* b : {"Btn_Recorder_Pause", "Btn_Recorder_Record", "Btn_Recorder_Store", "Btn_Recorder_ClearAll",
+                        "Btn_Recorder_RemoveBlock"}) {
+    auto* c = t.Find<TNv_Button_V1>(b);
+    v.push_back(c != nullptr && c->Showing() ? c->Caption() : "");
+  }
+  auto* label = t.Find<gui::Label>("Lbl_Buffer_Status");
+  v.push_back(label != nullptr ? label->Caption() : "");
+  return v;
+}
+
+// The recorded blocks as they lie in memory, one after the other.
+std::vector<std::vector<uint8_t>> Recorded_Blocks() {
+  std::vector<std::vector<uint8_t>> blocks;
+  for (int32_t k = 1; k <= Nb_Blocks_Max && Q.Block_Info[k].Start_Address != nullptr; ++k) {
+    const TBlock_Info& b = Q.Block_Info[k];
+    if (b.End_Address < b.Start_Address) break;
+    blocks.emplace_back(b.Start_Address, b.End_Address + 1);
+  }
+  return blocks;
+}
+
+// Record, Stop (and with two blocks, Resume and Pause), then the path. Left
+// alone, or with nothing changed, the recording stays as it was: the same
+// profiles, the bar with Do store (which still works: its panel cancelled
+// keeps everything), the parameters it was made with. A change is asked
+// about first; Cancel keeps the recording with its parameters (the controls
+// showing them), Confirm starts afresh with the new ones. A close afterwards
+// asks about the recording exactly while it is still there.
+TEST_P(Paused_Recording_Path, Loses_The_Recording_Only_Where_The_User_Lets_It_Go) {
+  const TPath_Case& c = GetParam();
+  enum { Measuring, Second_Block, Stopping, Opening, Returning, Storing, Store_Panel, Stored, Done } stage = Measuring;
+  using TVector = std::array<int32_t, Parameter::Nb_Para_Slots>;
+  TVector recorded{}, stored{}, after{}, stored_after{};
+  const auto Stored_Vector = [](TVector& v) {
+    std::copy_n(Q.Channels_Para_Fct.begin() + (Q.Current_Channel - 1) * Parameter::Nb_Para_Slots,
+                Parameter::Nb_Para_Slots, v.begin());
+  };
+  std::vector<std::vector<uint8_t>> blocks, blocks_after;
+  std::vector<std::string> view, view_after;
+  int32_t pause_after = 0, channel = 0, channel_after = 0;
+  double shown_before = 0, shown_after = -1;
+  int32_t asked = 0, asked_other = 0;
+  const Shown_Message& question = c.Two_Blocks && *c.Panel != '\0' ? Blocks_Erased : Remove_All;
+  Use_Message_Panel();
+  Panel_Answer = [&](const Shown_Message& m) -> int32_t {
+    if (m == question) {
+      // A Cancel on the panel's own question opens the panel again: then
+      // the user cancels the panel.
+      if (++asked == 1 && c.Answer != 0) return c.Answer;
+      return 2;
+    }
+    if (m == Remove_All || m == Blocks_Erased) ++asked_other;
+    return 1;  // "exit anyway?" Yes, and whatever else comes up continues
+  };
+  int32_t resumed_at = 0, run_at = 0;
+  P.On_Profile = [&](int32_t n) {
+    if (n == 2 && Q.Assisted_Mode != c.Assisted) Press("Btn_Assisted_Mode");
+    if (n == 3 && *c.Prepare != '\0') Press(c.Prepare);
+    if (c.Multiplexed) {
+      if (n == 3) {
+        // Channel 2 set as channel 1; the run records until its sequence is done.
+        using namespace Bit_Words;
+        constexpr int32_t S = Parameter::Nb_Para_Slots;
+        std::copy_n(Q.Channels_Para_Fct.begin(), S, Q.Channels_Para_Fct.begin() + S);
+        Q.Mpx_Mode = Set_Mpx_First_Channel(Set_Mpx_Channel_Used(Set_Mpx_Channel_Used(0, 1, true), 2, true), 1);
+        Press("Btn_Mpx_Run");
+        run_at = n;
+      } else if (stage == Measuring && run_at > 0 && n >= run_at + 10 && Bit_Words::Mpx_On(Q.Mpx_Mode) &&
+                 Q.Execution_Code == Cmd_None) {
+        Press("Btn_Recorder_Record");
+        stage = Stopping;
+      }
+      return;
+    }
+    if (n == 5) Press("Btn_Recorder_Record");
+    if (n == 8) {
+      Press("Btn_Recorder_Record");
+      stage = c.Two_Blocks ? Second_Block : Stopping;
+    }
+    if (stage == Second_Block && resumed_at > 0 && n == resumed_at + 4) {
+      Press("Btn_Recorder_Pause");  // Pause: the second block is closed
+      stage = Stopping;
+    }
+  };
+  const auto Back_In_The_Loop = [&] {
+    return Q.Inside_Run_Acquisition && Q.Execution_Code == Cmd_None && Q.Pause <= 0 &&
+           Panels::Open_Panel_Count() == 0 && !Showing("Pnl_Info") && !Showing("Pnl_Store");
+  };
+  int64_t opened_at = -1;
+  On_Pass = [&] {
+    if (opened_at >= 0 && stage != Done && Driver->Passes - opened_at > 3000) {
+      ADD_FAILURE() << "never back in the loop after the path";
+      stage = Done;
+      Close();
+    }
+    if (stage == Second_Block && resumed_at == 0 && Q.Pause < 0 && Back_In_The_Loop()) {
+      resumed_at = P.Profiles_Shown;
+      Press("Btn_Recorder_Pause");  // New acquisition: a second block
+    } else if (stage == Stopping && Q.Pause < 0 && Back_In_The_Loop()) {
+      opened_at = Driver->Passes;
+      recorded = Parameters_In_Force();
+      Stored_Vector(stored);
+      blocks = Recorded_Blocks();
+      view = Recorder_View(*this);
+      channel = Q.Current_Channel;
+      if (*c.Shown != '\0') shown_before = Find<TNv_Value_Button_V1>(c.Shown)->Value();
+      stage = *c.Panel != '\0' ? Opening : Returning;
+      c.Open(*this);
+    } else if (stage == Opening && Showing(c.Panel)) {
+      stage = Returning;
+      c.On_Panel(*this);
+    } else if (stage == Returning && asked > 0 && Showing(c.Panel)) {
+      // The panel up again, or still, after the question: the user cancels it.
+      Press(*c.Panel_Cancel != '\0' ? std::string(c.Panel_Cancel) : std::string("Btn_") + c.Panel + "_Cancel");
+    } else if (stage == Returning && Back_In_The_Loop()) {
+      after = Parameters_In_Force();
+      Stored_Vector(stored_after);
+      view_after = Recorder_View(*this);
+      pause_after = Q.Pause;
+      channel_after = Q.Current_Channel;
+      if (*c.Shown != '\0') shown_after = Find<TNv_Value_Button_V1>(c.Shown)->Value();
+      if (pause_after == 0) {
+        stage = Done;
+        Close();
+        return;
+      }
+      // Do store, and the store panel cancelled.
+      stage = Storing;
+      Press("Btn_Recorder_Store");
+    } else if (stage == Storing && Showing("Pnl_Store")) {
+      stage = Stored;
+      Press("Btn_Pnl_Store_Cancel");
+    } else if (stage == Stored && Back_In_The_Loop() && Q.Pause < 0) {
+      blocks_after = Recorded_Blocks();
+      stage = Done;
+      Close();
+    }
+  };
+  P.Run();
+
+  EXPECT_TRUE(P.Ended());
+  EXPECT_FALSE(Stuck);
+  ASSERT_EQ(stage, Done);
+  ASSERT_EQ(blocks.size(), c.Two_Blocks ? 2u : 1u);
+  EXPECT_EQ(asked, c.Answer != 0 ? 1 : 0);
+  EXPECT_EQ(asked_other, 0);
+  if (c.Answer == 1) {
+    EXPECT_EQ(pause_after, 0) << "the acquisition started afresh";
+    EXPECT_NE(after, recorded) << "with the new parameters";
+    EXPECT_EQ(Asked_Unsaved(), 0);
+    return;
+  }
+  EXPECT_NE(pause_after, 0) << "the recorder left its pause";
+  EXPECT_EQ(view_after, view);
+  EXPECT_EQ(channel_after, channel);
+  EXPECT_EQ(after, recorded);
+  EXPECT_EQ(stored_after, stored);
+  if (*c.Shown != '\0') EXPECT_EQ(shown_after, shown_before) << c.Shown;
+  EXPECT_TRUE(blocks_after == blocks) << "the recorded profiles changed";
+  EXPECT_EQ(Asked_Unsaved(), 1);
+}
+
+const TPath_Case Path_Cases[] = {
+    {"Assisted_Cancel", true, Pressing("Btn_General_Parameters"), "Pnl_Auto_Parameters",
+     Pressing("Btn_Pnl_Auto_Parameters_Cancel"), 0},
+    {"Assisted_Accept_Unchanged", true, Pressing("Btn_General_Parameters"), "Pnl_Auto_Parameters",
+     Pressing("Btn_Pnl_Auto_Parameters_Accept"), 0},
+    {"Assisted_New_Depth_Then_Cancel", true, Pressing("Btn_General_Parameters"), "Pnl_Auto_Parameters",
+     New_Value("Btn_Depth", 30, "Btn_Pnl_Auto_Parameters_Accept"), 2, "Btn_Depth"},
+    {"Assisted_New_Depth_Then_Confirm", true, Pressing("Btn_General_Parameters"), "Pnl_Auto_Parameters",
+     New_Value("Btn_Depth", 30, "Btn_Pnl_Auto_Parameters_Accept"), 1},
+    {"Manual_Cancel", false, Pressing("Btn_General_Parameters"), "Pnl_Manual_Parameters",
+     Pressing("Btn_Pnl_Manual_Parameters_Cancel"), 0},
+    {"Manual_Accept_Unchanged", false, Pressing("Btn_General_Parameters"), "Pnl_Manual_Parameters",
+     Pressing("Btn_Pnl_Manual_Parameters_Accept"), 0},
+    {"Manual_New_Prf_Then_Cancel", false, Pressing("Btn_General_Parameters"), "Pnl_Manual_Parameters",
+     New_Value("Btn_Prf", 200, "Btn_Pnl_Manual_Parameters_Accept"), 2, "Btn_Prf"},
+    {"Manual_New_Prf_Then_Confirm", false, Pressing("Btn_General_Parameters"), "Pnl_Manual_Parameters",
+     New_Value("Btn_Prf", 200, "Btn_Pnl_Manual_Parameters_Accept"), 1},
+    {"Recall_Cancel", true, Pressing("Btn_Recall_Para"), "Pnl_Settings_Save_Recall",
+     Pressing("Btn_Pnl_Settings_Cancel"), 0},
+    {"Recall_From_File_Then_Cancel", true, Pressing("Btn_Recall_Para"), "Pnl_Settings_Save_Recall",
+     Pressing("Btn_Pnl_Settings_From_File"), 2, "", "", false, false, "Btn_Pnl_Settings_Cancel"},
+    {"Save_Do_Save", true, Pressing("Btn_Save_Para"), "Pnl_Settings_Save_Recall",
+     Pressing("Btn_Pnl_Settings_Accept"), 0},
+    {"Default_Cancel", true, Pressing("Btn_Force_Default_Para"), "Pnl_Default_Para",
+     Pressing("Btn_Default_Para_Cancel"), 0},
+    {"Default_Accept_Then_Cancel", false, Pressing("Btn_Force_Default_Para"), "Pnl_Default_Para",
+     Pressing("Btn_Default_Para_Accept"), 2},
+    {"Trigger_Cancel", true, Pressing("Btn_Trigger_Parameters"), "Pnl_Trigger", Pressing("Btn_Pnl_Trigger_Cancel"),
+     0},
+    {"Fast_Access_Prf_Then_Cancel", false, New_Value("Btn_Prf_2", 200), "", {}, 2, "Btn_Prf_2",
+     "Btn_Show_Fast_Access_Para_Pnl"},
+    {"Fast_Access_Prf_Then_Confirm", false, New_Value("Btn_Prf_2", 200), "", {}, 1, "",
+     "Btn_Show_Fast_Access_Para_Pnl"},
+    {"Prf_Panel_Up_Then_Cancel", false, Pressing("Btn_Prf_Flt_UP"), "", {}, 2},
+    {"Channel_Tab_Then_Cancel", true, Pressing("Btn_Select_CH2"), "", {}, 2},
+    {"Same_Channel_Tab", true, Pressing("Btn_Select_CH1"), "", {}, 0},
+    {"ZUZ_2D_Applied_Then_Cancel", false, Pressing("Btn_ZUZ_2D"), "Pnl_ZUZ_2D_Probes", Pressing("Btn_ZUZ_2D_Apply"),
+     2},
+    {"Window_Resized", true,
+     [](Leaving& t) {
+       t.P.Main().Set_Client_Size(t.P.Main().Client_Width() - 40, t.P.Main().Client_Height() - 30);
+     },
+     "", {}, 0},
+    // What reads other profiles into the memory asks before it starts.
+    {"Get_File_Then_Cancel", true, Pressing("Btn_Get_File"), "", {}, 2},
+    {"Update_Files_Then_Cancel", true, Pressing("Btn_Update_Files"), "", {}, 2},
+    {"Compare_Then_Cancel", true, Pressing("Btn_CompPro"), "", {}, 2},
+    {"Ultrasonic_Field_Then_Cancel", true, Pressing("Btn_Mes_US_Field"), "", {}, 2},
+    // Two blocks: the parameter panel asks its own question.
+    {"Two_Blocks_Manual_Cancel", false, Pressing("Btn_General_Parameters"), "Pnl_Manual_Parameters",
+     Pressing("Btn_Pnl_Manual_Parameters_Cancel"), 0, "", "", true},
+    {"Two_Blocks_Manual_New_Prf_Then_Cancel", false, Pressing("Btn_General_Parameters"), "Pnl_Manual_Parameters",
+     New_Value("Btn_Prf", 200, "Btn_Pnl_Manual_Parameters_Accept"), 2, "Btn_Prf", "", true},
+    {"Two_Blocks_Manual_New_Prf_Then_Accept", false, Pressing("Btn_General_Parameters"), "Pnl_Manual_Parameters",
+     New_Value("Btn_Prf", 200, "Btn_Pnl_Manual_Parameters_Accept"), 1, "", "", true},
+    {"Two_Blocks_Fast_Access_Prf_Then_Cancel", false, New_Value("Btn_Prf_2", 200), "", {}, 2, "Btn_Prf_2",
+     "Btn_Show_Fast_Access_Para_Pnl", true},
+    // A multiplexed recording: its menus are locked while the run lasts.
+    {"Multiplexed_Off_Then_Cancel", false, Pressing("Btn_Mpx_Off"), "", {}, 2, "", "", false, true},
+    {"Multiplexed_Window_Resized", false,
+     [](Leaving& t) {
+       t.P.Main().Set_Client_Size(t.P.Main().Client_Width() - 40, t.P.Main().Client_Height() - 30);
+     },
+     "", {}, 0, "", "", false, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Paths, Paused_Recording_Path, ::testing::ValuesIn(Path_Cases),
+                         [](const ::testing::TestParamInfo<TPath_Case>& i) { return std::string(i.param.Name); });
 
 // ---- A close request in every state ----------------------------------------------------------
 

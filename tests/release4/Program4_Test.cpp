@@ -10,14 +10,18 @@
 
 #include "Program_Fixture.h"
 #include "engine/Board_Transport.h"
+#include "engine/Commands.h"
 #include "engine/Quor_Cfg.h"
 #include "engine/Quor_Const.h"
 #include "engine/Quor_Data.h"
 #include "engine/Release.h"
 #include "platform/gui/Std_Controls.h"
 #include "release4/Install_Release4.h"
+#include "mainwindow/Panels.h"
 #include "support/instrument/Emulated_Instrument.h"
+#include "support/upper/Tour_Driver.h"
 #include "widgets/Nv_Button_V1.h"
+#include "widgets/Nv_Value_Button_V2.h"
 
 namespace {
 
@@ -94,6 +98,96 @@ TEST(Program4_Test, A_Failing_USB_Link_Leaves_Quorview4_In_Simulation) {
   EXPECT_EQ(lines[1], "The USB port can't be initialized");
   EXPECT_EQ(p.Start_Window_Shows, 1);
   EXPECT_FALSE(p.Cfg("REROZUD_4034.BIN").empty());
+}
+
+// Quorview4's assisted panel takes the emitting frequency by a handler of
+// its own. Record, Stop, then the panel: its Cancel keeps the paused
+// recording without a word; a new frequency accepted is asked about first,
+// and Cancel there keeps the recording and the frequency it was made with.
+// Leaving then asks about it.
+TEST(Program4_Test, A_Paused_Recording_Stays_Unless_The_User_Lets_It_Go) {
+  struct Case {
+    const char* Name;
+    int32_t Freq_Step;  // kHz; 0: the panel cancelled
+  };
+  for (const Case& c : {Case{"Cancel", 0}, Case{"New_Frequency_Then_Cancel", 500}}) {
+    SCOPED_TRACE(c.Name);
+    startup_test::Program p;
+    Install_Quorview4(p);
+    p.Quit_After = 0;
+    int32_t asked_remove = 0;
+    p.Answer = [&](const quor_test::Shown_Message& m) {
+      if (m.Line1 == "This will remove all the data") {
+        ++asked_remove;
+        return 2;
+      }
+      return 1;
+    };
+    enum { Measuring, Stopping, Opening, Returning, Done } stage = Measuring;
+    int32_t profiles = 0, profiles_after = 0, freq = 0, freq_after = 0, pause_after = 0;
+    std::string store_after;
+    int32_t opened_at = 0;
+    const auto Look_And_Close = [&] {
+      profiles_after = Q.Block_Info[1].Nb_Profiles;
+      freq_after = Q.Freq_Emi;
+      pause_after = Q.Pause;
+      store_after = p.Find<TNv_Button_V1>("Btn_Recorder_Store").Caption();
+      stage = Done;
+      p.Close_Request();
+    };
+    p.On_Profile = [&](int32_t n) {
+      if (n == 2 && !Q.Assisted_Mode) p.Press("Btn_Assisted_Mode");
+      if (n == 5) p.Press("Btn_Recorder_Record");
+      if (n == 8) {
+        p.Press("Btn_Recorder_Record");
+        stage = Stopping;
+      }
+      // Measuring again: the recording is gone.
+      if (stage == Returning && n > opened_at + 10) Look_And_Close();
+    };
+    p.Start();
+    upper_test::Tour_Driver user(p.Main());
+    user.Idle = true;
+    user.Install();
+    const auto Back = [&] {
+      return Q.Inside_Run_Acquisition && Q.Execution_Code == Cmd_None && Q.Pause < 0 &&
+             Panels::Open_Panel_Count() == 0;
+    };
+    user.On_Pass = [&] {
+      if (stage == Stopping && Back()) {
+        profiles = Q.Block_Info[1].Nb_Profiles;
+        freq = Q.Freq_Emi;
+        opened_at = p.Profiles_Shown;
+        stage = Opening;
+        p.Press("Btn_General_Parameters");
+      } else if (stage == Opening && p.Main().Find("Pnl_Auto_Parameters")->Showing()) {
+        stage = Returning;
+        if (c.Freq_Step == 0) {
+          p.Press("Btn_Pnl_Auto_Parameters_Cancel");
+          return;
+        }
+        auto& b = p.Find<TNv_Value_Button_V1>("Btn_Freq_Emi_2");
+        b.SetBtn_Value(b.Value() + c.Freq_Step);
+        b.OnNewValue(&b);
+        p.Press("Btn_Pnl_Auto_Parameters_Accept");
+      } else if (stage == Returning && Back()) {
+        Look_And_Close();
+      }
+    };
+    p.Run();
+    EXPECT_TRUE(p.Ended());
+    ASSERT_EQ(stage, Done);
+    EXPECT_EQ(asked_remove, c.Freq_Step != 0 ? 1 : 0);
+    EXPECT_NE(pause_after, 0);
+    EXPECT_GT(profiles, 1);
+    EXPECT_EQ(profiles_after, profiles);
+    EXPECT_EQ(freq_after, freq);
+    EXPECT_EQ(store_after, "Do store");
+    int32_t asked_unsaved = 0;
+    for (const auto& m : p.Messages) asked_unsaved += m.Line1 == "The current data has not been saved" ? 1 : 0;
+    EXPECT_EQ(asked_unsaved, 1) << "leaving asks about the recording";
+    p.Stop();
+  }
 }
 
 }  // namespace
