@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "Live_Record_Support.h"
 #include "Program_Fixture.h"
 #include "datafiles/Disk_Read.h"
 #include "engine/Commands.h"
@@ -34,32 +35,9 @@ namespace {
 using gui::test::Scripted_Pump;
 using Result_Block::Record_Frame;
 using startup_test::Program;
-
-std::function<void()> Press_During_Wait;
-void Pump_With_Press() {
-  gui::Application::Instance().Process_Messages();
-  if (Press_During_Wait) std::exchange(Press_During_Wait, nullptr)();
-}
-
-// The time column (the third from the end) of the value file's profile lines.
-std::vector<double> Value_File_Times(const std::string& Text) {
-  std::vector<double> t;
-  std::istringstream in(Text);
-  std::string line;
-  bool profiles = false;
-  while (std::getline(in, line)) {
-    if (line.find("TBD [ms]") != std::string::npos) {
-      profiles = true;
-      continue;
-    }
-    if (!profiles || line.size() < 2) continue;
-    std::vector<std::string> cells;
-    std::istringstream c(line);
-    for (std::string cell; std::getline(c, cell, '\t');) cells.push_back(cell);
-    if (cells.size() >= 3) t.push_back(std::strtod(cells[cells.size() - 3].c_str(), nullptr));
-  }
-  return t;
-}
+using live_record_test::Press_During_Wait;
+using live_record_test::Pump_With_Press;
+using live_record_test::Value_File_Times;
 
 // Block 1's records from its oldest on, around its ring, up to the newest
 // (the one at the pointer).
@@ -123,7 +101,9 @@ TEST_P(Long_Run_Live, The_Ring_And_A_Recording_Keep_The_Instruments_Stamps_Acros
           EXPECT_EQ(time - previous_time, step) << "profile " << n;
         }
         EXPECT_GE(time, 0) << "profile " << n;
-        if (Q.Allow_Display_TBP) EXPECT_GT(Q.TBP_Min, 0.0) << "profile " << n;
+        if (Q.Allow_Display_TBP) {
+          EXPECT_GT(Q.TBP_Min, 0.0) << "profile " << n;
+        }
         newest_passed = newest_passed || Uti::Stamp_Step(Boundary, stamp) >= 0;
         previous_stamp = stamp;
         previous_time = time;
@@ -195,7 +175,9 @@ TEST_P(Long_Run_Live, The_Ring_And_A_Recording_Keep_The_Instruments_Stamps_Acros
   }
   EXPECT_EQ(times[Pre_Recorded], 0.0);
   for (size_t i = 0; i < times.size(); ++i) {
-    if (i < Pre_Recorded) EXPECT_LT(times[i], 0.0) << "profile " << i + 1;
+    if (i < Pre_Recorded) {
+      EXPECT_LT(times[i], 0.0) << "profile " << i + 1;
+    }
     if (i > 0) {
       EXPECT_GT(times[i] - times[i - 1], Q.Approx_TBP_us / 2000.0) << "profile " << i + 1;
       EXPECT_LT(times[i] - times[i - 1], Q.Approx_TBP_us / 500.0) << "profile " << i + 1;

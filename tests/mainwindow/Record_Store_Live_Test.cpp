@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "Live_Record_Support.h"
 #include "Program_Fixture.h"
 #include "datafiles/Disk_Read.h"
 #include "datafiles/File_Preview.h"
@@ -37,34 +38,9 @@ namespace {
 
 using gui::test::Scripted_Pump;
 using startup_test::Program;
-
-// A press the user makes while the program waits for the instrument, as a
-// click usually comes.
-std::function<void()> Press_During_Wait;
-void Pump_With_Press() {
-  gui::Application::Instance().Process_Messages();
-  if (Press_During_Wait) std::exchange(Press_During_Wait, nullptr)();
-}
-
-// The time column (the third from the end) of the value file's profile lines.
-std::vector<double> Value_File_Times(const std::string& Text) {
-  std::vector<double> t;
-  std::istringstream in(Text);
-  std::string line;
-  bool profiles = false;
-  while (std::getline(in, line)) {
-    if (line.find("TBD [ms]") != std::string::npos) {
-      profiles = true;
-      continue;
-    }
-    if (!profiles || line.size() < 2) continue;
-    std::vector<std::string> cells;
-    std::istringstream c(line);
-    for (std::string cell; std::getline(c, cell, '\t');) cells.push_back(cell);
-    if (cells.size() >= 3) t.push_back(std::strtod(cells[cells.size() - 3].c_str(), nullptr));
-  }
-  return t;
-}
+using live_record_test::Press_During_Wait;
+using live_record_test::Pump_With_Press;
+using live_record_test::Value_File_Times;
 
 // "Statistical values based on :N values": N.
 int32_t Statistics_Count(const std::string& Text) {
