@@ -263,9 +263,15 @@ void Place_Choice_Row(int32_t Top) {
 
 // The bar grows downwards with the history view: it moves up as far as
 // needed to stay whole inside the window, above the status line.
+// The bar changed its height: one the user placed stays reachable where it
+// is; the display's own takes the room the display leaves for its new size.
 void Keep_Recorder_Inside_Window() {
-  if (gui::Control* p = Main_Scr != nullptr ? Main_Scr->Find("Pnl_Recorder") : nullptr)
+  gui::Control* p = Main_Scr != nullptr ? Main_Scr->Find("Pnl_Recorder") : nullptr;
+  if (p == nullptr) return;
+  if (Affi_Ryn::Placed_By_User(p))
     Affi_Ryn::Check_For_Panel_Visibility(p);
+  else
+    Affi_Ryn::Place_Panels_Of_The_Display();
 }
 
 void Show_History(const TRecorder_Captions& Captions) {
@@ -359,6 +365,7 @@ void Leave_Pause(const TRecorder_Captions& Captions) {
                "Combo_Mpx_Show_Channel"},
               false);
   W().Set_Height("Pnl_Recorder", W().Get_Bottom("Btn_Recorder_Pause") + 10);
+  Keep_Recorder_Inside_Window();
 }
 
 void Ini_Cursor_Sliding_Bar(int32_t Block, int32_t Channel) {

@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Program_Fixture.h"
@@ -67,6 +69,7 @@ TEST(Running_Shot, The_Main_Window_Shows_Live_Velocity_Profiles) {
 struct Hidden {
   int32_t Curve_Pixels = 0;
   bool Title = false;
+  bool Ticks = false;  // the tick values left of the frame or below it
 };
 
 Hidden Hidden_By(TRyn_Plot& Plot, const gui::Rect& Panel) {
@@ -86,6 +89,8 @@ Hidden Hidden_By(TRyn_Plot& Plot, const gui::Rect& Panel) {
   gui::Canvas& c = Plot.Canvas();
   const int Frame_Left = Plot.Xorg() + 1, Frame_Right = Plot.Xorg() + Plot.Lg_Axe_X();
   const int Frame_Top = Plot.Yorg() - Plot.Lg_Axe_Y() + 1, Frame_Bottom = Plot.Yorg();
+  h.Ticks = Touches(Up.X + 20, Frame_Top - 8, Frame_Left, Frame_Bottom + 8) ||
+            Touches(Frame_Left - 10, Frame_Bottom + 2, Frame_Right + 10, Frame_Bottom + 20);
   for (int y = std::max(Frame_Top, Panel.Top - p.Top); y < std::min(Frame_Bottom, Panel.Bottom - p.Top); ++y)
     for (int x = std::max(Frame_Left, Panel.Left - p.Left); x < std::min(Frame_Right, Panel.Right - p.Left); ++x) {
       const gui::TColor k = c.Pixel(x, y);
@@ -129,28 +134,33 @@ int32_t Pixels_Drawn_Over(const gui::Control& Panel, const gui::Control& Window,
 
 // Every floating panel shown opens where it hides no control of the window
 // (the fast-access column's included), nothing of an open parameter panel,
-// no curve and no axis title of the plots, and no other floating panel,
-// between the menu bar and the status line: in the modes with their own
-// panels (the spectrum chosen from the Compute menu), in the echo display
-// of the TGC definition, over the 3D display's cursor values, with the
-// operating parameters open; with the fast-access column shown and hidden,
-// at the window's default size and at the size a 1024 x 768 screen leaves
-// it (its narrowest width).
+// no curve and no axis title of the plots (nor their tick values where the
+// display has room for it), and no other floating panel, between the menu
+// bar and the status line: in the modes with their own panels (the spectrum
+// chosen from the Compute menu), in a pause (the bar grown by its history),
+// in the echo display of the TGC definition, over the 3D display's cursor
+// values, with the operating parameters open; with the fast-access column
+// shown and hidden, at the window's default size and at the size a
+// 1024 x 768 screen leaves it (its narrowest width).
 TEST(Running_Shot, The_Floating_Panels_Hide_No_Control_Curve_Nor_Axis_Title) {
   struct Stop {
     const char* Name;
     std::vector<const char*> Panels;  // shown at least
+    // The display leaves its panels room off the tick values too (the
+    // others' panels are wider than a plot at the smaller sizes).
+    bool Ticks_Clear;
   };
   const Stop Stops[] = {
-      {"velocity", {"Pnl_Recorder", "Pnl_Flt_PRF"}},
-      {"operating_parameters", {"Pnl_Recorder", "Pnl_Flt_PRF"}},
-      {"echo", {"Pnl_Recorder", "Pnl_Flt_PRF"}},
-      {"spectrum", {"Pnl_FFT_Parameters", "Pnl_Recorder", "Pnl_Cursors_Values", "Pnl_Flt_PRF"}},
-      {"vt", {"Pnl_Flow_Parameters", "Pnl_Recorder", "Pnl_Cursors_Values", "Pnl_Flt_PRF"}},
-      {"flow_rate", {"Pnl_Flow_Parameters", "Pnl_Recorder", "Pnl_Cursors_Values", "Pnl_Flt_PRF"}},
-      {"histogram", {"Pnl_Histo_Parameters", "Pnl_Recorder", "Pnl_Flt_PRF"}},
-      {"tgc", {"Pnl_Tgc", "Pnl_Flt_PRF"}},
-      {"3d_cursors", {"Pnl_Cursors_Values", "Pnl_Recorder", "Pnl_Flt_PRF"}},
+      {"velocity", {"Pnl_Recorder", "Pnl_Flt_PRF"}, true},
+      {"paused", {"Pnl_Recorder", "Pnl_Flt_PRF"}, true},
+      {"operating_parameters", {"Pnl_Recorder", "Pnl_Flt_PRF"}, true},
+      {"echo", {"Pnl_Recorder", "Pnl_Flt_PRF"}, true},
+      {"spectrum", {"Pnl_FFT_Parameters", "Pnl_Recorder", "Pnl_Cursors_Values", "Pnl_Flt_PRF"}, true},
+      {"vt", {"Pnl_Flow_Parameters", "Pnl_Recorder", "Pnl_Cursors_Values", "Pnl_Flt_PRF"}, true},
+      {"flow_rate", {"Pnl_Flow_Parameters", "Pnl_Recorder", "Pnl_Cursors_Values", "Pnl_Flt_PRF"}, false},
+      {"histogram", {"Pnl_Histo_Parameters", "Pnl_Recorder", "Pnl_Flt_PRF"}, true},
+      {"tgc", {"Pnl_Tgc", "Pnl_Flt_PRF"}, false},
+      {"3d_cursors", {"Pnl_Cursors_Values", "Pnl_Recorder", "Pnl_Flt_PRF"}, false},
   };
   constexpr int32_t Steps = 20;  // profiles from a stop's set-up to its check
   struct Size {
@@ -198,10 +208,12 @@ TEST(Running_Shot, The_Floating_Panels_Hide_No_Control_Curve_Nor_Axis_Title) {
           for (int32_t i = 1; i <= Nb_Profil_Plots; ++i) {
             TRyn_Plot* Plot = Q.Profil_Plot[i];
             if (Plot == nullptr || !Plot->Visible()) continue;
-            const Hidden h = Hidden_By(*Plot, r);
-            if (h.Curve_Pixels > 0 || h.Title)
+            Hidden h = Hidden_By(*Plot, r);
+            if (!t.Ticks_Clear) h.Ticks = false;
+            if (h.Curve_Pixels > 0 || h.Title || h.Ticks)
               Faults.push_back(At + a.Name() + " over plot " + std::to_string(i) + ": " +
-                               std::to_string(h.Curve_Pixels) + " curve pixels" + (h.Title ? ", an axis title" : ""));
+                               std::to_string(h.Curve_Pixels) + " curve pixels" + (h.Title ? ", an axis title" : "") +
+                               (h.Ticks ? ", tick values" : ""));
           }
         }
         if (Open_Panel != nullptr) {
@@ -210,6 +222,8 @@ TEST(Running_Shot, The_Floating_Panels_Hide_No_Control_Curve_Nor_Axis_Title) {
         }
         Checked.push_back(t.Name);
       };
+      // What the user does once a pause shows (its view counts a profile).
+      std::function<void()> In_Pause;
       size_t Next = 0;
       int32_t Due = 6, Cursor_Due = -1;
       p.On_Profile = [&](int32_t n) {
@@ -226,10 +240,15 @@ TEST(Running_Shot, The_Floating_Panels_Hide_No_Control_Curve_Nor_Axis_Title) {
           Q.Execution_Code = Cmd_Restart;
           return;
         }
+        if (Q.Pause > 0 && In_Pause) {
+          std::exchange(In_Pause, nullptr)();
+          return;
+        }
         if (n != Due || Next > std::size(Stops)) return;
         if (Next > 0) {
           const Stop& Done = Stops[Next - 1];
-          if (std::string(Done.Name) != "operating_parameters") Check(Done, nullptr);
+          if (std::string(Done.Name) != "operating_parameters" && std::string(Done.Name) != "paused")
+            Check(Done, nullptr);
           if (std::string(Done.Name) == "tgc") p.Press("Btn_Pnl_Tgc_Cancel");
         }
         Due = n + Steps;
@@ -243,6 +262,15 @@ TEST(Running_Shot, The_Floating_Panels_Hide_No_Control_Curve_Nor_Axis_Title) {
         if (Name == "velocity") {
           Q.Measured_Data = Meas_Velocity;
           Q.Execution_Code = Cmd_Restart;
+        } else if (Name == "paused") {
+          // Checked while the pause waits for the user, then New acquisition.
+          In_Pause = [&p, &Check, &Now, &Due] {
+            Check(Now, nullptr);
+            Due = p.Profiles_Shown + 2;
+            p.Press("Btn_Recorder_Pause");
+          };
+          p.Press("Btn_Recorder_Pause");
+          Due = -1;
         } else if (Name == "operating_parameters") {
           Panels::Set_Message_Pump(&Scripted_Pump::Pump);
           Scripted_Pump::Add_Step([] {});
