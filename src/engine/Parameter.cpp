@@ -873,6 +873,7 @@ constexpr TSlot I(int32_t slot, int32_t TQuor_Data::*global, bool read_back = tr
 constexpr TSlot B(int32_t slot, bool TQuor_Data::*global) { return {slot, nullptr, global, true}; }
 
 constexpr int32_t Slot_Gain_ispPAC = 28;
+constexpr int32_t Slot_Over_All_Gain = 93;
 constexpr int32_t Slot_Freq_Latch_Tgc = 40;
 constexpr int32_t Slot_RynE_Mod_Fct1 = 121;
 constexpr int32_t Slot_Cursor_On_Gate_1 = 94;
@@ -923,7 +924,8 @@ const TSlot Slots[] = {
     I(86, &TQuor_Data::MD_Liquid_Attenuation), I(87, &TQuor_Data::Simul_IQ_Gate),
     I(88, &TQuor_Data::Interog_Periode_ms), I(89, &TQuor_Data::MD_Nb_Skipped_Vectors),
     I(90, &TQuor_Data::Acqui_IQ_Nprf), I(91, &TQuor_Data::Acqui_IQ_Nb_Gates), I(92, &TQuor_Data::Acqui_IQ_First_Gate),
-    I(93, &TQuor_Data::Over_All_Gain_dB), I(98, &TQuor_Data::MD_Simul_V_From), I(99, &TQuor_Data::MD_Simul_V_To),
+    I(Slot_Over_All_Gain, &TQuor_Data::Over_All_Gain_dB), I(98, &TQuor_Data::MD_Simul_V_From),
+    I(99, &TQuor_Data::MD_Simul_V_To),
     I(100, &TQuor_Data::Xsrc), I(101, &TQuor_Data::Ysrc), I(102, &TQuor_Data::Zsrc),
     I(103, &TQuor_Data::MD_Attenuation_Max_dB), I(104, &TQuor_Data::Densite_Part),
     I(105, &TQuor_Data::MD_Simul_VField), I(106, &TQuor_Data::Simul_MD_Omega), I(107, &TQuor_Data::MD_Dec_Tr1),
@@ -1287,17 +1289,6 @@ void Store_Position(TPara_Setting& s, TFloating_Panel panel, TPanel_Position p) 
   }
 }
 
-const char* Panel_Name(TFloating_Panel panel) {
-  switch (panel) {
-    case TFloating_Panel::Pnl_Recorder: return "Pnl_Recorder";
-    case TFloating_Panel::Pnl_Cinema_Setup: return "Pnl_Cinema_Setup";
-    case TFloating_Panel::Pnl_Cursors_Values: return "Pnl_Cursors_Values";
-    case TFloating_Panel::Pnl_Flow_Parameters: return "Pnl_Flow_Parameters";
-    case TFloating_Panel::Pnl_Histo_Parameters: return "Pnl_Histo_Parameters";
-  }
-  return "";
-}
-
 // The panel positions of a setting, where the user put them. Panels that
 // share one spot were put there by no user: earlier starts stored the
 // replay, cursor, V(t) and histogram panels on one spot, over each other,
@@ -1491,8 +1482,6 @@ struct TAcquisition_Setup {
   TPara_Setting State{};
 };
 TAcquisition_Setup g_setup;
-
-constexpr int32_t Slot_Over_All_Gain = 93;
 
 // The set-up in force as a restart stores it: the tables, the current
 // channel's vector and TGC bytes packed from the globals, the words.
