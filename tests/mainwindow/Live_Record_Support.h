@@ -1,7 +1,7 @@
 #pragma once
 // What the recording tests on the running program share: a press the user
-// makes while the program waits for the instrument, and the times a stored
-// value file holds.
+// makes while the program waits for the instrument, a Do store through the
+// real store panel, and the times a stored value file holds.
 #include <cstdlib>
 #include <functional>
 #include <sstream>
@@ -9,7 +9,10 @@
 #include <utility>
 #include <vector>
 
+#include "Program_Fixture.h"
 #include "platform/gui/Application.h"
+#include "platform/gui/Std_Controls.h"
+#include "support/gui/Gui_Test_Support.h"
 
 namespace live_record_test {
 
@@ -19,6 +22,19 @@ inline std::function<void()> Press_During_Wait;
 inline void Pump_With_Press() {
   gui::Application::Instance().Process_Messages();
   if (Press_During_Wait) std::exchange(Press_During_Wait, nullptr)();
+}
+
+// Do store of the paused recording through the real store panel: into Dir
+// under the name "Run", with the text exports whose buttons are given
+// pressed, then Accept.
+inline void Store_Run(startup_test::Program& P, const std::string& Dir, const std::vector<std::string>& Exports = {}) {
+  gui::test::Scripted_Pump::Add_Step([&P, Dir, Exports] {
+    P.Find<gui::Edit>("Edit_Working_Dir_2").Set_Text(Dir);
+    P.Find<gui::Edit>("Edit_Filename_Save").Set_Text("Run");
+    for (const std::string& e : Exports) P.Press(e);
+  });
+  gui::test::Scripted_Pump::Add_Step([&P] { P.Press("Btn_Pnl_Store_Accept"); });
+  P.Press("Btn_Recorder_Store");
 }
 
 // The time column (the third from the end) of the value file's profile lines.

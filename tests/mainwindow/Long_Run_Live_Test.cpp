@@ -37,6 +37,7 @@ using Result_Block::Record_Frame;
 using startup_test::Program;
 using live_record_test::Press_During_Wait;
 using live_record_test::Pump_With_Press;
+using live_record_test::Store_Run;
 using live_record_test::Value_File_Times;
 
 // Block 1's records from its oldest on, around its ring, up to the newest
@@ -133,13 +134,7 @@ TEST_P(Long_Run_Live, The_Ring_And_A_Recording_Keep_The_Instruments_Stamps_Acros
         uint8_t* p = b.Start_Address;
         for (int32_t i = 0; i < b.Nb_Profiles; ++i, p += Record_Bytes::Rd16(p))
           paused_stamps.push_back(Uti::Read_Stamp_Counter(p));
-        Scripted_Pump::Add_Step([&] {
-          P.Find<gui::Edit>("Edit_Working_Dir_2").Set_Text(data_dir);
-          P.Find<gui::Edit>("Edit_Filename_Save").Set_Text("Run");
-          P.Press("Btn_Ascii_Record_All");
-        });
-        Scripted_Pump::Add_Step([&] { P.Press("Btn_Pnl_Store_Accept"); });
-        P.Press("Btn_Recorder_Store");
+        Store_Run(P, data_dir, {"Btn_Ascii_Record_All"});
         state = Stored;
         break;
       }

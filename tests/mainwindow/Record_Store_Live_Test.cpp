@@ -40,6 +40,7 @@ using gui::test::Scripted_Pump;
 using startup_test::Program;
 using live_record_test::Press_During_Wait;
 using live_record_test::Pump_With_Press;
+using live_record_test::Store_Run;
 using live_record_test::Value_File_Times;
 
 // "Statistical values based on :N values": N.
@@ -107,14 +108,7 @@ TEST_P(Record_Store_Live, Pause_View_Statistics_And_Files_Hold_The_Same_Profiles
         const RW_Settings::TRecorder_Cursors& c = RW_Settings::Cursors();
         shown = c.No_Profile_Cursor2 - c.No_Profile_Cursor1 + 1;
         block_profiles = Q.Block_Info[1].Nb_Profiles;
-        Scripted_Pump::Add_Step([&] {
-          P.Find<gui::Edit>("Edit_Working_Dir_2").Set_Text(data_dir);
-          P.Find<gui::Edit>("Edit_Filename_Save").Set_Text("Run");
-          P.Press("Btn_Ascii_Record_All");
-          P.Press("Btn_Ascii_Record_Statistic");
-        });
-        Scripted_Pump::Add_Step([&] { P.Press("Btn_Pnl_Store_Accept"); });
-        P.Press("Btn_Recorder_Store");
+        Store_Run(P, data_dir, {"Btn_Ascii_Record_All", "Btn_Ascii_Record_Statistic"});
         state = Stored;
         break;
       }
@@ -198,13 +192,7 @@ TEST(Record_Stop_Live, A_Stop_During_The_Wait_Keeps_Only_The_Recorded_Profiles) 
         if (Q.Pause == 0) break;
         const RW_Settings::TRecorder_Cursors& c = RW_Settings::Cursors();
         shown = c.No_Profile_Cursor2 - c.No_Profile_Cursor1 + 1;
-        Scripted_Pump::Add_Step([&] {
-          P.Find<gui::Edit>("Edit_Working_Dir_2").Set_Text(data_dir);
-          P.Find<gui::Edit>("Edit_Filename_Save").Set_Text("Run");
-          P.Press("Btn_Ascii_Record_All");
-        });
-        Scripted_Pump::Add_Step([&] { P.Press("Btn_Pnl_Store_Accept"); });
-        P.Press("Btn_Recorder_Store");
+        Store_Run(P, data_dir, {"Btn_Ascii_Record_All"});
         state = Stored;
         break;
       }
@@ -527,12 +515,7 @@ TEST_P(Mpx_Sequences_Live, A_Recording_Ends_With_Its_Last_Sequence_And_Keeps_Eve
         const TNv_Button_V1& store = P.Find<TNv_Button_V1>("Btn_Recorder_Store");
         do_store_offered = store.Visible() && store.Caption() == "Do store";
         recorded = Blocks_In_Memory();
-        Scripted_Pump::Add_Step([&] {
-          P.Find<gui::Edit>("Edit_Working_Dir_2").Set_Text(data_dir);
-          P.Find<gui::Edit>("Edit_Filename_Save").Set_Text("Run");
-        });
-        Scripted_Pump::Add_Step([&] { P.Press("Btn_Pnl_Store_Accept"); });
-        P.Press("Btn_Recorder_Store");
+        Store_Run(P, data_dir);
         state = Stored;
         break;
       }
