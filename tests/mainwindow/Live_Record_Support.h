@@ -24,9 +24,9 @@ inline void Pump_With_Press() {
   if (Press_During_Wait) std::exchange(Press_During_Wait, nullptr)();
 }
 
-// Do store of the paused recording through the real store panel: into Dir
-// under the name "Run", with the text exports whose buttons are given
-// pressed, then Accept.
+// The recorder's Store (Do store in a pause) through the real store panel:
+// into Dir under the name "Run", with the text exports whose buttons are
+// given pressed, then Accept.
 inline void Store_Run(startup_test::Program& P, const std::string& Dir, const std::vector<std::string>& Exports = {}) {
   gui::test::Scripted_Pump::Add_Step([&P, Dir, Exports] {
     P.Find<gui::Edit>("Edit_Working_Dir_2").Set_Text(Dir);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "Live_Record_Support.h"
 #include "Program_Fixture.h"
 #include "datafiles/RW_Settings.h"
 #include "engine/Commands.h"
@@ -187,12 +188,7 @@ TEST_F(Round_Trip_Live, Time_Unit_Shows_The_Time_Of_The_Profile_Shown) {
     switch (state) {
       case Live:
         if (n < 50) break;
-        Later([&] {
-          Find<gui::Edit>("Edit_Working_Dir_2").Set_Text(data_dir);
-          Find<gui::Edit>("Edit_Filename_Save").Set_Text("Run");
-        });
-        Later([&] { Press("Btn_Pnl_Store_Accept"); });
-        Press("Btn_Recorder_Store");
+        live_record_test::Store_Run(P, data_dir);
         state = Stored;
         break;
       case Stored:
