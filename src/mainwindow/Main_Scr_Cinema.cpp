@@ -211,8 +211,11 @@ void TMain_Scr::Btn_Cinema_ModeChange_State(gui::Control*) {
     Q.Cine_Run_Mode = Bit_Words::Clear_Bit(Q.Cine_Run_Mode, Step_Mode_Bit);
     Q.Pause = 0;
   } else {
+    // The running replay has usually stepped on to the next record before
+    // its wait, while the curves still hold the one before: the profile the
+    // step mode names is decoded, so that it is the one drawn.
     Q.Cine_Run_Mode = Bit_Words::Set_Bit(Q.Cine_Run_Mode, Step_Mode_Bit);
-    Q.Pause = Q.No_Profile;
+    Show_Current_Profile();
   }
   Affi_Ryn::Init_Pnl_Cinema(1);
 }

@@ -15,6 +15,7 @@
 #include "engine/Commands.h"
 #include "engine/Quor_Data.h"
 #include "engine/Record_Bytes.h"
+#include "engine/Run_Applic_Curves.h"
 #include "engine/Uti_Profile.h"
 #include "mainwindow/Panels.h"
 #include "platform/gui/Std_Controls.h"
@@ -24,6 +25,7 @@
 #include "support/gui/Gui_Test_Support.h"
 #include "widgets/Nv_Button_V1.h"
 #include "widgets/Nv_Sliding_Bar_V1.h"
+#include "widgets/Nv_Timer.h"
 
 namespace {
 
@@ -304,6 +306,69 @@ TEST_F(Round_Trip_Live, Replay_Then_Measure_Keeps_The_Whole_Memory) {
   for (const startup_test::Shown_Message& m : P.Messages)
     if (!(m == Unsaved)) ADD_FAILURE() << "message: " << m.Title << " / " << m.Line1 << " / " << m.Line2;
   EXPECT_EQ(P.Messages.size(), 1u);
+}
+
+// The replay switched from Run to Step while it waits before its next
+// profile (the read position already on it): the curves drawn under
+// "Profile N" are profile N's, as the profile's own decoding gives them.
+TEST_F(Round_Trip_Live, Step_Shows_The_Profile_It_Names) {
+  enum { Live, Stored, Replaying, Stepped, Done } state = Live;
+  int32_t replay_profiles = 0, armed_at = 0, named = 0;
+  std::vector<double> drawn, decoded;
+  P.Quit_After = 0;
+  P.Start();
+  Scripted_Pump::Clear();
+  Panels::Set_Message_Pump(&Scripted_Pump::Pump);
+  Nv_Timer::Set_Message_Pump(&live_record_test::Pump_With_Press);
+  const std::string data_dir = P.Dir.File("data");
+  ASSERT_TRUE(os::Create_Directory(data_dir));
+  auto Curve = [] {
+    const auto& y = Q.Quor_Curves[1].Y;
+    std::vector<double> v;
+    for (int32_t g = 1; g <= Q.Nb_Gates; ++g) v.push_back(y[g]);
+    return v;
+  };
+  P.On_Profile = [&](int32_t n) {
+    switch (state) {
+      case Live:
+        if (n < 20) break;
+        live_record_test::Store_Run(P, data_dir);
+        state = Stored;
+        break;
+      case Stored:
+        if (Q.Cine_Mode) break;
+        Later([&] { Press("Btn_Pnl_GetFile_Accept"); });
+        Press("Btn_Get_File");
+        state = Replaying;
+        break;
+      case Replaying:
+        if (!Q.Cine_Mode || ++replay_profiles < 5) break;
+        // The press comes while the replay waits after this profile.
+        armed_at = Q.No_Profile;
+        live_record_test::Press_During_Wait = [&] { Press("Btn_Cinema_Mode"); };
+        state = Stepped;
+        break;
+      case Stepped:
+        if ((Q.Cine_Run_Mode & 1) == 0) break;
+        named = Q.No_Profile;
+        drawn = Curve();
+        Run_Applic::Fill_Quor_Curve(Q.Ptr_Mem_Pro);
+        decoded = Curve();
+        state = Done;
+        Q.Execution_Code = Cmd_Quit;
+        break;
+      case Done:
+        break;
+    }
+  };
+  P.Run();
+  Nv_Timer::Set_Message_Pump(nullptr);
+  live_record_test::Press_During_Wait = nullptr;
+  Panels::Set_Message_Pump(nullptr);
+  ASSERT_EQ(state, Done);
+  EXPECT_EQ(named, armed_at + 1);  // the replay had stepped on when the press came
+  ASSERT_FALSE(decoded.empty());
+  EXPECT_EQ(drawn, decoded) << "profile " << named;
 }
 
 }  // namespace
