@@ -337,6 +337,41 @@ TEST_F(Replay_Panel, ANewPaceEndsTheWaitInProgress) {
   os::Set_Clock(nullptr);
 }
 
+// The slider released while the stepping replay waits before its next step:
+// the replay stands on the profile shown, forward as backward, and the
+// slider names that profile.
+TEST_F(Replay_Panel, ReleaseDuringAStepWaitStandsOnTheProfileShown) {
+  os::Virtual_Clock clock;
+  clock.Set_Step_ns(1'000'000);  // each reading of the counter: 1 ms
+  os::Set_Clock(&clock);
+  TNv_Timer_V2 timer;
+  Q.Waiting_Timer = &timer;
+  Nv_Timer::Set_Message_Pump(&Pump_During_Wait);
+  Replay_Blocks(true);
+  Replay_Channels(false);
+  Find<TNv_Button_V1>("Btn_Cinema_Step_Unit_Profile")->SetStatus(Btn_On);
+  for (const int32_t Cursor : {700, 300}) {
+    SCOPED_TRACE(Cursor);
+    Q.Cine_Run_Mode = 13;
+    Stand_At(1, 2);
+    const Position Shown = Where();
+    Drag_To(Cursor);
+    ASSERT_NE(Q.Cine_Step_Speed_ms, 0);
+    During_Wait = [&] {
+      During_Wait = nullptr;
+      Release();
+    };
+    Q.Execution_Code = 0;
+    EXPECT_EQ(run_applic_uti::Next_profile_And_Action(), 0);
+    EXPECT_EQ(Where(), Shown);
+    EXPECT_EQ(Q.Pause, -1);
+    EXPECT_EQ(Bar().Cursor1_Txt(), std::to_string(Shown.No_Profile));
+  }
+  Nv_Timer::Set_Message_Pump(nullptr);
+  Q.Waiting_Timer = nullptr;
+  os::Set_Clock(nullptr);
+}
+
 TEST_F(Replay_Panel, MeasureLeavesTheReplay) {
   Q.Execution_Code = 0;
   Press("Btn_Cimena_Exit");
