@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "Live_Record_Support.h"
 #include "Program_Fixture.h"
 #include "engine/Commands.h"
 #include "engine/Quor_Data.h"
@@ -413,6 +414,149 @@ TEST_F(Running_Cursors_Shown, The_Vector_View_Shows_No_Values_Of_Hidden_Curves) 
   EXPECT_TRUE(Vector_Add.empty());
   EXPECT_FALSE(Find("Pnl_Cursors_Values").Visible());
   EXPECT_EQ(Back_Add, (std::vector<std::string>{"Velocity = ", "Velocity = "}));
+}
+
+// A cursor added, or shown again, while nothing is drawn (a replay standing
+// in step mode, a paused recording) shows its mark and its own values at
+// once: those the next refresh of the cursors gives for the profile shown.
+// In a 2D replay the cursor added after another curve's was removed reads
+// its own curve; in 1D the slot freed held the values of an earlier profile.
+TEST_F(Running_Cursors_Shown, A_Cursor_Shows_Its_Own_Values_At_Once) {
+  struct Seen {
+    std::string What;
+    bool Values, Marks;
+  };
+  auto Labels = [] {
+    std::vector<std::string> v;
+    for (int32_t k = 1; k <= Nb_Quor_Cursors; ++k) {
+      const TQuor_Cursors& c = Q.Quor_Cursors[k];
+      if (c.Quor_Curve >= 1 && c.X_Lbl_Value != nullptr && c.Y_Lbl_Value != nullptr)
+        v.push_back(c.X_Lbl_Value->Caption() + " | " + c.Y_Lbl_Value->Caption());
+    }
+    return v;
+  };
+  bool First = true;
+  for (const bool Two_D : {false, true}) {
+    SCOPED_TRACE(Two_D ? "2D recording" : "1D recording");
+    if (!First) {
+      P.Stop();
+      P.Start();
+      Scripted_Pump::Clear();
+    }
+    First = false;
+    std::vector<Seen> Seen_At_Once;
+    // What the cursors show right after the action, against what the
+    // cursors' refresh makes of the same profile.
+    auto Check = [&](const std::string& What) {
+      const std::vector<std::string> At_Once = Labels();
+      const bool Marks = Marks_On_Shown_Curves();
+      Affi_Ryn::Update_Affi_Cursors();
+      Seen_At_Once.push_back({What, !At_Once.empty() && At_Once == Labels(), Marks});
+    };
+    auto Last_Offered = [] {
+      TNv_Button_V1* b = nullptr;
+      for (int32_t k = 1; k <= Nb_Add_Cursor_Buttons; ++k)
+        if (Q.Btn_Add_Cursor[k] != nullptr && Q.Btn_Add_Cursor[k]->Visible()) b = Q.Btn_Add_Cursor[k];
+      return b;
+    };
+    enum { Live, In_2D, Components, Stored, Replaying, Added, Removed, Hidden, Measuring, Paused, Done } state = Live;
+    int32_t In_State = 0;
+    P.On_Profile = [&](int32_t) {
+      ++In_State;
+      switch (state) {
+        case Live:
+          if (In_State != 3) break;
+          if (!Two_D) {
+            live_record_test::Store_Run(P, Data_Dir);
+            state = Stored;
+            break;
+          }
+          Later([&] { Press("Btn_ZUZ_2D_Apply"); });
+          Press("Btn_ZUZ_2D");
+          state = In_2D, In_State = 0;
+          break;
+        case In_2D:
+          if (Q.Measured_Data != Meas_ZUZ_2D_Frequency || In_State < 2) break;
+          Press("Btn_Compute_Md_Velocity_Comp");
+          state = Components, In_State = 0;
+          break;
+        case Components:
+          if (Q.Measured_Data != Meas_ZUZ_2D_Velocity || In_State < 5) break;
+          live_record_test::Store_Run(P, Data_Dir);
+          state = Stored;
+          break;
+        case Stored:
+          if (Q.Cine_Mode) break;
+          Later([&] { Press("Btn_Pnl_GetFile_Accept"); });
+          Press("Btn_Get_File");
+          state = Replaying, In_State = 0;
+          break;
+        case Replaying:
+          if (!Q.Cine_Mode || In_State < 3) break;
+          Press("Btn_Cinema_Mode");  // step mode: the replay stands
+          state = Added;
+          User([&] {
+            Press("Btn_Show_Cursors");
+            Press(*Q.Btn_Add_Cursor[1]);
+            Check("added");
+            Press("Btn_Cinema_Step_Plus");
+          });
+          break;
+        case Added:
+          // The cursor goes, the replay steps on, a cursor comes on the
+          // last curve offered.
+          state = Removed;
+          User([&] {
+            Press(*Q.Btn_Remove_Cursor[1]);
+            Press("Btn_Cinema_Step_Plus");
+          });
+          break;
+        case Removed:
+          state = Hidden;
+          User([&] {
+            Press(*Last_Offered());
+            Check("added after a removal");
+            Press("Btn_Show_Cursors");  // hidden while the replay steps on
+            Press("Btn_Cinema_Step_Plus");
+          });
+          break;
+        case Hidden:
+          state = Measuring, In_State = 0;
+          User([&] {
+            Press("Btn_Show_Cursors");
+            Check("shown again");
+            Press("Btn_Cimena_Exit");
+          });
+          break;
+        case Measuring:
+          if (Q.Cine_Mode || In_State < 5) break;
+          Press("Btn_Recorder_Pause");
+          state = Paused;
+          break;
+        case Paused:
+          if (Q.Pause == 0) break;
+          state = Done;
+          User([&] {
+            Affi_Ryn::Remove_All_Cursors();
+            if (!Q.Show_Cursors) Press("Btn_Show_Cursors");
+            Press(*Q.Btn_Add_Cursor[1]);
+            Check("added in a paused recording");
+            Q.Execution_Code = Cmd_Quit;
+          });
+          break;
+        case Done:
+          break;
+      }
+    };
+    P.Run();
+    EXPECT_TRUE(P.Ended());
+    EXPECT_EQ(state, Done);
+    ASSERT_EQ(Seen_At_Once.size(), 4u);
+    for (const Seen& s : Seen_At_Once) {
+      EXPECT_TRUE(s.Values) << s.What;
+      EXPECT_TRUE(s.Marks) << s.What;
+    }
+  }
 }
 
 }  // namespace
