@@ -645,6 +645,8 @@ void Show_Time_Labels() {
     W().Set_Caption("Sliding_Bar_Cinema_Step", W().Is_On("Btn_Cinema_Step_Unit_Time")
                                                    ? Fixed(Q.A_Time_Stamp / 1000.0, 8, 2)
                                                    : std::to_string(Q.No_Profile));
+    // The step slider's knob stands where its text's profile stands.
+    W().Set_Value("Sliding_Bar_Cinema_Step", Cine::Place_Of_Shown_Profile());
   } else {
     const bool known = Q.Allow_Display_TBP;
     const std::string mean = known ? Fixed(Q.TBP_Mean, 8, 1) : "?";
