@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -346,13 +347,33 @@ void Pump_During_Wait() {
   if (During_Wait) During_Wait();
 }
 
+// The replay's waits on a virtual clock that each reading moves on by 1 ms,
+// During_Wait run at each message processing of a wait.
+class Virtual_Waits {
+ public:
+  Virtual_Waits() {
+    Clock.Set_Step_ns(1'000'000);
+    os::Set_Clock(&Clock);
+    Timer = std::make_unique<TNv_Timer_V2>();
+    Q.Waiting_Timer = Timer.get();
+    Nv_Timer::Set_Message_Pump(&Pump_During_Wait);
+  }
+  ~Virtual_Waits() {
+    Nv_Timer::Set_Message_Pump(nullptr);
+    Q.Waiting_Timer = nullptr;
+    os::Set_Clock(nullptr);
+  }
+  Virtual_Waits(const Virtual_Waits&) = delete;
+  Virtual_Waits& operator=(const Virtual_Waits&) = delete;
+  os::Virtual_Clock Clock;
+
+ private:
+  std::unique_ptr<TNv_Timer_V2> Timer;  // made on the virtual clock
+};
+
 TEST_F(Replay_Panel, ANewPaceEndsTheWaitInProgress) {
-  os::Virtual_Clock clock;
-  clock.Set_Step_ns(1'000'000);  // each reading of the counter: 1 ms
-  os::Set_Clock(&clock);
-  TNv_Timer_V2 timer;
-  Q.Waiting_Timer = &timer;
-  Nv_Timer::Set_Message_Pump(&Pump_During_Wait);
+  Virtual_Waits Waits;
+  os::Virtual_Clock& clock = Waits.Clock;
   struct Case {
     const char* What;
     std::function<void()> Change;
@@ -384,21 +405,13 @@ TEST_F(Replay_Panel, ANewPaceEndsTheWaitInProgress) {
     EXPECT_NEAR((clock.Now_ns() - t1) / 1e6, c.Next_Wait_ms, 3.0) << c.What;
   }
   Q.Inside_Run_Acquisition = false;
-  Nv_Timer::Set_Message_Pump(nullptr);
-  Q.Waiting_Timer = nullptr;
-  os::Set_Clock(nullptr);
 }
 
 // The slider released while the stepping replay waits before its next step:
 // the replay stands on the profile shown, forward as backward, and the
 // slider names that profile.
 TEST_F(Replay_Panel, ReleaseDuringAStepWaitStandsOnTheProfileShown) {
-  os::Virtual_Clock clock;
-  clock.Set_Step_ns(1'000'000);  // each reading of the counter: 1 ms
-  os::Set_Clock(&clock);
-  TNv_Timer_V2 timer;
-  Q.Waiting_Timer = &timer;
-  Nv_Timer::Set_Message_Pump(&Pump_During_Wait);
+  const Virtual_Waits Waits;
   Replay_Blocks(true);
   Replay_Channels(false);
   Find<TNv_Button_V1>("Btn_Cinema_Step_Unit_Profile")->SetStatus(Btn_On);
@@ -419,9 +432,6 @@ TEST_F(Replay_Panel, ReleaseDuringAStepWaitStandsOnTheProfileShown) {
     EXPECT_EQ(Q.Pause, -1);
     EXPECT_EQ(Bar().Cursor1_Txt(), std::to_string(Shown.No_Profile));
   }
-  Nv_Timer::Set_Message_Pump(nullptr);
-  Q.Waiting_Timer = nullptr;
-  os::Set_Clock(nullptr);
 }
 
 TEST_F(Replay_Panel, MeasureLeavesTheReplay) {

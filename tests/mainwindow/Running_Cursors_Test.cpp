@@ -7,11 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "Live_Record_Support.h"
 #include "Program_Fixture.h"
 #include "engine/Commands.h"
 #include "engine/Quor_Data.h"
@@ -238,6 +238,78 @@ class Running_Cursors_Shown : public ::testing::Test {
         v.push_back(Q.Quor_Curves[Q.Btn_Add_Cursor[k]->Tag()].Y_Legende);
     return v;
   }
+  // A fresh program for the next case.
+  void Start_Again() {
+    P.Stop();
+    P.Start();
+    Scripted_Pump::Clear();
+  }
+  // From live measuring to the replay of a run stored as File: in 2D on the
+  // velocity components when Two_D, the file got back from live 1D. From
+  // the third profile replayed on, every profile shown goes to Then.
+  void Replay_A_Run(bool Two_D, const std::string& File, std::function<void()> Then) {
+    enum TPhase { Live, In_2D, Components, Stored, In_1D, Replaying, Handed_Over };
+    struct TState {
+      TPhase Phase = Live;
+      int32_t In_Phase = 0;
+    };
+    auto S = std::make_shared<TState>();
+    const auto Store = [this, File, S] {
+      Later([this, File] {
+        dynamic_cast<gui::Edit&>(Find("Edit_Working_Dir_2")).Set_Text(Data_Dir);
+        dynamic_cast<gui::Edit&>(Find("Edit_Filename_Save")).Set_Text(File);
+      });
+      Later([this] { Press("Btn_Pnl_Store_Accept"); });
+      Press("Btn_Recorder_Store");
+      S->Phase = Stored;
+    };
+    P.On_Profile = [this, Two_D, Then, S, Store](int32_t) {
+      TPhase& Phase = S->Phase;
+      int32_t& In_Phase = S->In_Phase;
+      ++In_Phase;
+      switch (Phase) {
+        case Live:
+          if (In_Phase != 3) break;
+          if (!Two_D) {
+            Store();
+            break;
+          }
+          Later([this] { Press("Btn_ZUZ_2D_Apply"); });
+          Press("Btn_ZUZ_2D");
+          Phase = In_2D, In_Phase = 0;
+          break;
+        case In_2D:
+          if (Q.Measured_Data != Meas_ZUZ_2D_Frequency || In_Phase < 2) break;
+          Press("Btn_Compute_Md_Velocity_Comp");
+          Phase = Components, In_Phase = 0;
+          break;
+        case Components:
+          if (Q.Measured_Data != Meas_ZUZ_2D_Velocity || In_Phase < 5) break;
+          Store();
+          break;
+        case Stored:
+          if (Q.Cine_Mode) break;
+          // The replay starts from live 1D.
+          if (Two_D) Press("Btn_ZUZ_1D");
+          Phase = In_1D, In_Phase = 0;
+          break;
+        case In_1D:
+          if (Q.Measured_Data != Meas_Velocity || In_Phase < 3) break;
+          Later([this] { Press("Btn_Pnl_GetFile_Accept"); });
+          Press("Btn_Get_File");
+          Phase = Replaying, In_Phase = 0;
+          break;
+        case Replaying:
+          if (!Q.Cine_Mode || In_Phase < 3) break;
+          Phase = Handed_Over;
+          Then();
+          break;
+        case Handed_Over:
+          Then();
+          break;
+      }
+    };
+  }
   // Every cursor in use has its mark on a curve of a plot on screen.
   static bool Marks_On_Shown_Curves() {
     for (int32_t k = 1; k <= Nb_Quor_Cursors; ++k) {
@@ -265,63 +337,17 @@ TEST_F(Running_Cursors_Shown, Measuring_Again_After_A_Replay_Leaves_No_Replayed_
   bool First = true;
   for (const Case& c : {Case{"2D recording", true, 0}, Case{"1D recording", false, 1}}) {
     SCOPED_TRACE(c.Name);
-    if (!First) {
-      P.Stop();
-      P.Start();
-      Scripted_Pump::Clear();
-    }
+    if (!First) Start_Again();
     First = false;
-    enum { Live, In_2D, Components, Stored, In_1D, Replaying, Stepped, Measuring, Done } state = Live;
+    enum { Replaying, Stepped, Measuring, Done } state = Replaying;
     int32_t In_State = 0;
     std::vector<std::string> Replayed, Live_Values;
     int32_t Live_Cursors = -1;
     bool Marks = false;
-    const std::string File = c.Two_D ? "Run_2D.bdd" : "Run_1D.bdd";
-    auto Store = [&] {
-      Later([&] {
-        dynamic_cast<gui::Edit&>(Find("Edit_Working_Dir_2")).Set_Text(Data_Dir);
-        dynamic_cast<gui::Edit&>(Find("Edit_Filename_Save")).Set_Text(File);
-      });
-      Later([&] { Press("Btn_Pnl_Store_Accept"); });
-      Press("Btn_Recorder_Store");
-      state = Stored;
-    };
-    P.On_Profile = [&](int32_t) {
+    Replay_A_Run(c.Two_D, c.Two_D ? "Run_2D.bdd" : "Run_1D.bdd", [&] {
       ++In_State;
       switch (state) {
-        case Live:
-          if (In_State != 3) break;
-          if (!c.Two_D) {
-            Store();
-            break;
-          }
-          Later([&] { Press("Btn_ZUZ_2D_Apply"); });
-          Press("Btn_ZUZ_2D");
-          state = In_2D, In_State = 0;
-          break;
-        case In_2D:
-          if (Q.Measured_Data != Meas_ZUZ_2D_Frequency || In_State < 2) break;
-          Press("Btn_Compute_Md_Velocity_Comp");
-          state = Components, In_State = 0;
-          break;
-        case Components:
-          if (Q.Measured_Data != Meas_ZUZ_2D_Velocity || In_State < 5) break;
-          Store();
-          break;
-        case Stored:
-          if (Q.Cine_Mode) break;
-          // The replay starts from live 1D.
-          if (c.Two_D) Press("Btn_ZUZ_1D");
-          state = In_1D, In_State = 0;
-          break;
-        case In_1D:
-          if (Q.Measured_Data != Meas_Velocity || In_State < 3) break;
-          Later([&] { Press("Btn_Pnl_GetFile_Accept"); });
-          Press("Btn_Get_File");
-          state = Replaying, In_State = 0;
-          break;
         case Replaying:
-          if (!Q.Cine_Mode || In_State < 3) break;
           Press("Btn_Cinema_Mode");  // step mode
           EXPECT_EQ(Add_A_Cursor_On_Each_Curve(), c.Two_D ? 2 : 1);
           User([&] { Press("Btn_Cinema_Step_Plus"); });
@@ -346,7 +372,7 @@ TEST_F(Running_Cursors_Shown, Measuring_Again_After_A_Replay_Leaves_No_Replayed_
         case Done:
           break;
       }
-    };
+    });
     P.Run();
     EXPECT_TRUE(P.Ended());
     EXPECT_EQ(state, Done);
@@ -438,11 +464,7 @@ TEST_F(Running_Cursors_Shown, A_Cursor_Shows_Its_Own_Values_At_Once) {
   bool First = true;
   for (const bool Two_D : {false, true}) {
     SCOPED_TRACE(Two_D ? "2D recording" : "1D recording");
-    if (!First) {
-      P.Stop();
-      P.Start();
-      Scripted_Pump::Clear();
-    }
+    if (!First) Start_Again();
     First = false;
     std::vector<Seen> Seen_At_Once;
     // What the cursors show right after the action, against what the
@@ -459,40 +481,12 @@ TEST_F(Running_Cursors_Shown, A_Cursor_Shows_Its_Own_Values_At_Once) {
         if (Q.Btn_Add_Cursor[k] != nullptr && Q.Btn_Add_Cursor[k]->Visible()) b = Q.Btn_Add_Cursor[k];
       return b;
     };
-    enum { Live, In_2D, Components, Stored, Replaying, Added, Removed, Hidden, Measuring, Paused, Done } state = Live;
+    enum { Replaying, Added, Removed, Hidden, Measuring, Paused, Done } state = Replaying;
     int32_t In_State = 0;
-    P.On_Profile = [&](int32_t) {
+    Replay_A_Run(Two_D, "Run.bdd", [&] {
       ++In_State;
       switch (state) {
-        case Live:
-          if (In_State != 3) break;
-          if (!Two_D) {
-            live_record_test::Store_Run(P, Data_Dir);
-            state = Stored;
-            break;
-          }
-          Later([&] { Press("Btn_ZUZ_2D_Apply"); });
-          Press("Btn_ZUZ_2D");
-          state = In_2D, In_State = 0;
-          break;
-        case In_2D:
-          if (Q.Measured_Data != Meas_ZUZ_2D_Frequency || In_State < 2) break;
-          Press("Btn_Compute_Md_Velocity_Comp");
-          state = Components, In_State = 0;
-          break;
-        case Components:
-          if (Q.Measured_Data != Meas_ZUZ_2D_Velocity || In_State < 5) break;
-          live_record_test::Store_Run(P, Data_Dir);
-          state = Stored;
-          break;
-        case Stored:
-          if (Q.Cine_Mode) break;
-          Later([&] { Press("Btn_Pnl_GetFile_Accept"); });
-          Press("Btn_Get_File");
-          state = Replaying, In_State = 0;
-          break;
         case Replaying:
-          if (!Q.Cine_Mode || In_State < 3) break;
           Press("Btn_Cinema_Mode");  // step mode: the replay stands
           state = Added;
           User([&] {
@@ -547,7 +541,7 @@ TEST_F(Running_Cursors_Shown, A_Cursor_Shows_Its_Own_Values_At_Once) {
         case Done:
           break;
       }
-    };
+    });
     P.Run();
     EXPECT_TRUE(P.Ended());
     EXPECT_EQ(state, Done);
