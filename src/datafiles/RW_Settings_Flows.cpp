@@ -116,6 +116,13 @@ std::string Replayed_File() { return Uti::Make_Path_And_File_Name(Q.Last_Used_Di
 // An extract of the replayed file stands in memory.
 bool Extract_Replayed() { return Q.Cine_Mode && !Extract_Source.empty() && Extract_Source == Replayed_File(); }
 
+// The replay panel names what the memory replays: the file read or stored
+// last, or an extract of it that is not stored yet.
+void Show_Replayed_Name() {
+  const std::string Name = Extract_Replayed() ? "extract of " + Q.Last_Used_FileName : Q.Last_Used_FileName;
+  W().Set_Caption("Lbl_Cine_FileName", "Playing : " + Name);
+}
+
 TProposal Proposal() {
   // A comparison is no measurement: the measurement's name would be its
   // source file's.
@@ -140,8 +147,10 @@ void Remember_Proposal() {
     Q.IQ_Store_Directory = Q.Last_Used_Directory;
     Q.IQ_Store_FileName = Q.Last_Used_FileName;
   } else {
-    // The extract is in the file now, under the name the user chose.
+    // The extract is in the file now, under the name the user chose; a
+    // replay goes on with that file.
     Extract_Source.clear();
+    if (Q.Cine_Mode) Show_Replayed_Name();
   }
 }
 
@@ -193,7 +202,7 @@ void Start_Replay() {
   Q.Ptr_Mem_Pro = Q.Ptr_Mem_Pro_Base;
   const int32_t c = Uti::Get_Mpx_No_Channel_In_Profile(Q.Ptr_Mem_Pro);
   if (c >= 1 && c <= Nb_Channels) Q.Current_Channel = c;
-  W().Set_Caption("Lbl_Cine_FileName", "Playing : " + Q.Last_Used_FileName);
+  Show_Replayed_Name();
 }
 
 // The chosen file read: a field file into the field mode, a measurement
@@ -272,7 +281,10 @@ void Forget_Proposals() {
   Extract_Source.clear();
 }
 
-void Propose_Extract_Name() { Extract_Source = Replayed_File(); }
+void Propose_Extract_Name() {
+  Extract_Source = Replayed_File();
+  Show_Replayed_Name();
+}
 
 bool Write_Store_File() {
   bool written = false;

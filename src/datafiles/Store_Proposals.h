@@ -11,8 +11,9 @@ void Forget_Proposals();
 // The replayed recording was cut in memory by an extraction. Until the
 // extract is stored, or a file is read into replay, a measurement's store
 // proposes the replayed file's name followed by "_Extract": never the
-// replayed file's own, which one Yes would overwrite with a part of it.
-// Disk::Filter_Data_Profiles calls it.
+// replayed file's own, which one Yes would overwrite with a part of it; the
+// replay panel names the extract meanwhile. Disk::Filter_Data_Profiles
+// calls it.
 void Propose_Extract_Name();
 
 }  // namespace RW_Settings

@@ -13,13 +13,17 @@ namespace Cine {
 
 namespace {
 
-// Steps over every stored record at most once, so that a channel without
-// records ends the search.
-int64_t Step_Limit() {
-  int64_t n = 1;
-  for (int32_t b = 1; b <= Uti::Nb_Blocks(); ++b) n += std::max(Q.Block_Info[b].Nb_Profiles, 0);
+// The profiles of all the blocks.
+int64_t Profiles_Stored() {
+  int64_t n = 0;
+  const int32_t m = Uti::Nb_Blocks();
+  for (int32_t b = 1; b <= m; ++b) n += std::max(Q.Block_Info[b].Nb_Profiles, 0);
   return n;
 }
+
+// Steps over every stored record at most once, so that a channel without
+// records ends the search.
+int64_t Step_Limit() { return Profiles_Stored() + 1; }
 
 // One step inside block No_Block, wrapping between its last record and its start.
 void Step_In_Block(bool Forward) {
@@ -77,5 +81,17 @@ void Step(bool Forward) {
 
 void Point_To_Next_Profile_In_CineMode() { Step(true); }
 void Point_To_Previous_Profile_In_CineMode() { Step(false); }
+
+int32_t Place_Of_Shown_Profile() {
+  int64_t i = Q.No_Profile;
+  int64_t n = Profiles_Stored();
+  if (Main_Window_Services().Is_On("Btn_Cinema_Block_Selected")) {
+    if (Q.No_Block < 1 || Q.No_Block > Nb_Blocks_Max) return 0;
+    i = Q.No_Profile_In_Block;
+    n = Q.Block_Info[Q.No_Block].Nb_Profiles;
+  }
+  if (n <= 1) return 0;
+  return static_cast<int32_t>(std::clamp<int64_t>((i - 1) * 1000 / (n - 1), 0, 1000));
+}
 
 }  // namespace Cine

@@ -519,6 +519,8 @@ void Draw_Histogram_Columns() {
   W().Plot_Grid(2);
 }
 
+int32_t Velocity_Curve() { return Bit_Words::Alia_Active(Q.Aliasing_Ctrl_1) ? 2 : 1; }
+
 // Space-time history: the next column of the second plot, one coloured line
 // per gate of the shown velocity curve.
 void Draw_History_Column(const TQuor_Curves& Curve) {
@@ -534,6 +536,47 @@ void Draw_History_Column(const TQuor_Curves& Curve) {
   if (++Q.History_Indice > history.Lg_Axe_X) Q.History_Indice = 1;
 }
 
+// The records of the shown record's block and channel before it, at most
+// Max of them, the nearest last: Each is called on them in recording order.
+// None when the shown record is not reached through whole records of its
+// block.
+template <class F>
+void For_Records_Before(const uint8_t* Shown, int32_t Max, F&& Each) {
+  const int32_t b = Uti::Get_No_Block_In_Profile(Shown);
+  if (b < 1 || b > Nb_Blocks_Max || Max <= 0) return;
+  const TBlock_Info& B = Q.Block_Info[b];
+  const uint8_t channel = Uti::Get_Mpx_No_Channel_In_Profile(Shown);
+  const auto Walk = [&](auto&& Visit) {
+    uint8_t* p = B.Start_Address;
+    for (int32_t i = 0; i < B.Nb_Profiles && p != Shown; ++i) {
+      const int32_t L = Whole_Record_Length(p, B.End_Address);
+      if (L == 0) return false;
+      if (Uti::Get_Mpx_No_Channel_In_Profile(p) == channel) Visit(p);
+      p += L;
+    }
+    return p == Shown;
+  };
+  int32_t n = 0;
+  if (!Walk([&](uint8_t*) { ++n; })) return;
+  int32_t k = 0;
+  Walk([&](uint8_t* p) {
+    if (k++ >= n - Max) Each(p);
+  });
+}
+
+// A stored profile shown once on a space-time history that the display set
+// up anew (a layout while paused, a resize, a change declined) brings the
+// history of its block up to it, as acquiring it had drawn it; the curves
+// end as the shown profile's.
+void Draw_History_Before(uint8_t* Shown) {
+  const int32_t columns = W().Plot_Frame(2).Lg_Axe_X;
+  For_Records_Before(Shown, columns - 1, [](uint8_t* r) {
+    Fill_Quor_Curve(r);
+    Draw_History_Column(Q.Quor_Curves[Velocity_Curve()]);
+  });
+  Fill_Quor_Curve(Shown);
+}
+
 void Show_Flow_Rate() {
   const std::string zero = Fixed(0.0, 5, 1);
   std::string text = Fixed(Q.Flow_Rate, 5, 1);
@@ -541,8 +584,6 @@ void Show_Flow_Rate() {
   if ((text == zero || text == "-" + zero) && Q.Flow_Rate_ml_min != 0.0) text = "?";
   W().Set_Caption("Lbl_Flow_Rate", "Flow = " + text);
 }
-
-int32_t Velocity_Curve() { return Bit_Words::Alia_Active(Q.Aliasing_Ctrl_1) ? 2 : 1; }
 
 // Step 6: the display of the mode; false when a command was posted.
 bool Show_By_Mode() {
@@ -585,6 +626,9 @@ bool Show_By_Mode() {
         W().Draw_All_Curves();
       return true;
     case Meas_Space_Time:
+      if (Q.Pause > 0 && Q.History_Indice == 1 && Q.Ptr_Mem_Pro != nullptr &&
+          Uti::Get_Mpx_No_Channel_In_Profile(Q.Ptr_Mem_Pro) == Q.Current_Channel)
+        Draw_History_Before(Q.Ptr_Mem_Pro);
       W().Draw_Curve(Velocity_Curve());
       Draw_History_Column(Q.Quor_Curves[Velocity_Curve()]);
       return true;
@@ -645,6 +689,8 @@ void Show_Time_Labels() {
     W().Set_Caption("Sliding_Bar_Cinema_Step", W().Is_On("Btn_Cinema_Step_Unit_Time")
                                                    ? Fixed(Q.A_Time_Stamp / 1000.0, 8, 2)
                                                    : std::to_string(Q.No_Profile));
+    // The step slider's knob stands where its text's profile stands.
+    W().Set_Value("Sliding_Bar_Cinema_Step", Cine::Place_Of_Shown_Profile());
   } else {
     const bool known = Q.Allow_Display_TBP;
     const std::string mean = known ? Fixed(Q.TBP_Mean, 8, 1) : "?";

@@ -205,9 +205,11 @@ int32_t Replay_Advance() {
     if (tour_hold) Q.Pause = Q.No_Profile;
     if (!tour_hold && Q.Cine_Step_Speed_ms != 0) {
       if (!Wait_ms(std::abs(static_cast<int64_t>(Q.Cine_Step_Speed_ms)))) return Err_Interrupted;
+      // The speed as it stands after the wait: the slider released meanwhile
+      // stops the replay on the profile shown.
       if (Q.Cine_Step_Speed_ms > 0)
         Cine::Point_To_Next_Profile_In_CineMode();
-      else
+      else if (Q.Cine_Step_Speed_ms < 0)
         Cine::Point_To_Previous_Profile_In_CineMode();
     }
   } else if (Bit_Words::Test_Bit(Q.Cine_Run_Mode, 2) && Bit_Words::Test_Bit(Q.Cine_Run_Mode, 3)) {

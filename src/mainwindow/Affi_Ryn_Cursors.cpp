@@ -90,6 +90,43 @@ void Show_Labels(TQuor_Cursors& k, const TQuor_Curves& c) {
   if (k.Y_Lbl_Value != nullptr) k.Y_Lbl_Value->Set_Caption(c.Y_Legende + Fixed(k.Y_Value) + c.Y_Unit);
 }
 
+// The values of slot k at its plot cursor's gate, and its labels. In the
+// flow-rate mode the two walls (slots 1 and 2) read curve 1, shown or not.
+void Show_Slot_Values(int32_t k) {
+  if (!Valid_Slot(k)) return;
+  TQuor_Cursors& q = Q.Quor_Cursors[k];
+  if (Q.Measured_Data == Meas_Velocity_Flow_Rate) {
+    const TQuor_Curves& c = Q.Quor_Curves[1];
+    const TRyn_Plot* p = c.Ryn_Plot;
+    const int32_t n = q.No_Cursor;
+    if (k > 2 || p == nullptr || n < 1 || n > Ryn_Plot::Nb_Cursors_Max || p->Cursors[n].Size <= 0) return;
+    const int32_t g = p->Cursors[n].On_Gate;
+    q.X_Value = At(Q.Depths, g, Nb_Curve_Values);
+    q.Y_Value = At(c.Y, g, Nb_Curve_Values);
+    Show_Labels(q, c);
+    return;
+  }
+  // A free slot keeps stale values: it is never read.
+  if (!q.Visible || !Slot_In_Use(k)) return;
+  const Ryn_Plot::TCursor* pc = Plot_Cursor(k);
+  if (pc == nullptr) return;
+  const int32_t g = pc->On_Gate;
+  const TQuor_Curves& c = Q.Quor_Curves[q.Quor_Curve];
+  if (Q.Measured_Data == Meas_Velocity_Spectrum)
+    q.X_Value = c.Ryn_Plot == Q.Profil_Plot[2] ? At(Q.FFT_Velocities, g, Nb_FFT_Lines_Max)
+                                               : At(Q.Depths, g, Nb_Curve_Values);
+  else
+    q.X_Value = Bit_Words::Mpx_ZUZ_MD(Q.Mpx_Mode) ? At(Q.MD_Depths, g, Nb_Gates_max) : At(Q.Depths, g, Nb_Curve_Values);
+  q.Y_Value = At(c.Y, g, Nb_Curve_Values);
+  Show_Labels(q, c);
+}
+
+// The mark of plot cursor n, drawn when its curve is on the plot.
+void Draw_Mark(TRyn_Plot& p, int32_t n) {
+  const Ryn_Plot::TCursor& c = p.Cursors[n];
+  if (c.On_Curve >= 1 && c.On_Curve <= Ryn_Plot::Nb_Curves_Max && p.XY_Curves[c.On_Curve].Plotted) p.Plot_Cursor(n);
+}
+
 // The Cursors menu laid out from the top with the rows it shows, each row's
 // picture and buttons on the row of its label, then the two toggles; the
 // panel reaches just past what it shows, so no row is cut and no row is an
@@ -145,11 +182,14 @@ void Show_Marks(bool Shown) {
     c->Visible = Shown;
     TRyn_Plot* p = Plot_Of_Curve(Q.Quor_Cursors[k].Quor_Curve);
     const int32_t n = Q.Quor_Cursors[k].No_Cursor;
-    const bool On_Curve = c->On_Curve >= 1 && c->On_Curve <= Ryn_Plot::Nb_Curves_Max && p->XY_Curves[c->On_Curve].Plotted;
-    if (Shown && On_Curve)
-      p->Plot_Cursor(n);
-    else if (!Shown && c->Plotted)
+    if (Shown) {
+      Draw_Mark(*p, n);
+      // Its values are those of the profile shown now, not of the one shown
+      // when it was hidden.
+      Show_Slot_Values(k);
+    } else if (c->Plotted) {
       p->Erase_Cursor(n);
+    }
   }
 }
 
@@ -213,6 +253,12 @@ void Add_Cursor(int32_t Curve, int32_t Gate) {
     } else if (p->Nb_Cursors() == 2) {
       p->SetmbRight_Cursor(n);
       if (Q.Btn_mbright_Cursor[i] != nullptr) Q.Btn_mbright_Cursor[i]->SetCaption("X");
+    }
+    // A cursor shows its mark and its own values at once: a paused or
+    // stepped replay, or a paused recording, draws no profile that would.
+    if (Q.Show_Cursors) {
+      Draw_Mark(*p, n);
+      Show_Slot_Values(i);
     }
   }
   Main_Window_Services().Update_Button_Value();
@@ -389,46 +435,16 @@ std::string Cursor_Depth_Caption(int32_t Slot) {
 }
 
 int32_t Update_Affi_Cursors() {
-  const bool MD = Bit_Words::Mpx_ZUZ_MD(Q.Mpx_Mode);
+  for (int32_t k = 1; k <= Nb_Quor_Cursors; ++k) Show_Slot_Values(k);
   if (Q.Measured_Data == Meas_Velocity_Flow_Rate) {
-    // Both walls read curve 1, whether their cursors are shown or not.
-    const TQuor_Curves& c = Q.Quor_Curves[1];
-    TRyn_Plot* p = c.Ryn_Plot;
-    for (int32_t k = 1; k <= 2; ++k) {
-      TQuor_Cursors& q = Q.Quor_Cursors[k];
-      const int32_t n = q.No_Cursor;
-      if (p == nullptr || n < 1 || n > Ryn_Plot::Nb_Cursors_Max || p->Cursors[n].Size <= 0) continue;
-      const int32_t g = p->Cursors[n].On_Gate;
-      q.X_Value = At(Q.Depths, g, Nb_Curve_Values);
-      q.Y_Value = At(c.Y, g, Nb_Curve_Values);
-      Show_Labels(q, c);
-    }
     const double D = (std::abs(Q.Cursor_On_Gate[2] - Q.Cursor_On_Gate[1]) + 1) * Q.Cst_Debit_1;
     Q.Flow_Diameter = Uti::Round<int32_t>(D * 10);
     Main_Window_Services().Set_Caption("Lbl_Flow_Rate_Diameter", "D = " + Fixed(D) + "mm");
-  } else {
-    for (int32_t k = 1; k <= Nb_Quor_Cursors; ++k) {
-      TQuor_Cursors& q = Q.Quor_Cursors[k];
-      // A free slot keeps stale values: it is never read.
-      if (!q.Visible || !Slot_In_Use(k)) continue;
-      const Ryn_Plot::TCursor* pc = Plot_Cursor(k);
-      if (pc == nullptr) continue;
-      const int32_t g = pc->On_Gate;
-      const TQuor_Curves& c = Q.Quor_Curves[q.Quor_Curve];
-      if (Q.Measured_Data == Meas_Velocity_Spectrum)
-        q.X_Value = c.Ryn_Plot == Q.Profil_Plot[2] ? At(Q.FFT_Velocities, g, Nb_FFT_Lines_Max)
-                                                   : At(Q.Depths, g, Nb_Curve_Values);
-      else
-        q.X_Value = MD ? At(Q.MD_Depths, g, Nb_Gates_max) : At(Q.Depths, g, Nb_Curve_Values);
-      q.Y_Value = At(c.Y, g, Nb_Curve_Values);
-      Show_Labels(q, c);
-    }
-    if (Q.Measured_Data == Meas_Velocity_Spectrum) {
-      const int32_t g1 = Measure_Cursor_Gate(1);
-      if (g1 > 0 && g1 != Q.Cursor_On_Gate[1]) {
-        Q.Cursor_On_Gate[1] = g1;
-        Post_Restart_Command();  // the spectrum of the new gate
-      }
+  } else if (Q.Measured_Data == Meas_Velocity_Spectrum) {
+    const int32_t g1 = Measure_Cursor_Gate(1);
+    if (g1 > 0 && g1 != Q.Cursor_On_Gate[1]) {
+      Q.Cursor_On_Gate[1] = g1;
+      Post_Restart_Command();  // the spectrum of the new gate
     }
   }
   if (gui::Control* IQ = Named("Pnl_Acqui_IQ"); IQ != nullptr && IQ->Visible()) {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/Bit_Words.h"
+#include "engine/Cine.h"
 #include "engine/Quor_Cfg.h"
 #include "engine/Quor_Data.h"
 #include "mainwindow/Affi_Ryn.h"
@@ -87,7 +88,7 @@ void Init_Pnl_Cinema(int32_t Ini_Mode) {
     Set_Toggle("Btn_Cinema_Step_Unit_Profile", true);
     if (auto* Bar = Named<TNv_Sliding_Bar_V1>("Sliding_Bar_Cinema_Step")) {
       Bar->SetCursor1_Txt(std::to_string(Q.No_Profile));
-      Bar->SetCursor1_Position(500);
+      Bar->SetCursor1_Position(Cine::Place_Of_Shown_Profile());
     }
   } else {
     Show("Pnl_Cinema_Step_Setup", false);

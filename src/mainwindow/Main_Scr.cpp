@@ -673,7 +673,17 @@ void Install_Controls_By_Name(TMain_Window_Services& C) {
     if (auto* b = Control_As<TNv_Button_V1>(Name, "Set_On", "toggle button")) b->SetStatus(On ? Btn_On : Btn_Off);
   };
   C.Set_Value = [](const std::string& Name, double Value) {
-    if (auto* v = Control_As<TNv_Value_Button_V1>(Name, "Set_Value", "value button")) v->SetBtn_Value(Value);
+    constexpr const char* Kind = "value button or sliding bar";
+    gui::Control* c = Control_Named(Name, "Set_Value", Kind);
+    if (auto* v = dynamic_cast<TNv_Value_Button_V1*>(c)) {
+      v->SetBtn_Value(Value);
+    } else if (auto* s = dynamic_cast<TNv_Sliding_Bar_V1*>(c)) {
+      // A sliding bar's value is its first cursor's position; while the user
+      // drags that cursor, it stays in the user's hand.
+      if (s->Dragged_Cursor() != 1) s->SetCursor1_Position(os::Round<int32_t>(Value));
+    } else if (c != nullptr) {
+      Report_Control_Fault("Set_Value", Name, Kind, true);
+    }
   };
   C.Set_Min = [](const std::string& Name, double Min) {
     if (auto* v = Control_As<TNv_Value_Button_V1>(Name, "Set_Min", "value button")) v->SetBtn_Min(Min);

@@ -57,7 +57,7 @@ void TMain_Scr::Register_Cinema_Handlers() {
 
 namespace {
 
-// The slider's rest position: the middle of 0..1000.
+// The middle of the slider's 0..1000.
 constexpr int32_t Slider_Centre = 500;
 // Step mode: the step speed applies and the profile only moves when asked.
 constexpr int Step_Mode_Bit = 0;
@@ -211,8 +211,11 @@ void TMain_Scr::Btn_Cinema_ModeChange_State(gui::Control*) {
     Q.Cine_Run_Mode = Bit_Words::Clear_Bit(Q.Cine_Run_Mode, Step_Mode_Bit);
     Q.Pause = 0;
   } else {
+    // The running replay has usually stepped on to the next record before
+    // its wait, while the curves still hold the one before: the profile the
+    // step mode names is decoded, so that it is the one drawn.
     Q.Cine_Run_Mode = Bit_Words::Set_Bit(Q.Cine_Run_Mode, Step_Mode_Bit);
-    Q.Pause = Q.No_Profile;
+    Show_Current_Profile();
   }
   Affi_Ryn::Init_Pnl_Cinema(1);
 }
@@ -316,7 +319,11 @@ void TMain_Scr::Sliding_Bar_Cinema_Step_Cursor1_Movement(gui::Control*) {
   if (Q.Current_Demo_Mode != 0) return;  // the tour drives the replay itself
   auto* Bar = Named<TNv_Sliding_Bar_V1>("Sliding_Bar_Cinema_Step");
   if (Bar == nullptr) return;
-  const int32_t s = (2 * Bar->Cursor1_Position() - 1000) / 100;
+  // The knob rests where the profile shown stands; the speed grows with how
+  // far it is dragged from there (an event raised without a drag counts
+  // from the middle).
+  const int32_t From = Bar->Dragged_Cursor() == 1 ? Bar->Drag_Start_Position() : Slider_Centre;
+  const int32_t s = std::clamp(2 * (Bar->Cursor1_Position() - From) / 100, -10, 10);
   if (s == 0) {
     Q.Cine_Step_Speed_ms = 0;
     Q.Pause = -1;
@@ -330,7 +337,8 @@ void TMain_Scr::Sliding_Bar_Cinema_Step_Cursor1_Movement(gui::Control*) {
 }
 
 void TMain_Scr::Sliding_Bar_Cinema_StepNew_Cursor1_Position(gui::Control*) {
-  if (auto* Bar = Named<TNv_Sliding_Bar_V1>("Sliding_Bar_Cinema_Step")) Bar->SetCursor1_Position(Slider_Centre);
+  if (auto* Bar = Named<TNv_Sliding_Bar_V1>("Sliding_Bar_Cinema_Step"))
+    Bar->SetCursor1_Position(Cine::Place_Of_Shown_Profile());
   Q.Pause = -1;
   Q.Cine_Step_Speed_ms = 0;
   Set_Slider_Text(Is_On("Btn_Cinema_Step_Unit_Profile") ? std::to_string(Q.No_Profile) : Shown_Time_s(1));

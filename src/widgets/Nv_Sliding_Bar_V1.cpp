@@ -328,6 +328,7 @@ void TNv_Sliding_Bar_V1::Mouse_Down(gui::Mouse_Button, gui::Shift_State, int, in
   if (Travel() <= 0) return;  // nowhere to go
   Moving_Cursor1 = Mouse_Over_Cursor1;
   Moving_Cursor2 = !Moving_Cursor1;
+  FDrag_Start_Position = Moving_Cursor1 ? FCursor1_Position : FCursor2_Position;
   Org_Clipped = gui::Pointer::Clipped();
   Org_Clip_Rect = gui::Pointer::Clip();
   const gui::Point S = Client_To_Screen({0, 0});

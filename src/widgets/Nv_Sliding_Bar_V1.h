@@ -78,6 +78,9 @@ class TNv_Sliding_Bar_V1 : public TNv_Panel_V1 {
 
   // The cursor being dragged: 0 none, 1 or 2.
   int32_t Dragged_Cursor() const { return Moving_Cursor1 ? 1 : Moving_Cursor2 ? 2 : 0; }
+  // The position the dragged cursor (the last one dragged) had when its drag
+  // began.
+  int32_t Drag_Start_Position() const { return FDrag_Start_Position; }
 
   gui::TNotify_Event OnNew_Cursor1_Position;  // released after a drag
   gui::TNotify_Event OnNew_Cursor2_Position;
@@ -135,6 +138,7 @@ class TNv_Sliding_Bar_V1 : public TNv_Panel_V1 {
   bool FCursor2_Visible = false;
   bool FDisabled = false;
 
+  int32_t FDrag_Start_Position = 0;
   bool Moving_Cursor1 = false;
   bool Moving_Cursor2 = false;
   bool Mouse_Over_Cursor1 = false;

@@ -390,6 +390,41 @@ TEST_F(Replay_Test, TheSecondProfilesTimeReadsItsStampAsTheRecordersCounter) {
   }
 }
 
+// Each replayed profile shown puts the step slider's knob where the profile
+// stands, in per mille of its block when one block is replayed, else of all
+// the profiles: at the start, the middle and the end of a 5-profile block,
+// and in a 10-profile file whose second block is that one.
+TEST_F(Replay_Test, TheStepSlidersKnobStandsWhereTheProfileShownStands) {
+  struct Case {
+    bool One_Block;
+    int32_t Steps;  // from the block's first profile
+    std::string Knob;
+  };
+  const Case Cases[] = {
+      {true, 0, "0"}, {true, 2, "500"}, {true, 4, "1000"}, {false, 0, "555"}, {false, 4, "1000"},
+  };
+  for (const Case& c : Cases) {
+    SCOPED_TRACE(std::to_string(c.One_Block) + " " + std::to_string(c.Steps));
+    Replay({10, 20, 30, 40, 50});
+    // The same records stand as the file's second block too.
+    Q.Block_Info[2] = Q.Block_Info[1];
+    Q.Block_Info[2].No_Start_Profile = 6;
+    Q.Block_Info[3].Start_Address = nullptr;
+    Q.No_Block = 2;
+    Q.No_Profile = 6 + c.Steps;
+    Q.No_Profile_In_Block = 1 + c.Steps;
+    Q.Ptr_Mem_Pro = Q.Ptr_Mem_Pro_Base + c.Steps * L;
+    Q.Cine_Run_Mode = 1;
+    Display.On["Btn_Cinema_Block_Selected"] = c.One_Block;
+    Display.Calls.clear();
+    Display.On_Messages = [] { Q.Execution_Code = Cmd_Leave_Replay; };
+    Q.Pause = Q.No_Profile;
+    Run_Applic::Run_Acquisition();
+    EXPECT_EQ(Display.Calls_Starting("Set_Value(Sliding_Bar_Cinema_Step"),
+              std::vector<std::string>{"Set_Value(Sliding_Bar_Cinema_Step," + c.Knob + ")"});
+  }
+}
+
 // The interval label of replay: the recorded time between the profile shown
 // and the one before it in recording order, whatever way the replay went.
 TEST_F(Replay_Test, TheIntervalIsTheRecordedOneBeforeTheProfileShown) {

@@ -28,22 +28,32 @@ class Panel_State_Test : public ::testing::Test {
 };
 
 TEST_F(Panel_State_Test, Replay_Panel_For_The_File_And_The_Mode) {
+  // The step slider's knob stands where profile 17 stands: in its block of
+  // 33 profiles when one block is replayed, else among all 99.
   struct Case {
     int32_t Blocks, Channels, Run_Mode;
     bool All_Blocks, All_Channels, Step;
+    int32_t Knob;
   };
   const Case Cases[] = {
-      {1, 1, 1, false, false, true},
-      {3, 4, 1, true, true, true},
-      {3, 1, 0, true, false, false},
-      {1, 2, 8, false, true, false},
+      {1, 1, 1, false, false, true, 500},
+      {3, 4, 1, true, true, true, 163},
+      {3, 1, 0, true, false, false, 0},
+      {1, 2, 8, false, true, false, 0},
   };
+  uint8_t Record = 0;
   for (const Case& c : Cases) {
     SCOPED_TRACE(c.Blocks * 100 + c.Channels * 10 + c.Run_Mode);
     Q.Nb_Blocks_On_File = c.Blocks;
     Q.Nb_Channels_On_File = c.Channels;
     Q.Cine_Run_Mode = c.Run_Mode;
+    for (int32_t b = 1; b <= 3; ++b) {
+      Q.Block_Info[b].Start_Address = b <= c.Blocks ? &Record : nullptr;
+      Q.Block_Info[b].Nb_Profiles = 33;
+    }
+    Q.No_Block = 1;
     Q.No_Profile = 17;
+    Q.No_Profile_In_Block = 17;
     Q.Cine_Waiting_Time = 250;
     Affi_Ryn::Init_Pnl_Cinema(0);
     EXPECT_TRUE(Shown("Pnl_Cinema_Setup"));
@@ -62,7 +72,7 @@ TEST_F(Panel_State_Test, Replay_Panel_For_The_File_And_The_Mode) {
     EXPECT_EQ(Mode->Caption(), c.Step ? "Run" : "Step");
     if (c.Step) {
       EXPECT_EQ(Find<TNv_Sliding_Bar_V1>("Sliding_Bar_Cinema_Step")->Cursor1_Txt(), "17");
-      EXPECT_EQ(Find<TNv_Sliding_Bar_V1>("Sliding_Bar_Cinema_Step")->Cursor1_Position(), 500);
+      EXPECT_EQ(Find<TNv_Sliding_Bar_V1>("Sliding_Bar_Cinema_Step")->Cursor1_Position(), c.Knob);
       EXPECT_TRUE(On("Btn_Cinema_Step_Unit_Profile"));
       // The speed slider sizes itself for its text when it is painted: its
       // frame stays inside the group.

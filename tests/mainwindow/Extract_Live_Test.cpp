@@ -1,8 +1,8 @@
 // File > Extract data in the running program, replaying a stored recording:
 // Execute with a gate and a profile range ends on the replay of the extract,
-// with no store panel of its own; File > Store as then proposes a name of
-// the extract's own, and every depth written and shown is that of the gates
-// kept.
+// named as such on the replay panel, with no store panel of its own; File >
+// Store as then proposes a name of the extract's own, and every depth
+// written and shown is that of the gates kept.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -105,7 +105,7 @@ TEST_F(Extract_Live, Gates_And_Profiles_Kept_Are_Replayed_Then_Stored_With_Their
   std::vector<double> source_depths;
   double axis_from = 0, axis_to = 0;
   bool extract_panel_seen = false, store_as_pressed = false, unasked_store = false, still_replaying = false;
-  std::string proposed, proposed_unasked;
+  std::string proposed, proposed_unasked, playing_source, playing_extract, playing_stored;
   int32_t replay_profiles = 0, kept_gates = 0, kept_profiles = 0;
 
   P.Quit_After = 0;
@@ -151,6 +151,7 @@ TEST_F(Extract_Live, Gates_And_Profiles_Kept_Are_Replayed_Then_Stored_With_Their
         if (!Q.Cine_Mode || ++replay_profiles < 3) break;
         ASSERT_GE(Q.Nb_Gates, 20);
         ASSERT_GE(Q.Nb_Profiles_Max, 6);
+        playing_source = Find<gui::Label>("Lbl_Cine_FileName").Caption();
         for (int32_t g = 1; g <= Q.Nb_Gates; ++g) source_depths.push_back(Q.Depths[g]);
         Later([&] {
           extract_panel_seen = Visible("Pnl_Extract_Data_From_File");
@@ -168,6 +169,7 @@ TEST_F(Extract_Live, Gates_And_Profiles_Kept_Are_Replayed_Then_Stored_With_Their
         break;
       case Extracting: {
         still_replaying = Q.Cine_Mode;
+        playing_extract = Find<gui::Label>("Lbl_Cine_FileName").Caption();
         extract = Block_1_Records();
         kept_gates = Q.Nb_Gates;
         kept_profiles = Q.Nb_Profiles_Max;
@@ -185,6 +187,7 @@ TEST_F(Extract_Live, Gates_And_Profiles_Kept_Are_Replayed_Then_Stored_With_Their
       }
       case Storing:
         if (Q.Execution_Code != 0) break;  // Store as not taken yet
+        playing_stored = Find<gui::Label>("Lbl_Cine_FileName").Caption();
         Q.Execution_Code = Cmd_Quit;
         state = Done;
         break;
@@ -209,6 +212,11 @@ TEST_F(Extract_Live, Gates_And_Profiles_Kept_Are_Replayed_Then_Stored_With_Their
   EXPECT_NEAR(axis_to, source_depths[19], 1e-6);
   // Store as proposes a name of the extract's own, not the replayed file's.
   EXPECT_EQ(proposed, "Run_Extract");
+  // The replay panel names what is replayed: the file, its extract, then
+  // the file the extract went into.
+  EXPECT_EQ(playing_source, "Playing : Run");
+  EXPECT_EQ(playing_extract, "Playing : extract of Run");
+  EXPECT_EQ(playing_stored, "Playing : Run_Extract");
 
   // The extract's file holds the records replayed after its header and its
   // depths, and every depth written is that of the gates kept (10 to 20 of

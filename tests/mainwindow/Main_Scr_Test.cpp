@@ -844,7 +844,7 @@ TEST(Main_Window_Services_On_The_Window, Unknown_Names_And_Wrong_Kinds_Are_Repor
       {[&] { EXPECT_FALSE(s.Is_On("Pnl_Status")); }, "Is_On: Pnl_Status of the main window is not a toggle button"},
       {[&] { s.Set_On("Lbl_Profile_No", true); }, "Set_On: Lbl_Profile_No of the main window is not a toggle button"},
       {[&] { s.Set_Value("Btn_Recorder_Record", 3); },
-       "Set_Value: Btn_Recorder_Record of the main window is not a value button"},
+       "Set_Value: Btn_Recorder_Record of the main window is not a value button or sliding bar"},
       {[&] { s.Set_Min("Btn_No_Such", 3); }, "Set_Min: no value button named Btn_No_Such in the main window"},
       {[&] { s.Set_Max("Lbl_Block_No", 3); }, "Set_Max: Lbl_Block_No of the main window is not a value button"},
       {[&] { s.Set_Max("Btn_Extract_Gate_To", 100); }, ""},

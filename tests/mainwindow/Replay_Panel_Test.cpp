@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,11 +18,14 @@
 #include "engine/Run_Applic_Curves.h"
 #include "engine/Uti_Profile.h"
 #include "engine/run_applic_uti.h"
+#include "platform/gui/Input_Injector.h"
+#include "platform/gui/Pointer.h"
 #include "platform/gui/Std_Controls.h"
 #include "platform/os/Clock.h"
 #include "platform/os/Locale.h"
 #include "platform/os/Memory.h"
 #include "support/engine/Profile_Memory_Fixture.h"
+#include "support/gui/Gui_Test_Support.h"
 #include "support/os/Temp_Dir.h"
 #include "support/upper/Main_Window_Fixture.h"
 #include "widgets/Nv_Button_V1.h"
@@ -195,10 +199,59 @@ TEST_F(Replay_Panel, SliderPositionGivesStepAndSpeed) {
   EXPECT_EQ(Q.Pause, -1);
 }
 
+// The knob stands where the profile shown stands, and the user drags it
+// from there: the speed grows with the distance dragged, backward to the
+// left; a value set by name while the knob is in the user's hand leaves it
+// there; released, the knob goes back to the profile shown.
+TEST_F(Replay_Panel, TheKnobIsDraggedFromWhereTheProfileShownStands) {
+  Replay_Blocks(true);
+  Q.Cine_Run_Mode = 13;
+  Stand_At(1, 4);  // the block's last profile: the knob at the right end
+  TNv_Sliding_Bar_V1& b = Bar();
+  b.SetCursor1_Position(1000);
+  Find("Pnl_Cinema_Setup")->Show();
+  Find("Pnl_Cinema_Step_Setup")->Show();
+  b.Repaint();
+  gui::test::Pump_For(20);
+  // The knob's centre, then a quarter of the bar to the left.
+  const int Knob_Width = 3 * b.Bar_Thickness() / 2;
+  const int Travel = b.Bar_Length() - Knob_Width;
+  const int X = 2 * b.Marge() + Travel + Knob_Width / 2;
+  const int Y = b.Height() / 2;
+  auto Point_At = [&](int x) {
+    gui::Pointer::Set_Position(b.Client_To_Screen({x, Y}));
+    gui::test::Pump_For(5);
+  };
+  Point_At(X - 1);
+  Point_At(X);
+  gui::Injector().Left_Down();
+  gui::test::Pump_For(5);
+  ASSERT_EQ(b.Dragged_Cursor(), 1);
+  Point_At(X - Travel / 4);
+  EXPECT_EQ(Q.Pause, 0);
+  EXPECT_LT(Q.Cine_Step_Speed_ms, 0);  // backward
+  EXPECT_NEAR(Q.Cine_Step_Speed_ms, -40, 15);  // five steps of speed from the knob's place
+  Main_Window_Services().Set_Value("Sliding_Bar_Cinema_Step", 0);
+  EXPECT_NEAR(b.Cursor1_Position(), 750, 10);
+  gui::Injector().Left_Up();
+  gui::test::Pump_For(5);
+  gui::Pointer::Clear_Clip();
+  EXPECT_EQ(b.Dragged_Cursor(), 0);
+  EXPECT_EQ(Q.Cine_Step_Speed_ms, 0);
+  EXPECT_EQ(Q.Pause, -1);
+  EXPECT_EQ(b.Cursor1_Position(), 1000);
+  // Stepped back to the block's second profile, the knob is a third along.
+  Stand_At(1, 2);
+  Release();
+  EXPECT_EQ(b.Cursor1_Position(), 333);
+}
+
 // In seconds the text is the time of the profile shown (block 3's last, at
-// 302 ms), whatever the time between profiles last measured.
+// 302 ms), whatever the time between profiles last measured; the knob goes
+// back to where that profile stands, the end of its block.
 TEST_F(Replay_Panel, ReleaseStopsAndShowsTheUnitText) {
   os::Set_Decimal_Separator(',');
+  Replay_Blocks(true);
   Stand_At(3, 3);
   Q.No_Profile = 17;
   Q.TBP_Mean = 1234.5;  // ms, of a profile shown earlier
@@ -209,7 +262,7 @@ TEST_F(Replay_Panel, ReleaseStopsAndShowsTheUnitText) {
     Drag_To(900);
     ASSERT_EQ(Q.Pause, 0);
     Release();
-    EXPECT_EQ(Bar().Cursor1_Position(), 500);
+    EXPECT_EQ(Bar().Cursor1_Position(), 1000);
     EXPECT_EQ(Q.Pause, -1);
     EXPECT_EQ(Q.Cine_Step_Speed_ms, 0);
     EXPECT_EQ(Bar().Cursor1_Txt(), Profile ? "17" : "0,3");
@@ -294,13 +347,33 @@ void Pump_During_Wait() {
   if (During_Wait) During_Wait();
 }
 
+// The replay's waits on a virtual clock that each reading moves on by 1 ms,
+// During_Wait run at each message processing of a wait.
+class Virtual_Waits {
+ public:
+  Virtual_Waits() {
+    Clock.Set_Step_ns(1'000'000);
+    os::Set_Clock(&Clock);
+    Timer = std::make_unique<TNv_Timer_V2>();
+    Q.Waiting_Timer = Timer.get();
+    Nv_Timer::Set_Message_Pump(&Pump_During_Wait);
+  }
+  ~Virtual_Waits() {
+    Nv_Timer::Set_Message_Pump(nullptr);
+    Q.Waiting_Timer = nullptr;
+    os::Set_Clock(nullptr);
+  }
+  Virtual_Waits(const Virtual_Waits&) = delete;
+  Virtual_Waits& operator=(const Virtual_Waits&) = delete;
+  os::Virtual_Clock Clock;
+
+ private:
+  std::unique_ptr<TNv_Timer_V2> Timer;  // made on the virtual clock
+};
+
 TEST_F(Replay_Panel, ANewPaceEndsTheWaitInProgress) {
-  os::Virtual_Clock clock;
-  clock.Set_Step_ns(1'000'000);  // each reading of the counter: 1 ms
-  os::Set_Clock(&clock);
-  TNv_Timer_V2 timer;
-  Q.Waiting_Timer = &timer;
-  Nv_Timer::Set_Message_Pump(&Pump_During_Wait);
+  Virtual_Waits Waits;
+  os::Virtual_Clock& clock = Waits.Clock;
   struct Case {
     const char* What;
     std::function<void()> Change;
@@ -332,9 +405,33 @@ TEST_F(Replay_Panel, ANewPaceEndsTheWaitInProgress) {
     EXPECT_NEAR((clock.Now_ns() - t1) / 1e6, c.Next_Wait_ms, 3.0) << c.What;
   }
   Q.Inside_Run_Acquisition = false;
-  Nv_Timer::Set_Message_Pump(nullptr);
-  Q.Waiting_Timer = nullptr;
-  os::Set_Clock(nullptr);
+}
+
+// The slider released while the stepping replay waits before its next step:
+// the replay stands on the profile shown, forward as backward, and the
+// slider names that profile.
+TEST_F(Replay_Panel, ReleaseDuringAStepWaitStandsOnTheProfileShown) {
+  const Virtual_Waits Waits;
+  Replay_Blocks(true);
+  Replay_Channels(false);
+  Find<TNv_Button_V1>("Btn_Cinema_Step_Unit_Profile")->SetStatus(Btn_On);
+  for (const int32_t Cursor : {700, 300}) {
+    SCOPED_TRACE(Cursor);
+    Q.Cine_Run_Mode = 13;
+    Stand_At(1, 2);
+    const Position Shown = Where();
+    Drag_To(Cursor);
+    ASSERT_NE(Q.Cine_Step_Speed_ms, 0);
+    During_Wait = [&] {
+      During_Wait = nullptr;
+      Release();
+    };
+    Q.Execution_Code = 0;
+    EXPECT_EQ(run_applic_uti::Next_profile_And_Action(), 0);
+    EXPECT_EQ(Where(), Shown);
+    EXPECT_EQ(Q.Pause, -1);
+    EXPECT_EQ(Bar().Cursor1_Txt(), std::to_string(Shown.No_Profile));
+  }
 }
 
 TEST_F(Replay_Panel, MeasureLeavesTheReplay) {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "engine/Commands.h"
 #include "engine/Quor_Data.h"
 #include "engine/Record_Bytes.h"
+#include "engine/Run_Applic_Curves.h"
 #include "engine/Uti_Profile.h"
 #include "mainwindow/Panels.h"
 #include "platform/gui/Std_Controls.h"
@@ -24,6 +26,7 @@
 #include "support/gui/Gui_Test_Support.h"
 #include "widgets/Nv_Button_V1.h"
 #include "widgets/Nv_Sliding_Bar_V1.h"
+#include "widgets/Nv_Timer.h"
 
 namespace {
 
@@ -64,6 +67,45 @@ class Round_Trip_Live : public ::testing::Test {
   }
   void Later(std::function<void()> Step) { Scripted_Pump::Add_Step(std::move(Step)); }
   bool Visible(const std::string& Name) { return Find<gui::Control>(Name).Visible(); }
+
+  // The program started; it measures Live_Profiles profiles, stores them
+  // with the recorder's Store into a folder of its own and gets the file
+  // back; from the third profile replayed on, every profile shown goes to
+  // Then.
+  void Replay_A_Stored_Run(int32_t Live_Profiles, std::function<void()> Then) {
+    P.Quit_After = 0;
+    P.Start();
+    Scripted_Pump::Clear();
+    Panels::Set_Message_Pump(&Scripted_Pump::Pump);
+    const std::string Dir = P.Dir.File("data");
+    ASSERT_TRUE(os::Create_Directory(Dir));
+    enum TPhase { Live, Stored, Replaying, Handed_Over };
+    auto Phase = std::make_shared<TPhase>(Live);
+    auto Replayed = std::make_shared<int32_t>(0);
+    P.On_Profile = [this, Live_Profiles, Then, Dir, Phase, Replayed](int32_t n) {
+      switch (*Phase) {
+        case Live:
+          if (n < Live_Profiles) break;
+          live_record_test::Store_Run(P, Dir);
+          *Phase = Stored;
+          break;
+        case Stored:
+          if (Q.Cine_Mode) break;
+          Later([this] { Press("Btn_Pnl_GetFile_Accept"); });
+          Press("Btn_Get_File");
+          *Phase = Replaying;
+          break;
+        case Replaying:
+          if (!Q.Cine_Mode || ++*Replayed < 3) break;
+          *Phase = Handed_Over;
+          Then();
+          break;
+        case Handed_Over:
+          Then();
+          break;
+      }
+    };
+  }
 };
 
 TEST_F(Round_Trip_Live, Record_Pause_Store_Get_Replay_And_Measure_Again) {
@@ -174,50 +216,25 @@ namespace {
 // history bar shows at once the time of the profile shown, as a step shows it,
 // whatever profile the replay read before.
 TEST_F(Round_Trip_Live, Time_Unit_Shows_The_Time_Of_The_Profile_Shown) {
-  enum { Live, Stored, Replaying, Done } state = Live;
-  int32_t replay_profiles = 0;
+  bool done = false;
   std::string shown_text, want_text;
-  P.Quit_After = 0;
-  P.Start();
-  Scripted_Pump::Clear();
-  Panels::Set_Message_Pump(&Scripted_Pump::Pump);
-  const std::string data_dir = P.Dir.File("data");
-  ASSERT_TRUE(os::Create_Directory(data_dir));
   os::Set_Decimal_Separator('.');
-  P.On_Profile = [&](int32_t n) {
-    switch (state) {
-      case Live:
-        if (n < 50) break;
-        live_record_test::Store_Run(P, data_dir);
-        state = Stored;
-        break;
-      case Stored:
-        if (Q.Cine_Mode) break;
-        Later([&] { Press("Btn_Pnl_GetFile_Accept"); });
-        Press("Btn_Get_File");
-        state = Replaying;
-        break;
-      case Replaying: {
-        if (!Q.Cine_Mode || ++replay_profiles < 3) break;
-        Press("Btn_Cinema_Mode");  // step by step
-        Press("Btn_Cinema_To_End");
-        Press("Btn_Cinema_Step_Unit_Time");
-        shown_text = Find<TNv_Sliding_Bar_V1>("Sliding_Bar_Cinema_Step").Cursor1_Txt();
-        char want[32];
-        std::snprintf(want, sizeof want, "%.2f", Uti::Read_Time_Stamp(Q.Ptr_Mem_Pro) / 1000.0);
-        want_text = want;
-        state = Done;
-        Q.Execution_Code = Cmd_Quit;
-        break;
-      }
-      case Done:
-        break;
-    }
-  };
+  Replay_A_Stored_Run(50, [&] {
+    if (done) return;
+    Press("Btn_Cinema_Mode");  // step by step
+    Press("Btn_Cinema_To_End");
+    Press("Btn_Cinema_Step_Unit_Time");
+    shown_text = Find<TNv_Sliding_Bar_V1>("Sliding_Bar_Cinema_Step").Cursor1_Txt();
+    char want[32];
+    std::snprintf(want, sizeof want, "%.2f", Uti::Read_Time_Stamp(Q.Ptr_Mem_Pro) / 1000.0);
+    want_text = want;
+    done = true;
+    Q.Execution_Code = Cmd_Quit;
+  });
   P.Run();
   Panels::Set_Message_Pump(nullptr);
   os::Use_Locale_Decimal_Separator();
-  ASSERT_EQ(state, Done);
+  ASSERT_TRUE(done);
   EXPECT_GT(Q.No_Profile, 40);  // the end of the recording
   EXPECT_EQ(shown_text, want_text);
 }
@@ -304,6 +321,51 @@ TEST_F(Round_Trip_Live, Replay_Then_Measure_Keeps_The_Whole_Memory) {
   for (const startup_test::Shown_Message& m : P.Messages)
     if (!(m == Unsaved)) ADD_FAILURE() << "message: " << m.Title << " / " << m.Line1 << " / " << m.Line2;
   EXPECT_EQ(P.Messages.size(), 1u);
+}
+
+// The replay switched from Run to Step while it waits before its next
+// profile (the read position already on it): the curves drawn under
+// "Profile N" are profile N's, as the profile's own decoding gives them.
+TEST_F(Round_Trip_Live, Step_Shows_The_Profile_It_Names) {
+  enum { Replaying, Stepped, Done } state = Replaying;
+  int32_t armed_at = 0, named = 0;
+  std::vector<double> drawn, decoded;
+  auto Curve = [] {
+    const auto& y = Q.Quor_Curves[1].Y;
+    std::vector<double> v;
+    for (int32_t g = 1; g <= Q.Nb_Gates; ++g) v.push_back(y[g]);
+    return v;
+  };
+  Replay_A_Stored_Run(20, [&] {
+    switch (state) {
+      case Replaying:
+        // The press comes while the replay waits after this profile.
+        armed_at = Q.No_Profile;
+        live_record_test::Press_During_Wait = [&] { Press("Btn_Cinema_Mode"); };
+        state = Stepped;
+        break;
+      case Stepped:
+        if ((Q.Cine_Run_Mode & 1) == 0) break;
+        named = Q.No_Profile;
+        drawn = Curve();
+        Run_Applic::Fill_Quor_Curve(Q.Ptr_Mem_Pro);
+        decoded = Curve();
+        state = Done;
+        Q.Execution_Code = Cmd_Quit;
+        break;
+      case Done:
+        break;
+    }
+  });
+  Nv_Timer::Set_Message_Pump(&live_record_test::Pump_With_Press);
+  P.Run();
+  Nv_Timer::Set_Message_Pump(nullptr);
+  live_record_test::Press_During_Wait = nullptr;
+  Panels::Set_Message_Pump(nullptr);
+  ASSERT_EQ(state, Done);
+  EXPECT_EQ(named, armed_at + 1);  // the replay had stepped on when the press came
+  ASSERT_FALSE(decoded.empty());
+  EXPECT_EQ(drawn, decoded) << "profile " << named;
 }
 
 }  // namespace

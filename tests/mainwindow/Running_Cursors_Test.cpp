@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -237,6 +238,78 @@ class Running_Cursors_Shown : public ::testing::Test {
         v.push_back(Q.Quor_Curves[Q.Btn_Add_Cursor[k]->Tag()].Y_Legende);
     return v;
   }
+  // A fresh program for the next case.
+  void Start_Again() {
+    P.Stop();
+    P.Start();
+    Scripted_Pump::Clear();
+  }
+  // From live measuring to the replay of a run stored as File: in 2D on the
+  // velocity components when Two_D, the file got back from live 1D. From
+  // the third profile replayed on, every profile shown goes to Then.
+  void Replay_A_Run(bool Two_D, const std::string& File, std::function<void()> Then) {
+    enum TPhase { Live, In_2D, Components, Stored, In_1D, Replaying, Handed_Over };
+    struct TState {
+      TPhase Phase = Live;
+      int32_t In_Phase = 0;
+    };
+    auto S = std::make_shared<TState>();
+    const auto Store = [this, File, S] {
+      Later([this, File] {
+        dynamic_cast<gui::Edit&>(Find("Edit_Working_Dir_2")).Set_Text(Data_Dir);
+        dynamic_cast<gui::Edit&>(Find("Edit_Filename_Save")).Set_Text(File);
+      });
+      Later([this] { Press("Btn_Pnl_Store_Accept"); });
+      Press("Btn_Recorder_Store");
+      S->Phase = Stored;
+    };
+    P.On_Profile = [this, Two_D, Then, S, Store](int32_t) {
+      TPhase& Phase = S->Phase;
+      int32_t& In_Phase = S->In_Phase;
+      ++In_Phase;
+      switch (Phase) {
+        case Live:
+          if (In_Phase != 3) break;
+          if (!Two_D) {
+            Store();
+            break;
+          }
+          Later([this] { Press("Btn_ZUZ_2D_Apply"); });
+          Press("Btn_ZUZ_2D");
+          Phase = In_2D, In_Phase = 0;
+          break;
+        case In_2D:
+          if (Q.Measured_Data != Meas_ZUZ_2D_Frequency || In_Phase < 2) break;
+          Press("Btn_Compute_Md_Velocity_Comp");
+          Phase = Components, In_Phase = 0;
+          break;
+        case Components:
+          if (Q.Measured_Data != Meas_ZUZ_2D_Velocity || In_Phase < 5) break;
+          Store();
+          break;
+        case Stored:
+          if (Q.Cine_Mode) break;
+          // The replay starts from live 1D.
+          if (Two_D) Press("Btn_ZUZ_1D");
+          Phase = In_1D, In_Phase = 0;
+          break;
+        case In_1D:
+          if (Q.Measured_Data != Meas_Velocity || In_Phase < 3) break;
+          Later([this] { Press("Btn_Pnl_GetFile_Accept"); });
+          Press("Btn_Get_File");
+          Phase = Replaying, In_Phase = 0;
+          break;
+        case Replaying:
+          if (!Q.Cine_Mode || In_Phase < 3) break;
+          Phase = Handed_Over;
+          Then();
+          break;
+        case Handed_Over:
+          Then();
+          break;
+      }
+    };
+  }
   // Every cursor in use has its mark on a curve of a plot on screen.
   static bool Marks_On_Shown_Curves() {
     for (int32_t k = 1; k <= Nb_Quor_Cursors; ++k) {
@@ -264,63 +337,17 @@ TEST_F(Running_Cursors_Shown, Measuring_Again_After_A_Replay_Leaves_No_Replayed_
   bool First = true;
   for (const Case& c : {Case{"2D recording", true, 0}, Case{"1D recording", false, 1}}) {
     SCOPED_TRACE(c.Name);
-    if (!First) {
-      P.Stop();
-      P.Start();
-      Scripted_Pump::Clear();
-    }
+    if (!First) Start_Again();
     First = false;
-    enum { Live, In_2D, Components, Stored, In_1D, Replaying, Stepped, Measuring, Done } state = Live;
+    enum { Replaying, Stepped, Measuring, Done } state = Replaying;
     int32_t In_State = 0;
     std::vector<std::string> Replayed, Live_Values;
     int32_t Live_Cursors = -1;
     bool Marks = false;
-    const std::string File = c.Two_D ? "Run_2D.bdd" : "Run_1D.bdd";
-    auto Store = [&] {
-      Later([&] {
-        dynamic_cast<gui::Edit&>(Find("Edit_Working_Dir_2")).Set_Text(Data_Dir);
-        dynamic_cast<gui::Edit&>(Find("Edit_Filename_Save")).Set_Text(File);
-      });
-      Later([&] { Press("Btn_Pnl_Store_Accept"); });
-      Press("Btn_Recorder_Store");
-      state = Stored;
-    };
-    P.On_Profile = [&](int32_t) {
+    Replay_A_Run(c.Two_D, c.Two_D ? "Run_2D.bdd" : "Run_1D.bdd", [&] {
       ++In_State;
       switch (state) {
-        case Live:
-          if (In_State != 3) break;
-          if (!c.Two_D) {
-            Store();
-            break;
-          }
-          Later([&] { Press("Btn_ZUZ_2D_Apply"); });
-          Press("Btn_ZUZ_2D");
-          state = In_2D, In_State = 0;
-          break;
-        case In_2D:
-          if (Q.Measured_Data != Meas_ZUZ_2D_Frequency || In_State < 2) break;
-          Press("Btn_Compute_Md_Velocity_Comp");
-          state = Components, In_State = 0;
-          break;
-        case Components:
-          if (Q.Measured_Data != Meas_ZUZ_2D_Velocity || In_State < 5) break;
-          Store();
-          break;
-        case Stored:
-          if (Q.Cine_Mode) break;
-          // The replay starts from live 1D.
-          if (c.Two_D) Press("Btn_ZUZ_1D");
-          state = In_1D, In_State = 0;
-          break;
-        case In_1D:
-          if (Q.Measured_Data != Meas_Velocity || In_State < 3) break;
-          Later([&] { Press("Btn_Pnl_GetFile_Accept"); });
-          Press("Btn_Get_File");
-          state = Replaying, In_State = 0;
-          break;
         case Replaying:
-          if (!Q.Cine_Mode || In_State < 3) break;
           Press("Btn_Cinema_Mode");  // step mode
           EXPECT_EQ(Add_A_Cursor_On_Each_Curve(), c.Two_D ? 2 : 1);
           User([&] { Press("Btn_Cinema_Step_Plus"); });
@@ -345,7 +372,7 @@ TEST_F(Running_Cursors_Shown, Measuring_Again_After_A_Replay_Leaves_No_Replayed_
         case Done:
           break;
       }
-    };
+    });
     P.Run();
     EXPECT_TRUE(P.Ended());
     EXPECT_EQ(state, Done);
@@ -413,6 +440,117 @@ TEST_F(Running_Cursors_Shown, The_Vector_View_Shows_No_Values_Of_Hidden_Curves) 
   EXPECT_TRUE(Vector_Add.empty());
   EXPECT_FALSE(Find("Pnl_Cursors_Values").Visible());
   EXPECT_EQ(Back_Add, (std::vector<std::string>{"Velocity = ", "Velocity = "}));
+}
+
+// A cursor added, or shown again, while nothing is drawn (a replay standing
+// in step mode, a paused recording) shows its mark and its own values at
+// once: those the next refresh of the cursors gives for the profile shown.
+// In a 2D replay the cursor added after another curve's was removed reads
+// its own curve; in 1D the slot freed held the values of an earlier profile.
+TEST_F(Running_Cursors_Shown, A_Cursor_Shows_Its_Own_Values_At_Once) {
+  struct Seen {
+    std::string What;
+    bool Values, Marks;
+  };
+  auto Labels = [] {
+    std::vector<std::string> v;
+    for (int32_t k = 1; k <= Nb_Quor_Cursors; ++k) {
+      const TQuor_Cursors& c = Q.Quor_Cursors[k];
+      if (c.Quor_Curve >= 1 && c.X_Lbl_Value != nullptr && c.Y_Lbl_Value != nullptr)
+        v.push_back(c.X_Lbl_Value->Caption() + " | " + c.Y_Lbl_Value->Caption());
+    }
+    return v;
+  };
+  bool First = true;
+  for (const bool Two_D : {false, true}) {
+    SCOPED_TRACE(Two_D ? "2D recording" : "1D recording");
+    if (!First) Start_Again();
+    First = false;
+    std::vector<Seen> Seen_At_Once;
+    // What the cursors show right after the action, against what the
+    // cursors' refresh makes of the same profile.
+    auto Check = [&](const std::string& What) {
+      const std::vector<std::string> At_Once = Labels();
+      const bool Marks = Marks_On_Shown_Curves();
+      Affi_Ryn::Update_Affi_Cursors();
+      Seen_At_Once.push_back({What, !At_Once.empty() && At_Once == Labels(), Marks});
+    };
+    auto Last_Offered = [] {
+      TNv_Button_V1* b = nullptr;
+      for (int32_t k = 1; k <= Nb_Add_Cursor_Buttons; ++k)
+        if (Q.Btn_Add_Cursor[k] != nullptr && Q.Btn_Add_Cursor[k]->Visible()) b = Q.Btn_Add_Cursor[k];
+      return b;
+    };
+    enum { Replaying, Added, Removed, Hidden, Measuring, Paused, Done } state = Replaying;
+    int32_t In_State = 0;
+    Replay_A_Run(Two_D, "Run.bdd", [&] {
+      ++In_State;
+      switch (state) {
+        case Replaying:
+          Press("Btn_Cinema_Mode");  // step mode: the replay stands
+          state = Added;
+          User([&] {
+            Press("Btn_Show_Cursors");
+            Press(*Q.Btn_Add_Cursor[1]);
+            Check("added");
+            Press("Btn_Cinema_Step_Plus");
+          });
+          break;
+        case Added:
+          // The cursor goes, the replay steps on, a cursor comes on the
+          // last curve offered.
+          state = Removed;
+          User([&] {
+            Press(*Q.Btn_Remove_Cursor[1]);
+            Press("Btn_Cinema_Step_Plus");
+          });
+          break;
+        case Removed:
+          state = Hidden;
+          User([&] {
+            Press(*Last_Offered());
+            Check("added after a removal");
+            Press("Btn_Show_Cursors");  // hidden while the replay steps on
+            Press("Btn_Cinema_Step_Plus");
+          });
+          break;
+        case Hidden:
+          state = Measuring, In_State = 0;
+          User([&] {
+            Press("Btn_Show_Cursors");
+            Check("shown again");
+            Press("Btn_Cimena_Exit");
+          });
+          break;
+        case Measuring:
+          if (Q.Cine_Mode || In_State < 5) break;
+          Press("Btn_Recorder_Pause");
+          state = Paused;
+          break;
+        case Paused:
+          if (Q.Pause == 0) break;
+          state = Done;
+          User([&] {
+            Affi_Ryn::Remove_All_Cursors();
+            if (!Q.Show_Cursors) Press("Btn_Show_Cursors");
+            Press(*Q.Btn_Add_Cursor[1]);
+            Check("added in a paused recording");
+            Q.Execution_Code = Cmd_Quit;
+          });
+          break;
+        case Done:
+          break;
+      }
+    });
+    P.Run();
+    EXPECT_TRUE(P.Ended());
+    EXPECT_EQ(state, Done);
+    ASSERT_EQ(Seen_At_Once.size(), 4u);
+    for (const Seen& s : Seen_At_Once) {
+      EXPECT_TRUE(s.Values) << s.What;
+      EXPECT_TRUE(s.Marks) << s.What;
+    }
+  }
 }
 
 }  // namespace
