@@ -136,6 +136,9 @@ constexpr int32_t Pace_Stamp_Max = 200000;
 
 constexpr int32_t Next_Panel_Bottom_Right = 4;
 
+// The large panel's memo holds at least this many lines.
+constexpr int Least_Large_Panel_Lines = 2;
+
 // The virtual-key code of Shift.
 constexpr uint16_t Shift_Key = 16;
 
@@ -209,20 +212,20 @@ int Place_Button(TNv_Button_V1& Button, const std::string& Caption, int Right, i
   return Right - width;
 }
 
-// The large panel as tall as its text needs, never below its design: the
-// memo shows every line whole, the button and the margins keep their
-// places below it.
+// The large panel as tall as its text needs (two lines at least): the memo
+// shows every line whole, the button and the margins keep their places
+// below it. No taller: the smaller it is, the more places it finds beside
+// what its step explains.
 void Fit_Large_Panel(gui::Control& Pnl, gui::Memo& Memo, gui::Control* Button) {
   struct TDesign {
-    int Memo_Height, Gap, Bottom;
+    int Gap, Bottom;
   };
   static const TDesign Design = [&] {
     const int Button_Top = Button != nullptr ? Button->Top() : Memo.Top() + Memo.Height();
     const int Button_Height = Button != nullptr ? Button->Height() : 0;
-    return TDesign{Memo.Height(), Button_Top - (Memo.Top() + Memo.Height()),
-                   Pnl.Height() - (Button_Top + Button_Height)};
+    return TDesign{Button_Top - (Memo.Top() + Memo.Height()), Pnl.Height() - (Button_Top + Button_Height)};
   }();
-  const int h = std::max(Design.Memo_Height, Memo.Height_For_Lines(Memo.Display_Line_Count()));
+  const int h = std::max(Memo.Height_For_Lines(Least_Large_Panel_Lines), Memo.Height_For_Whole_Text());
   Memo.Set_Height(h);
   int Bottom = Memo.Top() + h + Design.Gap;
   if (Button != nullptr) {

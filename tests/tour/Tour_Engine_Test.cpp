@@ -500,7 +500,7 @@ TEST_F(Tour_Engine, The_Large_Panel_Stays_In_Front_Of_An_Open_Menu) {
 }
 
 // Chapter 20's longest text fits: every line shows whole above the button,
-// inside the panel; a short text keeps the panel's own size.
+// inside the panel; a short text gets a shorter panel, two lines high.
 TEST_F(Tour_Engine, The_Large_Panel_Holds_Its_Whole_Text) {
   gui::Control& Pnl = *Find("Pnl_Demo_Big");
   const gui::Control& Button = *Find("Btn_Pnl_Demo_Big_Accept");
@@ -529,7 +529,8 @@ TEST_F(Tour_Engine, The_Large_Panel_Holds_Its_Whole_Text) {
     if (Text == Long) {
       EXPECT_GT(Text_Lines, 8);
     } else {
-      EXPECT_EQ(Pnl.Height(), Design_Height);
+      EXPECT_EQ(Text_Lines, 2);
+      EXPECT_LT(Pnl.Height(), Design_Height);
     }
   }
 }
