@@ -12,6 +12,7 @@
 #include "platform/gui/Pointer.h"
 #include "platform/gui/Std_Controls.h"
 #include "widgets/Nv_Button_V1.h"
+#include "widgets/Nv_Panel_V1.h"
 #include "widgets/Nv_Timer.h"
 
 namespace upper_test {
@@ -182,6 +183,25 @@ std::vector<std::string> Chapter_Leftovers(TMain_Scr& Window) {
   if (const gui::Control* i = Window.Find("Pnl_Info"); i != nullptr && i->Visible()) left.push_back("message up");
   if (Q.Show_Info_In_Progress) left.push_back("message in progress");
   return left;
+}
+
+std::vector<std::string> Covered_By_Large_Panel(TMain_Scr& Window) {
+  std::vector<std::string> covered;
+  const gui::Control* Big = Window.Find("Pnl_Demo_Big");
+  if (Big == nullptr || !Big->Visible()) return covered;
+  const gui::Rect b = Big->Bounds_Rect();
+  const auto Overlap = [&b](const gui::Rect& r) {
+    return r.Left < b.Right && b.Left < r.Right && r.Top < b.Bottom && b.Top < r.Bottom;
+  };
+  for (const gui::Control* p : Window.Children()) {
+    if (!p->Visible() || dynamic_cast<const TNv_Panel_V1*>(p) == nullptr) continue;
+    if (p->Name() == "Pnl_Menu" || p->Name() == "Pnl_Status" || p->Name().rfind("Pnl_Demo_", 0) == 0) continue;
+    for (const gui::Control* c : p->Children())
+      if (c->Visible() && Overlap({p->Left() + c->Left(), p->Top() + c->Top(), p->Left() + c->Left() + c->Width(),
+                                   p->Top() + c->Top() + c->Height()}))
+        covered.push_back(p->Name() + "/" + c->Name());
+  }
+  return covered;
 }
 
 }  // namespace upper_test

@@ -96,4 +96,9 @@ class Tour_Driver {
 // the chapter found it.
 std::vector<std::string> Chapter_Leftovers(TMain_Scr& Window);
 
+// The controls that the tour's large panel covers, as "panel/control", of
+// the panels the window shows over its display (the menus' drop panels, the
+// modal and floating panels, the fast-access column; not the tour's own).
+std::vector<std::string> Covered_By_Large_Panel(TMain_Scr& Window);
+
 }  // namespace upper_test
