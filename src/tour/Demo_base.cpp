@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <limits>
+#include <utility>
 #include <vector>
 
 #include "datafiles/Disk_Read.h"
@@ -77,6 +78,9 @@ struct TChapter_Entry {
   bool Cine_Mode = false;
   // Floating panels that stay up between a chapter's steps.
   bool Cinema_Setup = false, Artefact_Search = false;
+  // Where the floating panels were kept: a drag or a place of the chapter's
+  // own is never taken for the user's.
+  std::vector<std::pair<gui::Control*, Parameter::TPanel_Position>> Places;
 } g_entry;
 
 bool Panel_Shown(const char* Name) {
@@ -96,7 +100,11 @@ void Begin_Chapter() {
              Q.Current_Channel,
              Q.Cine_Mode,
              Panel_Shown("Pnl_Cinema_Setup"),
-             Panel_Shown("Pnl_Artefact_Search")};
+             Panel_Shown("Pnl_Artefact_Search"),
+             {}};
+  for (const std::string& Name : Affi_Ryn::Floating_Panels())
+    if (gui::Control* c = Main_Scr != nullptr ? Main_Scr->Find(Name) : nullptr)
+      g_entry.Places.emplace_back(c, Affi_Ryn::Kept_Place(c));
 }
 
 void End_Chapter() {
@@ -119,6 +127,7 @@ void End_Chapter() {
   }
   Hide_Unless("Pnl_Cinema_Setup", g_entry.Cinema_Setup);
   Hide_Unless("Pnl_Artefact_Search", g_entry.Artefact_Search);
+  for (const auto& [Panel, Place] : g_entry.Places) Affi_Ryn::Take_Kept_Place(Panel, Place);
   // A message a step left up without an answer is taken down.
   if (Q.Show_Info_In_Progress) Info::Take_Down_Info();
   for (const char* Name : {"Pnl_Demo_Small", "Pnl_Demo_Big", "Pnl_Demo_Next"}) Hide_Unless(Name, false);

@@ -7,6 +7,7 @@
 #include "datafiles/RW_Settings.h"
 #include "engine/Commands.h"
 #include "engine/Execute.h"
+#include "engine/Parameter.h"
 #include "engine/Quor_Data.h"
 #include "engine/Record_Bytes.h"
 #include "engine/Run_Applic.h"
@@ -421,10 +422,10 @@ void Demo_Store_Base() {
              "on the screen. This means that if you see for instance the velocity profile and the echo profile, both "
              "profiles will be recorded in the data file.",
              ""}));
-  gui::Control* Recorder = Control("Pnl_Recorder");
-  const TRyn_Plot* P = First_Plot();
-  if (Recorder != nullptr && P != nullptr && Main_Scr != nullptr)
-    Affi_Ryn::Take_Kept_Place(Recorder, {P->Top() + 100, (Main_Scr->Width() - Recorder->Width()) / 2});
+  // The recorder bar where the display leaves it room, whatever place it
+  // had (the chapter's end gives that back): paused, with its history, it
+  // grows, and a fixed place would lay it over the profile it keeps.
+  Affi_Ryn::Take_Kept_Place(Control("Pnl_Recorder"), Parameter::Display_Place);
   Demo_base::Load_Demo_File("Demo1.bdd", Demo_base::TMissing_Message::Fatal);
 }
 

@@ -115,7 +115,6 @@ struct TChapter_Case {
   std::function<void()> At_End;
   // Controls it picks by an offset (each must land on its control).
   std::set<std::string> Picks;
-  bool Moves_Recorder = false;
   // At the first pass of message processing at each new position, before
   // the replay that follows a step has run.
   std::function<void(int32_t Position)> At_Position;
@@ -233,11 +232,12 @@ TRun Run_Chapter(const TChapter_Case& C, const std::vector<std::string>& Missing
 }
 
 // One row per chapter: its button, the panels that close by themselves, the
-// Next presses, the state after each step and at its end, the controls it
-// picks by an offset, and whether it moves the recorder bar.
+// Next presses, the state after each step and at its end, and the controls
+// it picks by an offset. None moves the recorder bar for good: the chapters
+// that drag or place it give it back its place.
 const TChapter_Case Cases[] = {
       {"Btn_Demo_Overview", {"Overview of QUOR software"}, {}, nullptr, [] { EXPECT_FALSE(Q.Assisted_Mode); },
-       {"Btn_Assisted_Mode", "Btn_General_Parameters", "Pnl_Recorder"}, true},
+       {"Btn_Assisted_Mode", "Btn_General_Parameters", "Pnl_Recorder"}},
       {"Btn_Demo_Assisted", {}, {21, 22, 23},
        [](int32_t At) {
          if (At == 22) {
@@ -315,8 +315,7 @@ const TChapter_Case Cases[] = {
          for (int32_t k = 1; k <= Nb_Quor_Cursors; ++k) EXPECT_FALSE(Q.Quor_Cursors[k].Visible) << k;
        },
        {"Btn_Show_Cursors", "Btn_Add_Cursor1", "Btn_mbleft_Cursor2", "Btn_mbright_Cursor3", "Btn_Remove_Cursor3",
-        "Btn_Remove_Cursor2", "Btn_Show_Cursors_Stat", "Profil_Plot1"},
-       true},
+        "Btn_Remove_Cursor2", "Btn_Show_Cursors_Stat", "Profil_Plot1"}},
       {"Btn_Demo_Store", {}, {81, 82, 84, 85, 86},
        [](int32_t At) {
          if (At == 85) {
@@ -328,7 +327,6 @@ const TChapter_Case Cases[] = {
         "Btn_Ascii_Record_All", "Btn_Pnl_Store_Cancel", "Btn_Record_Options", "Btn_Record_Pref_PreRecord",
         "Btn_Pnl_Options_Rec_Accept", "Btn_Recorder_Record", "Btn_Recorder_History_Unit_pro",
         "Btn_Recorder_History_Unit_sec"},
-       true,
        [](int32_t At) {
          if (At == 86) {
            EXPECT_EQ(Q.No_Block, 2);
@@ -354,7 +352,7 @@ TEST_P(Tour_Chapter, Runs_To_The_Choice_With_The_State_Its_Steps_Promise) {
   EXPECT_EQ(r.Left_Open, std::vector<std::string>{});
   EXPECT_EQ(r.Picks_Off, std::vector<std::string>{});
   EXPECT_EQ(r.Picked, C.Picks);
-  EXPECT_EQ(r.Recorder_Moved, C.Moves_Recorder);
+  EXPECT_FALSE(r.Recorder_Moved);
   EXPECT_EQ(r.Written, std::vector<std::string>{});
 }
 

@@ -5,6 +5,7 @@
 #include "engine/Bit_Words.h"
 #include "engine/Main_Window_Services.h"
 #include "engine/Quor_Data.h"
+#include "mainwindow/Affi_Ryn.h"
 #include "mainwindow/Main_Scr.h"
 #include "mainwindow/Panels.h"
 #include "platform/gui/Application.h"
@@ -180,6 +181,10 @@ std::vector<std::string> Chapter_Leftovers(TMain_Scr& Window) {
     left.push_back("status " + l->Caption() + " out of 2D/3D");
   if (const gui::Control* w = Window.Find("Lbl_Warning_Prf_Locked"); w != nullptr && w->Visible())
     left.push_back("PRF-lock warning");
+  // The tests' user places no panel: one kept where it was put was put by the tour.
+  for (const std::string& Name : Affi_Ryn::Floating_Panels())
+    if (const gui::Control* c = Window.Find(Name); c != nullptr && Affi_Ryn::Placed_By_User(c))
+      left.push_back(Name + " kept where the tour put it");
   if (const gui::Control* i = Window.Find("Pnl_Info"); i != nullptr && i->Visible()) left.push_back("message up");
   if (Q.Show_Info_In_Progress) left.push_back("message in progress");
   return left;

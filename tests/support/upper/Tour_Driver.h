@@ -92,8 +92,8 @@ class Tour_Driver {
 
 // What a chapter left behind that the user sees at the chapter choice: a
 // menu-bar button disabled, a negative time on the status line, the PRF-lock
-// warning, a message still up. Empty when the choice shows the program as
-// the chapter found it.
+// warning, a message still up, a floating panel kept where the tour put it.
+// Empty when the choice shows the program as the chapter found it.
 std::vector<std::string> Chapter_Leftovers(TMain_Scr& Window);
 
 // The controls that the tour's large panel covers, as "panel/control", of
