@@ -78,6 +78,10 @@ class TNv_Sliding_Bar_V1 : public TNv_Panel_V1 {
 
   // The cursor being dragged: 0 none, 1 or 2.
   int32_t Dragged_Cursor() const { return Moving_Cursor1 ? 1 : Moving_Cursor2 ? 2 : 0; }
+  // The centre of a cursor standing at Position (client coordinates, in the
+  // geometry of the last layout): where a press grabs it, and where a drag
+  // ends to leave it there.
+  gui::Point Cursor_Point(int32_t Position) const;
 
   gui::TNotify_Event OnNew_Cursor1_Position;  // released after a drag
   gui::TNotify_Event OnNew_Cursor2_Position;

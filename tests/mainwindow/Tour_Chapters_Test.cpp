@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "Program_Fixture.h"
+#include "datafiles/RW_Settings.h"
 #include "engine/Commands.h"
 #include "engine/Compute.h"
 #include "engine/Main_Window_Services.h"
@@ -118,9 +119,14 @@ struct TChapter_Case {
   // At the first pass of message processing at each new position, before
   // the replay that follows a step has run.
   std::function<void(int32_t Position)> At_Position;
+  // When a large panel shows, before the space bar: its text.
+  std::function<void(const std::string& Text)> At_Big;
 };
 
 void PrintTo(const TChapter_Case& C, std::ostream* os) { *os << C.Button; }
+
+// The recorder's cursors as the storing chapter left them before its new block.
+RW_Settings::TRecorder_Cursors g_store_cursors;
 
 struct TRun {
   std::vector<std::string> Left_Open;
@@ -204,6 +210,7 @@ TRun Run_Chapter(const TChapter_Case& C, const std::vector<std::string>& Missing
     r.Nexts.push_back(Position);
     if (C.At_Next) C.At_Next(Position);
   };
+  User->On_Big = C.At_Big;
   Parameter::TPanel_Position Recorder_At{};
   std::map<std::string, std::string> Files_Before;
   User->On_Choice = [&](int32_t Showing) {
@@ -322,7 +329,14 @@ const TChapter_Case Cases[] = {
            EXPECT_EQ(Q.Pre_Recorded_Nb_Profiles, 30);
          }
        },
-       [] { EXPECT_FALSE(Q.Show_Info_In_Progress); },
+       [] {
+         EXPECT_FALSE(Q.Show_Info_In_Progress);
+         // The recorder's cursors were dragged as told before the new block:
+         // 20 of the 30 profiles before the click (from profile 11), 57 of
+         // the 100 after it (to 87).
+         EXPECT_EQ(g_store_cursors.No_Profile_Cursor1, 11);
+         EXPECT_EQ(g_store_cursors.No_Profile_Cursor2, 87);
+       },
        {"Btn_Recorder_ClearAll", "Btn_Recorder_Pause", "Slide_Bar_Pnl_Recorder", "Btn_Recorder_Store", "Memo_Comments",
         "Btn_Ascii_Record_All", "Btn_Pnl_Store_Cancel", "Btn_Record_Options", "Btn_Record_Pref_PreRecord",
         "Btn_Pnl_Options_Rec_Accept", "Btn_Recorder_Record", "Btn_Recorder_History_Unit_pro",
@@ -334,6 +348,9 @@ const TChapter_Case Cases[] = {
            EXPECT_GT(Q.Block_Info[2].Nb_Profiles, 0);
            EXPECT_EQ(Records_Not_In_Block_2(), std::vector<int64_t>{});
          }
+       },
+       [](const std::string& Text) {
+         if (Text.rfind("Once can now save", 0) == 0) g_store_cursors = RW_Settings::Cursors();
        }},
   };
 
