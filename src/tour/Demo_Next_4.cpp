@@ -53,7 +53,9 @@ gui::Point List_Entry(int32_t d, int32_t Index) {
   return Corner_Plus("Combo_Tgc_Mode", 10, c.Height() + List_Pick_Offset("Combo_Tgc_Mode", d, Index));
 }
 
-// The mode list dropped and one of its entries picked.
+// The mode list dropped and one of its entries picked; the panel then shows
+// the mode's own fields (the slope's end, the custom cell's value), which
+// the step goes on to explain and fill.
 void Pick_Mode(int32_t d, int32_t Index, int32_t Arrow_Speed) {
   Glide(Combo_Arrow(), Arrow_Speed);
   Wait(500);
@@ -62,6 +64,8 @@ void Pick_Mode(int32_t d, int32_t Index, int32_t Arrow_Speed) {
   Glide(List_Entry(d, Index), 1000);
   Wait(500);
   Click();
+  Pump();
+  Affi_Ryn::Update_Button_Value();
 }
 
 // A tool panel where the display leaves room for it, clear of the curves it

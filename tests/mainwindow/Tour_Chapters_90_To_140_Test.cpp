@@ -78,6 +78,7 @@ struct TWatch {
   std::string Emitter_Probe, Receiver_Probe;  // the 2D panel's lists as it was hidden
   bool Recall_On_Save = false;         // "Recall from file" seen on the save panel
   bool Negative_Time = false;          // a negative time between profiles counted
+  bool Slope_End_Shown = false;        // "End [dB]" up as the slope's large panel tells of it
 };
 TWatch g_watch;
 
@@ -197,6 +198,8 @@ TRun Run_Chapter(const TChapter_Case& c, const std::string& Missing = "") {
   int32_t Bigs = 0;
   User.On_Big = [&](const std::string& Text) {
     const std::string First_Line = Text.substr(0, Text.find('\r'));
+    if (First_Line.rfind("We will now define the amplification", 0) == 0)
+      g_watch.Slope_End_Shown = Showing(p, "Btn_Tgc_End");
     // What the user sees under each large panel, for a look at the chapter.
     p.Main().Save_Screenshot((std::filesystem::path(upper_test::Shots_Dir()) /
                               ("tour_" + std::string(c.Name) + "_big_" + std::to_string(++Bigs) + ".png"))
@@ -371,6 +374,10 @@ int32_t Channel_2_Cells(uint8_t At_Least) {
 const TChapter_Case Chapter_Cases[] = {
     {"Ch090_Saving_The_Configuration", "Btn_Demo_Save_Para", 95, {},
      [](int32_t Code) {
+       // "Let's select the second one": the start-up list shows its second entry.
+       if (Code == 92) {
+         EXPECT_EQ(Main_Scr->Find_As<gui::Combo_Box>("Combo_Settings_Startup")->Item_Index(), 1);
+       }
        // The comment typed in step 94 replaced the setting's comment.
        if (Code == 95) {
          EXPECT_EQ(Main_Scr->Find_As<gui::Memo>("Memo_Pnl_Save_Para")->Text(), "My favorite setting");
@@ -431,6 +438,8 @@ const TChapter_Case Chapter_Cases[] = {
      },
      nullptr,
      [] {
+       // The slope picked, the panel shows the end the large panel speaks of.
+       EXPECT_TRUE(g_watch.Slope_End_Shown);
        EXPECT_GT(g_watch.Marked_Cells, 0);
        EXPECT_EQ(g_watch.Cells_Kept, g_watch.Marked_Cells);
      }},
