@@ -36,6 +36,7 @@
 #include "platform/os/Clock.h"
 #include "platform/os/Numeric.h"
 #include "platform/os/Paths.h"
+#include "tour/Demo_Next_6.h"
 #include "widgets/Nv_MathCompo.h"
 #include "widgets/Nv_Timer.h"
 
@@ -367,19 +368,27 @@ void Custom_Tgc(int32_t From, int32_t To, double Cell_dB) {
   Q.Tgc_Custom_Gate_To = To;
 }
 
-// Chapter 140's 2D set-up: channel 10, emitter entry 8 and receivers entry
-// 10 (both 4 MHz probes), 25 mm apart, their axes at 75 degrees to the
-// line of the faces; with the values that step 141 types (first depth 40
-// mm, 58 gates, PRF period 418 us, scale factors 2136 and 942), receiver
-// 2's origin moved by step 142, and the Vy-Vz vectors of step 144.
+// The catalogue entry of the probe named Ref.
+int32_t Probe_Entry(const char* Ref) {
+  for (int32_t k = 0; k < Nb_TR_Data; ++k)
+    if (Q.TR_Data[k].NV_Probe != Probe_Free && Short_String_To_String(Q.TR_Data[k].Ref) == Ref) return k;
+  throw std::runtime_error(std::string("no probe ") + Ref + " in the catalogue");
+}
+
+// Chapter 140's 2D set-up: channel 10, the emitter's and the receivers'
+// probes that the chapter picks (both of 4 MHz), 25 mm apart, their axes at
+// 75 degrees to the line of the faces; with the values that step 141 types
+// (first depth 40 mm, 58 gates, PRF period 418 us, scale factors 2136 and
+// 942), receiver 2's origin moved by step 142, and the Vy-Vz vectors of
+// step 144.
 void Two_D(int32_t Measured_Data, bool Step_141, int32_t Tr2_Offset, bool Vectors) {
   Q.Assisted_Mode = false;
   Q.Current_Channel = 10;
   Q.Mpx_Mode = Set_Bit(0, Bit_Words::Mpx_ZUZ_MD_Bit);
   Q.Measured_Data = Measured_Data;
   Q.MD_Execution_Mode = -1;
-  Q.Tr_Data_Emi_Indice = 8;
-  Q.Tr_Data_Rec_Indice = 10;
+  Q.Tr_Data_Emi_Indice = Probe_Entry(Demo_Next_6::Emitter_Probe);
+  Q.Tr_Data_Rec_Indice = Probe_Entry(Demo_Next_6::Receiver_Probe);
   Parameter::Compute_Freq_Emi(4000);
   Q.MD_Dist_EmiRec = 250;
   Q.MD_Doppler_Angle = 75;

@@ -37,7 +37,6 @@
 #include "support/upper/Main_Window_Fixture.h"
 #include "support/upper/Tour_Driver.h"
 #include "tour/Demo_base.h"
-#include "tour/Demo_Next_6.h"
 #include "engine/Bit_Words.h"
 #include "widgets/Nv_Button_V1.h"
 
@@ -486,9 +485,9 @@ const TChapter_Case Chapter_Cases[] = {
     {"Ch140_ZUZ_2D_Measurements", "Btn_Demo_ZUZ_MD", 147, {"ZUZ 2D uses the parameters from channel 10"},
      [](int32_t Code) {
        if (Code == 141) {
-         // The picks in the dropped lists chose the 4 MHz probes of the recordings.
-         EXPECT_EQ(g_watch.Emitter_Probe, Short_String_To_String(Q.TR_Data[Demo_Next_6::Emitter_Probe_Entry].Ref));
-         EXPECT_EQ(g_watch.Receiver_Probe, Short_String_To_String(Q.TR_Data[Demo_Next_6::Receiver_Probe_Entry].Ref));
+         // The picks in the dropped lists chose the probes the tips name.
+         EXPECT_EQ(g_watch.Emitter_Probe, "4 MHz 10 mm");
+         EXPECT_EQ(g_watch.Receiver_Probe, "4 MHz 3 mm");
          EXPECT_EQ(Q.MD_Dist_EmiRec, 250);
          EXPECT_EQ(Q.MD_Dec_Tr1, 0);
        }
