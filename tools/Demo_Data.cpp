@@ -22,6 +22,7 @@
 #include "engine/Main_Window_Services.h"
 #include "engine/Parameter.h"
 #include "engine/Quor_Data.h"
+#include "engine/Release.h"
 #include "engine/Result_Block.h"
 #include "engine/Run_Applic.h"
 #include "engine/Ryn_Init.h"
@@ -36,6 +37,8 @@
 #include "platform/os/Clock.h"
 #include "platform/os/Numeric.h"
 #include "platform/os/Paths.h"
+#include "release4/Install_Release4.h"
+#include "release4/Probes4.h"
 #include "tour/Demo_Next_6.h"
 #include "widgets/Nv_MathCompo.h"
 #include "widgets/Nv_Timer.h"
@@ -217,14 +220,16 @@ class TScenario_Source final : public TResult_Reader {
 
 // ---- The program around a recipe ------------------------------------------------------------------
 
-// The run objects of the start-up and the state of a program that has just
-// started on the simulated instrument of Model.
+// The run objects of the start-up and the state of a program of Release that
+// has just started on the simulated instrument of Model.
 struct TProgram {
   os::Virtual_Clock Clock;
-  explicit TProgram(int32_t Model) {
+  TProgram(int32_t Model, TRelease_Of Release) {
     Reset_Quor_Data();
     Parameter::Reset_Parameter_Unit();
     Reset_All_Services();
+    // The release in force writes its own version, vectors and probe numbers.
+    if (Release == TRelease_Of::Release4) Install_Release(&Release4_Profile());
     // The files the program keeps beside itself (probe catalogue, error log)
     // go to a directory of the tool's own.
     std::filesystem::create_directories(Scratch_Dir());
@@ -254,7 +259,10 @@ struct TProgram {
     Q.Current_Channel = 1;
     Q.Tgc_Mode = 0;
     Q.Tgc_Start = Tgc_Gain::Byte_Of_dB(12);
-    MD_Compute::Default_ZUZMD_Probes_File();
+    if (Release == TRelease_Of::Release4)
+      Probes4::Ini_ZUZ_MD_Probes_Parameters();  // its table built into the program
+    else
+      MD_Compute::Default_ZUZMD_Probes_File();
     // Every channel starts with the factory set-up, as in a new
     // configuration; the recipe changes the ones it uses.
     Parameter::Compute_Para();
@@ -573,10 +581,10 @@ void Flow_2D() {
 
 // The receivers' frequencies of Count profiles of a 2D recipe, by the
 // simulator over the depths its set-up measures.
-std::vector<TMD_Profile> Simulate_2D(const TRecipe& Recipe, int32_t Count, uint64_t Seed) {
+std::vector<TMD_Profile> Simulate_2D(const TRecipe& Recipe, int32_t Count, uint64_t Seed, TRelease_Of Release) {
   double From_mm = 0, To_mm = 0;
   {
-    TProgram program(Recipe.Model);
+    TProgram program(Recipe.Model, Release);
     TScene scene;
     Recipe.Set_Up(scene);
     Ryn_Init::Update_And_Restart();
@@ -584,7 +592,7 @@ std::vector<TMD_Profile> Simulate_2D(const TRecipe& Recipe, int32_t Count, uint6
     From_mm = Q.MD_Depths[1];
     To_mm = Q.MD_Depths[Q.Nb_Gates];
   }
-  TProgram program(Recipe.Model);
+  TProgram program(Recipe.Model, Release);
   TScene scene;
   Recipe.Set_Up(scene);
   // The simulation window's set-up of the same probes over that range.
@@ -634,7 +642,7 @@ std::vector<std::string> Names() {
   return n;
 }
 
-void Make(const std::string& Name, const std::string& Dir, int32_t Max_Profiles) {
+void Make(const std::string& Name, const std::string& Dir, int32_t Max_Profiles, TRelease_Of Release) {
   // The scratch directory goes after the programs of the recipe.
   struct TScratch_Cleaner {
     ~TScratch_Cleaner() {
@@ -644,8 +652,9 @@ void Make(const std::string& Name, const std::string& Dir, int32_t Max_Profiles)
   } cleaner;
   const TRecipe& recipe = Recipe_Named(Name);
   const int32_t count = Max_Profiles > 0 ? std::min(Max_Profiles, recipe.Profiles) : recipe.Profiles;
-  const std::vector<TMD_Profile> md = recipe.Two_D_Flow ? Simulate_2D(recipe, count, Seed_Of(Name)) : std::vector<TMD_Profile>{};
-  TProgram program(recipe.Model);
+  const std::vector<TMD_Profile> md =
+      recipe.Two_D_Flow ? Simulate_2D(recipe, count, Seed_Of(Name), Release) : std::vector<TMD_Profile>{};
+  TProgram program(recipe.Model, Release);
   TScene scene;
   recipe.Set_Up(scene);
   const bool mpx = Bit_Words::Mpx_On(Q.Mpx_Mode);
@@ -697,9 +706,9 @@ void Make(const std::string& Name, const std::string& Dir, int32_t Max_Profiles)
   if (std::filesystem::exists(written)) std::filesystem::rename(written, std::filesystem::path(Dir) / (Name + ".bdd"));
 }
 
-void Make_All(const std::string& Dir) {
+void Make_All(const std::string& Dir, TRelease_Of Release) {
   std::filesystem::create_directories(Dir);
-  for (const std::string& n : Names()) Make(n, Dir);
+  for (const std::string& n : Names()) Make(n, Dir, 0, Release);
 }
 
 }  // namespace Demo_Data

@@ -181,9 +181,7 @@ TRun Run_Chapter(const TChapter_Case& C, const std::vector<std::string>& Missing
   p.Quit_After = 0;
   p.On_Profile = [&](int32_t n) {
     if (n == 5) {
-      Q.Cst_Demo_Time = Cst_Demo_Time_Fast;
-      User->Install();
-      p.Main().Btn_DemoTutorialChange_State(p.Main().Find("Btn_DemoTutorial"));
+      upper_test::Enter_Tour(*User, p.Main());
       return;
     }
     if (Q.Execution_Code == Cmd_Leave_Tour) r.Left = true;

@@ -158,6 +158,12 @@ void Tour_Driver::Choice_Panel() {
   Click_At_Pointer();
 }
 
+void Enter_Tour(Tour_Driver& User, TMain_Scr& Window) {
+  Q.Cst_Demo_Time = Cst_Demo_Time_Fast;
+  User.Install();
+  Window.Btn_DemoTutorialChange_State(Window.Find("Btn_DemoTutorial"));
+}
+
 std::vector<std::string> Chapter_Leftovers(TMain_Scr& Window) {
   std::vector<std::string> left;
   if (const gui::Control* Menu = Window.Find("Pnl_Menu"))

@@ -90,6 +90,11 @@ class Tour_Driver {
   int32_t choice_showings_ = 0;
 };
 
+// Enters the tour as its user does, from the program's loop: the tour's
+// fast unit, the user's passes in place of the loops' own, then Help's
+// "Demo / tutorial".
+void Enter_Tour(Tour_Driver& User, TMain_Scr& Window);
+
 // What a chapter left behind that the user sees at the chapter choice: a
 // menu-bar button disabled, a negative time on the status line, the PRF-lock
 // warning, a message still up, a floating panel kept where the tour put it.
