@@ -22,6 +22,7 @@
 #include "engine/Main_Window_Services.h"
 #include "engine/Parameter.h"
 #include "engine/Quor_Data.h"
+#include "engine/Release.h"
 #include "engine/Result_Block.h"
 #include "engine/Run_Applic.h"
 #include "engine/Ryn_Init.h"
@@ -36,6 +37,9 @@
 #include "platform/os/Clock.h"
 #include "platform/os/Numeric.h"
 #include "platform/os/Paths.h"
+#include "release4/Install_Release4.h"
+#include "release4/Probes4.h"
+#include "tour/Demo_Next_6.h"
 #include "widgets/Nv_MathCompo.h"
 #include "widgets/Nv_Timer.h"
 
@@ -216,14 +220,16 @@ class TScenario_Source final : public TResult_Reader {
 
 // ---- The program around a recipe ------------------------------------------------------------------
 
-// The run objects of the start-up and the state of a program that has just
-// started on the simulated instrument of Model.
+// The run objects of the start-up and the state of a program of Release that
+// has just started on the simulated instrument of Model.
 struct TProgram {
   os::Virtual_Clock Clock;
-  explicit TProgram(int32_t Model) {
+  TProgram(int32_t Model, TRelease_Of Release) {
     Reset_Quor_Data();
     Parameter::Reset_Parameter_Unit();
     Reset_All_Services();
+    // The release in force writes its own version, vectors and probe numbers.
+    if (Release == TRelease_Of::Release4) Install_Release(&Release4_Profile());
     // The files the program keeps beside itself (probe catalogue, error log)
     // go to a directory of the tool's own.
     std::filesystem::create_directories(Scratch_Dir());
@@ -253,7 +259,10 @@ struct TProgram {
     Q.Current_Channel = 1;
     Q.Tgc_Mode = 0;
     Q.Tgc_Start = Tgc_Gain::Byte_Of_dB(12);
-    MD_Compute::Default_ZUZMD_Probes_File();
+    if (Release == TRelease_Of::Release4)
+      Probes4::Ini_ZUZ_MD_Probes_Parameters();  // its table built into the program
+    else
+      MD_Compute::Default_ZUZMD_Probes_File();
     // Every channel starts with the factory set-up, as in a new
     // configuration; the recipe changes the ones it uses.
     Parameter::Compute_Para();
@@ -367,19 +376,27 @@ void Custom_Tgc(int32_t From, int32_t To, double Cell_dB) {
   Q.Tgc_Custom_Gate_To = To;
 }
 
-// Chapter 140's 2D set-up: channel 10, emitter entry 8 and receivers entry
-// 10 (both 4 MHz probes), 25 mm apart, their axes at 75 degrees to the
-// line of the faces; with the values that step 141 types (first depth 40
-// mm, 58 gates, PRF period 418 us, scale factors 2136 and 942), receiver
-// 2's origin moved by step 142, and the Vy-Vz vectors of step 144.
+// The catalogue entry of the probe named Ref.
+int32_t Probe_Entry(const char* Ref) {
+  for (int32_t k = 0; k < Nb_TR_Data; ++k)
+    if (Q.TR_Data[k].NV_Probe != Probe_Free && Short_String_To_String(Q.TR_Data[k].Ref) == Ref) return k;
+  throw std::runtime_error(std::string("no probe ") + Ref + " in the catalogue");
+}
+
+// Chapter 140's 2D set-up: channel 10, the emitter's and the receivers'
+// probes that the chapter picks (both of 4 MHz), 25 mm apart, their axes at
+// 75 degrees to the line of the faces; with the values that step 141 types
+// (first depth 40 mm, 58 gates, PRF period 418 us, scale factors 2136 and
+// 942), receiver 2's origin moved by step 142, and the Vy-Vz vectors of
+// step 144.
 void Two_D(int32_t Measured_Data, bool Step_141, int32_t Tr2_Offset, bool Vectors) {
   Q.Assisted_Mode = false;
   Q.Current_Channel = 10;
   Q.Mpx_Mode = Set_Bit(0, Bit_Words::Mpx_ZUZ_MD_Bit);
   Q.Measured_Data = Measured_Data;
   Q.MD_Execution_Mode = -1;
-  Q.Tr_Data_Emi_Indice = 8;
-  Q.Tr_Data_Rec_Indice = 10;
+  Q.Tr_Data_Emi_Indice = Probe_Entry(Demo_Next_6::Emitter_Probe);
+  Q.Tr_Data_Rec_Indice = Probe_Entry(Demo_Next_6::Receiver_Probe);
   Parameter::Compute_Freq_Emi(4000);
   Q.MD_Dist_EmiRec = 250;
   Q.MD_Doppler_Angle = 75;
@@ -564,10 +581,10 @@ void Flow_2D() {
 
 // The receivers' frequencies of Count profiles of a 2D recipe, by the
 // simulator over the depths its set-up measures.
-std::vector<TMD_Profile> Simulate_2D(const TRecipe& Recipe, int32_t Count, uint64_t Seed) {
+std::vector<TMD_Profile> Simulate_2D(const TRecipe& Recipe, int32_t Count, uint64_t Seed, TRelease_Of Release) {
   double From_mm = 0, To_mm = 0;
   {
-    TProgram program(Recipe.Model);
+    TProgram program(Recipe.Model, Release);
     TScene scene;
     Recipe.Set_Up(scene);
     Ryn_Init::Update_And_Restart();
@@ -575,7 +592,7 @@ std::vector<TMD_Profile> Simulate_2D(const TRecipe& Recipe, int32_t Count, uint6
     From_mm = Q.MD_Depths[1];
     To_mm = Q.MD_Depths[Q.Nb_Gates];
   }
-  TProgram program(Recipe.Model);
+  TProgram program(Recipe.Model, Release);
   TScene scene;
   Recipe.Set_Up(scene);
   // The simulation window's set-up of the same probes over that range.
@@ -625,7 +642,7 @@ std::vector<std::string> Names() {
   return n;
 }
 
-void Make(const std::string& Name, const std::string& Dir, int32_t Max_Profiles) {
+void Make(const std::string& Name, const std::string& Dir, int32_t Max_Profiles, TRelease_Of Release) {
   // The scratch directory goes after the programs of the recipe.
   struct TScratch_Cleaner {
     ~TScratch_Cleaner() {
@@ -635,8 +652,9 @@ void Make(const std::string& Name, const std::string& Dir, int32_t Max_Profiles)
   } cleaner;
   const TRecipe& recipe = Recipe_Named(Name);
   const int32_t count = Max_Profiles > 0 ? std::min(Max_Profiles, recipe.Profiles) : recipe.Profiles;
-  const std::vector<TMD_Profile> md = recipe.Two_D_Flow ? Simulate_2D(recipe, count, Seed_Of(Name)) : std::vector<TMD_Profile>{};
-  TProgram program(recipe.Model);
+  const std::vector<TMD_Profile> md =
+      recipe.Two_D_Flow ? Simulate_2D(recipe, count, Seed_Of(Name), Release) : std::vector<TMD_Profile>{};
+  TProgram program(recipe.Model, Release);
   TScene scene;
   recipe.Set_Up(scene);
   const bool mpx = Bit_Words::Mpx_On(Q.Mpx_Mode);
@@ -688,9 +706,9 @@ void Make(const std::string& Name, const std::string& Dir, int32_t Max_Profiles)
   if (std::filesystem::exists(written)) std::filesystem::rename(written, std::filesystem::path(Dir) / (Name + ".bdd"));
 }
 
-void Make_All(const std::string& Dir) {
+void Make_All(const std::string& Dir, TRelease_Of Release) {
   std::filesystem::create_directories(Dir);
-  for (const std::string& n : Names()) Make(n, Dir);
+  for (const std::string& n : Names()) Make(n, Dir, 0, Release);
 }
 
 }  // namespace Demo_Data

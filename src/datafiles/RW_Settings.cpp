@@ -500,6 +500,13 @@ uint8_t* Point_Cursor(int32_t Cursor) {
   return moved.Record;
 }
 
+int32_t Cursor_Position_Of_Record(int64_t Index) {
+  const std::vector<TChannel_Record> v = Block_Records(Q.No_Block, Q.Current_Channel);
+  if (v.empty()) return -1;
+  const int64_t n = static_cast<int64_t>(v.size());
+  return Per_Mille(std::clamp<int64_t>(Index, 0, n - 1), n);
+}
+
 std::vector<uint8_t*> Records_Of_Instant(int32_t Block, uint8_t* First, int32_t Limit) {
   std::vector<uint8_t*> v;
   if (!Valid_Block(Block)) return v;

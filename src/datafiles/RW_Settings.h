@@ -66,6 +66,10 @@ std::vector<int32_t> Channels_In_Block(int32_t Block);
 // Ptr_Mem_Pro and its numbers go to the moved cursor's record, which is
 // returned; nullptr when the channel has no record in the block.
 uint8_t* Point_Cursor(int32_t Cursor);
+// The bar position at which a cursor shows the record Index (from 0, taken
+// within the records) of Current_Channel in block No_Block, as the pause
+// places the cursors; -1 when the channel has no record in the block.
+int32_t Cursor_Position_Of_Record(int64_t Index);
 // The records from First on, in the order of the block, that share First's
 // time stamp: one per channel of a simultaneous acquisition. At most Limit,
 // never past the block's last record.

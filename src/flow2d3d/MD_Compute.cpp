@@ -34,7 +34,9 @@ constexpr char Probes_File[] = "ZUZMD_Probes.bin";
 constexpr char Ideal_Ref[] = "Ideal";
 
 // The maker's probes: reference, frequency (kHz), face and focal diameters,
-// focal distance (mm), divergence (degrees), attenuation (dB/mm).
+// focal distance (mm), divergence (degrees), attenuation (dB/mm). The two
+// 4 MHz probes of 7.6 and 2.6 mm faces go by their sizes, 10 and 3 mm, the
+// names the guided tour picks them by.
 struct TBuilt_In {
   const char* Ref;
   int32_t Freq;
@@ -49,9 +51,9 @@ constexpr TBuilt_In Built_In[] = {
     {"2 MHz 5.0 mm", 2000, 5.0, 3.5, 30, 2.37, 0.084064},
     {"2 MHz 5.3 mm", 2000, 5.3, 5.3, 0, 2.64, 0.088315},
     {"2 MHz 3.8 mm", 2000, 3.8, 3.8, 0, 4.44, 0.174169},
-    {"4 MHz 7.6 mm", 4000, 7.6, 2.5, 50, 1.22, 0.076953},
+    {"4 MHz 10 mm", 4000, 7.6, 2.5, 50, 1.22, 0.076953},
     {"4 MHz 6.0 mm", 4000, 6.0, 2.7, 30, 1.42, 0.083192},
-    {"4 MHz 2.6 mm", 4000, 2.6, 2.6, 0, 2.21, 0.105703},
+    {"4 MHz 3 mm", 4000, 2.6, 2.6, 0, 2.21, 0.105703},
     {"4 MHz 2.0 mm", 4000, 2.0, 2.0, 0, 3.65, 0.222481},
     {"8 MHz 7.7 mm", 8000, 7.7, 2.2, 80, 0.58, 0.086949},
     {"8 MHz 3.8 mm", 8000, 3.8, 1.5, 30, 1.2, 0.114611},

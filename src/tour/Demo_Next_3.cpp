@@ -228,6 +228,9 @@ void Demo_Save_Para_Base() {
   Glide(Corner_Plus("Combo_Settings_Startup", Combo.Width() / 2, Combo.Height() + Pick), 1000);
   Wait(500);
   Click();
+  // The pick lands now, while the list is down: the tip that follows tells
+  // what the list then shows.
+  Pump();
   Tip("Now the next time you execute QUOR, setting 2 will be used", Show_Demo_Small_Delay);
 
   Hide("Pnl_Settings_Save_Recall");

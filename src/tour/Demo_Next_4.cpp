@@ -10,9 +10,9 @@
 #include "engine/Quor_Const.h"
 #include "engine/Quor_Data.h"
 #include "engine/Ryn_Init_Restart.h"
+#include "mainwindow/Affi_Ryn.h"
 #include "mainwindow/Main_Scr.h"
 #include "mainwindow/Panels.h"
-#include "platform/gui/Pointer.h"
 #include "tour/Console.h"
 #include "tour/Demo_Script.h"
 #include "widgets/Nv_Button_V1.h"
@@ -53,7 +53,9 @@ gui::Point List_Entry(int32_t d, int32_t Index) {
   return Corner_Plus("Combo_Tgc_Mode", 10, c.Height() + List_Pick_Offset("Combo_Tgc_Mode", d, Index));
 }
 
-// The mode list dropped and one of its entries picked.
+// The mode list dropped and one of its entries picked; the panel then shows
+// the mode's own fields (the slope's end, the custom cell's value), which
+// the step goes on to explain and fill.
 void Pick_Mode(int32_t d, int32_t Index, int32_t Arrow_Speed) {
   Glide(Combo_Arrow(), Arrow_Speed);
   Wait(500);
@@ -62,6 +64,14 @@ void Pick_Mode(int32_t d, int32_t Index, int32_t Arrow_Speed) {
   Glide(List_Entry(d, Index), 1000);
   Wait(500);
   Click();
+  Pump();
+  Affi_Ryn::Update_Button_Value();
+}
+
+// A tool panel where the display leaves room for it, clear of the curves it
+// acts on, whatever place it had (the chapter's end gives that back).
+void At_Display_Place(const std::string& Name) {
+  Affi_Ryn::Take_Kept_Place(Named(Name), Parameter::Display_Place);
 }
 
 // The echo display at q % of the first plot's depth axis, 20 pixels above it.
@@ -109,6 +119,7 @@ void Demo_Tgc_Base() {
   Down_To_Row_Of("Btn_Tgc_Define", 1000);
   Tip("A click allows you to access the TGC Panel", Show_Demo_Small_Delay);
   Show_In_Front("Pnl_Tgc");
+  At_Display_Place("Pnl_Tgc");
   Panels::Place_Mouse_In_Panel(Named("Pnl_Tgc"));
   Q.Measured_Data = Meas_Velocity_Tgc;
   // Without its recording the restart shows what the memory holds.
@@ -131,14 +142,10 @@ void Demo_Tgc_Slope() {
 }
 
 void Demo_Tgc_Custom_Show() {
-  gui::Control* Tgc = Named("Pnl_Tgc");
-  Glide(Corner_Plus("Pnl_Tgc", 2, 2), 1000);
-  Press();
-  // Along the row, to the right end of the second plot.
-  if (const gui::Control* P2 = Q.Profil_Plot[2]; P2 != nullptr && Tgc != nullptr)
-    Glide({Demo_base::Screen_X(P2->Left() + P2->Width() - Tgc->Width() - 60), gui::Pointer::Position().Y}, 1000);
-  Release();  // the panel follows by its own mouse handling
-  Wait(500);
+  // The TGC panel stays where the display leaves it room, off the echo
+  // display that the next steps click on and off the TGC curve it defines
+  // (dragged to the right end of the second plot it would lie over the
+  // slope's high end).
   if (TRyn_Plot* P = Q.Profil_Plot[1]) {
     P->Update_Curve_And_Cursor({Q.Quor_Curves[1].Y.data(), Q.Quor_Curves[1].Y.size()}, 1);
     P->Update_Curve_And_Cursor({Q.Quor_Curves[3].Y.data(), Q.Quor_Curves[3].Y.size()}, 2);
@@ -219,10 +226,8 @@ void Demo_Artefact_Base() {
   Tip("A click and you will be able to identify potential artifacts", Show_Demo_Small_Delay);
   Q.Measured_Data = Meas_Echo;
   Hide("Btn_Artefact_Search_Keep");
-  if (gui::Control* Pnl = Named("Pnl_Artefact_Search"); Pnl != nullptr && Q.Profil_Plot[1] != nullptr) {
-    const gui::Control& P = *Q.Profil_Plot[1];
-    Pnl->Set_Bounds(P.Left() + 150, P.Top() + 100, Pnl->Width(), Pnl->Height());
-  }
+  // Off the echoes it lets the user watch.
+  At_Display_Place("Pnl_Artefact_Search");
   Show_In_Front("Pnl_Artefact_Search");
   Pump();
   Load("Demo15.bdd");

@@ -39,23 +39,23 @@ void Load_Then(const std::string& File, TMissing_Message Message, int32_t Next) 
   if (Demo_base::Load_Demo_File(File, Message)) Q.Selected_Demo = Next;
 }
 
-// The item of a probe list that names catalogue entry Entry, -1 when none.
-int32_t Probe_Item(const std::string& Combo, int32_t Entry) {
+// The item of a probe list named Probe, -1 when none.
+int32_t Probe_Item(const std::string& Combo, const std::string& Probe) {
   const auto* c = Main_Scr != nullptr ? Main_Scr->Find_As<gui::Combo_Box>(Combo) : nullptr;
-  if (c == nullptr || Entry < 0 || Entry >= Nb_TR_Data) return -1;
-  const std::string Ref = Short_String_To_String(Q.TR_Data[Entry].Ref);
+  if (c == nullptr) return -1;
   for (int i = 0; i < c->Count(); ++i)
-    if (c->Item(i) == Ref) return i;
+    if (c->Item(i) == Probe) return i;
   return -1;
 }
 
 // A point of the dropped probe list Dx right of the combo's Left, on the
-// row of catalogue entry Entry: the script's point Dy below the combo's
-// centre where it lands there, else the middle of that row.
-gui::Point Probe_Pick(const std::string& Combo, int32_t Dx, int32_t Dy, int32_t Entry) {
+// row of the probe named Probe: the script's point Dy below the combo's
+// centre where it lands there, else the middle of that row (the script's
+// point alone when the list has no such probe).
+gui::Point Probe_Pick(const std::string& Combo, int32_t Dx, int32_t Dy, const std::string& Probe) {
   const gui::Rect r = Screen_Rect(Combo);
   const int32_t Script = r.Height() / 2 + Dy - r.Height();  // below the list's top
-  const int32_t Item = Probe_Item(Combo, Entry);
+  const int32_t Item = Probe_Item(Combo, Probe);
   const int32_t Offset = Item >= 0 ? List_Pick_Offset(Combo, Script, Item) : Script;
   return Corner_Plus(Combo, Dx, r.Height() + Offset);
 }
@@ -102,10 +102,10 @@ void Demo_ZUZ_MD_Base() {
       "US beam axis cross at the same point");
 
   Glide(Combo_Arrow("Combo_ZUZ_2D_Tr_Emi"), 2000);
-  Tip("Let's select a 4 MHz 10 mm probe for the emitter", Tip_Time);
+  Tip("Let's select a " + std::string(Emitter_Probe) + " probe for the emitter", Tip_Time);
   Click();  // the list drops down
   const gui::Point Emitter =
-      Probe_Pick("Combo_ZUZ_2D_Tr_Emi", Screen_Rect("Combo_ZUZ_2D_Tr_Emi").Width() - 10, 20, Emitter_Probe_Entry);
+      Probe_Pick("Combo_ZUZ_2D_Tr_Emi", Screen_Rect("Combo_ZUZ_2D_Tr_Emi").Width() - 10, 20, Emitter_Probe);
   Glide(Emitter, 500);
   Wait(500);
   Click();  // the emitter's probe
@@ -120,9 +120,9 @@ void Demo_ZUZ_MD_Base() {
   Wait(500);
 
   Glide(Combo_Arrow("Combo_ZUZ_2D_Tr_Rec"), 2000);
-  Tip("Let's select a 4 MHz 3 mm probe for the receivers", Tip_Time);
+  Tip("Let's select a " + std::string(Receiver_Probe) + " probe for the receivers", Tip_Time);
   Click();  // the list drops down
-  Glide(Probe_Pick("Combo_ZUZ_2D_Tr_Rec", Screen_Rect("Combo_ZUZ_2D_Tr_Rec").Width() / 2, 40, Receiver_Probe_Entry),
+  Glide(Probe_Pick("Combo_ZUZ_2D_Tr_Rec", Screen_Rect("Combo_ZUZ_2D_Tr_Rec").Width() / 2, 40, Receiver_Probe),
         500);
   Wait(500);
   Click();  // the receivers' probe

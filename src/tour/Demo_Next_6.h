@@ -18,10 +18,10 @@ void Demo_ZUZ_2D_Vectors();             // 144: the Vy-Vz vectors
 void Demo_ZUZ_2D_Vectors_Improved();    // 145: the vector scale dragged
 void Demo_ZUZ_2D_Vectors_Filtered();    // 146: a moving average of 30 profiles
 
-// The probes the chapter picks, as the catalogue entries of the 4 MHz
-// probes its recordings were made with.
-inline constexpr int32_t Emitter_Probe_Entry = 8;
-inline constexpr int32_t Receiver_Probe_Entry = 10;
+// The probes the chapter picks, by the names its narration gives them (its
+// recordings are made with them).
+inline constexpr char Emitter_Probe[] = "4 MHz 10 mm";
+inline constexpr char Receiver_Probe[] = "4 MHz 3 mm";
 
 // Chapter 140 for the chapter choice.
 std::span<const Demo_base::TDemo_Chapter> Chapters();

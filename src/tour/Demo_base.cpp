@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <limits>
+#include <utility>
 #include <vector>
 
 #include "datafiles/Disk_Read.h"
@@ -38,6 +39,7 @@
 #include "tour/Demo_next_1.h"
 #include "tour/Demo_next_2.h"
 #include "widgets/Nv_Button_V1.h"
+#include "widgets/Nv_Panel_V1.h"
 #include "widgets/Nv_Timer.h"
 
 namespace Demo_base {
@@ -76,6 +78,9 @@ struct TChapter_Entry {
   bool Cine_Mode = false;
   // Floating panels that stay up between a chapter's steps.
   bool Cinema_Setup = false, Artefact_Search = false;
+  // Where the floating panels were kept: a drag or a place of the chapter's
+  // own is never taken for the user's.
+  std::vector<std::pair<gui::Control*, Parameter::TPanel_Position>> Places;
 } g_entry;
 
 bool Panel_Shown(const char* Name) {
@@ -95,7 +100,11 @@ void Begin_Chapter() {
              Q.Current_Channel,
              Q.Cine_Mode,
              Panel_Shown("Pnl_Cinema_Setup"),
-             Panel_Shown("Pnl_Artefact_Search")};
+             Panel_Shown("Pnl_Artefact_Search"),
+             {}};
+  for (const std::string& Name : Affi_Ryn::Floating_Panels())
+    if (gui::Control* c = Main_Scr != nullptr ? Main_Scr->Find(Name) : nullptr)
+      g_entry.Places.emplace_back(c, Affi_Ryn::Kept_Place(c));
 }
 
 void End_Chapter() {
@@ -118,6 +127,7 @@ void End_Chapter() {
   }
   Hide_Unless("Pnl_Cinema_Setup", g_entry.Cinema_Setup);
   Hide_Unless("Pnl_Artefact_Search", g_entry.Artefact_Search);
+  for (const auto& [Panel, Place] : g_entry.Places) Affi_Ryn::Take_Kept_Place(Panel, Place);
   // A message a step left up without an answer is taken down.
   if (Q.Show_Info_In_Progress) Info::Take_Down_Info();
   for (const char* Name : {"Pnl_Demo_Small", "Pnl_Demo_Big", "Pnl_Demo_Next"}) Hide_Unless(Name, false);
@@ -135,6 +145,9 @@ constexpr int32_t Pace_Stamp_Min = 1;
 constexpr int32_t Pace_Stamp_Max = 200000;
 
 constexpr int32_t Next_Panel_Bottom_Right = 4;
+
+// The large panel's memo holds at least this many lines.
+constexpr int Least_Large_Panel_Lines = 2;
 
 // The virtual-key code of Shift.
 constexpr uint16_t Shift_Key = 16;
@@ -209,20 +222,20 @@ int Place_Button(TNv_Button_V1& Button, const std::string& Caption, int Right, i
   return Right - width;
 }
 
-// The large panel as tall as its text needs, never below its design: the
-// memo shows every line whole, the button and the margins keep their
-// places below it.
+// The large panel as tall as its text needs (two lines at least): the memo
+// shows every line whole, the button and the margins keep their places
+// below it. No taller: the smaller it is, the more places it finds beside
+// what its step explains.
 void Fit_Large_Panel(gui::Control& Pnl, gui::Memo& Memo, gui::Control* Button) {
   struct TDesign {
-    int Memo_Height, Gap, Bottom;
+    int Gap, Bottom;
   };
   static const TDesign Design = [&] {
     const int Button_Top = Button != nullptr ? Button->Top() : Memo.Top() + Memo.Height();
     const int Button_Height = Button != nullptr ? Button->Height() : 0;
-    return TDesign{Memo.Height(), Button_Top - (Memo.Top() + Memo.Height()),
-                   Pnl.Height() - (Button_Top + Button_Height)};
+    return TDesign{Button_Top - (Memo.Top() + Memo.Height()), Pnl.Height() - (Button_Top + Button_Height)};
   }();
-  const int h = std::max(Design.Memo_Height, Memo.Height_For_Lines(Memo.Display_Line_Count()));
+  const int h = std::max(Memo.Height_For_Lines(Least_Large_Panel_Lines), Memo.Height_For_Whole_Text());
   Memo.Set_Height(h);
   int Bottom = Memo.Top() + h + Design.Gap;
   if (Button != nullptr) {
@@ -231,6 +244,95 @@ void Fit_Large_Panel(gui::Control& Pnl, gui::Memo& Memo, gui::Control* Button) {
   }
   Pnl.Set_Height(Bottom + Design.Bottom);
 }
+
+// ---- Where the large panel goes
+
+// The panels of the window that a large panel must leave uncovered: every
+// shown panel over the display (the menus' drop panels, the modal and the
+// floating panels, the fast-access columns, the tour's tip), not the menu
+// bar and the status line.
+std::vector<const gui::Control*> Panels_To_Keep_Clear(const gui::Control& Big) {
+  std::vector<const gui::Control*> v;
+  if (Main_Scr == nullptr) return v;
+  for (const gui::Control* c : Main_Scr->Children()) {
+    if (c == &Big || !c->Visible() || dynamic_cast<const TNv_Panel_V1*>(c) == nullptr) continue;
+    if (c->Name() == "Pnl_Menu" || c->Name() == "Pnl_Status") continue;
+    v.push_back(c);
+  }
+  return v;
+}
+
+int64_t Overlap_Area(const gui::Rect& a, const gui::Rect& b) {
+  const int64_t w = std::min(a.Right, b.Right) - std::max(a.Left, b.Left);
+  const int64_t h = std::min(a.Bottom, b.Bottom) - std::max(a.Top, b.Top);
+  return w > 0 && h > 0 ? w * h : 0;
+}
+
+int64_t Distance_2(gui::Point p, const gui::Rect& r) {
+  const int64_t dx = p.X < r.Left ? r.Left - p.X : p.X >= r.Right ? p.X - r.Right + 1 : 0;
+  const int64_t dy = p.Y < r.Top ? r.Top - p.Y : p.Y >= r.Bottom ? p.Y - r.Bottom + 1 : 0;
+  return dx * dx + dy * dy;
+}
+
+}  // namespace
+
+gui::Point Large_Panel_Place(const gui::Control& Big, gui::Point Pointer, gui::Point Beside) {
+  if (Main_Scr == nullptr) return Beside;
+  const std::vector<const gui::Control*> Clear = Panels_To_Keep_Clear(Big);
+  // What the step explains: the smallest of those panels under the pointer.
+  const gui::Control* Subject = nullptr;
+  for (const gui::Control* c : Clear)
+    if (c->Bounds_Rect().Contains(Pointer) &&
+        (Subject == nullptr || int64_t{c->Width()} * c->Height() < int64_t{Subject->Width()} * Subject->Height()))
+      Subject = c;
+  // Beside the pointer where that covers no panel; else, best first: the
+  // least of the subject's controls covered, then of the other panels, then
+  // of the subject's margins; the pointer left uncovered; the place nearest
+  // to the pointer.
+  struct TScore {
+    int64_t Subject_Controls, Others, Subject;
+    bool Pointer;
+    int64_t Distance;
+    auto operator<=>(const TScore&) const = default;
+  };
+  std::vector<gui::Rect> Subject_Controls;
+  if (Subject != nullptr)
+    for (const gui::Control* c : Subject->Children())
+      if (c->Visible())
+        Subject_Controls.push_back({Subject->Left() + c->Left(), Subject->Top() + c->Top(),
+                                    Subject->Left() + c->Left() + c->Width(), Subject->Top() + c->Top() + c->Height()});
+  const auto Score = [&](gui::Point At) {
+    const gui::Rect r{At.X, At.Y, At.X + Big.Width(), At.Y + Big.Height()};
+    TScore s{0, 0, 0, r.Contains(Pointer), Distance_2(Pointer, r)};
+    for (const gui::Rect& c : Subject_Controls) s.Subject_Controls += Overlap_Area(r, c);
+    for (const gui::Control* c : Clear) (c == Subject ? s.Subject : s.Others) += Overlap_Area(r, c->Bounds_Rect());
+    return s;
+  };
+  gui::Point Best = Beside;
+  TScore Best_Score = Score(Beside);
+  if (Best_Score.Subject_Controls == 0 && Best_Score.Others == 0 && Best_Score.Subject == 0) return Beside;
+  const Affi_Ryn::Free_Rows Rows = Affi_Ryn::Floating_Rows(&Big);
+  const int Right = std::max(0, Main_Scr->Client_Width() - Big.Width());
+  const int Bottom = std::max(Rows.Top, Rows.Bottom - Big.Height());
+  const auto Try = [&](int x, int y) {
+    const TScore s = Score({x, y});
+    if (s < Best_Score) {
+      Best_Score = s;
+      Best = {x, y};
+    }
+  };
+  constexpr int Step = 8;
+  for (int y = Rows.Top;; y = std::min(y + Step, Bottom)) {
+    for (int x = 0;; x = std::min(x + Step, Right)) {
+      Try(x, y);
+      if (x == Right) break;
+    }
+    if (y == Bottom) break;
+  }
+  return Best;
+}
+
+namespace {
 
 void Show_In_Front(gui::Control& Panel) {
   Panel.Set_Visible(true);
@@ -544,7 +646,9 @@ void Show_Demo_Big(const std::string& Txt_Info) {
   const int Left = X + 5 + Pnl->Width() > Main_Scr->Width() ? X - Pnl->Width() + 5 : X + 5;
   const int Top = Y + 5 + Pnl->Height() > Main_Scr->Height() ? Y - Pnl->Height() + 10 : Y + 10;
   // Never past the window's left or top edge: its text would be cut.
-  Pnl->Set_Bounds(std::max(0, Left), std::max(0, Top), Pnl->Width(), Pnl->Height());
+  const gui::Point Beside{std::max(0, Left), std::max(0, Top)};
+  const gui::Point At = Large_Panel_Place(*Pnl, Main_Scr->Screen_To_Client(P), Beside);
+  Pnl->Set_Bounds(At.X, At.Y, Pnl->Width(), Pnl->Height());
   const gui::Rect Saved = Console::Freeze_Pointer();
   Show_In_Front(*Pnl);
 

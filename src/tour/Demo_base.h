@@ -101,10 +101,20 @@ void Show_Demo_Pnl_Next(const std::string& Texte, int32_t Panel_Pos);
 // it stays that many units (no message processed) and is hidden, with 0 it
 // stays until a later tip or a step hides it.
 void Show_Demo_Small(const std::string& Txt_Info, int32_t Waiting_Before_Close);
-// The large panel (Pnl_Demo_Big) beside the frozen pointer, above or left
-// of it when it would leave the window, until the space bar or
-// Demo_AutoExit_Big units.
+// The large panel (Pnl_Demo_Big), as tall as its text needs, near the
+// frozen pointer and clear of what the step explains (Large_Panel_Place),
+// until the space bar or Demo_AutoExit_Big units.
 void Show_Demo_Big(const std::string& Txt_Info);
+// Where the large panel Big goes, in the main window's client coordinates,
+// the pointer at Pointer there: Beside (the place beside the pointer, above
+// or left of it where it would leave the window) where it covers none of
+// the panels the window shows over the display (menus' drop panels, modal
+// and floating panels, the fast-access column, the tour's tip); else the
+// place between the menu bar and the status line that covers least of the
+// controls of the panel under the pointer (the one the step explains), then
+// least of the other panels, then of that panel's margins, leaves the
+// pointer uncovered and lies nearest to it.
+gui::Point Large_Panel_Place(const gui::Control& Big, gui::Point Pointer, gui::Point Beside);
 
 // ---- Recordings ------------------------------------------------------------------------------
 

@@ -258,6 +258,9 @@ void Demo_Overview() {
     Q.Mouse_Y = Demo_base::Screen_Y((P != nullptr ? P->Top() + P->Height() : 0) - Recorder->Height() - 100);
     Glide(Q.Mouse_X, Q.Mouse_Y, 1000);
     Release();
+    // The drag ends here, within the chapter, which then gives the bar its
+    // place back.
+    Pump();
     Wait(500);
   }
   Q.Selected_Demo = 0;

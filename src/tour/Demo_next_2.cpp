@@ -7,6 +7,7 @@
 #include "datafiles/RW_Settings.h"
 #include "engine/Commands.h"
 #include "engine/Execute.h"
+#include "engine/Parameter.h"
 #include "engine/Quor_Data.h"
 #include "engine/Record_Bytes.h"
 #include "engine/Run_Applic.h"
@@ -153,30 +154,32 @@ TNv_Sliding_Bar_V1* Recorder_Bar() {
   return Main_Scr != nullptr ? Main_Scr->Find_As<TNv_Sliding_Bar_V1>("Slide_Bar_Pnl_Recorder") : nullptr;
 }
 
-// The screen X of position P of the recorder's sliding bar.
-int32_t Recorder_Bar_X(int32_t P) {
+// The screen point where a cursor of the recorder's sliding bar stands at
+// Position (the pointer where the bar lies without one).
+gui::Point Recorder_Cursor_Point(int32_t Position) {
   const TNv_Sliding_Bar_V1* B = Recorder_Bar();
-  if (B == nullptr) return Pointer().X;
-  return Demo_base::Screen_X(Demo_base::Client_Position(*B).X + P + 2 * B->Marge());
+  if (B == nullptr) return Pointer();
+  const gui::Point c = Demo_base::Client_Position(*B);
+  const gui::Point p = B->Cursor_Point(Position);
+  return {Demo_base::Screen_X(c.X + p.X), Demo_base::Screen_Y(c.Y + p.Y)};
 }
 
-// Bar position Bar_Length x Num div Den (0 without a bar or a positive Den).
-int32_t Recorder_Bar_Position(int64_t Num, int64_t Den) {
+// Cursor K (1 or 2) of the recorder's sliding bar dragged from where it
+// stands onto the shown block's record Index (from 0), in 30 steps, the
+// replay following at each.
+void Drag_Recorder_Cursor(int32_t K, int64_t Index) {
   const TNv_Sliding_Bar_V1* B = Recorder_Bar();
-  if (B == nullptr || Den <= 0) return 0;
-  return static_cast<int32_t>(B->Bar_Length() * Num / Den);
-}
-
-// The recorder bar's cursor dragged from From to To (screen X) in 30 steps,
-// the replay following at each.
-void Drag_Recorder_Cursor(int32_t From, int32_t To) {
-  const int32_t Y = Row_Of("Slide_Bar_Pnl_Recorder");
-  Glide(Pick("Slide_Bar_Pnl_Recorder", {From, Y}), 1000);
+  const int32_t To_Position = RW_Settings::Cursor_Position_Of_Record(Index);
+  if (B == nullptr || To_Position < 0) return;
+  const gui::Point From = Pick("Slide_Bar_Pnl_Recorder",
+                               Recorder_Cursor_Point(K == 1 ? B->Cursor1_Position() : B->Cursor2_Position()));
+  const gui::Point To = Recorder_Cursor_Point(To_Position);
+  Glide(From, 1000);
   Wait(500);
   Press();
-  const double d = (From - To) / 30.0;
+  const double d = (From.X - To.X) / 30.0;
   for (int32_t i = 1; i <= 30; ++i) {
-    Glide(static_cast<int32_t>(std::lround(From - i * d)), Y, 50);
+    Glide(static_cast<int32_t>(std::lround(From.X - i * d)), From.Y, 50);
     Wait(10);
     Run_Applic::Run_Acquisition();
   }
@@ -421,10 +424,10 @@ void Demo_Store_Base() {
              "on the screen. This means that if you see for instance the velocity profile and the echo profile, both "
              "profiles will be recorded in the data file.",
              ""}));
-  gui::Control* Recorder = Control("Pnl_Recorder");
-  const TRyn_Plot* P = First_Plot();
-  if (Recorder != nullptr && P != nullptr && Main_Scr != nullptr)
-    Affi_Ryn::Take_Kept_Place(Recorder, {P->Top() + 100, (Main_Scr->Width() - Recorder->Width()) / 2});
+  // The recorder bar where the display leaves it room, whatever place it
+  // had (the chapter's end gives that back): paused, with its history, it
+  // grows, and a fixed place would lay it over the profile it keeps.
+  Affi_Ryn::Take_Kept_Place(Control("Pnl_Recorder"), Parameter::Display_Place);
   Demo_base::Load_Demo_File("Demo1.bdd", Demo_base::TMissing_Message::Fatal);
 }
 
@@ -554,11 +557,10 @@ void Demo_Store_Record() {
   if (Main_Scr != nullptr) Main_Scr->Btn_Recorder_History_Unit_proChange_State(Control("Btn_Recorder_History_Unit_pro"));
   Wait(500);
 
+  // The block holds the N pre-recorded profiles, then those recorded after
+  // the click: the start goes 20 profiles before the click.
   const int64_t N = std::max(0, Q.Pre_Recorded_Nb_Profiles);
-  const TNv_Sliding_Bar_V1* B = Recorder_Bar();
-  const int32_t Length = B != nullptr ? B->Bar_Length() : 0;
-  Drag_Recorder_Cursor(Recorder_Bar_X(Recorder_Bar_Position(N, N + 100)),
-                       Recorder_Bar_X(Recorder_Bar_Position(std::max<int64_t>(0, N - 20), N + 100)));
+  Drag_Recorder_Cursor(1, N - 20);
 
   Tip("Let's have a look on the acquisition time ....", Show_Demo_Small_Delay);
   Glide(Pick("Btn_Recorder_History_Unit_sec", Centre("Btn_Recorder_History_Unit_sec")), 1000);
@@ -573,7 +575,8 @@ void Demo_Store_Record() {
   if (Main_Scr != nullptr) Main_Scr->Btn_Recorder_History_Unit_proChange_State(Control("Btn_Recorder_History_Unit_pro"));
   Wait(200);
   Big("And let's keep only 57 profiles, among the 100 profiles acquired after the record button was clicked. ");
-  Drag_Recorder_Cursor(Recorder_Bar_X(Length) - 4, Recorder_Bar_X(Recorder_Bar_Position(N + 35, N + 100)));
+  // The end on the 57th profile after the click.
+  Drag_Recorder_Cursor(2, N + 57 - 1);
 
   if (const gui::Control* Recorder = Control("Pnl_Recorder"))
     Glide(Corner_Plus("Pnl_Recorder", 0, Recorder->Height() + 50), 20);

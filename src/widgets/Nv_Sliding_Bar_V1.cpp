@@ -143,6 +143,18 @@ gui::Rect TNv_Sliding_Bar_V1::Cursor_Rect(int32_t n) const {
   return {L, T, L + Cursor_Width, T + Cursor_Height};
 }
 
+gui::Point TNv_Sliding_Bar_V1::Cursor_Point(int32_t Position) const {
+  // The nearest pixel: a drag that ends there gives Position back within
+  // the bar's own resolution (and the pixel stays inside a cursor standing
+  // there).
+  const int32_t p = Clamp_Position(Position);
+  const auto Along = [](int32_t Room, int32_t Share) { return (Room * Share + Position_Max / 2) / Position_Max; };
+  if (FOrientation == Nv_Sliding_Bar_V1::Horizontal)
+    return {Along(FBar_Length - Cursor_Width, p) + Bar_Left + Cursor_Width / 2, Cursor1_Top + Cursor_Height / 2};
+  return {Cursor1_Left + Cursor_Width / 2,
+          Along(FBar_Length - Cursor_Height, Position_Max - p) + Bar_Top + Cursor_Height / 2};
+}
+
 void TNv_Sliding_Bar_V1::Layout() {
   const int T = FBar_Thickness;
   const int B = FBar_Length;

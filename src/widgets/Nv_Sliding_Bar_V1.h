@@ -81,6 +81,10 @@ class TNv_Sliding_Bar_V1 : public TNv_Panel_V1 {
   // The position the dragged cursor (the last one dragged) had when its drag
   // began.
   int32_t Drag_Start_Position() const { return FDrag_Start_Position; }
+  // The centre of a cursor standing at Position (client coordinates, in the
+  // geometry of the last layout): where a press grabs it, and where a drag
+  // ends to leave it there.
+  gui::Point Cursor_Point(int32_t Position) const;
 
   gui::TNotify_Event OnNew_Cursor1_Position;  // released after a drag
   gui::TNotify_Event OnNew_Cursor2_Position;

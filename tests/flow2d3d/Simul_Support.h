@@ -136,7 +136,7 @@ class Simul_Setup_Test : public Simul_Test {
   }
   ~Simul_Setup_Test() override { MD_Compute::Reset(); }
 
-  // 1D on catalogue entry 10 ("4 MHz 2.6 mm"), range From..To mm.
+  // 1D on catalogue entry 10 ("4 MHz 3 mm", a face of 2.6 mm), range From..To mm.
   static void One_D(double From, double To) {
     Q.Mpx_Mode = Mpx_1D;
     Q.Tr_Data_Emi_Indice = Q.Tr_Data_Rec_Indice = 10;

@@ -3,6 +3,8 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QGuiApplication>
+#include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QScreen>
 #include <QTabBar>
 #include <QTabWidget>
@@ -197,6 +199,39 @@ TEST_F(Std_Controls_Test, Memo_Counts_Displayed_Lines) {
   hidden->Set_Visible(false);
   hidden->Set_Lines({"a rather long line that has to wrap in a narrow memo"});
   EXPECT_GT(hidden->Display_Line_Count(), 1);
+}
+
+// A memo without scroll bars made as tall as its text needs shows its whole
+// text, for texts that wrap and hold empty lines (fonts and widths as the
+// tour's panels use them): nothing is left to scroll to.
+TEST_F(Std_Controls_Test, A_Memo_As_Tall_As_Its_Text_Needs_Shows_Its_Whole_Text) {
+  const std::string Long =
+      "The cursors will be used to define the velocity scale.\n\nBy clicking and moving the big red cursor you "
+      "change the value over the whole range. The small red cursor changes the value around its initial value.\n\n"
+      "Please note that by default, the range allocated to the positive and negative velocities are the same. We will "
+      "see further how to modifiy this";
+  const std::string Frequency =
+      "The first thing to do is to set the emitting frequency that match the probe.\nA double click in the edit "
+      "zone selects the current value. Any keyboard entry after this double click erases the current value and "
+      "allows its replacement.";
+  for (const int Width : {300, 412, 520})
+    for (const int Pixels : {11, 12, 13})
+      for (const std::string& Text : {Long, Frequency}) {
+        SCOPED_TRACE(std::to_string(Width) + " wide, " + std::to_string(Pixels) + " px: " + Text.substr(0, 12));
+        auto* memo = new gui::Memo(&form);
+        gui::Font f = memo->Font();
+        f.Height = -Pixels;
+        memo->Set_Font(f);
+        memo->Set_Word_Wrap(true);
+        auto* w = static_cast<QPlainTextEdit*>(memo->native());
+        w->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);  // "ScrollBars": "ssNone"
+        memo->Set_Bounds(10, 10, Width, 40);
+        memo->Set_Text(Text);
+        memo->Set_Bounds(10, 10, Width, memo->Height_For_Whole_Text());
+        gui::test::Pump_For(10);
+        EXPECT_EQ(w->verticalScrollBar()->maximum(), 0);
+        delete memo;
+      }
 }
 
 // A comment read from a file and stored again keeps its bytes, whatever

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -36,7 +37,6 @@
 #include "support/upper/Main_Window_Fixture.h"
 #include "support/upper/Tour_Driver.h"
 #include "tour/Demo_base.h"
-#include "tour/Demo_Next_6.h"
 #include "engine/Bit_Words.h"
 #include "widgets/Nv_Button_V1.h"
 
@@ -77,6 +77,7 @@ struct TWatch {
   std::string Emitter_Probe, Receiver_Probe;  // the 2D panel's lists as it was hidden
   bool Recall_On_Save = false;         // "Recall from file" seen on the save panel
   bool Negative_Time = false;          // a negative time between profiles counted
+  bool Slope_End_Shown = false;        // "End [dB]" up as the slope's large panel tells of it
 };
 TWatch g_watch;
 
@@ -109,6 +110,9 @@ struct TChapter_Case {
   int Width = 780, Height = 580;
   // The user watches this many profiles at this position before Next.
   int32_t Linger_Code = 0, Linger_Profiles = 0;
+  // The window leaves each large panel a place that covers no control of
+  // the panels shown.
+  bool Room_For_Large_Panels = true;
 };
 
 // What a chapter's run left.
@@ -120,6 +124,8 @@ struct TRun {
   std::vector<std::string> Leftovers;
   // The large panels something else covered in part.
   std::vector<std::string> Big_Covered;
+  // What the large panels covered of the panels the window showed.
+  std::vector<std::string> Big_Over;
   std::vector<uint8_t> Cfg_Before, Cfg_After;
   // What the program's own Exit stored after the tour was left.
   std::vector<uint8_t> Cfg_At_Exit;
@@ -188,8 +194,18 @@ TRun Run_Chapter(const TChapter_Case& c, const std::string& Missing = "") {
   };
   const int32_t Last_Choice = *c.Button != 0 ? 2 : static_cast<int32_t>(std::size(Every_Chapter)) + 1;
   // Where a large panel lies the user sees the panel, nothing the tour opened over it.
+  int32_t Bigs = 0;
   User.On_Big = [&](const std::string& Text) {
-    if (!Big_Panel_In_Front(p.Main())) r.Big_Covered.push_back(Text.substr(0, Text.find('\r')));
+    const std::string First_Line = Text.substr(0, Text.find('\r'));
+    if (First_Line.rfind("We will now define the amplification", 0) == 0)
+      g_watch.Slope_End_Shown = Showing(p, "Btn_Tgc_End");
+    // What the user sees under each large panel, for a look at the chapter.
+    p.Main().Save_Screenshot((std::filesystem::path(upper_test::Shots_Dir()) /
+                              ("tour_" + std::string(c.Name) + "_big_" + std::to_string(++Bigs) + ".png"))
+                                 .string());
+    if (!Big_Panel_In_Front(p.Main())) r.Big_Covered.push_back(First_Line);
+    for (const std::string& c : upper_test::Covered_By_Large_Panel(p.Main()))
+      r.Big_Over.push_back(First_Line.substr(0, 40) + ": " + c);
   };
   User.On_Choice = [&](int32_t Showing_No) {
     if (Showing_No > 1)
@@ -277,6 +293,21 @@ TEST_P(Tour_Chapter_90_To_140, Runs_From_Its_Button_Back_To_The_Choice) {
   EXPECT_EQ(r.Panels_Left, std::vector<std::string>{});
   EXPECT_EQ(r.Leftovers, std::vector<std::string>{});
   EXPECT_EQ(r.Big_Covered, std::vector<std::string>{});
+  // Nor does a large panel cover what its step explains, or any control of
+  // the panels shown.
+  if (c.Room_For_Large_Panels) {
+    EXPECT_EQ(r.Big_Over, std::vector<std::string>{});
+  } else {
+    // Chapter 20's assisted panel fills the window's middle: its large
+    // panels cover its edge, never the parameters they explain.
+    std::vector<std::string> Explained_Covered;
+    for (const std::string& o : r.Big_Over)
+      for (const char* Explained : {"/Btn_Freq_Emi_2", "/Btn_Sound_Speed_2", "/Btn_Depth", "/Btn_Premier_Canal_mm_2",
+                                    "/Btn_Velocity_2", "/Bar_Range_Time_Quality"})
+        if (o.size() >= std::strlen(Explained) && o.compare(o.size() - std::strlen(Explained), std::string::npos, Explained) == 0)
+          Explained_Covered.push_back(o);
+    EXPECT_EQ(Explained_Covered, std::vector<std::string>{});
+  }
   ASSERT_FALSE(r.Nexts.empty());
   EXPECT_EQ(r.Nexts.back(), c.End_Code) << ::testing::PrintToString(r.Nexts);
   if (*c.Button == 0) {
@@ -342,6 +373,10 @@ int32_t Channel_2_Cells(uint8_t At_Least) {
 const TChapter_Case Chapter_Cases[] = {
     {"Ch090_Saving_The_Configuration", "Btn_Demo_Save_Para", 95, {},
      [](int32_t Code) {
+       // "Let's select the second one": the start-up list shows its second entry.
+       if (Code == 92) {
+         EXPECT_EQ(Main_Scr->Find_As<gui::Combo_Box>("Combo_Settings_Startup")->Item_Index(), 1);
+       }
        // The comment typed in step 94 replaced the setting's comment.
        if (Code == 95) {
          EXPECT_EQ(Main_Scr->Find_As<gui::Memo>("Memo_Pnl_Save_Para")->Text(), "My favorite setting");
@@ -355,7 +390,9 @@ const TChapter_Case Chapter_Cases[] = {
        // setting 3 keeps the chapter's own.
        EXPECT_EQ(Comment_Of(3), "Flow in channel ");
        EXPECT_EQ(Comment_Of(4), "A typical aliased pulsating flow ");
-     }},
+     },
+     // The settings panel is 520 x 340: room beside it for the large panels.
+     1160, 760},
     {"Ch100_Reading_A_Data_File", "Btn_Demo_Read", 105, {},
      [](int32_t Code) {
        if (Code == 101) {
@@ -400,6 +437,8 @@ const TChapter_Case Chapter_Cases[] = {
      },
      nullptr,
      [] {
+       // The slope picked, the panel shows the end the large panel speaks of.
+       EXPECT_TRUE(g_watch.Slope_End_Shown);
        EXPECT_GT(g_watch.Marked_Cells, 0);
        EXPECT_EQ(g_watch.Cells_Kept, g_watch.Marked_Cells);
      }},
@@ -446,9 +485,9 @@ const TChapter_Case Chapter_Cases[] = {
     {"Ch140_ZUZ_2D_Measurements", "Btn_Demo_ZUZ_MD", 147, {"ZUZ 2D uses the parameters from channel 10"},
      [](int32_t Code) {
        if (Code == 141) {
-         // The picks in the dropped lists chose the 4 MHz probes of the recordings.
-         EXPECT_EQ(g_watch.Emitter_Probe, Short_String_To_String(Q.TR_Data[Demo_Next_6::Emitter_Probe_Entry].Ref));
-         EXPECT_EQ(g_watch.Receiver_Probe, Short_String_To_String(Q.TR_Data[Demo_Next_6::Receiver_Probe_Entry].Ref));
+         // The picks in the dropped lists chose the probes the tips name.
+         EXPECT_EQ(g_watch.Emitter_Probe, "4 MHz 10 mm");
+         EXPECT_EQ(g_watch.Receiver_Probe, "4 MHz 3 mm");
          EXPECT_EQ(Q.MD_Dist_EmiRec, 250);
          EXPECT_EQ(Q.MD_Dec_Tr1, 0);
        }
@@ -474,9 +513,10 @@ const TChapter_Case Chapter_Cases[] = {
      // The 2D probe panel opens at 300 and is 744 wide.
      1160, 760},
     // Every chapter in order from one start, leaving the tour at the end.
+    // (Chapter 20's assisted panel leaves no such room.)
     {"Whole_Tour", "", 147,
      {"All parameters will be replaced", "ZUZ 2D uses the parameters from channel 10"}, nullptr, nullptr, nullptr,
-     1160, 760, 136, 100},
+     1160, 760, 136, 100, false},
 };
 
 INSTANTIATE_TEST_SUITE_P(Chapters_90_To_140, Tour_Chapter_90_To_140, ::testing::ValuesIn(Chapter_Cases),

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "Program_Fixture.h"
+#include "datafiles/RW_Settings.h"
 #include "engine/Commands.h"
 #include "engine/Compute.h"
 #include "engine/Main_Window_Services.h"
@@ -115,13 +116,17 @@ struct TChapter_Case {
   std::function<void()> At_End;
   // Controls it picks by an offset (each must land on its control).
   std::set<std::string> Picks;
-  bool Moves_Recorder = false;
   // At the first pass of message processing at each new position, before
   // the replay that follows a step has run.
   std::function<void(int32_t Position)> At_Position;
+  // When a large panel shows, before the space bar: its text.
+  std::function<void(const std::string& Text)> At_Big;
 };
 
 void PrintTo(const TChapter_Case& C, std::ostream* os) { *os << C.Button; }
+
+// The recorder's cursors as the storing chapter left them before its new block.
+RW_Settings::TRecorder_Cursors g_store_cursors;
 
 struct TRun {
   std::vector<std::string> Left_Open;
@@ -176,9 +181,7 @@ TRun Run_Chapter(const TChapter_Case& C, const std::vector<std::string>& Missing
   p.Quit_After = 0;
   p.On_Profile = [&](int32_t n) {
     if (n == 5) {
-      Q.Cst_Demo_Time = Cst_Demo_Time_Fast;
-      User->Install();
-      p.Main().Btn_DemoTutorialChange_State(p.Main().Find("Btn_DemoTutorial"));
+      upper_test::Enter_Tour(*User, p.Main());
       return;
     }
     if (Q.Execution_Code == Cmd_Leave_Tour) r.Left = true;
@@ -205,6 +208,7 @@ TRun Run_Chapter(const TChapter_Case& C, const std::vector<std::string>& Missing
     r.Nexts.push_back(Position);
     if (C.At_Next) C.At_Next(Position);
   };
+  User->On_Big = C.At_Big;
   Parameter::TPanel_Position Recorder_At{};
   std::map<std::string, std::string> Files_Before;
   User->On_Choice = [&](int32_t Showing) {
@@ -233,11 +237,12 @@ TRun Run_Chapter(const TChapter_Case& C, const std::vector<std::string>& Missing
 }
 
 // One row per chapter: its button, the panels that close by themselves, the
-// Next presses, the state after each step and at its end, the controls it
-// picks by an offset, and whether it moves the recorder bar.
+// Next presses, the state after each step and at its end, and the controls
+// it picks by an offset. None moves the recorder bar for good: the chapters
+// that drag or place it give it back its place.
 const TChapter_Case Cases[] = {
       {"Btn_Demo_Overview", {"Overview of QUOR software"}, {}, nullptr, [] { EXPECT_FALSE(Q.Assisted_Mode); },
-       {"Btn_Assisted_Mode", "Btn_General_Parameters", "Pnl_Recorder"}, true},
+       {"Btn_Assisted_Mode", "Btn_General_Parameters", "Pnl_Recorder"}},
       {"Btn_Demo_Assisted", {}, {21, 22, 23},
        [](int32_t At) {
          if (At == 22) {
@@ -315,20 +320,25 @@ const TChapter_Case Cases[] = {
          for (int32_t k = 1; k <= Nb_Quor_Cursors; ++k) EXPECT_FALSE(Q.Quor_Cursors[k].Visible) << k;
        },
        {"Btn_Show_Cursors", "Btn_Add_Cursor1", "Btn_mbleft_Cursor2", "Btn_mbright_Cursor3", "Btn_Remove_Cursor3",
-        "Btn_Remove_Cursor2", "Btn_Show_Cursors_Stat", "Profil_Plot1"},
-       true},
+        "Btn_Remove_Cursor2", "Btn_Show_Cursors_Stat", "Profil_Plot1"}},
       {"Btn_Demo_Store", {}, {81, 82, 84, 85, 86},
        [](int32_t At) {
          if (At == 85) {
            EXPECT_EQ(Q.Pre_Recorded_Nb_Profiles, 30);
          }
        },
-       [] { EXPECT_FALSE(Q.Show_Info_In_Progress); },
+       [] {
+         EXPECT_FALSE(Q.Show_Info_In_Progress);
+         // The recorder's cursors were dragged as told before the new block:
+         // 20 of the 30 profiles before the click (from profile 11), 57 of
+         // the 100 after it (to 87).
+         EXPECT_EQ(g_store_cursors.No_Profile_Cursor1, 11);
+         EXPECT_EQ(g_store_cursors.No_Profile_Cursor2, 87);
+       },
        {"Btn_Recorder_ClearAll", "Btn_Recorder_Pause", "Slide_Bar_Pnl_Recorder", "Btn_Recorder_Store", "Memo_Comments",
         "Btn_Ascii_Record_All", "Btn_Pnl_Store_Cancel", "Btn_Record_Options", "Btn_Record_Pref_PreRecord",
         "Btn_Pnl_Options_Rec_Accept", "Btn_Recorder_Record", "Btn_Recorder_History_Unit_pro",
         "Btn_Recorder_History_Unit_sec"},
-       true,
        [](int32_t At) {
          if (At == 86) {
            EXPECT_EQ(Q.No_Block, 2);
@@ -336,6 +346,9 @@ const TChapter_Case Cases[] = {
            EXPECT_GT(Q.Block_Info[2].Nb_Profiles, 0);
            EXPECT_EQ(Records_Not_In_Block_2(), std::vector<int64_t>{});
          }
+       },
+       [](const std::string& Text) {
+         if (Text.rfind("Once can now save", 0) == 0) g_store_cursors = RW_Settings::Cursors();
        }},
   };
 
@@ -354,7 +367,7 @@ TEST_P(Tour_Chapter, Runs_To_The_Choice_With_The_State_Its_Steps_Promise) {
   EXPECT_EQ(r.Left_Open, std::vector<std::string>{});
   EXPECT_EQ(r.Picks_Off, std::vector<std::string>{});
   EXPECT_EQ(r.Picked, C.Picks);
-  EXPECT_EQ(r.Recorder_Moved, C.Moves_Recorder);
+  EXPECT_FALSE(r.Recorder_Moved);
   EXPECT_EQ(r.Written, std::vector<std::string>{});
 }
 

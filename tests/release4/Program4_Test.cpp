@@ -4,7 +4,11 @@
 // goes back to the current release's at the end.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,6 +19,7 @@
 #include "engine/Quor_Const.h"
 #include "engine/Quor_Data.h"
 #include "engine/Release.h"
+#include "platform/os/Paths.h"
 #include "platform/gui/Std_Controls.h"
 #include "release4/Install_Release4.h"
 #include "mainwindow/Panels.h"
@@ -188,6 +193,68 @@ TEST(Program4_Test, A_Paused_Recording_Stays_Unless_The_User_Lets_It_Go) {
     EXPECT_EQ(asked_unsaved, 1) << "leaving asks about the recording";
     p.Stop();
   }
+}
+
+// Quorview4's tour on the recordings its build makes for it (beside its
+// tests, as beside the program): every one at its own file version, and a
+// chapter played from the Help menu's entry to the choice again, each of its
+// recordings read, nothing said, the program left as it was.
+TEST(Program4_Test, Quorview4_Plays_A_Tour_Chapter_On_Its_Own_Recordings) {
+  const std::filesystem::path Made = std::filesystem::path(os::Program_Dir()) / "release4" / "DEMO_DATA";
+  ASSERT_TRUE(std::filesystem::is_directory(Made)) << Made;
+  int32_t Files = 0;
+  for (const auto& e : std::filesystem::directory_iterator(Made)) {
+    std::ifstream in(e.path(), std::ios::binary);
+    char Identifier[16] = {};
+    in.read(Identifier, sizeof Identifier);
+    EXPECT_EQ(std::string(Identifier + 8, 6), "4.03.4") << e.path();
+    ++Files;
+  }
+  EXPECT_GT(Files, 0);
+
+  startup_test::Program p;
+  Install_Quorview4(p);
+  p.Copy_Tour_Recordings(Made.string());
+  // A message of a tour step stays up without an answer, as on the panel.
+  p.Answer = [](const quor_test::Shown_Message&) {
+    return Q.Current_Demo_Mode != 0 && Q.Selected_Demo % 10 > 0 ? 0 : 1;
+  };
+  p.Quit_After = 0;
+  std::unique_ptr<upper_test::Tour_Driver> User;
+  bool Left = false;
+  int32_t After_Leaving = 0;
+  p.On_Profile = [&](int32_t n) {
+    if (n == 5) {
+      upper_test::Enter_Tour(*User, p.Main());
+      return;
+    }
+    if (Q.Execution_Code == Cmd_Leave_Tour) Left = true;
+    if (n > 3000) Q.Execution_Code = Cmd_Quit;  // a tour that stopped going on
+    if (Q.Current_Demo_Mode == 0 && n > 5 && ++After_Leaving == 3) Q.Execution_Code = Cmd_Quit;
+  };
+  p.Start();
+  p.Main().Set_Client_Size(760, 540);
+  User = std::make_unique<upper_test::Tour_Driver>(p.Main());
+  User->Choices = {"Btn_Demo_Assisted", "Btn_Demo_Cancel"};
+  std::vector<int32_t> Nexts;
+  std::vector<int32_t> Quality_At_Next;
+  User->On_Next = [&](int32_t Position) {
+    Nexts.push_back(Position);
+    Quality_At_Next.push_back(Q.Quality);
+  };
+  p.Run();
+  const std::vector<std::string> Log = User->Log;
+  User.reset();
+  Left = Left || std::find(p.Commands.begin(), p.Commands.end(), Cmd_Leave_Tour) != p.Commands.end();
+  EXPECT_TRUE(p.Ended());
+  EXPECT_TRUE(Left) << ::testing::PrintToString(Log);
+  EXPECT_EQ(Nexts, (std::vector<int32_t>{21, 22, 23}));
+  // Each step's recording shows the quality it sets.
+  EXPECT_EQ(Quality_At_Next, (std::vector<int32_t>{500, 1000, 1}));
+  std::vector<std::string> Said;
+  for (const auto& m : p.Messages) Said.push_back(m.Line1);
+  EXPECT_EQ(Said, std::vector<std::string>{});
+  p.Stop();
 }
 
 }  // namespace

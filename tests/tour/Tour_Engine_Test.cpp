@@ -22,6 +22,7 @@
 #include "tour/Console.h"
 #include "tour/Demo_base.h"
 #include "widgets/Nv_Button_V1.h"
+#include "widgets/Nv_Panel_V1.h"
 
 namespace {
 
@@ -408,9 +409,22 @@ TEST_F(Tour_Engine, The_Explanation_Panel_Ends_On_Its_Buttons_Or_Its_Time_And_Dr
 
 // ---- The large panel and the tips ----------------------------------------------------------------
 
+// The panels the window shows over its display, hidden: nothing in the
+// large panel's way.
+void Hide_Shown_Panels(TMain_Scr& W) {
+  for (gui::Control* c : W.Children())
+    if (dynamic_cast<TNv_Panel_V1*>(c) != nullptr && c->Name() != "Pnl_Menu" && c->Name() != "Pnl_Status")
+      c->Set_Visible(false);
+}
+
+bool Overlapping(const gui::Rect& a, const gui::Rect& b) {
+  return a.Left < b.Right && b.Left < a.Right && a.Top < b.Bottom && b.Top < a.Bottom;
+}
+
 TEST_F(Tour_Engine, The_Large_Panel_Opens_Beside_The_Frozen_Pointer_Until_The_Space_Bar_Or_Its_Time) {
   gui::Control& Pnl = *Find("Pnl_Demo_Big");
   TMain_Scr& W = Win.Window();
+  Hide_Shown_Panels(W);
   const struct {
     const char* Name;
     gui::Point Client;  // where the pointer is, in the window
@@ -453,13 +467,57 @@ TEST_F(Tour_Engine, The_Large_Panel_Opens_Beside_The_Frozen_Pointer_Until_The_Sp
   }
 }
 
+// Where the place beside the pointer would cover a panel the window shows
+// (the one under the pointer, which the step explains, or another beside
+// it), the large panel goes to a place that covers none, between the menu
+// bar and the status line, the pointer uncovered.
+TEST_F(Tour_Engine, The_Large_Panel_Leaves_The_Panels_Shown_Uncovered) {
+  TMain_Scr& W = Win.Window();
+  const gui::Control& Pnl = *Find("Pnl_Demo_Big");
+  const struct {
+    const char* Name;
+    const char* Panel;
+    gui::Point Panel_At;  // {-1, -1}: its own place
+    gui::Point Pointer;   // from the panel's top-left corner
+  } Cases[] = {
+      {"the pointer in a floating panel", "Pnl_Artefact_Search", {100, 100}, {50, 50}},
+      {"a panel beside the pointer", "Pnl_Flt_PRF", {120, 100}, {-20, -20}},
+      {"the pointer in a menu's drop panel", "Pnl_Compute", {-1, -1}, {100, 40}},
+  };
+  for (const auto& c : Cases) {
+    SCOPED_TRACE(c.Name);
+    Hide_Shown_Panels(W);
+    gui::Control& Shown = *Find(c.Panel);
+    if (c.Panel_At.X >= 0) Shown.Set_Bounds(c.Panel_At.X, c.Panel_At.Y, Shown.Width(), Shown.Height());
+    Shown.Set_Visible(true);
+    const gui::Point P = W.Client_To_Screen({Shown.Left() + c.Pointer.X, Shown.Top() + c.Pointer.Y});
+    gui::Pointer::Set_Position(P);
+    User.clear();
+    gui::Rect At{};
+    Then([] { return true; },
+         [&] {
+           At = Pnl.Bounds_Rect();
+           Clock.Advance_us(int64_t{Demo_AutoExit_Big} * Q.Cst_Demo_Time);
+         });
+    Demo_base::Show_Demo_Big("First\r\nSecond");
+    EXPECT_TRUE(User.empty());
+    EXPECT_FALSE(Overlapping(At, Shown.Bounds_Rect()));
+    EXPECT_FALSE(At.Contains(W.Screen_To_Client(P)));
+    EXPECT_GE(At.Top, Find("Pnl_Menu")->Top() + Find("Pnl_Menu")->Height());
+    EXPECT_LE(At.Bottom, Find("Pnl_Status")->Top());
+    EXPECT_GE(At.Left, 0);
+    EXPECT_LE(At.Right, W.Client_Width());
+    Shown.Set_Visible(false);
+  }
+}
+
 // The large panel stays in front of an open menu that the refresh keeps in
 // front while the panel waits (the typed value's Enter reaches its field
 // during that wait and refreshes the controls): where the two overlap the
 // window shows the panel.
 TEST_F(Tour_Engine, The_Large_Panel_Stays_In_Front_Of_An_Open_Menu) {
   TMain_Scr& W = Win.Window();
-  const gui::Control& Pnl = *Find("Pnl_Demo_Big");
+  gui::Control& Pnl = *Find("Pnl_Demo_Big");
   const gui::Control& Menu = *Find("Pnl_Mpx");
   Q.Main_Initialize = false;
   Q.Flg_Menu.Btn_Name[10] = "Btn_Menu_Mpx";
@@ -471,6 +529,8 @@ TEST_F(Tour_Engine, The_Large_Panel_Stays_In_Front_Of_An_Open_Menu) {
   int Covered = -1;
   Then([] { return true; },
        [&] {
+         // Over the menu's left part, as where the window leaves it no other place.
+         Pnl.Set_Bounds(Menu.Left() - 100, Menu.Top() + 20, Pnl.Width(), Pnl.Height());
          const gui::Rect a = Pnl.Bounds_Rect(), b = Menu.Bounds_Rect();
          Overlap = {std::max(a.Left, b.Left), std::max(a.Top, b.Top), std::min(a.Right, b.Right),
                     std::min(a.Bottom, b.Bottom)};
@@ -500,7 +560,7 @@ TEST_F(Tour_Engine, The_Large_Panel_Stays_In_Front_Of_An_Open_Menu) {
 }
 
 // Chapter 20's longest text fits: every line shows whole above the button,
-// inside the panel; a short text keeps the panel's own size.
+// inside the panel; a short text gets a shorter panel, two lines high.
 TEST_F(Tour_Engine, The_Large_Panel_Holds_Its_Whole_Text) {
   gui::Control& Pnl = *Find("Pnl_Demo_Big");
   const gui::Control& Button = *Find("Btn_Pnl_Demo_Big_Accept");
@@ -529,7 +589,8 @@ TEST_F(Tour_Engine, The_Large_Panel_Holds_Its_Whole_Text) {
     if (Text == Long) {
       EXPECT_GT(Text_Lines, 8);
     } else {
-      EXPECT_EQ(Pnl.Height(), Design_Height);
+      EXPECT_EQ(Text_Lines, 2);
+      EXPECT_LT(Pnl.Height(), Design_Height);
     }
   }
 }

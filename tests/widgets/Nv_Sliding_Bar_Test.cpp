@@ -149,6 +149,39 @@ TEST_F(Sliding_Bar_Test, A_Vertical_Bar_Counts_From_Its_Bottom) {
   Release();
 }
 
+// What a script uses to drag a cursor: a press on the point the bar gives
+// for a cursor's position grabs that cursor, and a drag that ends on the
+// point of another position leaves it there, within the bar's resolution
+// (a pixel is about 3.4 positions).
+TEST_F(Sliding_Bar_Test, A_Drag_Between_Cursor_Points_Moves_A_Cursor_From_One_Position_To_The_Other) {
+  struct Case {
+    Nv_Sliding_Bar_V1::TOrientation Orientation;
+    int Cursor, From, To;
+  };
+  const Case Cases[] = {
+      {Nv_Sliding_Bar_V1::Horizontal, 1, 0, 77},     {Nv_Sliding_Bar_V1::Horizontal, 1, 230, 0},
+      {Nv_Sliding_Bar_V1::Horizontal, 2, 1000, 667}, {Nv_Sliding_Bar_V1::Horizontal, 2, 500, 1000},
+      {Nv_Sliding_Bar_V1::Vertical, 1, 500, 123},    {Nv_Sliding_Bar_V1::Vertical, 2, 900, 1000},
+  };
+  Bar->Set_Top(10);  // a vertical bar wholly inside the form
+  for (const Case& c : Cases) {
+    SCOPED_TRACE("cursor " + std::to_string(c.Cursor) + " from " + std::to_string(c.From) + " to " +
+                 std::to_string(c.To) + (c.Orientation == Nv_Sliding_Bar_V1::Vertical ? " (vertical)" : ""));
+    Bar->SetOrientation(c.Orientation);
+    // The other cursor at its own end, off the way.
+    Show_Both(c.Cursor == 1 ? c.From : 0, c.Cursor == 2 ? c.From : 1000);
+    const gui::Point From = Bar->Cursor_Point(c.From);
+    Point_At(From.X, From.Y);
+    gui::Injector().Left_Down();
+    Pump();
+    ASSERT_EQ(Bar->Dragged_Cursor(), c.Cursor);
+    const gui::Point To = Bar->Cursor_Point(c.To);
+    Point_At(To.X, To.Y);
+    Release();
+    EXPECT_NEAR(c.Cursor == 1 ? Bar->Cursor1_Position() : Bar->Cursor2_Position(), c.To, 2);
+  }
+}
+
 TEST_F(Sliding_Bar_Test, Setting_A_Position_Clamps_It_And_Fires_Nothing) {
   for (const auto& [Given, Stored] : {std::pair{1500, 1000}, {-5, 0}, {420, 420}}) {
     Bar->SetCursor1_Position(Given);

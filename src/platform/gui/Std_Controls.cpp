@@ -471,6 +471,34 @@ int Memo::Height_For_Lines(int Lines) const {
   return std::max(Lines, 0) * line + 2 * (w->frameWidth() + margin);
 }
 
+int Memo::Height_For_Whole_Text() const {
+  auto* w = As<QPlainTextEdit>(this);
+  const int frame = 2 * w->frameWidth();
+  const qreal margin = w->document()->documentMargin();
+  const int bar = w->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn ? w->verticalScrollBar()->sizeHint().width() : 0;
+  const qreal width = std::max<qreal>(1, w->width() - frame - bar - 2 * margin);
+  // Laid out as the editor lays out each paragraph (its option, its lines
+  // with their leading), at the width of its viewport without a scroll bar:
+  // the lines' heights are not the font's line spacing, and a count of lines
+  // times the spacing comes out short.
+  const QTextOption option = w->document()->defaultTextOption();
+  qreal text = 0;
+  for (QTextBlock b = w->document()->begin(); b.isValid(); b = b.next()) {
+    QTextLayout layout(b.text(), w->font());
+    layout.setTextOption(option);
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+      line.setLeadingIncluded(true);
+      line.setLineWidth(width);
+      text += line.height();
+    }
+    layout.endLayout();
+  }
+  // The editor scrolls once its text and a margin below it pass the viewport
+  // less a margin and a pixel.
+  return frame + static_cast<int>(std::ceil(text + 2 * margin)) + 1;
+}
+
 void Memo::Select_All() { As<QPlainTextEdit>(this)->selectAll(); }
 
 void Memo::Set_Read_Only(bool v) { As<QPlainTextEdit>(this)->setReadOnly(v); }

@@ -122,6 +122,9 @@ class Memo : public Control {
   // The height at which Lines display lines show whole, frame and margins
   // included.
   int Height_For_Lines(int Lines) const;
+  // The height at which the memo shows its whole text at its width, without
+  // a scroll bar: its text laid out as the memo lays it out.
+  int Height_For_Whole_Text() const;
   void Set_Read_Only(bool v);
   void Set_Word_Wrap(bool v);
   void Scroll_To_End();

@@ -5,6 +5,7 @@
 #include "engine/Bit_Words.h"
 #include "engine/Main_Window_Services.h"
 #include "engine/Quor_Data.h"
+#include "mainwindow/Affi_Ryn.h"
 #include "mainwindow/Main_Scr.h"
 #include "mainwindow/Panels.h"
 #include "platform/gui/Application.h"
@@ -12,6 +13,7 @@
 #include "platform/gui/Pointer.h"
 #include "platform/gui/Std_Controls.h"
 #include "widgets/Nv_Button_V1.h"
+#include "widgets/Nv_Panel_V1.h"
 #include "widgets/Nv_Timer.h"
 
 namespace upper_test {
@@ -156,6 +158,12 @@ void Tour_Driver::Choice_Panel() {
   Click_At_Pointer();
 }
 
+void Enter_Tour(Tour_Driver& User, TMain_Scr& Window) {
+  Q.Cst_Demo_Time = Cst_Demo_Time_Fast;
+  User.Install();
+  Window.Btn_DemoTutorialChange_State(Window.Find("Btn_DemoTutorial"));
+}
+
 std::vector<std::string> Chapter_Leftovers(TMain_Scr& Window) {
   std::vector<std::string> left;
   if (const gui::Control* Menu = Window.Find("Pnl_Menu"))
@@ -179,9 +187,32 @@ std::vector<std::string> Chapter_Leftovers(TMain_Scr& Window) {
     left.push_back("status " + l->Caption() + " out of 2D/3D");
   if (const gui::Control* w = Window.Find("Lbl_Warning_Prf_Locked"); w != nullptr && w->Visible())
     left.push_back("PRF-lock warning");
+  // The tests' user places no panel: one kept where it was put was put by the tour.
+  for (const std::string& Name : Affi_Ryn::Floating_Panels())
+    if (const gui::Control* c = Window.Find(Name); c != nullptr && Affi_Ryn::Placed_By_User(c))
+      left.push_back(Name + " kept where the tour put it");
   if (const gui::Control* i = Window.Find("Pnl_Info"); i != nullptr && i->Visible()) left.push_back("message up");
   if (Q.Show_Info_In_Progress) left.push_back("message in progress");
   return left;
+}
+
+std::vector<std::string> Covered_By_Large_Panel(TMain_Scr& Window) {
+  std::vector<std::string> covered;
+  const gui::Control* Big = Window.Find("Pnl_Demo_Big");
+  if (Big == nullptr || !Big->Visible()) return covered;
+  const gui::Rect b = Big->Bounds_Rect();
+  const auto Overlap = [&b](const gui::Rect& r) {
+    return r.Left < b.Right && b.Left < r.Right && r.Top < b.Bottom && b.Top < r.Bottom;
+  };
+  for (const gui::Control* p : Window.Children()) {
+    if (!p->Visible() || dynamic_cast<const TNv_Panel_V1*>(p) == nullptr) continue;
+    if (p->Name() == "Pnl_Menu" || p->Name() == "Pnl_Status" || p->Name().rfind("Pnl_Demo_", 0) == 0) continue;
+    for (const gui::Control* c : p->Children())
+      if (c->Visible() && Overlap({p->Left() + c->Left(), p->Top() + c->Top(), p->Left() + c->Left() + c->Width(),
+                                   p->Top() + c->Top() + c->Height()}))
+        covered.push_back(p->Name() + "/" + c->Name());
+  }
+  return covered;
 }
 
 }  // namespace upper_test

@@ -90,10 +90,20 @@ class Tour_Driver {
   int32_t choice_showings_ = 0;
 };
 
+// Enters the tour as its user does, from the program's loop: the tour's
+// fast unit, the user's passes in place of the loops' own, then Help's
+// "Demo / tutorial".
+void Enter_Tour(Tour_Driver& User, TMain_Scr& Window);
+
 // What a chapter left behind that the user sees at the chapter choice: a
 // menu-bar button disabled, a negative time on the status line, the PRF-lock
-// warning, a message still up. Empty when the choice shows the program as
-// the chapter found it.
+// warning, a message still up, a floating panel kept where the tour put it.
+// Empty when the choice shows the program as the chapter found it.
 std::vector<std::string> Chapter_Leftovers(TMain_Scr& Window);
+
+// The controls that the tour's large panel covers, as "panel/control", of
+// the panels the window shows over its display (the menus' drop panels, the
+// modal and floating panels, the fast-access column; not the tour's own).
+std::vector<std::string> Covered_By_Large_Panel(TMain_Scr& Window);
 
 }  // namespace upper_test
