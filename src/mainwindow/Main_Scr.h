@@ -34,6 +34,9 @@ class TMain_Scr : public gui::Form {
   // keeps each floating panel at its place from the edge it was near,
   // sets Main_Border and Client_Top and posts Cmd_Restart.
   void FormResize(gui::Control* Sender);
+  // The comparison screen's inside laid out for its size: legend and
+  // commands across it, the plot between them, the curve editor centred.
+  void Pnl_CompProResize(gui::Control* Sender);
   // The narrowest client area at which every control of the bars can be
   // reached: the menu buttons laid out from the left, then Help.
   int Narrowest_Client_Width() const;

@@ -1,6 +1,5 @@
 #include "mainwindow/Panels.h"
 
-#include <algorithm>
 #include <string>
 
 #include "engine/Commands.h"
@@ -13,6 +12,7 @@
 #include "platform/gui/Pointer.h"
 #include "platform/os/Arr.h"
 #include "widgets/Nv_Button_V1.h"
+#include "widgets/Nv_Panel_V1.h"
 
 namespace Panels {
 
@@ -51,6 +51,12 @@ void Pump() {
 
 gui::Control* Top() { return S.Current_Open_Panel_Indice > 0 ? S.Current_Open_Panel[S.Current_Open_Panel_Indice] : nullptr; }
 
+// A panel that waits for the user's answer opens wholly on the screen,
+// whatever the window's size and place: its buttons must be within reach.
+void Keep_In_View(gui::Control* P) {
+  if (auto* Panel = dynamic_cast<TNv_Panel_V1*>(P)) Panel->Keep_In_View(true);
+}
+
 void Show_In_Front(gui::Control* P) {
   if (P == nullptr) return;
   P->Set_Visible(true);
@@ -75,6 +81,7 @@ bool Push(gui::Control* P) {
   }
   ++S.Current_Open_Panel_Indice;
   S.Current_Open_Panel[S.Current_Open_Panel_Indice] = P;
+  Keep_In_View(P);
   Show_In_Front(P);
   if (S.Mouse_Is_Forced_In_A_Panel) {
     S.Previous_Mouse_Panel = S.Panel_In_Which_Mouse_Is_Forced;
@@ -203,6 +210,7 @@ void Replace_Top_Panel(gui::Control* New_Top) {
   }
   Free_Mouse_From_Panel();
   if (gui::Control* Old = Top(); Old != New_Top) Old->Set_Visible(false);
+  Keep_In_View(New_Top);
   Show_In_Front(New_Top);
   S.Current_Open_Panel[S.Current_Open_Panel_Indice] = New_Top;
   Force_Mouse_In_Panel(New_Top);
@@ -315,9 +323,8 @@ void Enter_Menu(int32_t n) {
 }
 
 void Keep_Drop_Panel_In_Window(gui::Control* Drop) {
-  if (Drop == nullptr || Drop->Parent() == nullptr) return;
-  const int Cw = Drop->Parent()->Client_Width();
-  if (Drop->Left() + Drop->Width() > Cw) Drop->Set_Left(std::max(Cw - Drop->Width(), 0));
+  // Sideways only: a drop panel hangs under the bar.
+  if (auto* Panel = dynamic_cast<TNv_Panel_V1*>(Drop)) Panel->Keep_In_View(false);
 }
 
 void Leave_Current_Menu() {

@@ -89,8 +89,10 @@ void Close_Open_Panels();
 // the button's Tag_Str, shown in front. A name that finds no control closes
 // all menus.
 void Enter_Menu(int32_t n);
-// A drop panel that would run past the window's right edge is moved left
-// until it ends there (not past the window's left edge).
+// A drop panel that would run past the right edge of what the screen shows
+// of the window is moved left until it ends there (not past that part's left
+// edge). Every panel pushed on the stack is kept on the screen the same way,
+// sideways and upwards.
 void Keep_Drop_Panel_In_Window(gui::Control* Drop);
 // Closes the open menu unless the pointer is strictly inside its drop panel,
 // or above the panel within its button's column.
