@@ -6,6 +6,7 @@
 #include <variant>
 
 #include "datafiles/Compare.h"
+#include "datafiles/File_Browse.h"
 #include "engine/Bit_Words.h"
 #include "engine/Compute.h"
 #include "engine/Main_Window_Services.h"
@@ -125,6 +126,7 @@ TMain_Scr::TMain_Scr() : gui::Form(nullptr) {
   Register_Handler("FormResize", &TMain_Scr::FormResize);
   Register_Handler("FormClose", &TMain_Scr::FormClose);
   Register_Handler("FormKeyPress", &TMain_Scr::FormKeyPress);
+  Register_Handler("FormKeyDown", &TMain_Scr::FormKeyDown);
   Register_Handler("Btn_ExitChange_State", &TMain_Scr::Btn_ExitChange_State);
   Register_Handler("Btn_Ryn1Change_State", &TMain_Scr::Btn_Ryn1Change_State);
   Register_Handler("Btn_Ryn2Change_State", &TMain_Scr::Btn_Ryn2Change_State);
@@ -463,6 +465,13 @@ void TMain_Scr::FormKeyPress(gui::Control* /*Sender*/, char32_t& Key) {
     if (const gui::Event_Handler* h = Find_Handler("Lbl_Usf_AddDblClick"))
       if (const auto* f = std::get_if<gui::TNotify_Event>(h)) (*f)(this);
   }
+}
+
+void TMain_Scr::FormKeyDown(gui::Control* /*Sender*/, std::uint16_t& Key, gui::Shift_State /*Shift*/) {
+  constexpr std::uint16_t Vk_Escape = 27;
+  if (Key != Vk_Escape) return;
+  if (TBrowse_Method* b = File_Browse::Browse_Method(); b != nullptr && !b->New_Folder().New_Dir().empty()) return;
+  if (Panels::Escape_Pressed(*this)) Key = 0;
 }
 
 // ---- Small handlers ------------------------------------------------------------------

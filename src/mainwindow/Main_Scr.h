@@ -52,6 +52,10 @@ class TMain_Scr : public gui::Form {
   // the window closes and the program ends at once.
   void FormCloseQuery(gui::Control* Sender, bool& Can_Close);
   void FormKeyPress(gui::Control* Sender, char32_t& Key);
+  // Escape answers the open panel or message as its Cancel does
+  // (Panels::Escape_Pressed), but for a folder being named in the file
+  // chooser, which Escape abandons.
+  void FormKeyDown(gui::Control* Sender, std::uint16_t& Key, gui::Shift_State Shift);
 
   // ---- Small handlers of the window
   void Btn_ExitChange_State(gui::Control* Sender);

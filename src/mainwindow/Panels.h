@@ -11,7 +11,8 @@
 
 namespace gui {
 class Control;
-}
+class Form;
+}  // namespace gui
 
 namespace Panels {
 
@@ -47,6 +48,13 @@ bool Loop_Pass();
 // the same): the old one hidden, the new one shown in front, the pointer
 // confined to it. Without open panels it only shows New_Top.
 void Replace_Top_Panel(gui::Control* New_Top);
+
+// Escape on Form: the message panel shown on it is answered as its Cancel
+// would answer it; else the top panel, when it lies on Form, as its Cancel
+// does (as its Close where Close is its only way out). True when a button
+// was pressed: the key is spent. A panel that asks for a choice (Done,
+// Accept) is left waiting, and so is everything while a tour step runs.
+bool Escape_Pressed(const gui::Form& Form);
 
 // The stack, top first counted from 1 (nullptr outside 1..depth).
 int32_t Open_Panel_Count();
