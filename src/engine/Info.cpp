@@ -25,6 +25,7 @@
 #include "platform/os/Diagnostics.h"
 #include "platform/os/Paths.h"
 #include "widgets/Nv_Button_V1.h"
+#include "widgets/Nv_Panel_V1.h"
 
 namespace Info {
 namespace {
@@ -171,12 +172,10 @@ void Lay_Out(const TMessage_Panel& p, const std::string& title, const std::strin
   Place_Label(m1, m1, line1, t.Top() + t.Height() + 10, w, p.Line_Height);
   Place_Label(m2, m1, line2, m1.Top() + m1.Height() + 10, w, p.Line_Height);
   // Taller than its own height where the lines need it, the buttons below
-  // them; never past the bottom of its window.
+  // them; never past the edges of what the screen shows of its window.
   const int h = std::max(p.Panel_Height, m2.Top() + m2.Height() + 10 + p.Btn_Pnl_Info_Accept->Height() + 10);
-  int top = panel.Top();
-  if (const gui::Control* window = panel.Parent(); window != nullptr && top + h > window->Client_Height())
-    top = std::max(window->Client_Height() - h, 0);
-  if (h != panel.Height() || top != panel.Top()) panel.Set_Bounds(panel.Left(), top, w, h);
+  if (h != panel.Height()) panel.Set_Height(h);
+  if (auto* np = dynamic_cast<TNv_Panel_V1*>(&panel)) np->Keep_In_View(true);
   const int accept_left = Place_Button(*p.Btn_Pnl_Info_Accept, accept_caption, w - 10, h);
   Place_Button(*p.Btn_Pnl_Info_Cancel, cancel_caption, accept_left - 10, h);
 }

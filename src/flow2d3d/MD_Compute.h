@@ -111,8 +111,10 @@ void Probes_Panel_Default(TProbe_Window Window);
 // that fails is told on the window's message panel and the panel stays open
 // with the catalogue unchanged in memory and on disk. True when written.
 // When the loader refused the file, the panel closes without writing when
-// nothing was changed; changes replace the file only once the user accepts,
-// and a refusal keeps the panel open with them.
+// nothing was changed; changes replace the file only once the user accepts.
+// Refused, the user is asked whether to drop them: yes closes the panel with
+// the catalogue as loaded and the file untouched, no keeps the panel open
+// with them.
 bool Probes_Panel_Done(TProbe_Window Window);
 
 // ---- Set-up -------------------------------------------------------------------------

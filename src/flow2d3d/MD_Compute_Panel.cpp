@@ -233,8 +233,9 @@ bool Changed_Since_Loaded() {
 
 bool Probes_Panel_Done(TProbe_Window Window) {
   // A file the loader refused is the user's still: it is replaced only by
-  // what the user edited here, and only once the user agrees; until then
-  // the edits stay in the panel.
+  // what the user edited here, and only once the user agrees. Otherwise the
+  // user leaves it as it is: the edits are dropped once the user agrees, or
+  // stay in the panel.
   if (S().Probes_File_Refused) {
     if (!Changed_Since_Loaded()) {
       Q.Exit_Panel = 1;
@@ -242,7 +243,13 @@ bool Probes_Panel_Done(TProbe_Window Window) {
     }
     if (Show_Message(Window, "WARNING", "The probe file ZUZMD_Probes.bin could not be read",
                      "Replace it with these probes?", "Cancel", "Accept") != 1) {
-      Q.Exit_Panel = 0;
+      if (Show_Message(Window, "WARNING", "The probe file ZUZMD_Probes.bin is left as it is",
+                       "Do you want to drop the changes made here?", "No", "Yes") == 1) {
+        Q.TR_Data = S().Catalogue_As_Loaded;
+        Q.Exit_Panel = 1;
+      } else {
+        Q.Exit_Panel = 0;
+      }
       return false;
     }
   }

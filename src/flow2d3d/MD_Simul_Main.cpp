@@ -513,11 +513,17 @@ void TMain_MD_Simul_Scr::Velocity_Offset_Clear(gui::Control* Sender) {
   for (int32_t s = 1; s <= 3; ++s) Filters::MA_Filter_Initialize(s, 100, Q.Moveaver_Used_Profiles);
 }
 
+void TMain_MD_Simul_Scr::FormKeyDown(gui::Control* /*Sender*/, std::uint16_t& Key, gui::Shift_State /*Shift*/) {
+  constexpr std::uint16_t Vk_Escape = 27;
+  if (Key == Vk_Escape && Panels::Escape_Pressed(*this)) Key = 0;
+}
+
 // ---- Handlers ---------------------------------------------------------------------------
 
 void TMain_MD_Simul_Scr::Register_Handlers() {
   Register_Handler("FormShow", &TMain_MD_Simul_Scr::FormShow);
   Register_Handler("FormResize", &TMain_MD_Simul_Scr::FormResize);
+  Register_Handler("FormKeyDown", &TMain_MD_Simul_Scr::FormKeyDown);
   const auto H = [this](const char* Name, std::function<void(gui::Control*)> F) {
     Register_Handler(Name, gui::Event_Handler(gui::TNotify_Event(std::move(F))));
   };

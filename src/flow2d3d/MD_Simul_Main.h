@@ -42,6 +42,9 @@ class TMain_MD_Simul_Scr : public gui::Form, public Simul_MD_Window::TSimul_MD_W
   void GoInitialize(bool& Done);
   // The window asked to close by the window manager: the same question as Exit.
   void FormCloseQuery(gui::Control* Sender, bool& Can_Close);
+  // Escape answers the open panel or message as its Cancel does
+  // (Panels::Escape_Pressed).
+  void FormKeyDown(gui::Control* Sender, std::uint16_t& Key, gui::Shift_State Shift);
 
   // Plot k (1-3), nullptr while the window is not shown.
   TRyn_Plot* Plot(int32_t k) const;

@@ -6,6 +6,7 @@
 #include <variant>
 
 #include "datafiles/Compare.h"
+#include "datafiles/File_Browse.h"
 #include "engine/Bit_Words.h"
 #include "engine/Compute.h"
 #include "engine/Main_Window_Services.h"
@@ -125,6 +126,7 @@ TMain_Scr::TMain_Scr() : gui::Form(nullptr) {
   Register_Handler("FormResize", &TMain_Scr::FormResize);
   Register_Handler("FormClose", &TMain_Scr::FormClose);
   Register_Handler("FormKeyPress", &TMain_Scr::FormKeyPress);
+  Register_Handler("FormKeyDown", &TMain_Scr::FormKeyDown);
   Register_Handler("Btn_ExitChange_State", &TMain_Scr::Btn_ExitChange_State);
   Register_Handler("Btn_Ryn1Change_State", &TMain_Scr::Btn_Ryn1Change_State);
   Register_Handler("Btn_Ryn2Change_State", &TMain_Scr::Btn_Ryn2Change_State);
@@ -135,6 +137,7 @@ TMain_Scr::TMain_Scr() : gui::Form(nullptr) {
   Register_Handler("Lbl_Time_bewteen_profileClick", &TMain_Scr::Lbl_Time_bewteen_profileClick);
   Register_Handler("Pnl_RecorderMouseLeave", &TMain_Scr::Pnl_RecorderMouseLeave);
   Register_Handler("Pnl_Flt_PRFMouseLeave", &TMain_Scr::Pnl_Flt_PRFMouseLeave);
+  Register_Handler("Pnl_CompProResize", &TMain_Scr::Pnl_CompProResize);
   Register_Menu_Handlers();
   Register_Recorder_Handlers();
   Register_Cinema_Handlers();
@@ -382,23 +385,12 @@ void TMain_Scr::FormResize(gui::Control* /*Sender*/) {
   auto* Ss2 = Named(*this, "Pnl_Sound_Speed_2");
   Ss2->Set_Bounds(Width() * 3 / 4 - Ss2->Width() / 2, (Height() - Ss2->Height()) / 2, Ss2->Width(), Ss2->Height());
 
-  auto* CompPro = Named(*this, "Pnl_CompPro");
+  // The comparison screen covers the client area; open, it is kept on the
+  // screen as it was when it opened.
+  auto* CompPro = Named<TNv_Panel_V1>(*this, "Pnl_CompPro");
   CompPro->Set_Bounds(0, 0, Cw, Ch);
-  auto* Legende = Named(*this, "Pnl_CompPro_Legende");
-  Legende->Set_Bounds(10, 10, Cw - 20, 50);
-  auto* Cmd = Named(*this, "Pnl_CompPro_Cmd");
-  Cmd->Set_Bounds(10, Ch - Cmd->Height() - 10, Legende->Width(), Cmd->Height());
-  if (Q.CompPro_Plot != nullptr) {
-    const int Top = Legende->Top() + Legende->Height() + 10;
-    Q.CompPro_Plot->Set_Bounds(10, Top, Legende->Width(), Cmd->Top() - 10 - Top);
-  }
-  auto* CompPro_Exit = Named<TNv_Button_V1>(*this, "Btn_CompPro_Exit");
-  CompPro_Exit->Set_Left(Cmd->Width() - CompPro_Exit->Width_Button() - 10);
-  auto* Edit_Legende = Named(*this, "Pnl_CompPro_Edit_Legende");
-  Edit_Legende->Set_Bounds((Cw - Edit_Legende->Width()) / 2, (Ch - Edit_Legende->Height()) / 2, Edit_Legende->Width(),
-                           Edit_Legende->Height());
-  // An open comparison is drawn again at the plot's new size.
-  if (Bit_Words::Test_Bit(Q.CompPro_Mode, 0)) Compare::Show_Comp_Curves();
+  if (CompPro->Visible()) CompPro->Keep_In_View(true);
+  Pnl_CompProResize(CompPro);
 
   if (Laid_Out_Width > 0 && Laid_Out_Height > 0)
     Affi_Ryn::Follow_Window_Resize(Laid_Out_Width, Laid_Out_Height);
@@ -410,6 +402,27 @@ void TMain_Scr::FormResize(gui::Control* /*Sender*/) {
   Q.Client_Top = Height() - Ch - Q.Main_Border;
 
   Post_Restart_Command();
+}
+
+void TMain_Scr::Pnl_CompProResize(gui::Control* /*Sender*/) {
+  auto* CompPro = Named(*this, "Pnl_CompPro");
+  const int W = CompPro->Width();
+  const int H = CompPro->Height();
+  auto* Legende = Named(*this, "Pnl_CompPro_Legende");
+  Legende->Set_Bounds(10, 10, W - 20, 50);
+  auto* Cmd = Named(*this, "Pnl_CompPro_Cmd");
+  Cmd->Set_Bounds(10, H - Cmd->Height() - 10, Legende->Width(), Cmd->Height());
+  if (Q.CompPro_Plot != nullptr) {
+    const int Top = Legende->Top() + Legende->Height() + 10;
+    Q.CompPro_Plot->Set_Bounds(10, Top, Legende->Width(), Cmd->Top() - 10 - Top);
+  }
+  auto* CompPro_Exit = Named<TNv_Button_V1>(*this, "Btn_CompPro_Exit");
+  CompPro_Exit->Set_Left(Cmd->Width() - CompPro_Exit->Width_Button() - 10);
+  auto* Edit_Legende = Named(*this, "Pnl_CompPro_Edit_Legende");
+  Edit_Legende->Set_Bounds((W - Edit_Legende->Width()) / 2, (H - Edit_Legende->Height()) / 2, Edit_Legende->Width(),
+                           Edit_Legende->Height());
+  // An open comparison is drawn again at the plot's new size.
+  if (Bit_Words::Test_Bit(Q.CompPro_Mode, 0)) Compare::Show_Comp_Curves();
 }
 
 int TMain_Scr::Narrowest_Client_Width() const {
@@ -452,6 +465,13 @@ void TMain_Scr::FormKeyPress(gui::Control* /*Sender*/, char32_t& Key) {
     if (const gui::Event_Handler* h = Find_Handler("Lbl_Usf_AddDblClick"))
       if (const auto* f = std::get_if<gui::TNotify_Event>(h)) (*f)(this);
   }
+}
+
+void TMain_Scr::FormKeyDown(gui::Control* /*Sender*/, std::uint16_t& Key, gui::Shift_State /*Shift*/) {
+  constexpr std::uint16_t Vk_Escape = 27;
+  if (Key != Vk_Escape) return;
+  if (TBrowse_Method* b = File_Browse::Browse_Method(); b != nullptr && !b->New_Folder().New_Dir().empty()) return;
+  if (Panels::Escape_Pressed(*this)) Key = 0;
 }
 
 // ---- Small handlers ------------------------------------------------------------------

@@ -34,6 +34,9 @@ class TMain_Scr : public gui::Form {
   // keeps each floating panel at its place from the edge it was near,
   // sets Main_Border and Client_Top and posts Cmd_Restart.
   void FormResize(gui::Control* Sender);
+  // The comparison screen's inside laid out for its size: legend and
+  // commands across it, the plot between them, the curve editor centred.
+  void Pnl_CompProResize(gui::Control* Sender);
   // The narrowest client area at which every control of the bars can be
   // reached: the menu buttons laid out from the left, then Help.
   int Narrowest_Client_Width() const;
@@ -49,6 +52,10 @@ class TMain_Scr : public gui::Form {
   // the window closes and the program ends at once.
   void FormCloseQuery(gui::Control* Sender, bool& Can_Close);
   void FormKeyPress(gui::Control* Sender, char32_t& Key);
+  // Escape answers the open panel or message as its Cancel does
+  // (Panels::Escape_Pressed), but for a folder being named in the file
+  // chooser, which Escape abandons.
+  void FormKeyDown(gui::Control* Sender, std::uint16_t& Key, gui::Shift_State Shift);
 
   // ---- Small handlers of the window
   void Btn_ExitChange_State(gui::Control* Sender);

@@ -1,6 +1,5 @@
 #include "mainwindow/Panels.h"
 
-#include <algorithm>
 #include <string>
 
 #include "engine/Commands.h"
@@ -10,9 +9,11 @@
 #include "engine/Ryn_Init_Restart.h"
 #include "mainwindow/Main_Scr.h"
 #include "platform/gui/Application.h"
+#include "platform/gui/Form.h"
 #include "platform/gui/Pointer.h"
 #include "platform/os/Arr.h"
 #include "widgets/Nv_Button_V1.h"
+#include "widgets/Nv_Panel_V1.h"
 
 namespace Panels {
 
@@ -51,6 +52,12 @@ void Pump() {
 
 gui::Control* Top() { return S.Current_Open_Panel_Indice > 0 ? S.Current_Open_Panel[S.Current_Open_Panel_Indice] : nullptr; }
 
+// A panel that waits for the user's answer opens wholly on the screen,
+// whatever the window's size and place: its buttons must be within reach.
+void Keep_In_View(gui::Control* P) {
+  if (auto* Panel = dynamic_cast<TNv_Panel_V1*>(P)) Panel->Keep_In_View(true);
+}
+
 void Show_In_Front(gui::Control* P) {
   if (P == nullptr) return;
   P->Set_Visible(true);
@@ -75,6 +82,7 @@ bool Push(gui::Control* P) {
   }
   ++S.Current_Open_Panel_Indice;
   S.Current_Open_Panel[S.Current_Open_Panel_Indice] = P;
+  Keep_In_View(P);
   Show_In_Front(P);
   if (S.Mouse_Is_Forced_In_A_Panel) {
     S.Previous_Mouse_Panel = S.Panel_In_Which_Mouse_Is_Forced;
@@ -125,6 +133,28 @@ TNv_Button_V1* Cancel_Button(gui::Control* P) {
   return nullptr;
 }
 
+// What Escape presses on a panel: its Cancel, else its shown button that
+// says "Cancel", else the one that says "Close" (a panel whose only way out
+// is Close applied each change as it was made: closing it keeps them, as
+// the button does). Nil for a panel that asks for a choice (Done, Accept,
+// an instrument).
+TNv_Button_V1* Escape_Button(gui::Control* P) {
+  if (TNv_Button_V1* b = Cancel_Button(P)) return b;
+  TNv_Button_V1* Close = nullptr;
+  for (gui::Control* c : P->Children()) {
+    auto* b = dynamic_cast<TNv_Button_V1*>(c);
+    if (b == nullptr || !b->Visible()) continue;
+    if (b->Caption() == "Cancel") return b;
+    if (b->Caption() == "Close" && Close == nullptr) Close = b;
+  }
+  return Close;
+}
+
+void Press(TNv_Button_V1* b) {
+  b->SetStatus(Btn_On);
+  b->Change_State();
+}
+
 // A quit ends the panel's wait as a press on its Cancel would: whatever the
 // user changed and did not accept is given back before the program asks
 // whether to close, so neither answer keeps a half-made edit (a closing
@@ -134,8 +164,7 @@ int32_t Cancel_For_Quit(gui::Control* P) {
   TNv_Button_V1* b = Cancel_Button(P);
   if (b == nullptr) return 0;
   Q.Exit_Panel = 0;
-  b->SetStatus(Btn_On);
-  b->Change_State();
+  Press(b);
   return Q.Exit_Panel;
 }
 
@@ -203,9 +232,24 @@ void Replace_Top_Panel(gui::Control* New_Top) {
   }
   Free_Mouse_From_Panel();
   if (gui::Control* Old = Top(); Old != New_Top) Old->Set_Visible(false);
+  Keep_In_View(New_Top);
   Show_In_Front(New_Top);
   S.Current_Open_Panel[S.Current_Open_Panel_Indice] = New_Top;
   Force_Mouse_In_Panel(New_Top);
+}
+
+bool Escape_Pressed(const gui::Form& Form) {
+  // The tour works the panels it shows itself.
+  if (Tour_Step_Running()) return false;
+  gui::Control* P = nullptr;
+  if (gui::Control* Message = Form.Find("Pnl_Info"); Q.Show_Info_In_Progress && Message != nullptr && Message->Visible())
+    P = Message;  // the message is answered first, never the panel under it
+  else if (gui::Control* t = Top(); t != nullptr && t->Visible() && t->Owner_Form() == &Form)
+    P = t;
+  TNv_Button_V1* b = P != nullptr ? Escape_Button(P) : nullptr;
+  if (b == nullptr || b->Disabled()) return false;
+  Press(b);
+  return true;
 }
 
 int32_t Open_Panel_Count() { return S.Current_Open_Panel_Indice; }
@@ -315,9 +359,8 @@ void Enter_Menu(int32_t n) {
 }
 
 void Keep_Drop_Panel_In_Window(gui::Control* Drop) {
-  if (Drop == nullptr || Drop->Parent() == nullptr) return;
-  const int Cw = Drop->Parent()->Client_Width();
-  if (Drop->Left() + Drop->Width() > Cw) Drop->Set_Left(std::max(Cw - Drop->Width(), 0));
+  // Sideways only: a drop panel hangs under the bar.
+  if (auto* Panel = dynamic_cast<TNv_Panel_V1*>(Drop)) Panel->Keep_In_View(false);
 }
 
 void Leave_Current_Menu() {

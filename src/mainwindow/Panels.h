@@ -11,7 +11,8 @@
 
 namespace gui {
 class Control;
-}
+class Form;
+}  // namespace gui
 
 namespace Panels {
 
@@ -47,6 +48,13 @@ bool Loop_Pass();
 // the same): the old one hidden, the new one shown in front, the pointer
 // confined to it. Without open panels it only shows New_Top.
 void Replace_Top_Panel(gui::Control* New_Top);
+
+// Escape on Form: the message panel shown on it is answered as its Cancel
+// would answer it; else the top panel, when it lies on Form, as its Cancel
+// does (as its Close where Close is its only way out). True when a button
+// was pressed: the key is spent. A panel that asks for a choice (Done,
+// Accept) is left waiting, and so is everything while a tour step runs.
+bool Escape_Pressed(const gui::Form& Form);
 
 // The stack, top first counted from 1 (nullptr outside 1..depth).
 int32_t Open_Panel_Count();
@@ -89,8 +97,10 @@ void Close_Open_Panels();
 // the button's Tag_Str, shown in front. A name that finds no control closes
 // all menus.
 void Enter_Menu(int32_t n);
-// A drop panel that would run past the window's right edge is moved left
-// until it ends there (not past the window's left edge).
+// A drop panel that would run past the right edge of what the screen shows
+// of the window is moved left until it ends there (not past that part's left
+// edge). Every panel pushed on the stack is kept on the screen the same way,
+// sideways and upwards.
 void Keep_Drop_Panel_In_Window(gui::Control* Drop);
 // Closes the open menu unless the pointer is strictly inside its drop panel,
 // or above the panel within its button's column.

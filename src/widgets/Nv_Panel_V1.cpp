@@ -162,10 +162,25 @@ void TNv_Panel_V1::FillRoundedRect(int X1, int Y1, int X2, int Y2) {
   Nv_Panel_V1::Fill_Rounded_Rect(Canvas(), {X1, Y1, X2, Y2}, FNbPixRounded, FColor_Ground);
 }
 
+void TNv_Panel_V1::Keep_In_View(bool Vertically) {
+  if (Parent() == nullptr) return;
+  const gui::Rect View = Parent()->Shown_Client_Rect();
+  const int W = OnResize_Panel ? std::min(Width(), View.Width()) : Width();
+  const int H = OnResize_Panel && Vertically ? std::min(Height(), View.Height()) : Height();
+  const int L = std::max(std::min(Left(), View.Right - W), View.Left);
+  const int T = Vertically ? std::max(std::min(Top(), View.Bottom - H), View.Top) : Top();
+  if (L == Left() && T == Top() && W == Width() && H == Height()) return;
+  const bool Resized = W != Width() || H != Height();
+  Set_Bounds(L, T, W, H);
+  if (Resized) Resize_Panel();
+}
+
 void TNv_Panel_V1::Layout() {
   if (FPanel_Action != 0 || !FCentered || Parent() == nullptr) return;
-  Set_Bounds(Parent()->Client_Width() / 2 - Width() / 2, Parent()->Client_Height() / 2 - Height() / 2, Width(),
+  const gui::Rect View = Parent()->Shown_Client_Rect();
+  Set_Bounds(View.Left + View.Width() / 2 - Width() / 2, View.Top + View.Height() / 2 - Height() / 2, Width(),
              Height());
+  Keep_In_View(true);
 }
 
 void TNv_Panel_V1::Paint() {

@@ -64,7 +64,9 @@ class TNv_Panel_V1 : public gui::Custom_Control {
   // False also clears Allow_MC_Change.
   bool Movable() const { return FMovable; }
   void SetMovable(bool Value);
-  // Re-centres the panel in its parent at every paint; True also clears Movable.
+  // Re-centres the panel at every paint in the part of its parent that the
+  // screen shows (kept in it as Keep_In_View keeps it); True also clears
+  // Movable.
   bool Centered() const { return FCentered; }
   void SetCentered(bool Value);
   bool Rounded() const { return FRounded; }
@@ -96,6 +98,14 @@ class TNv_Panel_V1 : public gui::Custom_Control {
 
   // A movable panel is dragged by its labels too.
   bool Takes_Presses_Of_Plain_Labels() const override { return FMovable; }
+
+  // Keeps the panel inside the part of its parent's client area that the
+  // screen shows: a panel that runs past that part's right edge is moved
+  // left until it ends there, but never past its left edge (one that lies
+  // left of it comes right); with Vertically, the same from the bottom edge
+  // up. A panel that lays itself out again when resized (OnResize_Panel)
+  // and is larger than that part is first made as large, and laid out.
+  void Keep_In_View(bool Vertically);
 
  protected:
   // The close icon was pressed: hides the panel, then OnHide_Panel.

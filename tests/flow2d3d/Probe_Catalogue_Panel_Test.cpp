@@ -247,21 +247,25 @@ TEST_F(Catalogue_Panel, A_Full_Catalogue_And_Two_Entries_Of_One_Reference) {
   }
 }
 
+const Question Refused{"WARNING", "The probe file ZUZMD_Probes.bin could not be read", "The built-in probes are used",
+                       "", "Continue"};
+const Question Replace{"WARNING", "The probe file ZUZMD_Probes.bin could not be read",
+                       "Replace it with these probes?", "Cancel", "Accept"};
+const Question Drop{"WARNING", "The probe file ZUZMD_Probes.bin is left as it is",
+                    "Do you want to drop the changes made here?", "No", "Yes"};
+
 // A catalogue file the loader refused is the user's still: Done leaves it
 // alone when nothing was edited, and replaces it with the edits only once
-// the user accepts; "Cancel" to that goes back to the panel with the edits.
-// The file's warning is told once, at its loading, however the panel closes.
+// the user accepts; "Cancel" to that, then "No" to dropping the edits, goes
+// back to the panel with the edits. The file's warning is told once, at its
+// loading, however the panel closes.
 TEST_F(Catalogue_Panel, A_Refused_File_Is_Replaced_Only_By_Edits_The_User_Accepts) {
-  const Question Refused{"WARNING", "The probe file ZUZMD_Probes.bin could not be read", "The built-in probes are used",
-                         "", "Continue"};
-  const Question Replace{"WARNING", "The probe file ZUZMD_Probes.bin could not be read",
-                         "Replace it with these probes?", "Cancel", "Accept"};
   for (const TProbe_Window w : {TProbe_Window::Main, TProbe_Window::Simul}) {
     SCOPED_TRACE(Name(w));
     const std::vector<uint8_t> damaged(1000, 0x07);
     Dir.Write("ZUZMD_Probes.bin", damaged);
     Asked.Questions.clear();
-    Asked.Answers = {1, 2, 1};
+    Asked.Answers = {1, 2, 2, 1};
     MD_Compute::Ini_ZUZ_MD_Probes_Parameters();
     const auto built_in = Q.TR_Data;
     // Opened and closed with nothing edited.
@@ -289,7 +293,33 @@ TEST_F(Catalogue_Panel, A_Refused_File_Is_Replaced_Only_By_Edits_The_User_Accept
     EXPECT_EQ(std::memcmp(f.data(), Q.TR_Data.data(), 2560), 0);
     EXPECT_EQ(Q.TR_Data[18].NV_Probe, Probe_User);
     EXPECT_EQ(MD_Compute::Probe_Ref(Q.TR_Data[18]), "Mine");
-    EXPECT_EQ(Asked.Questions, (std::vector<Question>{Refused, Replace, Replace}));
+    EXPECT_EQ(Asked.Questions, (std::vector<Question>{Refused, Replace, Drop, Replace}));
+  }
+}
+
+// The other way out of the panel over a refused file: "Cancel" to replacing
+// it, then "Yes" to dropping the edits. The panel closes, the file stays
+// byte for byte, and the catalogue is the one shown when it was loaded.
+TEST_F(Catalogue_Panel, Over_A_Refused_File_The_Edits_Can_Be_Dropped) {
+  for (const TProbe_Window w : {TProbe_Window::Main, TProbe_Window::Simul}) {
+    SCOPED_TRACE(Name(w));
+    const std::vector<uint8_t> damaged(1000, 0x07);
+    Dir.Write("ZUZMD_Probes.bin", damaged);
+    Asked.Questions.clear();
+    Asked.Answers = {1, 2, 1};
+    MD_Compute::Ini_ZUZ_MD_Probes_Parameters();
+    const auto built_in = Q.TR_Data;
+    In_Panel(w, {[&, w] {
+      Press_On(Form(w), "Btn_ZUZMD_Probes_Add");
+      Type_Ref(w, "Mine");
+      Enter_On(Form(w), "Btn_ZUZMD_Probe_Freq", 3000);
+      Press_On(Form(w), "Btn_ZUZMD_Probes_Done");
+      EXPECT_EQ(Q.Exit_Panel, 1);
+    }});
+    EXPECT_EQ(File(), damaged);
+    EXPECT_TRUE(Q.TR_Data == built_in);
+    EXPECT_EQ(Items(w).size(), w == TProbe_Window::Main ? 17u : 18u);
+    EXPECT_EQ(Asked.Questions, (std::vector<Question>{Refused, Replace, Drop}));
   }
 }
 

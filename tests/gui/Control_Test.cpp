@@ -136,6 +136,33 @@ struct Press_Counter : gui::Custom_Control {
   void Mouse_Down(gui::Mouse_Button, gui::Shift_State, int, int) override { ++downs; }
 };
 
+// What the screen shows of a window's client area: all of it when the
+// window lies on the screen, cut at the edges it runs past, and all of it
+// again when none of it is on the screen (nothing better to keep to).
+TEST_F(Control_Test, The_Shown_Client_Rect_Is_Cut_At_The_Screens_Edges) {
+  const gui::Rect Area = gui::Application::Instance().Work_Area();
+  struct Case {
+    const char* What;
+    int Left, Top;
+    gui::Rect Shown;
+  };
+  // Left, Top: where the client area's origin lies on the screen.
+  const Case cases[] = {{"on the screen", 120, 80, {0, 0, 320, 240}},
+                        {"past the right and bottom edges", Area.Right - 100, Area.Bottom - 40, {0, 0, 100, 40}},
+                        {"past the left and top edges", Area.Left - 20, Area.Top - 30, {20, 30, 320, 240}},
+                        {"off the screen", Area.Right + 50, 80, {0, 0, 320, 240}}};
+  form.Set_Client_Size(320, 240);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    form.Set_Bounds(c.Left, c.Top, form.Width(), form.Height());
+    const gui::Point o = form.Client_To_Screen({0, 0});  // the frame's own width shifts it
+    form.Set_Bounds(2 * c.Left - o.X, 2 * c.Top - o.Y, form.Width(), form.Height());
+    gui::test::Pump_For(10);
+    ASSERT_EQ(form.Client_To_Screen({0, 0}), (gui::Point{c.Left, c.Top}));
+    EXPECT_EQ(form.Shown_Client_Rect(), c.Shown);
+  }
+}
+
 TEST_F(Control_Test, Presses_Outside_The_Clip_Rectangle_Are_Swallowed) {
   auto* c = new Press_Counter(&form);
   c->Set_Bounds(0, 0, 200, 100);

@@ -65,6 +65,26 @@ TEST_F(Loop_Test, Modal_Window_Loop_Calls_Idle_And_Returns_Its_Result) {
   EXPECT_FALSE(dlg.Visible());
 }
 
+// A modal window closed gives the keyboard back to the window the user
+// worked in before it opened: without a window manager nobody else would,
+// and the keys the main window answers (Escape, the tour's space bar) would
+// go nowhere.
+TEST_F(Loop_Test, A_Closed_Modal_Window_Gives_The_Keyboard_Back) {
+  gui::Form main, dlg;
+  main.Show();
+  const auto* m = static_cast<QWidget*>(main.native());
+  const auto* d = static_cast<QWidget*>(dlg.native());
+  ASSERT_TRUE(gui::test::Pump_Until([m] { return QApplication::activeWindow() == m; }));
+  int idles = 0;
+  app().Set_Idle_Handler([&](bool& done) {
+    done = false;
+    if (QApplication::activeWindow() == d || ++idles > 1000) dlg.Set_Modal_Result(gui::mrOk);
+  });
+  ASSERT_EQ(dlg.Show_Modal(), gui::mrOk);
+  app().Set_Idle_Handler({});
+  EXPECT_TRUE(gui::test::Pump_Until([m] { return QApplication::activeWindow() == m; }));
+}
+
 TEST_F(Loop_Test, Nested_Modal_Windows_Return_Their_Own_Results) {
   gui::Form outer, inner;
   std::vector<std::string> log;

@@ -668,6 +668,28 @@ TEST_F(File_Browse_Test, Accept_And_Cancel_Answer_The_Panel) {
   }
 }
 
+// Escape while a folder is being named is the folder's: the window leaves
+// the key to the name's field, which abandons the folder; the next Escape
+// cancels the panel.
+TEST_F(File_Browse_Test, Escape_Abandons_A_Folder_Being_Named_Before_It_Cancels_The_Panel) {
+  Open_On("");
+  gui::Control* P = C("Pnl_GetFile");
+  Panels::Show_Panel(P);
+  M()->New_Directory(M()->Btn_New_Dir);
+  ASSERT_EQ(Dir.Entries(), std::vector<std::string>{"New Folder"});
+  std::uint16_t Key = Vk_Escape;
+  Win.Window().FormKeyDown(&Win.Window(), Key, 0);
+  EXPECT_EQ(Key, Vk_Escape);
+  EXPECT_EQ(Q.Exit_Panel, 0);
+  M()->NewDirValueKeyPress(M()->New_Dir_Value, Key);
+  EXPECT_TRUE(Dir.Entries().empty());
+  Key = Vk_Escape;
+  Win.Window().FormKeyDown(&Win.Window(), Key, 0);
+  EXPECT_EQ(Key, 0);
+  EXPECT_EQ(Q.Exit_Panel, 2);
+  Panels::Hide_Panel(P);
+}
+
 TEST_F(File_Browse_Test, Closing_Frees_The_Chooser_And_A_Folder_Being_Named) {
   Open_On("");
   M()->New_Directory(M()->Btn_New_Dir);

@@ -139,6 +139,60 @@ TEST_F(Panels_Test, A_Tour_Step_Returns_After_One_Pass) {
   EXPECT_EQ(Panels::Open_Panel_Count(), 1);
 }
 
+// Escape answers the top panel as its Cancel does (by its name, or by its
+// caption where the name says otherwise), as its Close where that is its
+// only way out, and leaves a panel that asks for a choice waiting.
+TEST_F(Panels_Test, Escape_Answers_The_Top_Panel_As_Its_Cancel_Or_Only_Close) {
+  struct Case {
+    const char* Panel;
+    int32_t Result;  // 0: Escape leaves it waiting
+  };
+  for (const Case& c : {Case{"Pnl_Trigger", 2}, Case{"Pnl_Update_Files", 2}, Case{"Pnl_Options_Preferences", 1},
+                        Case{"Pnl_Acqui_Rate_Info", 1}, Case{"Pnl_CompPro_Edit_Legende", 0}}) {
+    SCOPED_TRACE(c.Panel);
+    bool Spent = c.Result == 0;
+    Scripted_Pump::Add_Step([&] { Spent = Panels::Escape_Pressed(W.Window()); });
+    if (c.Result == 0) Answer(1);
+    EXPECT_EQ(Panels::Open_Panel(W.Find<gui::Control>(c.Panel)), c.Result == 0 ? 1 : c.Result);
+    EXPECT_EQ(Spent, c.Result != 0);
+    EXPECT_TRUE(Scripted_Pump::Done());
+  }
+  // Nothing is open: the key is not spent.
+  EXPECT_FALSE(Panels::Escape_Pressed(W.Window()));
+}
+
+// A message up over a panel is answered first, as its Cancel would answer
+// it; a message without one is left waiting, and the panel under it too.
+TEST_F(Panels_Test, Escape_Answers_A_Message_And_Not_The_Panel_Under_It) {
+  std::vector<int32_t> Messages;
+  std::vector<bool> Spent;
+  const auto Escape = [&] { Scripted_Pump::Add_Step([&] { Spent.push_back(Panels::Escape_Pressed(W.Window())); }); };
+  Scripted_Pump::Add_Step([&] {
+    Messages.push_back(Info::Show_Info("Warning", "Do you want to go on?", "", "No", "Yes"));
+    Messages.push_back(Info::Show_Info("Warning", "A message", "", "", "Continue"));
+  });
+  Escape();   // the first message's "No"
+  Escape();   // the second has no Cancel
+  Answer(1);  // its Continue
+  Nothing();  // the panel goes on waiting
+  Answer(1);
+  EXPECT_EQ(Panels::Open_Panel(Outer), 1);
+  EXPECT_EQ(Messages, (std::vector<int32_t>{2, 1}));
+  EXPECT_EQ(Spent, (std::vector<bool>{true, false}));
+  EXPECT_TRUE(Scripted_Pump::Done());
+}
+
+// The tour works the panels it shows itself.
+TEST_F(Panels_Test, Escape_Leaves_A_Tour_Step_Alone) {
+  Panels::Show_Panel(Outer);
+  Q.Current_Demo_Mode = 2;
+  Q.Selected_Demo = 61;
+  EXPECT_FALSE(Panels::Escape_Pressed(W.Window()));
+  EXPECT_EQ(Q.Exit_Panel, 0);
+  Q.Current_Demo_Mode = 0;
+  Panels::Hide_Panel(Outer);
+}
+
 TEST_F(Panels_Test, Hide_Panel_Closes_The_Top_Whatever_It_Is_Given) {
   Panels::Show_Panel(Outer);
   Panels::Show_Panel(Inner);

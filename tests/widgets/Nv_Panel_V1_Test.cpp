@@ -363,6 +363,52 @@ TEST_F(Panel_Test, Setters_Fire_Nothing_And_Keep_Their_Rules) {
   EXPECT_EQ(Clicks + Right_Clicks + Hides + Resizes, 0);
 }
 
+// Kept in what the screen shows of its window: a panel past that part's
+// right or bottom edge moves back until it ends there, never past its left
+// or top edge; one that lays itself out again is first made as large as
+// that part; a centred one is centred in it.
+TEST_F(Panel_Test, Kept_In_What_The_Screen_Shows_Of_Its_Window) {
+  // 300 x 200 of its client area on the screen (the frame's own width
+  // shifts the client area within the window).
+  const gui::Rect Area = gui::Application::Instance().Work_Area();
+  Form->Set_Bounds(Area.Right - 300, Area.Bottom - 200, 600, 400);
+  const gui::Point o = Form->Client_To_Screen({0, 0});
+  Form->Set_Bounds(2 * (Area.Right - 300) - o.X, 2 * (Area.Bottom - 200) - o.Y, 600, 400);
+  Pump();
+  ASSERT_EQ(Form->Client_To_Screen({0, 0}), (gui::Point{Area.Right - 300, Area.Bottom - 200}));
+  struct Case {
+    const char* What;
+    Bounds Start;
+    bool Vertically, Lays_Itself_Out;
+    Bounds End;
+  };
+  const Case cases[] = {
+      {"inside", {10, 10, 100, 50}, true, false, {10, 10, 100, 50}},
+      {"past the right edge", {250, 10, 100, 50}, false, false, {200, 10, 100, 50}},
+      {"past the bottom edge, kept sideways only", {10, 180, 100, 50}, false, false, {10, 180, 100, 50}},
+      {"past the bottom edge", {10, 180, 100, 50}, true, false, {10, 150, 100, 50}},
+      {"wider than the part", {10, 10, 400, 50}, true, false, {0, 10, 400, 50}},
+      {"left of the window", {-60, 10, 100, 50}, true, false, {0, 10, 100, 50}},
+      {"larger, laying itself out", {50, 50, 400, 300}, true, true, {0, 0, 300, 200}},
+      {"larger, laying itself out, kept sideways only", {50, 50, 400, 300}, false, true, {0, 50, 300, 300}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    Panel->OnResize_Panel = nullptr;
+    Panel->Set_Bounds(c.Start.L, c.Start.T, c.Start.W, c.Start.H);
+    Resizes = 0;
+    if (c.Lays_Itself_Out) Panel->OnResize_Panel = [this](gui::Control*) { ++Resizes; };
+    Panel->Keep_In_View(c.Vertically);
+    EXPECT_EQ(Bounds_Of(*Panel), c.End);
+    EXPECT_EQ(Resizes, c.Lays_Itself_Out ? 1 : 0);
+  }
+  Panel->OnResize_Panel = nullptr;
+  Panel->Set_Bounds(0, 0, 200, 100);
+  Panel->SetCentered(true);
+  Panel->Repaint();
+  EXPECT_EQ(Bounds_Of(*Panel), (Bounds{50, 50, 200, 100}));
+}
+
 // Pixels of the painted panel: body and border by state, caption bar, frame.
 TEST_F(Panel_Test, Paints_Body_Border_Caption_Bar_And_Frame) {
   Panel->SetColor_Ground(0x101010);

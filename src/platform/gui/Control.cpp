@@ -1,10 +1,13 @@
 #include "platform/gui/Control.h"
 
+#include <algorithm>
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QGroupBox>
 #include <QCursor>
 #include <QPalette>
+#include <QScreen>
 #include <QWidget>
 
 #include "platform/gui/App_Internal.h"
@@ -103,6 +106,18 @@ Point Control::Client_To_Screen(Point p) const {
 Point Control::Screen_To_Client(Point p) const {
   const QPoint l = qt::Widget(this)->mapFromGlobal(QPoint(p.X, p.Y));
   return {l.x(), l.y()};
+}
+
+Rect Control::Shown_Client_Rect() const {
+  const Rect client = Client_Rect();
+  const QWidget* w = qt::Widget(this);
+  const QScreen* s = w->screen();
+  if (s == nullptr) s = QGuiApplication::primaryScreen();
+  if (s == nullptr) return client;
+  const QRect a = s->availableGeometry().translated(-w->mapToGlobal(QPoint(0, 0)));
+  const Rect shown{std::max(client.Left, a.left()), std::max(client.Top, a.top()),
+                   std::min(client.Right, a.left() + a.width()), std::min(client.Bottom, a.top() + a.height())};
+  return shown.Left < shown.Right && shown.Top < shown.Bottom ? shown : client;
 }
 
 void Control::Set_Visible(bool v) {

@@ -56,6 +56,10 @@ class Control {
   Rect Client_Rect() const { return {0, 0, Client_Width(), Client_Height()}; }
   Point Client_To_Screen(Point p) const;
   Point Screen_To_Client(Point p) const;
+  // The part of the client area that the screen showing the control's
+  // window holds (its work area), in client coordinates: the whole client
+  // area when the window lies wholly on the screen, or when none of it does.
+  Rect Shown_Client_Rect() const;
 
   // The control's own flags; Showing() is the effective visibility.
   bool Visible() const { return visible_; }

@@ -1,6 +1,8 @@
 #include "platform/gui/Form.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QPointer>
 #include <QGuiApplication>
 #include <QWidget>
 #include <QWindow>
@@ -134,6 +136,7 @@ int Form::Show_Modal() {
   }
   modal_result_ = mrNone;
   in_modal_ = true;
+  QPointer<QWidget> before = QApplication::activeWindow();
   app.Enter_Modal(this);
   Control::Set_Visible(false);
   Set_Visible(true);
@@ -142,6 +145,9 @@ int Form::Show_Modal() {
   app.Leave_Modal(this);
   in_modal_ = false;
   Set_Visible(false);
+  // The window the user worked in takes the keyboard back, as after a
+  // dialog: without a window manager nobody else gives it back.
+  if (before != nullptr && before != w && before->isVisible()) before->activateWindow();
   return modal_result_;
 }
 
