@@ -24,6 +24,7 @@
 #include "platform/gui/Std_Controls.h"
 #include "tour/Demo_Script.h"
 #include "widgets/Nv_Button_V1.h"
+#include "widgets/Nv_Sliding_Bar_V1.h"
 #include "widgets/Ryn_Plot.h"
 
 namespace Demo_Next_3 {
@@ -130,6 +131,19 @@ gui::Point Step_Control_Centre(const std::string& Name) {
   if (Run == nullptr || Step == nullptr || c == nullptr) return Centre(Name);
   const gui::Point p = Centre(Name);
   return {p.X + Run->Left() - Step->Left(), p.Y + Run->Top() - Step->Top()};
+}
+
+// The knob of the step slider, where the shown profile stands (the bar's own
+// point, shifted as the other step controls are).
+gui::Point Step_Knob_Point() {
+  const gui::Control* Run = Named("Pnl_Cinema_Run_Setup");
+  const gui::Control* Step = Named("Pnl_Cinema_Step_Setup");
+  const auto* B = Named<TNv_Sliding_Bar_V1>("Sliding_Bar_Cinema_Step");
+  if (Run == nullptr || Step == nullptr || B == nullptr) return Step_Control_Centre("Sliding_Bar_Cinema_Step");
+  const gui::Point c = Demo_base::Client_Position(*B);
+  const gui::Point p = B->Cursor_Point(B->Cursor1_Position());
+  return {Demo_base::Screen_X(c.X + p.X + Run->Left() - Step->Left()),
+          Demo_base::Screen_Y(c.Y + p.Y + Run->Top() - Step->Top())};
 }
 
 // One display pass of the profile loop at the profile the replay points to.
@@ -424,7 +438,7 @@ void Demo_Read_Step() {
   }
   Hide("Pnl_Demo_Small");
 
-  const gui::Point Bar = Step_Control_Centre("Sliding_Bar_Cinema_Step");
+  const gui::Point Bar = Step_Knob_Point();
   Glide(Bar, 1000);
   Set_Cursor_Pos(Bar);
   Tip("The position of the cursor defines how fast the profiles will be displayed", Show_Demo_Small_Delay);

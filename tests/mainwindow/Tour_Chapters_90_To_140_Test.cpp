@@ -28,6 +28,7 @@
 #include "engine/Uti_Profile.h"
 #include "mainwindow/Main_Scr.h"
 #include "mainwindow/Panels.h"
+#include "widgets/Nv_Sliding_Bar_V1.h"
 #include "platform/gui/Std_Controls.h"
 #include "platform/gui/Application.h"
 #include "platform/gui/Bitmap.h"
@@ -77,6 +78,7 @@ struct TWatch {
   std::string Emitter_Probe, Receiver_Probe;  // the 2D panel's lists as it was hidden
   bool Recall_On_Save = false;         // "Recall from file" seen on the save panel
   bool Negative_Time = false;          // a negative time between profiles counted
+  bool Step_Knob_Dragged = false;      // the step slider's knob held by the tour's press
   bool Slope_End_Shown = false;        // "End [dB]" up as the slope's large panel tells of it
 };
 TWatch g_watch;
@@ -403,7 +405,11 @@ const TChapter_Case Chapter_Cases[] = {
        }
      },
      [](int32_t) {
-       if (Q.Selected_Demo == 83) g_watch.Stepped_Profiles.insert(Q.No_Profile);
+       if (Q.Selected_Demo == 83) {
+         g_watch.Stepped_Profiles.insert(Q.No_Profile);
+         const auto* Bar = Main_Scr->Find_As<TNv_Sliding_Bar_V1>("Sliding_Bar_Cinema_Step");
+         if (Bar != nullptr && Bar->Dragged_Cursor() == 1) g_watch.Step_Knob_Dragged = true;
+       }
        // The stepped replay goes back in the recording: no negative time
        // between profiles for the status line.
        if (Q.TBP_Min < 0 || Q.TBP_Mean < 0) g_watch.Negative_Time = true;
@@ -414,6 +420,9 @@ const TChapter_Case Chapter_Cases[] = {
        ASSERT_FALSE(g_watch.Stepped_Profiles.empty());
        EXPECT_EQ(g_watch.Stepped_Profiles.count(80), 1u);
        EXPECT_EQ(*g_watch.Stepped_Profiles.rbegin(), 200);
+       // "The position of the cursor ...": the press lands on the knob, which
+       // stands where the shown profile stands.
+       EXPECT_TRUE(g_watch.Step_Knob_Dragged);
      }},
     {"Ch110_Defining_The_Tgc", "Btn_Demo_Tgc", 118, {},
      [](int32_t Code) {
