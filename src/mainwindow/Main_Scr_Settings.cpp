@@ -173,7 +173,7 @@ void TMain_Scr::Btn_Pnl_Settings_CancelChange_State(gui::Control* Sender) {
 void TMain_Scr::Btn_Pnl_Settings_From_FileChange_State(gui::Control* Sender) {
   Handler_Words::Button_Off(Sender);
   // The file chooser reads the files into the profile memory.
-  if (!Execute::Paused_Recording_May_Go()) return;
+  if (!Execute::Recording_May_Go()) return;
   Panels::Free_Mouse_From_Panel();
   // Out of sight while the get-file panel is in front; it stays on the
   // stack, and its own loop ends it with the result set below.

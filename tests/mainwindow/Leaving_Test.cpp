@@ -412,6 +412,10 @@ struct TPath_Case {
   bool Two_Blocks = false;                  // a second block recorded after the first (Resume, Pause)
   bool Multiplexed = false;                 // the multiplexer's run on channels 1 and 2 recorded to its end
   const char* Panel_Cancel = "";            // the panel's Cancel ("": Btn_<Panel>_Cancel)
+  // The path meets the recording still running (never stopped; with two
+  // blocks, the second one acquired after New acquisition): the bar it
+  // stands paused with. Empty: the recording was stopped first.
+  std::vector<std::string> Stands_Paused = {};
 };
 
 void PrintTo(const TPath_Case& c, std::ostream* os) { *os << c.Name; }
@@ -446,6 +450,28 @@ std::vector<std::string> Recorder_View(Leaving& t) {
   return v;
 }
 
+// The profiles recorded so far, running or paused, as the blocks hold them
+// one after the other: the current block up to the place the next profile
+// goes (Count records of it, all when negative). The time stamps are left
+// out: closing a block counts them from its first profile.
+std::vector<std::vector<uint8_t>> Recorded_Profiles(int32_t Count = -1) {
+  std::vector<std::vector<uint8_t>> records;
+  for (int32_t k = 1; k <= Nb_Blocks_Max && k <= Q.No_Block && Q.Block_Info[k].Start_Address != nullptr; ++k) {
+    const TBlock_Info& b = Q.Block_Info[k];
+    const int32_t n = k == Q.No_Block && Count >= 0 ? Count : b.Nb_Profiles;
+    const uint8_t* p = b.Start_Address;
+    for (int32_t i = 0; i < n && p + 1 <= b.End_Address; ++i) {
+      const int32_t L = p[0] | (p[1] << 8);
+      if (L < 14 || p + L - 1 > b.End_Address) break;
+      std::vector<uint8_t> r(p, p + L);
+      std::fill_n(r.end() - 12, 4, uint8_t{0});
+      records.push_back(std::move(r));
+      p += L;
+    }
+  }
+  return records;
+}
+
 // The recorded blocks as they lie in memory, one after the other.
 std::vector<std::vector<uint8_t>> Recorded_Blocks() {
   std::vector<std::vector<uint8_t>> blocks;
@@ -457,13 +483,15 @@ std::vector<std::vector<uint8_t>> Recorded_Blocks() {
   return blocks;
 }
 
-// Record, Stop (and with two blocks, Resume and Pause), then the path. Left
-// alone, or with nothing changed, the recording stays as it was: the same
-// profiles, the bar with Do store (which still works: its panel cancelled
-// keeps everything), the parameters it was made with. A change is asked
-// about first; Cancel keeps the recording with its parameters (the controls
-// showing them), Confirm starts afresh with the new ones. A close afterwards
-// asks about the recording exactly while it is still there.
+// Record, Stop (and with two blocks, New acquisition and Pause), then the
+// path; or the path while the recording still runs. Left alone, or with
+// nothing changed, the recording stays as it was (a running one stands
+// paused, as its own stop leaves it): the same profiles, the bar with Do
+// store (which still works: its panel cancelled keeps everything), the
+// parameters it was made with. A change is asked about first; Cancel keeps
+// the recording with its parameters (the controls showing them), Confirm
+// starts afresh with the new ones. A close afterwards asks about the
+// recording exactly while it is still there.
 TEST_P(Paused_Recording_Path, Loses_The_Recording_Only_Where_The_User_Lets_It_Go) {
   const TPath_Case& c = GetParam();
   enum { Measuring, Second_Block, Stopping, Opening, Returning, Storing, Store_Panel, Stored, Done } stage = Measuring;
@@ -472,8 +500,12 @@ TEST_P(Paused_Recording_Path, Loses_The_Recording_Only_Where_The_User_Lets_It_Go
   const auto Stored_Vector = [](TVector& v) {
     std::copy_n(Q.Channels_Para_Fct.begin() + (Q.Current_Channel - 1) * Parameter::Nb_Para_Slots,
                 Parameter::Nb_Para_Slots, v.begin());
+    // The multiplexer word's copy follows a run's own state (slot 52, never
+    // read back): no parameter of the channel.
+    v[52] = 0;
   };
-  std::vector<std::vector<uint8_t>> blocks, blocks_after;
+  const bool running = !c.Stands_Paused.empty();
+  std::vector<std::vector<uint8_t>> blocks, blocks_after, profiles, profiles_after;
   std::vector<std::string> view, view_after;
   int32_t pause_after = 0, channel = 0, channel_after = 0;
   double shown_before = 0, shown_after = -1;
@@ -490,7 +522,7 @@ TEST_P(Paused_Recording_Path, Loses_The_Recording_Only_Where_The_User_Lets_It_Go
     if (m == Remove_All || m == Blocks_Erased) ++asked_other;
     return 1;  // "exit anyway?" Yes, and whatever else comes up continues
   };
-  int32_t resumed_at = 0, run_at = 0;
+  int32_t resumed_at = 0, run_at = 0, recorded_at = 0;
   P.On_Profile = [&](int32_t n) {
     if (n == 2 && Q.Assisted_Mode != c.Assisted) Press("Btn_Assisted_Mode");
     if (n == 3 && *c.Prepare != '\0') Press(c.Prepare);
@@ -503,20 +535,21 @@ TEST_P(Paused_Recording_Path, Loses_The_Recording_Only_Where_The_User_Lets_It_Go
         Q.Mpx_Mode = Set_Mpx_First_Channel(Set_Mpx_Channel_Used(Set_Mpx_Channel_Used(0, 1, true), 2, true), 1);
         Press("Btn_Mpx_Run");
         run_at = n;
-      } else if (stage == Measuring && run_at > 0 && n >= run_at + 10 && Bit_Words::Mpx_On(Q.Mpx_Mode) &&
-                 Q.Execution_Code == Cmd_None) {
+      } else if (stage == Measuring && run_at > 0 && recorded_at == 0 && n >= run_at + 10 &&
+                 Bit_Words::Mpx_On(Q.Mpx_Mode) && Q.Execution_Code == Cmd_None) {
         Press("Btn_Recorder_Record");
-        stage = Stopping;
+        recorded_at = n;
+        if (!running) stage = Stopping;  // the run records to its end
+      } else if (stage == Measuring && recorded_at > 0 && n == recorded_at + 8) {
+        stage = Stopping;  // the path meets the run recording
       }
       return;
     }
     if (n == 5) Press("Btn_Recorder_Record");
-    if (n == 8) {
-      Press("Btn_Recorder_Record");
-      stage = c.Two_Blocks ? Second_Block : Stopping;
-    }
+    if (n == 8 && (c.Two_Blocks || !running)) Press("Btn_Recorder_Record");  // Stop
+    if (n == 8) stage = c.Two_Blocks ? Second_Block : Stopping;
     if (stage == Second_Block && resumed_at > 0 && n == resumed_at + 4) {
-      Press("Btn_Recorder_Pause");  // Pause: the second block is closed
+      if (!running) Press("Btn_Recorder_Pause");  // Pause: the second block is closed
       stage = Stopping;
     }
   };
@@ -534,11 +567,12 @@ TEST_P(Paused_Recording_Path, Loses_The_Recording_Only_Where_The_User_Lets_It_Go
     if (stage == Second_Block && resumed_at == 0 && Q.Pause < 0 && Back_In_The_Loop()) {
       resumed_at = P.Profiles_Shown;
       Press("Btn_Recorder_Pause");  // New acquisition: a second block
-    } else if (stage == Stopping && Q.Pause < 0 && Back_In_The_Loop()) {
+    } else if (stage == Stopping && (running ? Q.Pause == 0 : Q.Pause < 0) && Back_In_The_Loop()) {
       opened_at = Driver->Passes;
       recorded = Parameters_In_Force();
       Stored_Vector(stored);
       blocks = Recorded_Blocks();
+      profiles = Recorded_Profiles(Q.No_Profile_In_Block - 1);
       view = Recorder_View(*this);
       channel = Q.Current_Channel;
       if (*c.Shown != '\0') shown_before = Find<TNv_Value_Button_V1>(c.Shown)->Value();
@@ -555,6 +589,10 @@ TEST_P(Paused_Recording_Path, Loses_The_Recording_Only_Where_The_User_Lets_It_Go
       Stored_Vector(stored_after);
       view_after = Recorder_View(*this);
       pause_after = Q.Pause;
+      profiles_after = Recorded_Profiles();
+      // A running recording was closed by the path: what it holds now is
+      // what Do store must leave as it is.
+      if (running) blocks = Recorded_Blocks();
       channel_after = Q.Current_Channel;
       if (*c.Shown != '\0') shown_after = Find<TNv_Value_Button_V1>(c.Shown)->Value();
       if (pause_after == 0) {
@@ -580,6 +618,7 @@ TEST_P(Paused_Recording_Path, Loses_The_Recording_Only_Where_The_User_Lets_It_Go
   EXPECT_FALSE(Stuck);
   ASSERT_EQ(stage, Done);
   ASSERT_EQ(blocks.size(), c.Two_Blocks ? 2u : 1u);
+  if (running) ASSERT_GT(profiles.size(), 1u) << "nothing was recorded before the path";
   EXPECT_EQ(asked, c.Answer != 0 ? 1 : 0);
   EXPECT_EQ(asked_other, 0);
   if (c.Answer == 1) {
@@ -589,7 +628,17 @@ TEST_P(Paused_Recording_Path, Loses_The_Recording_Only_Where_The_User_Lets_It_Go
     return;
   }
   EXPECT_NE(pause_after, 0) << "the recorder left its pause";
-  EXPECT_EQ(view_after, view);
+  if (running) {
+    // Paused as its own stop pauses it, every profile recorded up to the
+    // path still there.
+    ASSERT_EQ(view_after.size(), c.Stands_Paused.size() + 1);
+    view_after.pop_back();  // the memory label
+    EXPECT_EQ(view_after, c.Stands_Paused);
+    ASSERT_GE(profiles_after.size(), profiles.size());
+    EXPECT_TRUE(std::equal(profiles.begin(), profiles.end(), profiles_after.begin())) << "a recorded profile changed";
+  } else {
+    EXPECT_EQ(view_after, view);
+  }
   EXPECT_EQ(channel_after, channel);
   EXPECT_EQ(after, recorded);
   EXPECT_EQ(stored_after, stored);
@@ -663,6 +712,50 @@ const TPath_Case Path_Cases[] = {
      },
      "", {}, 0, "", "", false, true},
 };
+
+// The recording still running when the path comes.
+const std::vector<std::string> Stopped{"New acquisition", "", "Do store", "Clear and restart", ""};
+const std::vector<std::string> Second_Block_Paused{"Resume", "", "Do store", "Clear and restart",
+                                                   "Remove current block"};
+const std::vector<std::string> Run_Paused{"", "", "Do store", "Clear and restart", ""};
+
+const TPath_Case Running_Path_Cases[] = {
+    {"Running_Assisted_Cancel", true, Pressing("Btn_General_Parameters"), "Pnl_Auto_Parameters",
+     Pressing("Btn_Pnl_Auto_Parameters_Cancel"), 0, "", "", false, false, "", Stopped},
+    {"Running_Assisted_Accept_Unchanged", true, Pressing("Btn_General_Parameters"), "Pnl_Auto_Parameters",
+     Pressing("Btn_Pnl_Auto_Parameters_Accept"), 0, "", "", false, false, "", Stopped},
+    {"Running_Assisted_New_Depth_Then_Cancel", true, Pressing("Btn_General_Parameters"), "Pnl_Auto_Parameters",
+     New_Value("Btn_Depth", 30, "Btn_Pnl_Auto_Parameters_Accept"), 2, "Btn_Depth", "", false, false, "", Stopped},
+    {"Running_Assisted_New_Depth_Then_Confirm", true, Pressing("Btn_General_Parameters"), "Pnl_Auto_Parameters",
+     New_Value("Btn_Depth", 30, "Btn_Pnl_Auto_Parameters_Accept"), 1, "", "", false, false, "", Stopped},
+    {"Running_Manual_Cancel", false, Pressing("Btn_General_Parameters"), "Pnl_Manual_Parameters",
+     Pressing("Btn_Pnl_Manual_Parameters_Cancel"), 0, "", "", false, false, "", Stopped},
+    {"Running_Trigger_Cancel", true, Pressing("Btn_Trigger_Parameters"), "Pnl_Trigger",
+     Pressing("Btn_Pnl_Trigger_Cancel"), 0, "", "", false, false, "", Stopped},
+    {"Running_Window_Resized", true,
+     [](Leaving& t) {
+       t.P.Main().Set_Client_Size(t.P.Main().Client_Width() - 40, t.P.Main().Client_Height() - 30);
+     },
+     "", {}, 0, "", "", false, false, "", Stopped},
+    {"Running_Channel_Tab_Then_Cancel", true, Pressing("Btn_Select_CH2"), "", {}, 2, "", "", false, false, "",
+     Stopped},
+    {"Running_Fast_Access_Prf_Then_Cancel", false, New_Value("Btn_Prf_2", 200), "", {}, 2, "Btn_Prf_2",
+     "Btn_Show_Fast_Access_Para_Pnl", false, false, "", Stopped},
+    {"Running_Moving_Average_Then_Cancel", true, Pressing("Btn_MoveAver"), "", {}, 2, "", "", false, false, "",
+     Stopped},
+    {"Running_Get_File_Then_Cancel", true, Pressing("Btn_Get_File"), "", {}, 2, "", "", false, false, "", Stopped},
+    // After New acquisition, the second block acquired (Resume's block).
+    {"Running_Second_Block_Manual_Cancel", false, Pressing("Btn_General_Parameters"), "Pnl_Manual_Parameters",
+     Pressing("Btn_Pnl_Manual_Parameters_Cancel"), 0, "", "", true, false, "", Second_Block_Paused},
+    {"Running_Multiplexed_Window_Resized", false,
+     [](Leaving& t) {
+       t.P.Main().Set_Client_Size(t.P.Main().Client_Width() - 40, t.P.Main().Client_Height() - 30);
+     },
+     "", {}, 0, "", "", false, true, "", Run_Paused},
+};
+
+INSTANTIATE_TEST_SUITE_P(Running, Paused_Recording_Path, ::testing::ValuesIn(Running_Path_Cases),
+                         [](const ::testing::TestParamInfo<TPath_Case>& i) { return std::string(i.param.Name); });
 
 INSTANTIATE_TEST_SUITE_P(Paths, Paused_Recording_Path, ::testing::ValuesIn(Path_Cases),
                          [](const ::testing::TestParamInfo<TPath_Case>& i) { return std::string(i.param.Name); });
