@@ -871,9 +871,12 @@ TOutcome Leave_IQ_Acquisition() {
   return Next(Cmd_Restart);
 }
 
+// The bar once a block is removed. A multiplexed recording keeps recording
+// the future to its last sequence, but offers no New acquisition: that run
+// would roll over onto the sequences left.
 TRecorder_Captions Captions_After_Removal(int32_t Blocks) {
   const bool several = Blocks >= 2;
-  if (Q.Record_future)
+  if (Q.Record_future && !Mpx_Is_On())
     return {"", "New acquisition", "Do store", several ? "Clear all" : "Clear and restart",
             several ? "Remove current block" : ""};
   const std::string pause = Mpx_Is_On() ? "" : "Resume";

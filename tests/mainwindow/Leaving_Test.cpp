@@ -14,6 +14,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Program_Fixture.h"
@@ -23,6 +24,7 @@
 #include "engine/Parameter.h"
 #include "engine/Quor_Const.h"
 #include "engine/Quor_Data.h"
+#include "engine/Uti_Profile.h"
 #include "flow2d3d/MD_Simul_Main.h"
 #include "mainwindow/Panels.h"
 #include "platform/gui/Application.h"
@@ -759,6 +761,98 @@ INSTANTIATE_TEST_SUITE_P(Running, Paused_Recording_Path, ::testing::ValuesIn(Run
 
 INSTANTIATE_TEST_SUITE_P(Paths, Paused_Recording_Path, ::testing::ValuesIn(Path_Cases),
                          [](const ::testing::TestParamInfo<TPath_Case>& i) { return std::string(i.param.Name); });
+
+// ---- A multiplexed recording less one sequence ----------------------------------------------
+
+// The records of the blocks: channel and stamp of each, as stored.
+std::vector<std::vector<std::pair<int32_t, uint32_t>>> Block_Records() {
+  std::vector<std::vector<std::pair<int32_t, uint32_t>>> v;
+  for (int32_t k = 1; k <= Nb_Blocks_Max && Q.Block_Info[k].Start_Address != nullptr; ++k) {
+    const TBlock_Info& b = Q.Block_Info[k];
+    auto& r = v.emplace_back();
+    uint8_t* p = b.Start_Address;
+    for (int32_t i = 0; i < b.Nb_Profiles && p < b.End_Address; ++i, p += p[0] | (p[1] << 8))
+      r.emplace_back(Uti::Get_Mpx_No_Channel_In_Profile(p), Uti::Read_Stamp_Counter(p));
+  }
+  return v;
+}
+
+// Channels 1 and 2 in the multiplexer, the sequence repeated twice, Record:
+// the recording ends with its second sequence. Remove current sequence,
+// Confirm: the other sequence stays, and the bar offers what a multiplexed
+// pause offers (no New acquisition, whose run would roll over onto it). The
+// recorder stays paused over it, and leaving asks.
+TEST_F(Leaving, Removing_A_Sequence_Of_A_Multiplexed_Recording_Keeps_The_Other_Paused) {
+  using namespace Bit_Words;
+  enum { Measuring, Running, Recording, Removing, Looking, Done } stage = Measuring;
+  std::vector<std::vector<std::pair<int32_t, uint32_t>>> before, after;
+  std::vector<std::string> view;
+  int32_t run_at = 0, removed_at = -1, pause_after = 0;
+  Use_Message_Panel();
+  int32_t removals = 0;
+  Panel_Answer = [&](const Shown_Message& m) {
+    if (m.Line1 == "All data contained in the current block will be") ++removals;
+    return 1;  // Confirm; and "exit anyway?" Yes
+  };
+  P.On_Profile = [&](int32_t n) {
+    if (n == 2 && Q.Assisted_Mode) Press("Btn_Assisted_Mode");  // the multiplexer runs in manual mode
+    if (stage == Measuring && n == 3) {
+      // Channel 2 set as channel 1, a short sequence each.
+      constexpr int32_t S = Parameter::Nb_Para_Slots;
+      Q.Mpx_Nb_Profiles = 20;
+      Parameter::Write_Para_Fct(Q.Channels_Para_Fct, 1);
+      std::copy_n(Q.Channels_Para_Fct.begin(), S, Q.Channels_Para_Fct.begin() + S);
+      Q.Mpx_Mode = Set_Mpx_First_Channel(Set_Mpx_Channel_Used(Set_Mpx_Channel_Used(0, 1, true), 2, true), 1);
+      auto* repeat = Find<TNv_Value_Button_V1>("Btn_Mpx_Nb_Sequences");
+      ASSERT_NE(repeat, nullptr);
+      repeat->SetBtn_Value(2);
+      repeat->OnNewValue(repeat);
+      Press("Btn_Mpx_Run");
+      run_at = n;
+      stage = Running;
+    } else if (stage == Running && n >= run_at + 10 && Mpx_On(Q.Mpx_Mode) && Q.Execution_Code == Cmd_None) {
+      Press("Btn_Recorder_Record");
+      stage = Recording;
+    }
+  };
+  const auto Paused_In_The_Loop = [&] {
+    return Q.Inside_Run_Acquisition && Q.Execution_Code == Cmd_None && Q.Pause < 0 && !Showing("Pnl_Info");
+  };
+  On_Pass = [&] {
+    if (Driver->Passes > 200000 && stage != Done) {
+      ADD_FAILURE() << "stuck at stage " << stage;
+      stage = Done;
+      Close();
+    } else if (stage == Recording && Paused_In_The_Loop()) {
+      before = Block_Records();
+      stage = Removing;
+      Press("Btn_Recorder_RemoveBlock");
+    } else if (stage == Removing && removals == 1 && Paused_In_The_Loop()) {
+      view = Recorder_View(*this);
+      view.pop_back();  // the memory label
+      removed_at = static_cast<int32_t>(Driver->Passes);
+      stage = Looking;
+    } else if (stage == Looking && Driver->Passes > removed_at + 2000) {
+      // A while later, left alone: nothing was acquired over it.
+      after = Block_Records();
+      pause_after = Q.Pause;
+      stage = Done;
+      Close();
+    }
+  };
+  P.Run();
+
+  EXPECT_TRUE(P.Ended());
+  EXPECT_FALSE(Stuck);
+  ASSERT_EQ(stage, Done);
+  ASSERT_EQ(before.size(), 2u) << "the recording of two sequences";
+  EXPECT_EQ(removals, 1);
+  EXPECT_EQ(view, (std::vector<std::string>{"", "", "Do store", "Clear and restart", ""}));
+  EXPECT_NE(pause_after, 0);
+  ASSERT_EQ(after.size(), 1u);
+  EXPECT_EQ(after[0], before[1]) << "the sequence left changed";
+  EXPECT_EQ(Asked_Unsaved(), 1);
+}
 
 // ---- A close request in every state ----------------------------------------------------------
 
