@@ -797,8 +797,11 @@ int32_t Nb_Blocks() {
 
 bool Unsaved_Recording() {
   if (Q.Cine_Mode || Q.Current_Demo_Mode != 0 || Q.Measured_Data == Meas_Us_Field) return false;
+  if (Q.Profiles_Stored == Q.Profiles_Acquired + 1) return false;
   return Q.Record_future || Q.Pause != 0 || Q.No_Block >= 2;
 }
+
+void Recording_Stored() { Q.Profiles_Stored = Q.Profiles_Acquired + 1; }
 
 void Close_Current_Block() {
   if (Q.No_Block < 1 || Q.No_Block > Nb_Blocks_Max) return;

@@ -171,8 +171,12 @@ int32_t Nb_Blocks();
 // The profile memory holds profiles the user kept and never stored: a
 // recording of the future, a paused recorder, or a second block. A replay,
 // the tour's recordings and the ultrasonic field (asked about on its own)
-// hold none.
+// hold none, nor does a memory a store wrote whole, until it takes another
+// profile.
 bool Unsaved_Recording();
+// A store wrote what the memory holds (the profiles marked for removal left
+// out by the user's choice): it counts as stored until the next profile.
+void Recording_Stored();
 
 // ---- Multiplexer channels -------------------------------------------------------------------------------------
 bool Mpx_Simultaneous();

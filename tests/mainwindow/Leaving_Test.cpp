@@ -18,9 +18,11 @@
 #include <vector>
 
 #include "Program_Fixture.h"
+#include "datafiles/Disk_Read.h"
 #include "engine/Bit_Words.h"
 #include "engine/Commands.h"
 #include "engine/Info.h"
+#include "engine/Main_Window_Services.h"
 #include "engine/Parameter.h"
 #include "engine/Quor_Const.h"
 #include "engine/Quor_Data.h"
@@ -279,6 +281,110 @@ const TLeave_Case Leave_Cases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Cases, Leaving_With_Records, ::testing::ValuesIn(Leave_Cases),
                          [](const ::testing::TestParamInfo<TLeave_Case>& i) { return std::string(i.param.Name); });
+
+// ---- A close request while the recording is stored ------------------------------------------
+
+// The recorded blocks as they lie in memory, one after the other.
+std::vector<std::vector<uint8_t>> Recorded_Blocks();
+
+enum class TStore_Close { During_The_Write, Over_The_Store_Panel };
+
+void PrintTo(TStore_Close c, std::ostream* os) {
+  *os << (c == TStore_Close::During_The_Write ? "During_The_Write" : "Over_The_Store_Panel");
+}
+
+class Close_While_Storing : public Leaving, public ::testing::WithParamInterface<TStore_Close> {};
+
+// Record until the memory is full, Continue, Do store with a comment and
+// both text exports, and the window closed. Closed while the files are
+// written: they are written whole and the program ends at once, asking
+// nothing (the recording is stored). Closed over the store panel: nothing is
+// written, the question comes, and No leaves the paused memory byte for
+// byte as it was, never taking a profile into its last record.
+TEST_P(Close_While_Storing, A_Written_Store_Counts_As_Stored_And_No_Keeps_The_Memory) {
+  const TStore_Close c = GetParam();
+  const bool during_write = c == TStore_Close::During_The_Write;
+  const std::string data_dir = P.Dir.File("data");
+  ASSERT_TRUE(os::Create_Directory(data_dir));
+  enum { Recording, Full, Storing, Asked, Looking, Done } stage = Recording;
+  std::vector<std::vector<uint8_t>> full, after_no;
+  int32_t pause_after_no = 0, profiles = 0;
+  int64_t back_at = -1;
+  Use_Message_Panel();
+  Panel_Answer = [&](const Shown_Message& m) -> int32_t {
+    if (m == Unsaved && stage == Storing) {
+      stage = Asked;
+      return 2;  // No
+    }
+    return 1;  // Continue at the full memory; "exit anyway?" Yes the second time
+  };
+  P.On_Profile = [&](int32_t n) {
+    if (n == 3) Press("Btn_Recorder_Record");
+  };
+  const auto Paused_In_The_Loop = [&] {
+    return Q.Inside_Run_Acquisition && Q.Execution_Code == Cmd_None && Q.Pause < 0 && !Showing("Pnl_Info") &&
+           Panels::Open_Panel_Count() == 0;
+  };
+  On_Pass = [&] {
+    if (stage == Recording && Q.Record_future && Q.Pause < 0 && Paused_In_The_Loop()) {
+      full = Recorded_Blocks();
+      profiles = Q.Block_Info[1].Nb_Profiles;
+      stage = Full;
+      Press("Btn_Recorder_Store");
+    } else if (stage == Full && Showing("Pnl_Store")) {
+      stage = Storing;
+      Find<gui::Edit>("Edit_Working_Dir_2")->Set_Text(data_dir);
+      Find<gui::Edit>("Edit_Filename_Save")->Set_Text("Run");
+      Main_Window_Services().Set_Caption("Memo_Comments", "a full memory");
+      Press("Btn_Ascii_Record_All");
+      Press("Btn_Ascii_Record_Statistic");
+      if (!during_write) {
+        Close();
+        return;
+      }
+      // The close comes while the wait panel paints, before the files are written.
+      App().Run_After(0, [this, alive = std::weak_ptr<bool>(Alive)] {
+        if (!alive.expired()) Close();
+      });
+      Press("Btn_Pnl_Store_Accept");
+    } else if (stage == Asked && Paused_In_The_Loop()) {
+      back_at = Driver->Passes;
+      stage = Looking;
+    } else if (stage == Looking && Driver->Passes > back_at + 2000) {
+      // A while later, left alone in the pause.
+      after_no = Recorded_Blocks();
+      pause_after_no = Q.Pause;
+      stage = Done;
+      Close();
+    }
+  };
+  P.Run();
+
+  EXPECT_TRUE(P.Ended());
+  EXPECT_FALSE(Stuck);
+  ASSERT_FALSE(full.empty()) << "the memory never filled";
+  ASSERT_GT(profiles, 1);
+  if (during_write) {
+    EXPECT_EQ(Asked_Unsaved(), 0) << "the recording was stored";
+    for (const char* f : {"data/Run.BDD", "data/Run.ADD", "data/Run_Stat.ADD"}) EXPECT_TRUE(P.Dir.Exists(f)) << f;
+    Q.Last_Used_Directory = data_dir;
+    Q.Last_Used_FileName = "Run";
+    ASSERT_EQ(Disk::Read_Measure(0), 0);
+    EXPECT_EQ(Q.Block_Info[1].Nb_Profiles, profiles) << "the file holds the whole recording";
+    return;
+  }
+  EXPECT_EQ(stage, Done);
+  EXPECT_EQ(Asked_Unsaved(), 2);
+  EXPECT_FALSE(P.Dir.Exists("data/Run.BDD"));
+  EXPECT_NE(pause_after_no, 0);
+  EXPECT_TRUE(after_no == full) << "No changed the recording in memory";
+}
+
+INSTANTIATE_TEST_SUITE_P(Closes, Close_While_Storing,
+                         ::testing::Values(TStore_Close::During_The_Write, TStore_Close::Over_The_Store_Panel),
+                         [](const ::testing::TestParamInfo<TStore_Close>& i) {
+                           return ::testing::PrintToString(i.param);
+                         });
 
 // ---- A close request over a panel ------------------------------------------------------------
 
