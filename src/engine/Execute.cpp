@@ -20,6 +20,7 @@
 #include "engine/Tour_Services.h"
 #include "engine/Uti.h"
 #include "engine/Uti_Profile.h"
+#include "engine/run_applic_uti.h"
 
 namespace Execute {
 
@@ -149,6 +150,8 @@ TOutcome Keep_Paused_Recording() {
   uint8_t* shown = Q.Ptr_Mem_Pro;
   Parameter::Recall_Acquisition_Setup(shown != nullptr ? Uti::Get_Mpx_No_Channel_In_Profile(shown) : 0);
   W().Update_Button_Value();
+  // The bar as its buttons stand (the file chooser, over now, hid it).
+  run_applic_uti::Refresh_Recorder();
   Ryn_Init::Mpx_Quor_Update(3);
   if (shown != nullptr) Run_Applic::Fill_Quor_Curve(shown);
   if (Q.No_Profile > 0) Q.Pause = Q.No_Profile;
@@ -1023,6 +1026,15 @@ bool Recording_May_Go() {
   return confirmed;
 }
 
+bool Read_Over_Recording(const std::function<void()>& Flow) {
+  const bool let_go = g_recording.In_Dispatch ? g_recording.Let_Go : !Recording_At_Stake();
+  if (!Recording_May_Go()) return false;
+  const int64_t reservations = Uti::Memory_Reservations();
+  Flow();
+  if (!let_go && g_recording.In_Dispatch && Uti::Memory_Reservations() == reservations) g_recording.Let_Go = false;
+  return true;
+}
+
 int32_t Execute_Function() {
   bool reopen_parameters = false;
   // A recording that no store wrote, running or paused, goes only where the
@@ -1076,8 +1088,13 @@ int32_t Execute_Function() {
         Q.CompPro_Mode = 0;
         o = Quit_Posted() ? Compare_Ended_By_Quit() : Next(Cmd_Leave_Replay);
         break;
-      case Cmd_Get_File: o = Recording_May_Go() ? Get_File() : Keep_Paused_Recording(); break;
-      case Cmd_Update_Files: o = Recording_May_Go() ? Update_Files() : Keep_Paused_Recording(); break;
+      case Cmd_Get_File:
+      case Cmd_Update_Files: {
+        TOutcome read{};
+        const bool asked_for = Read_Over_Recording([&] { read = code == Cmd_Get_File ? Get_File() : Update_Files(); });
+        o = asked_for ? read : Keep_Paused_Recording();
+        break;
+      }
       case Cmd_Extract: o = Extract(); break;
       case Cmd_Store_Settings: o = Store_Settings(); break;
       case Cmd_Parameter_Panel: o = Parameter_Panel(reopen, reopen_parameters); break;

@@ -452,7 +452,12 @@ uint8_t Get_Mpx_No_Channel_In_Profile(const uint8_t* Record) {
 
 // ---- Reservation ---------------------------------------------------------------------------------
 
+namespace {
+int64_t Reservations = 0;  // reservations of the profile memory since start
+}  // namespace
+
 int32_t Allocate_memory(int64_t Size) {
+  ++Reservations;
   Forget_Clocks();
   Counter_Blocks.clear();
   if (Q.Ptr_Mem_Pro_Base != nullptr) {
@@ -475,6 +480,8 @@ int32_t Allocate_memory(int64_t Size) {
   Q.Ptr_Mem_Pro_Max = Q.Ptr_Mem_Pro_Base + Size - 1;
   return 0;
 }
+
+int64_t Memory_Reservations() { return Reservations; }
 
 // ---- Walkers --------------------------------------------------------------------------------------
 

@@ -101,6 +101,9 @@ uint8_t Get_Mpx_No_Channel_In_Profile(const uint8_t* Record);
 // Releases the profile memory, then reserves Size bytes: 0, -1 the release
 // failed, -2 no memory (base nil).
 int32_t Allocate_memory(int64_t Size);
+// How often the profile memory was reserved (or taken again) since start:
+// a count that moved tells that the memory no longer holds what it held.
+int64_t Memory_Reservations();
 
 // ---- Walkers (keep No_Profile and No_Profile_In_Block in step) -------------------------------------
 uint8_t* Point_To_First_Profile_In_Block(int32_t Block);

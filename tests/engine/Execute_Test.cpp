@@ -42,6 +42,7 @@ const Captions5 Acquiring_Captions = {"Pause", "Record", "", "Clear and restart"
 
 class Execute_Test : public quor_test::Profile_Memory_Fixture {
  public:
+  using Profile_Memory_Fixture::Memory_Bytes;
   using Profile_Memory_Fixture::Questions;
   using Profile_Memory_Fixture::Record_Length;
   using Profile_Memory_Fixture::Slot;
@@ -179,6 +180,30 @@ const std::vector<TCase> Cases = {
        ASSERT_EQ(t.Questions.size(), 1u);
        EXPECT_EQ(t.Questions[0].Line1, "This will remove all the data");
      }},
+    // Confirmed for a file read: the blocks go only when the chooser read
+    // into the memory; cancelled before, they stand paused, kept.
+    {"12 confirmed, its chooser cancelled before a read, keeps the blocks",
+     [](Execute_Test&) {
+       Execute_Test::Default_Parameters();
+       Parameter::Keep_Acquisition_Setup();
+       Data_File_Services().Select_File_To_Read = [] { return 2; };
+     },
+     12, {12, 2, 7}, 1, Paused_Captions, std::nullopt, 3,
+     [](Execute_Test& t) {
+       EXPECT_NE(Q.Pause, 0);
+       EXPECT_EQ(t.Questions.size(), 1u);
+     }},
+    {"12 confirmed, its chooser read into the memory, reprograms",
+     [](Execute_Test&) {
+       Execute_Test::Default_Parameters();
+       Parameter::Keep_Acquisition_Setup();
+       Data_File_Services().Select_File_To_Read = [] {
+         EXPECT_EQ(Uti::Allocate_memory(Execute_Test::Memory_Bytes), 0);  // a preview's record
+         return 2;
+       };
+     },
+     12, {12, 2}, 2, std::nullopt, std::nullopt, std::nullopt,
+     [](Execute_Test& t) { EXPECT_EQ(t.Questions.size(), 1u); }},
     {"-1 saves everything and closes",
      [](Execute_Test& t) {
        Data_File_Services().Store_Data_After_Error = [&t] { t.Upper.Calls.push_back("Store_Data_After_Error"); };
@@ -668,6 +693,7 @@ TEST_F(Execute_Test, Update_Files_During_The_Tour_Keeps_The_Tour_State) {
 // Command 12 gives back the state it kept unless the file started a replay,
 // whose end (command 6) gives it back; in a replay or the tour it keeps none.
 TEST_F(Execute_Test, Get_File_Pops_What_It_Pushed_Unless_A_Replay_Started) {
+  Nothing_Recorded();
   Default_Parameters();
   const int32_t gates = Q.Nb_Gates;
   struct Case {

@@ -524,6 +524,9 @@ struct TPath_Case {
   // blocks, the second one acquired after New acquisition): the bar it
   // stands paused with. Empty: the recording was stopped first.
   std::vector<std::string> Stands_Paused = {};
+  // Confirm lets the memory go for a file read that never comes (the file
+  // chooser cancelled): the recording stays all the same.
+  bool Kept_After_Confirm = false;
 };
 
 void PrintTo(const TPath_Case& c, std::ostream* os) { *os << c.Name; }
@@ -689,6 +692,8 @@ TEST_P(Paused_Recording_Path, Loses_The_Recording_Only_Where_The_User_Lets_It_Go
     } else if (stage == Opening && Showing(c.Panel)) {
       stage = Returning;
       c.On_Panel(*this);
+    } else if (stage == Returning && Showing("Pnl_GetFile")) {
+      Press("Btn_Pnl_GetFile_Cancel");  // the file chooser, nothing chosen
     } else if (stage == Returning && asked > 0 && Showing(c.Panel)) {
       // The panel up again, or still, after the question: the user cancels it.
       Press(*c.Panel_Cancel != '\0' ? std::string(c.Panel_Cancel) : std::string("Btn_") + c.Panel + "_Cancel");
@@ -729,7 +734,7 @@ TEST_P(Paused_Recording_Path, Loses_The_Recording_Only_Where_The_User_Lets_It_Go
   if (running) ASSERT_GT(profiles.size(), 1u) << "nothing was recorded before the path";
   EXPECT_EQ(asked, c.Answer != 0 ? 1 : 0);
   EXPECT_EQ(asked_other, 0);
-  if (c.Answer == 1) {
+  if (c.Answer == 1 && !c.Kept_After_Confirm) {
     EXPECT_EQ(pause_after, 0) << "the acquisition started afresh";
     EXPECT_NE(after, recorded) << "with the new parameters";
     EXPECT_EQ(Asked_Unsaved(), 0);
@@ -776,6 +781,9 @@ const TPath_Case Path_Cases[] = {
      Pressing("Btn_Pnl_Settings_Cancel"), 0},
     {"Recall_From_File_Then_Cancel", true, Pressing("Btn_Recall_Para"), "Pnl_Settings_Save_Recall",
      Pressing("Btn_Pnl_Settings_From_File"), 2, "", "", false, false, "Btn_Pnl_Settings_Cancel"},
+    {"Recall_From_File_Confirmed_Then_Chooser_Cancelled", true, Pressing("Btn_Recall_Para"),
+     "Pnl_Settings_Save_Recall", Pressing("Btn_Pnl_Settings_From_File"), 1, "", "", false, false,
+     "Btn_Pnl_Settings_Cancel", {}, true},
     {"Save_Do_Save", true, Pressing("Btn_Save_Para"), "Pnl_Settings_Save_Recall",
      Pressing("Btn_Pnl_Settings_Accept"), 0},
     {"Default_Cancel", true, Pressing("Btn_Force_Default_Para"), "Pnl_Default_Para",
@@ -800,7 +808,11 @@ const TPath_Case Path_Cases[] = {
      "", {}, 0},
     // What reads other profiles into the memory asks before it starts.
     {"Get_File_Then_Cancel", true, Pressing("Btn_Get_File"), "", {}, 2},
+    {"Get_File_Confirmed_Then_Chooser_Cancelled", true, Pressing("Btn_Get_File"), "", {}, 1, "", "", false, false,
+     "", {}, true},
     {"Update_Files_Then_Cancel", true, Pressing("Btn_Update_Files"), "", {}, 2},
+    {"Update_Files_Confirmed_Then_Cancelled", true, Pressing("Btn_Update_Files"), "Pnl_Update_Files",
+     Pressing("Btn_Cancel_Update_Files"), 1, "", "", false, false, "Btn_Cancel_Update_Files", {}, true},
     {"Compare_Then_Cancel", true, Pressing("Btn_CompPro"), "", {}, 2},
     {"Ultrasonic_Field_Then_Cancel", true, Pressing("Btn_Mes_US_Field"), "", {}, 2},
     // Two blocks: the parameter panel asks its own question.
