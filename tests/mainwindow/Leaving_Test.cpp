@@ -153,6 +153,13 @@ class Leaving : public ::testing::Test {
     Closed_At_Pass = Driver->Passes;
     P.Close_Request();
   }
+  // Paused over the recording, the profile loop running, nothing up over it.
+  bool Paused_In_The_Loop() {
+    return Q.Inside_Run_Acquisition && Q.Execution_Code == Cmd_None && Q.Pause < 0 && !Showing("Pnl_Info") &&
+           Panels::Open_Panel_Count() == 0;
+  }
+  // Passes enough after Since for profiles to come, were the loop taking any.
+  bool A_While_After(int64_t Since) const { return Since >= 0 && Driver->Passes > Since + 2000; }
   int32_t Asked_Unsaved() const {
     int32_t n = 0;
     for (const Shown_Message& m : P.Messages) n += m == Unsaved ? 1 : 0;
@@ -321,10 +328,6 @@ TEST_P(Close_While_Storing, A_Written_Store_Counts_As_Stored_And_No_Keeps_The_Me
   P.On_Profile = [&](int32_t n) {
     if (n == 3) Press("Btn_Recorder_Record");
   };
-  const auto Paused_In_The_Loop = [&] {
-    return Q.Inside_Run_Acquisition && Q.Execution_Code == Cmd_None && Q.Pause < 0 && !Showing("Pnl_Info") &&
-           Panels::Open_Panel_Count() == 0;
-  };
   On_Pass = [&] {
     if (stage == Recording && Q.Record_future && Q.Pause < 0 && Paused_In_The_Loop()) {
       full = Recorded_Blocks();
@@ -350,8 +353,8 @@ TEST_P(Close_While_Storing, A_Written_Store_Counts_As_Stored_And_No_Keeps_The_Me
     } else if (stage == Asked && Paused_In_The_Loop()) {
       back_at = Driver->Passes;
       stage = Looking;
-    } else if (stage == Looking && Driver->Passes > back_at + 2000) {
-      // A while later, left alone in the pause.
+    } else if (stage == Looking && A_While_After(back_at)) {
+      // Left alone in the pause.
       after_no = Recorded_Blocks();
       pause_after_no = Q.Pause;
       stage = Done;
@@ -905,7 +908,8 @@ TEST_F(Leaving, Removing_A_Sequence_Of_A_Multiplexed_Recording_Keeps_The_Other_P
   enum { Measuring, Running, Recording, Removing, Looking, Done } stage = Measuring;
   std::vector<std::vector<std::pair<int32_t, uint32_t>>> before, after;
   std::vector<std::string> view;
-  int32_t run_at = 0, removed_at = -1, pause_after = 0;
+  int32_t run_at = 0, pause_after = 0;
+  int64_t removed_at = -1;
   Use_Message_Panel();
   int32_t removals = 0;
   Panel_Answer = [&](const Shown_Message& m) {
@@ -933,9 +937,6 @@ TEST_F(Leaving, Removing_A_Sequence_Of_A_Multiplexed_Recording_Keeps_The_Other_P
       stage = Recording;
     }
   };
-  const auto Paused_In_The_Loop = [&] {
-    return Q.Inside_Run_Acquisition && Q.Execution_Code == Cmd_None && Q.Pause < 0 && !Showing("Pnl_Info");
-  };
   On_Pass = [&] {
     if (Driver->Passes > 200000 && stage != Done) {
       ADD_FAILURE() << "stuck at stage " << stage;
@@ -948,10 +949,10 @@ TEST_F(Leaving, Removing_A_Sequence_Of_A_Multiplexed_Recording_Keeps_The_Other_P
     } else if (stage == Removing && removals == 1 && Paused_In_The_Loop()) {
       view = Recorder_View(*this);
       view.pop_back();  // the memory label
-      removed_at = static_cast<int32_t>(Driver->Passes);
+      removed_at = Driver->Passes;
       stage = Looking;
-    } else if (stage == Looking && Driver->Passes > removed_at + 2000) {
-      // A while later, left alone: nothing was acquired over it.
+    } else if (stage == Looking && A_While_After(removed_at)) {
+      // Left alone: nothing was acquired over it.
       after = Block_Records();
       pause_after = Q.Pause;
       stage = Done;
