@@ -433,7 +433,10 @@ int32_t Record_Measure(bool Include_Marked, TWrite_Failure* Failure) {
 int32_t Record_Measure_Service() {
   TWrite_Failure Failure;
   const int32_t r = Record_Measure(false, &Failure);
-  if (r < 0) Show_Write_Failure(Failure);
+  if (r < 0)
+    Show_Write_Failure(Failure);
+  else
+    Uti::Recording_Stored();
   return r;
 }
 

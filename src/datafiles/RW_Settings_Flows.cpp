@@ -365,6 +365,7 @@ bool Store_All_Blocks() {
 int32_t Select_File_To_Read() {
   W().Set_Visible("Pnl_Recorder", false);
   const TSelection kept;
+  const int64_t reservations = Uti::Memory_Reservations();
   if (auto* title = Main_Scr != nullptr ? Main_Scr->Find_As<gui::Label>("Lbl_Pnl_GetFile") : nullptr)
     title->Set_Caption(Get_File_Title());
   gui::Control* panel = Named("Pnl_GetFile");
@@ -428,7 +429,9 @@ int32_t Select_File_To_Read() {
     kept.Restore();
     Read_Path(false);
   } else {
-    Reallocate_Profile_Memory();
+    // Sized again for the set-up in force once the chooser read a file into
+    // it; untouched, it still holds what it held (a recording kept).
+    if (Uti::Memory_Reservations() != reservations) Reallocate_Profile_Memory();
     Post_Restart();
     Close_GetFile();
   }

@@ -20,6 +20,7 @@
 #include "engine/Tour_Services.h"
 #include "engine/Uti.h"
 #include "engine/Uti_Profile.h"
+#include "engine/run_applic_uti.h"
 
 namespace Execute {
 
@@ -36,7 +37,7 @@ TMain_Window_Services& W() { return Main_Window_Services(); }
 struct TOutcome {
   bool Done;
   int32_t Result;
-  // The user let the paused recording go (see Execute_Function).
+  // The user let the recording go (see Execute_Function).
   bool Recording_Let_Go = false;
 };
 TOutcome Result(int32_t r) { return {true, r}; }
@@ -49,7 +50,7 @@ TOutcome Next(int32_t Code) {
   return {false, 0};
 }
 
-// The next command, performed with the paused recording let go.
+// The next command, performed with the recording let go.
 TOutcome Next_Letting_Go(int32_t Code) {
   TOutcome o = Next(Code);
   o.Recording_Let_Go = true;
@@ -95,11 +96,12 @@ TOutcome Restart_Or_Mpx_Run() {
   return Next(Cmd_Mpx_Start);
 }
 
-// ---- A paused recording --------------------------------------------------------------------
+// ---- The recording in memory -----------------------------------------------------------------
 
-// The recorder is paused over profiles no store has written: the restart,
-// which reserves the profile memory again, would throw them away.
-bool Paused_Recording_At_Stake() { return Q.Pause != 0 && Uti::Unsaved_Recording(); }
+// The memory holds profiles no store has written, the recorder running or
+// paused (the rule Exit asks by): the restart, which reserves the profile
+// memory again, would throw them away.
+bool Recording_At_Stake() { return Uti::Unsaved_Recording(); }
 
 // The recorder's own question before everything in memory goes; no answer
 // (a quit pending, which asks about the recording itself) keeps it.
@@ -107,33 +109,69 @@ bool Remove_All_Data_Confirmed() {
   return Info::Show_Info("Warning", "This will remove all the data", "from memory", "Cancel", "Confirm") == 1;
 }
 
-// The paused recording stays as it was, with the set-up it was acquired
+// The Remove-block caption while paused on the current record's block.
+std::string Remove_Block_Caption() {
+  return Uti::Get_No_Block_In_Profile(Q.Ptr_Mem_Pro) >= 2 ? "Remove current block" : "";
+}
+
+// The recorder's Stop: the recording of the future pauses with New
+// acquisition and Do store (a triggered one with its sequence's choices).
+void Stop_Recording() {
+  if (Trigger_On(Q.Trigger_Mode)) {
+    Data_File_Services().Enter_In_Pause(Q.No_Block == Q.Trigger_Nb_Sequences
+                                            ? TRecorder_Captions{"", "", "Do store", "Clear all and restart", ""}
+                                            : TRecorder_Captions{"", "Next sequence", "", "Clear all and restart", ""});
+  } else {
+    Data_File_Services().Enter_In_Pause({"New acquisition", "", "Do store", "Clear and restart", Remove_Block_Caption()});
+  }
+}
+
+// A recording still being acquired stands paused, closed as its own end
+// closes it: the modal panel or the new set-up that led here broke the
+// acquisition, and going on in the same block would hide the gap (and a
+// restart of the instrument its count of time). A recording of the future
+// on one channel stops as its Stop stops it; a multiplexed or triggered run,
+// or the blocks acquired after a Resume, pause as their run's end or the
+// Pause button pauses them.
+void Pause_Running_Recording() {
+  if (Q.Pause != 0) return;
+  if (Q.Record_future && !Mpx_Is_On())
+    Stop_Recording();
+  else
+    Data_File_Services().Enter_In_Pause(Uti::Pause_Captions(Q.No_Block));
+}
+
+// The recording stays as it was, paused, with the set-up it was acquired
 // with: what a panel or a control changed since is given back, the plots
 // are laid out again (the window may have a new size) and the profile shown
 // is drawn again; the profile loop goes on in the pause.
 TOutcome Keep_Paused_Recording() {
+  Pause_Running_Recording();
   uint8_t* shown = Q.Ptr_Mem_Pro;
   Parameter::Recall_Acquisition_Setup(shown != nullptr ? Uti::Get_Mpx_No_Channel_In_Profile(shown) : 0);
   W().Update_Button_Value();
+  // The bar as its buttons stand (the file chooser, over now, hid it).
+  run_applic_uti::Refresh_Recorder();
   Ryn_Init::Mpx_Quor_Update(3);
   if (shown != nullptr) Run_Applic::Fill_Quor_Curve(shown);
   if (Q.No_Profile > 0) Q.Pause = Q.No_Profile;
   return Next(Cmd_Resume);
 }
 
-// Cmd_Restart or Cmd_Mpx_Start over a paused recording the user has not let
-// go. Nothing that shapes an acquisition changed (a Cancel, an Accept of the
-// same values, a new window size): the recording stays. A change that needs
-// the restart is asked about first; a refusal keeps the recording and gives
-// its set-up back.
-TOutcome Restart_Over_Paused_Recording(int32_t Code) {
+// Cmd_Restart or Cmd_Mpx_Start over a recording the user has not let go,
+// which stands paused first. Nothing that shapes an acquisition changed (a
+// Cancel, an Accept of the same values, a new window size): the recording
+// stays. A change that needs the restart is asked about first; a refusal
+// keeps the recording and gives its set-up back.
+TOutcome Restart_Over_Recording(int32_t Code) {
+  Pause_Running_Recording();
   if (Parameter::Acquisition_Setup_Changed() && !Quit_Posted() && Remove_All_Data_Confirmed())
     return Next_Letting_Go(Code);
   return Keep_Paused_Recording();
 }
 
-// Whether the paused recording may go in the command being performed: set
-// when the dispatch starts (nothing at stake) and once the user lets it go.
+// Whether the recording may go in the command being performed: set when the
+// dispatch starts (nothing at stake) and once the user lets it go.
 struct TRecording_Let_Go {
   bool In_Dispatch = false;
   bool Let_Go = true;
@@ -371,9 +409,7 @@ TOutcome Parameter_Panel(bool Reopen, bool& Reopen_Next) {
       Parameter::Compute_Para();
       // A channel left inside the panel was stored after "Accept".
       if (Panel_Vector_Changed()) return Next_Letting_Go(Cmd_Restart);
-      // A paused recorder stays on what it shows (a restart of the DSP
-      // program would reopen its closed block at the block's start).
-      return Paused_Recording_At_Stake() ? Keep_Paused_Recording() : Next(Cmd_Resume_After_Pause);
+      return Next(Cmd_Resume_After_Pause);
   }
 }
 
@@ -624,11 +660,6 @@ void Clear_IQ_Block_Origin() {
   Q.Block_Info[Q.No_Block].Time_Origin = 0.0;
 }
 
-// The Remove-block caption while paused on the current record's block.
-std::string Remove_Block_Caption() {
-  return Uti::Get_No_Block_In_Profile(Q.Ptr_Mem_Pro) >= 2 ? "Remove current block" : "";
-}
-
 // Writes the current trigger record to its own file.
 void Store_Trigger_Record() {
   // The triggered file is named by the trigger panel's root: the name the
@@ -742,13 +773,7 @@ TOutcome Record() {
     return Next(next);
   }
   if (record_caption == "Stop") {
-    if (Trigger_On(Q.Trigger_Mode)) {
-      Data_File_Services().Enter_In_Pause(Q.No_Block == Q.Trigger_Nb_Sequences
-                             ? TRecorder_Captions{"", "", "Do store", "Clear all and restart", ""}
-                             : TRecorder_Captions{"", "Next sequence", "", "Clear all and restart", ""});
-    } else {
-      Data_File_Services().Enter_In_Pause({"New acquisition", "", "Do store", "Clear and restart", Remove_Block_Caption()});
-    }
+    Stop_Recording();
   } else if (record_caption == "Record") {
     W().Set_On("Btn_Recorder_Record", true);
     Q.Record_future = true;
@@ -849,9 +874,12 @@ TOutcome Leave_IQ_Acquisition() {
   return Next(Cmd_Restart);
 }
 
+// The bar once a block is removed. A multiplexed recording keeps recording
+// the future to its last sequence, but offers no New acquisition: that run
+// would roll over onto the sequences left.
 TRecorder_Captions Captions_After_Removal(int32_t Blocks) {
   const bool several = Blocks >= 2;
-  if (Q.Record_future)
+  if (Q.Record_future && !Mpx_Is_On())
     return {"", "New acquisition", "Do store", several ? "Clear all" : "Clear and restart",
             several ? "Remove current block" : ""};
   const std::string pause = Mpx_Is_On() ? "" : "Resume";
@@ -991,25 +1019,35 @@ TOutcome Emergency_Save() {
 
 void Set_Command_Observer(Command_Observer Observer) { g_observer = std::move(Observer); }
 
-bool Paused_Recording_May_Go() {
-  if (g_recording.In_Dispatch ? g_recording.Let_Go : !Paused_Recording_At_Stake()) return true;
+bool Recording_May_Go() {
+  if (g_recording.In_Dispatch ? g_recording.Let_Go : !Recording_At_Stake()) return true;
   const bool confirmed = !Quit_Posted() && Remove_All_Data_Confirmed();
   if (g_recording.In_Dispatch) g_recording.Let_Go = confirmed;
   return confirmed;
 }
 
+bool Read_Over_Recording(const std::function<void()>& Flow) {
+  const bool let_go = g_recording.In_Dispatch ? g_recording.Let_Go : !Recording_At_Stake();
+  if (!Recording_May_Go()) return false;
+  const int64_t reservations = Uti::Memory_Reservations();
+  Flow();
+  if (!let_go && g_recording.In_Dispatch && Uti::Memory_Reservations() == reservations) g_recording.Let_Go = false;
+  return true;
+}
+
 int32_t Execute_Function() {
   bool reopen_parameters = false;
-  // A paused recording that no store wrote goes only where the user lets it
-  // go: a restart after new parameters, a new channel or mode asks first and
-  // keeps it when nothing changed (Restart_Over_Paused_Recording); what reads
-  // other profiles into the memory asks before it starts. The tour's nested
-  // dispatch leaves the outer one's state as it found it.
+  // A recording that no store wrote, running or paused, goes only where the
+  // user lets it go: a restart after new parameters, a new channel or mode
+  // pauses it, asks first and keeps it when nothing changed
+  // (Restart_Over_Recording); what reads other profiles into the memory asks
+  // before it starts. The tour's nested dispatch leaves the outer one's state
+  // as it found it.
   struct TScope {
     TRecording_Let_Go Outer = g_recording;
     ~TScope() { g_recording = Outer; }
   } scope;
-  g_recording = {true, !Paused_Recording_At_Stake()};
+  g_recording = {true, !Recording_At_Stake()};
   bool& let_go = g_recording.Let_Go;
   for (;;) {
     const int32_t code = Q.Execution_Code;
@@ -1022,21 +1060,27 @@ int32_t Execute_Function() {
       case Cmd_Quit: o = Quit(); break;
       case Cmd_Restart:
         if (!let_go)
-          o = Restart_Over_Paused_Recording(Cmd_Restart);
+          o = Restart_Over_Recording(Cmd_Restart);
         else
           o = Mpx_Is_On() ? Next(Cmd_Mpx_Start) : Result(Exec_Reprogram);
         break;
       case Cmd_Resume_After_Pause:
+        // The DSP program restarted goes on at the block's start: over a
+        // recording, only where the user let it go.
+        if (!let_go) {
+          o = Keep_Paused_Recording();
+          break;
+        }
         Ryn_Init::Restart_After_Pause();
         o = Result(Exec_Resume);
         break;
-      case Cmd_Mpx_Start: o = let_go ? Mpx_Run() : Restart_Over_Paused_Recording(Cmd_Mpx_Start); break;
+      case Cmd_Mpx_Start: o = let_go ? Mpx_Run() : Restart_Over_Recording(Cmd_Mpx_Start); break;
       case Cmd_Leave_Replay: o = Leave_Replay(); break;
       case Cmd_Resume: o = Result(Exec_Resume); break;
       case Cmd_Leave_Tour: o = Leave_Tour(); break;
       case Cmd_Stop_Loop: o = Result(Exec_Leave_Loop); break;
       case Cmd_Compare:
-        if (!Paused_Recording_May_Go()) {
+        if (!Recording_May_Go()) {
           o = Keep_Paused_Recording();
           break;
         }
@@ -1044,8 +1088,13 @@ int32_t Execute_Function() {
         Q.CompPro_Mode = 0;
         o = Quit_Posted() ? Compare_Ended_By_Quit() : Next(Cmd_Leave_Replay);
         break;
-      case Cmd_Get_File: o = Paused_Recording_May_Go() ? Get_File() : Keep_Paused_Recording(); break;
-      case Cmd_Update_Files: o = Paused_Recording_May_Go() ? Update_Files() : Keep_Paused_Recording(); break;
+      case Cmd_Get_File:
+      case Cmd_Update_Files: {
+        TOutcome read{};
+        const bool asked_for = Read_Over_Recording([&] { read = code == Cmd_Get_File ? Get_File() : Update_Files(); });
+        o = asked_for ? read : Keep_Paused_Recording();
+        break;
+      }
       case Cmd_Extract: o = Extract(); break;
       case Cmd_Store_Settings: o = Store_Settings(); break;
       case Cmd_Parameter_Panel: o = Parameter_Panel(reopen, reopen_parameters); break;
@@ -1055,7 +1104,7 @@ int32_t Execute_Function() {
       case Cmd_Trigger_Panel: o = Trigger_Panel(); break;
       case Cmd_Us_Field:
         // Only channel 1 measures the field; elsewhere nothing changes.
-        o = Q.Current_Channel != 1 || Paused_Recording_May_Go() ? Ultrasonic_Field() : Keep_Paused_Recording();
+        o = Q.Current_Channel != 1 || Recording_May_Go() ? Ultrasonic_Field() : Keep_Paused_Recording();
         break;
       case Cmd_Leave_ZUZ_MD: o = Leave_ZUZ_MD(); break;
       case Cmd_ZUZ_2D: o = Enter_ZUZ_MD(false); break;

@@ -24,13 +24,20 @@ namespace Execute {
 
 int32_t Execute_Function();
 
-// A paused recording that no store wrote is given up only where the user
-// lets it go. Before what reads other profiles into the profile memory (a
-// file, the comparison, the field), he is asked first: "This will remove all
-// the data" / "from memory", Cancel / Confirm. True when the memory may be
-// used: nothing is at stake, or he confirmed (once confirmed, the rest of the
-// command being performed asks nothing more).
-bool Paused_Recording_May_Go();
+// A recording that no store wrote, running or paused, is given up only
+// where the user lets it go. Before what reads other profiles into the
+// profile memory (a file, the comparison, the field), he is asked first:
+// "This will remove all the data" / "from memory", Cancel / Confirm. True
+// when the memory may be used: nothing is at stake, or he confirmed (once
+// confirmed, the rest of the command being performed asks nothing more).
+bool Recording_May_Go();
+
+// Reads other profiles into the profile memory (Flow: a file chooser and
+// what it reads) once Recording_May_Go let the recording go for it; false,
+// Flow not run, when the user kept it at the question. A Flow that ends
+// without touching the memory (its chooser cancelled, its file refused)
+// leaves the recording there: it is not let go after all.
+bool Read_Over_Recording(const std::function<void()>& Flow);
 
 // What command 200 does at a tour position: runs its step routine, ends the
 // chapter (back to the choice; 78 and 118 close their chapter's displays

@@ -41,6 +41,7 @@ struct TQuor_Data_Memory {
   bool Clear_FiFo_Flg;            // empty the FIFO on the next read / the FIFO was emptied
   bool Profiles_Completed;        // the records of the last read are decoded
   int64_t Profiles_Acquired;       // records written from the instrument's results since start
+  int64_t Profiles_Stored;         // 1 + Profiles_Acquired when a store last wrote the memory (0: never)
 
   // Sound-speed measurement function (mode 4): 1 echo profile, 2 phase
   // profile, 3 measured values; selects the record layout of the mode.

@@ -452,7 +452,12 @@ uint8_t Get_Mpx_No_Channel_In_Profile(const uint8_t* Record) {
 
 // ---- Reservation ---------------------------------------------------------------------------------
 
+namespace {
+int64_t Reservations = 0;  // reservations of the profile memory since start
+}  // namespace
+
 int32_t Allocate_memory(int64_t Size) {
+  ++Reservations;
   Forget_Clocks();
   Counter_Blocks.clear();
   if (Q.Ptr_Mem_Pro_Base != nullptr) {
@@ -475,6 +480,8 @@ int32_t Allocate_memory(int64_t Size) {
   Q.Ptr_Mem_Pro_Max = Q.Ptr_Mem_Pro_Base + Size - 1;
   return 0;
 }
+
+int64_t Memory_Reservations() { return Reservations; }
 
 // ---- Walkers --------------------------------------------------------------------------------------
 
@@ -797,8 +804,11 @@ int32_t Nb_Blocks() {
 
 bool Unsaved_Recording() {
   if (Q.Cine_Mode || Q.Current_Demo_Mode != 0 || Q.Measured_Data == Meas_Us_Field) return false;
+  if (Q.Profiles_Stored == Q.Profiles_Acquired + 1) return false;
   return Q.Record_future || Q.Pause != 0 || Q.No_Block >= 2;
 }
+
+void Recording_Stored() { Q.Profiles_Stored = Q.Profiles_Acquired + 1; }
 
 void Close_Current_Block() {
   if (Q.No_Block < 1 || Q.No_Block > Nb_Blocks_Max) return;

@@ -101,6 +101,9 @@ uint8_t Get_Mpx_No_Channel_In_Profile(const uint8_t* Record);
 // Releases the profile memory, then reserves Size bytes: 0, -1 the release
 // failed, -2 no memory (base nil).
 int32_t Allocate_memory(int64_t Size);
+// How often the profile memory was reserved (or taken again) since start:
+// a count that moved tells that the memory no longer holds what it held.
+int64_t Memory_Reservations();
 
 // ---- Walkers (keep No_Profile and No_Profile_In_Block in step) -------------------------------------
 uint8_t* Point_To_First_Profile_In_Block(int32_t Block);
@@ -171,8 +174,12 @@ int32_t Nb_Blocks();
 // The profile memory holds profiles the user kept and never stored: a
 // recording of the future, a paused recorder, or a second block. A replay,
 // the tour's recordings and the ultrasonic field (asked about on its own)
-// hold none.
+// hold none, nor does a memory a store wrote whole, until it takes another
+// profile.
 bool Unsaved_Recording();
+// A store wrote what the memory holds (the profiles marked for removal left
+// out by the user's choice): it counts as stored until the next profile.
+void Recording_Stored();
 
 // ---- Multiplexer channels -------------------------------------------------------------------------------------
 bool Mpx_Simultaneous();

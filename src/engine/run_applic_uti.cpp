@@ -172,13 +172,6 @@ constexpr int32_t Demo_Hold_Profile_2 = 200;
 
 TMain_Window_Services& W() { return Main_Window_Services(); }
 
-// The recorder bar again with the captions its buttons show now.
-void Refresh_Recorder() {
-  W().Init_Pnl_Recorder({W().Get_Caption("Btn_Recorder_Pause"), W().Get_Caption("Btn_Recorder_Record"),
-                         W().Get_Caption("Btn_Recorder_Store"), W().Get_Caption("Btn_Recorder_ClearAll"),
-                         W().Get_Caption("Btn_Recorder_RemoveBlock")});
-}
-
 bool Wait_ms(int64_t ms) { return Wait_Watching_Commands(Q.Waiting_Timer, ms * 1000); }
 
 void Forward_In_Ring() { Uti::Point_To_Next_Profile_In_Block(Q.Ptr_Mem_Pro, 1); }
@@ -333,6 +326,12 @@ int32_t Single_Channel_Advance() {
 }
 
 }  // namespace
+
+void Refresh_Recorder() {
+  W().Init_Pnl_Recorder({W().Get_Caption("Btn_Recorder_Pause"), W().Get_Caption("Btn_Recorder_Record"),
+                         W().Get_Caption("Btn_Recorder_Store"), W().Get_Caption("Btn_Recorder_ClearAll"),
+                         W().Get_Caption("Btn_Recorder_RemoveBlock")});
+}
 
 void Show_Buffer_Status() {
   Main_Window_Services().Set_Caption("Lbl_Buffer_Status",

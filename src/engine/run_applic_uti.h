@@ -34,6 +34,10 @@ bool Wait_Watching_Commands(TNv_Timer_V2* Timer, int64_t us);
 // profile that a posted command still has to keep.
 int32_t Next_profile_And_Action();
 
+// The recorder bar laid out again with the captions its buttons show
+// (shown again, where a panel had hidden it).
+void Refresh_Recorder();
+
 // The recorder's memory label for the block being filled: "Memory : Full "
 // once its ring has wrapped (Block_Buffer_Profile_Full), else
 // "Memory : Filling ".

@@ -173,42 +173,43 @@ void TMain_Scr::Btn_Pnl_Settings_CancelChange_State(gui::Control* Sender) {
 void TMain_Scr::Btn_Pnl_Settings_From_FileChange_State(gui::Control* Sender) {
   Handler_Words::Button_Off(Sender);
   // The file chooser reads the files into the profile memory.
-  if (!Execute::Paused_Recording_May_Go()) return;
-  Panels::Free_Mouse_From_Panel();
-  // Out of sight while the get-file panel is in front; it stays on the
-  // stack, and its own loop ends it with the result set below.
-  if (auto* Panel = Named<gui::Control>("Pnl_Settings_Save_Recall")) Panel->Set_Visible(false);
+  Execute::Read_Over_Recording([this] {
+    Panels::Free_Mouse_From_Panel();
+    // Out of sight while the get-file panel is in front; it stays on the
+    // stack, and its own loop ends it with the result set below.
+    if (auto* Panel = Named<gui::Control>("Pnl_Settings_Save_Recall")) Panel->Set_Visible(false);
 
-  // A replay and the tour keep their own state on the stack.
-  const bool Pushed = !Q.Cine_Mode && Q.Current_Demo_Mode == 0;
-  if (Pushed) Parameter::Save_Current_Ryn_State();
-  const bool Trigger_Was_On = Bit_Words::Trigger_On(Q.Trigger_Mode);
-  Q.Read_Only_Settings = true;
-  Q.Ryn_Model_Saved = Q.Ryn_Model;
-  const int32_t R = Data_File_Services().Select_File_To_Read();
-  Q.Read_Only_Settings = false;
+    // A replay and the tour keep their own state on the stack.
+    const bool Pushed = !Q.Cine_Mode && Q.Current_Demo_Mode == 0;
+    if (Pushed) Parameter::Save_Current_Ryn_State();
+    const bool Trigger_Was_On = Bit_Words::Trigger_On(Q.Trigger_Mode);
+    Q.Read_Only_Settings = true;
+    Q.Ryn_Model_Saved = Q.Ryn_Model;
+    const int32_t R = Data_File_Services().Select_File_To_Read();
+    Q.Read_Only_Settings = false;
 
-  bool Taken = R == 1;
-  if (!Q.Cine_Mode && Q.Ryn_Model != Q.Ryn_Model_Saved) {
-    Info::Show_Info("Settings can not be used", "The selected file comes from ", Model_Name(Q.Ryn_Model), "",
-                    "Continue");
-    Q.Ryn_Model = Q.Ryn_Model_Saved;
-    Taken = false;
-  }
-  // The state pushed above ends here, once: given back when nothing was
-  // taken, forgotten when the file's settings replace it.
-  if (Pushed) {
-    if (Taken)
-      Parameter::Drop_Saved_Ryn_State();
-    else
-      Parameter::Recall_Saved_Ryn_State();
-  }
-  if (!Taken) {
-    Q.Exit_Panel = 2;
-    return;
-  }
-  Q.Mpx_Mode = Bit_Words::Clear_Bit(Bit_Words::Clear_Bit(Q.Mpx_Mode, Bit_Words::Mpx_On_Bit),
-                                    Bit_Words::Mpx_Simultaneous_Bit);
-  Tell_Trigger_Switched_On(Trigger_Was_On);
-  Q.Exit_Panel = 1;
+    bool Taken = R == 1;
+    if (!Q.Cine_Mode && Q.Ryn_Model != Q.Ryn_Model_Saved) {
+      Info::Show_Info("Settings can not be used", "The selected file comes from ", Model_Name(Q.Ryn_Model), "",
+                      "Continue");
+      Q.Ryn_Model = Q.Ryn_Model_Saved;
+      Taken = false;
+    }
+    // The state pushed above ends here, once: given back when nothing was
+    // taken, forgotten when the file's settings replace it.
+    if (Pushed) {
+      if (Taken)
+        Parameter::Drop_Saved_Ryn_State();
+      else
+        Parameter::Recall_Saved_Ryn_State();
+    }
+    if (!Taken) {
+      Q.Exit_Panel = 2;
+      return;
+    }
+    Q.Mpx_Mode = Bit_Words::Clear_Bit(Bit_Words::Clear_Bit(Q.Mpx_Mode, Bit_Words::Mpx_On_Bit),
+                                      Bit_Words::Mpx_Simultaneous_Bit);
+    Tell_Trigger_Switched_On(Trigger_Was_On);
+    Q.Exit_Panel = 1;
+  });
 }

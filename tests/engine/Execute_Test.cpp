@@ -42,6 +42,7 @@ const Captions5 Acquiring_Captions = {"Pause", "Record", "", "Clear and restart"
 
 class Execute_Test : public quor_test::Profile_Memory_Fixture {
  public:
+  using Profile_Memory_Fixture::Memory_Bytes;
   using Profile_Memory_Fixture::Questions;
   using Profile_Memory_Fixture::Record_Length;
   using Profile_Memory_Fixture::Slot;
@@ -109,6 +110,16 @@ class Execute_Test : public quor_test::Profile_Memory_Fixture {
     Parameter::Write_Para_Fct_And_Tgc(1);
   }
 
+  // Acquiring in block 1, nothing recorded: the fixture's blocks 2 and 3
+  // (kept by two pauses) are not there.
+  static void Nothing_Recorded() {
+    Q.Block_Info[2].Start_Address = nullptr;
+    Q.No_Block = 1;
+    Q.Ptr_Mem_Pro = Slot(1, 5);
+    Q.No_Profile = 5;
+    Q.No_Profile_In_Block = 5;
+  }
+
   // Two channels (1 and 2) in a sequential run from channel 1.
   static void Multiplexer_On() {
     Default_Parameters();
@@ -157,7 +168,42 @@ const std::vector<TCase> Cases = {
     {"no command resumes", Nothing, 0, {0}, 1, Acquiring_Captions, 0, 3, nullptr},
     {"quit closes", Nothing, 1, {1}, -1, Acquiring_Captions, 0, 3, nullptr},
     {"maintenance stops the main loop", Nothing, 10, {10}, 0, Acquiring_Captions, 0, 3, nullptr},
-    {"2 reprograms", Nothing, 2, {2}, 2, Acquiring_Captions, 0, 3, nullptr},
+    {"2 reprograms", [](Execute_Test&) { Execute_Test::Nothing_Recorded(); }, 2, {2}, 2, Acquiring_Captions, 0, 1,
+     nullptr},
+    // The blocks kept by the pauses before are no store's: the acquisition
+    // stands paused over them (the set-up it runs with never kept: the
+    // question), and Cancel keeps them.
+    {"2 over recorded blocks pauses and asks", [](Execute_Test& t) { t.Info_Answers = {2}; }, 2, {2, 7}, 1,
+     Paused_Captions, std::nullopt, 3,
+     [](Execute_Test& t) {
+       EXPECT_NE(Q.Pause, 0);
+       ASSERT_EQ(t.Questions.size(), 1u);
+       EXPECT_EQ(t.Questions[0].Line1, "This will remove all the data");
+     }},
+    // Confirmed for a file read: the blocks go only when the chooser read
+    // into the memory; cancelled before, they stand paused, kept.
+    {"12 confirmed, its chooser cancelled before a read, keeps the blocks",
+     [](Execute_Test&) {
+       Execute_Test::Default_Parameters();
+       Parameter::Keep_Acquisition_Setup();
+       Data_File_Services().Select_File_To_Read = [] { return 2; };
+     },
+     12, {12, 2, 7}, 1, Paused_Captions, std::nullopt, 3,
+     [](Execute_Test& t) {
+       EXPECT_NE(Q.Pause, 0);
+       EXPECT_EQ(t.Questions.size(), 1u);
+     }},
+    {"12 confirmed, its chooser read into the memory, reprograms",
+     [](Execute_Test&) {
+       Execute_Test::Default_Parameters();
+       Parameter::Keep_Acquisition_Setup();
+       Data_File_Services().Select_File_To_Read = [] {
+         EXPECT_EQ(Uti::Allocate_memory(Execute_Test::Memory_Bytes), 0);  // a preview's record
+         return 2;
+       };
+     },
+     12, {12, 2}, 2, std::nullopt, std::nullopt, std::nullopt,
+     [](Execute_Test& t) { EXPECT_EQ(t.Questions.size(), 1u); }},
     {"-1 saves everything and closes",
      [](Execute_Test& t) {
        Data_File_Services().Store_Data_After_Error = [&t] { t.Upper.Calls.push_back("Store_Data_After_Error"); };
@@ -203,10 +249,15 @@ const std::vector<TCase> Cases = {
        EXPECT_EQ(t.Questions.back().Line2, "Would you like to exit anyway?");
      }},
     {"2 with the multiplexer on starts a run",
-     [](Execute_Test&) { Execute_Test::Multiplexer_On(); }, 2, {2, 5}, 1, std::nullopt, 0, std::nullopt,
+     [](Execute_Test&) {
+       Execute_Test::Nothing_Recorded();
+       Execute_Test::Multiplexer_On();
+     },
+     2, {2, 5}, 1, std::nullopt, 0, std::nullopt,
      [](Execute_Test&) { EXPECT_TRUE(Bit_Words::Mpx_On(Q.Mpx_Mode)); }},
     {"5 refused switches the multiplexer off",
      [](Execute_Test&) {
+       Execute_Test::Nothing_Recorded();
        Execute_Test::Multiplexer_On();
        Q.Mpx_Mode = Bit_Words::Set_Bit(Q.Mpx_Mode, Bit_Words::Mpx_Simultaneous_Bit);
        Q.Nb_Profiles_Max = 0;  // no memory for a run
@@ -373,8 +424,14 @@ const std::vector<TCase> Cases = {
        EXPECT_EQ(t.Questions.size(), 2u);
        EXPECT_EQ(t.Upper.Calls_Starting("Open_Panel(").size(), 2u);
      }},
-    {"16 without change resumes in the same memory", [](Execute_Test&) { Execute_Test::Default_Parameters(); }, 16,
-     {16, 4}, 1, std::nullopt, 0, 3, [](Execute_Test& t) { EXPECT_TRUE(t.Questions.empty()); }},
+    // The DSP program restarted in the same block would write over it: the
+    // blocks recorded stand paused, unasked.
+    {"16 without change over recorded blocks pauses them", [](Execute_Test&) { Execute_Test::Default_Parameters(); },
+     16, {16, 4, 7}, 1, Paused_Captions, std::nullopt, 3,
+     [](Execute_Test& t) {
+       EXPECT_TRUE(t.Questions.empty());
+       EXPECT_NE(Q.Pause, 0);
+     }},
     {"16 reprograms after a channel change that stored the edits of the opening channel",
      [](Execute_Test& t) {
        Execute_Test::Multiplexer_On();
@@ -636,6 +693,7 @@ TEST_F(Execute_Test, Update_Files_During_The_Tour_Keeps_The_Tour_State) {
 // Command 12 gives back the state it kept unless the file started a replay,
 // whose end (command 6) gives it back; in a replay or the tour it keeps none.
 TEST_F(Execute_Test, Get_File_Pops_What_It_Pushed_Unless_A_Replay_Started) {
+  Nothing_Recorded();
   Default_Parameters();
   const int32_t gates = Q.Nb_Gates;
   struct Case {
@@ -744,6 +802,9 @@ TEST_F(Execute_Test, A_USB_Failure_While_Resuming_Reaches_The_Caller) {
   EXPECT_EQ(Chain, (std::vector<int32_t>{27, 4}));
   EXPECT_EQ(Q.No_Block, 4);  // the new block stays: the recovery goes on in a new one again
 
+  // A resume with nothing recorded (blocks kept by a pause are resumed over
+  // only by the recorder's own commands).
+  Nothing_Recorded();
   instrument.Script_Fault("Run_Sharc_Fdop", quor_test::TUsb_Fault::TimeOut);
   EXPECT_THROW(Run(4), EUSB_TimeOut_Error);
 }

@@ -241,14 +241,35 @@ TEST_F(Get_File_Flow, A_File_That_Is_No_Measurement_Starts_No_Replay) {
   EXPECT_EQ(Q.Execution_Code, Cmd_Restart);
 }
 
-TEST_F(Get_File_Flow, Cancel_Outside_A_Replay_Sizes_The_Memory_For_The_Set_Up) {
-  Choose_And_Answer("Other", 2);
-  EXPECT_EQ(RW_Settings::Select_File_To_Read(), 2);
-  Expect_Closed();
-  EXPECT_FALSE(Q.Cine_Mode);
-  EXPECT_NE(Q.Nbytes_By_Profile, L);
-  EXPECT_EQ(Q.Ptr_Mem_Pro_Max - Q.Ptr_Mem_Pro_Base + 1, static_cast<int64_t>(Q.Nbytes_By_Profile) * Q.Nb_Profiles_Max);
-  EXPECT_EQ(Q.Execution_Code, Cmd_Restart);
+// Cancel outside a replay: a memory the chooser read a file into (its
+// preview's record) is sized again for the set-up; one it never touched
+// still holds what it held (a recording the user keeps), byte for byte.
+TEST_F(Get_File_Flow, Cancel_Outside_A_Replay_Sizes_The_Memory_Only_After_A_Read_Into_It) {
+  for (const bool Previewed : {false, true}) {
+    SCOPED_TRACE(Previewed ? "previewed" : "only chosen");
+    Q.Nbytes_By_Profile = L;
+    Scramble_Memory();
+    const std::vector<uint8_t> Before = Recording();
+    const int64_t Size_Before = Q.Ptr_Mem_Pro_Max - Q.Ptr_Mem_Pro_Base + 1;
+    Step([Previewed] {
+      Q.Last_Used_FileName = "Other";
+      if (Previewed) EXPECT_EQ(Disk::Read_Measure(-2), 0);
+    });
+    Step([] { Q.Exit_Panel = 2; });
+    EXPECT_EQ(RW_Settings::Select_File_To_Read(), 2);
+    Expect_Closed();
+    EXPECT_FALSE(Q.Cine_Mode);
+    EXPECT_EQ(Q.Execution_Code, Cmd_Restart);
+    if (Previewed) {
+      EXPECT_NE(Q.Nbytes_By_Profile, L);
+      EXPECT_EQ(Q.Ptr_Mem_Pro_Max - Q.Ptr_Mem_Pro_Base + 1,
+                static_cast<int64_t>(Q.Nbytes_By_Profile) * Q.Nb_Profiles_Max);
+    } else {
+      EXPECT_EQ(Q.Ptr_Mem_Pro_Max - Q.Ptr_Mem_Pro_Base + 1, Size_Before);
+      EXPECT_EQ(Recording(), Before);
+    }
+    Q.Execution_Code = Cmd_Get_File;
+  }
 }
 
 // ---- Settings only -------------------------------------------------------------------------

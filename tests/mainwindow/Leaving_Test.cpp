@@ -14,15 +14,19 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Program_Fixture.h"
+#include "datafiles/Disk_Read.h"
 #include "engine/Bit_Words.h"
 #include "engine/Commands.h"
 #include "engine/Info.h"
+#include "engine/Main_Window_Services.h"
 #include "engine/Parameter.h"
 #include "engine/Quor_Const.h"
 #include "engine/Quor_Data.h"
+#include "engine/Uti_Profile.h"
 #include "flow2d3d/MD_Simul_Main.h"
 #include "mainwindow/Panels.h"
 #include "platform/gui/Application.h"
@@ -149,6 +153,13 @@ class Leaving : public ::testing::Test {
     Closed_At_Pass = Driver->Passes;
     P.Close_Request();
   }
+  // Paused over the recording, the profile loop running, nothing up over it.
+  bool Paused_In_The_Loop() {
+    return Q.Inside_Run_Acquisition && Q.Execution_Code == Cmd_None && Q.Pause < 0 && !Showing("Pnl_Info") &&
+           Panels::Open_Panel_Count() == 0;
+  }
+  // Passes enough after Since for profiles to come, were the loop taking any.
+  bool A_While_After(int64_t Since) const { return Since >= 0 && Driver->Passes > Since + 2000; }
   int32_t Asked_Unsaved() const {
     int32_t n = 0;
     for (const Shown_Message& m : P.Messages) n += m == Unsaved ? 1 : 0;
@@ -277,6 +288,106 @@ const TLeave_Case Leave_Cases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Cases, Leaving_With_Records, ::testing::ValuesIn(Leave_Cases),
                          [](const ::testing::TestParamInfo<TLeave_Case>& i) { return std::string(i.param.Name); });
+
+// ---- A close request while the recording is stored ------------------------------------------
+
+// The recorded blocks as they lie in memory, one after the other.
+std::vector<std::vector<uint8_t>> Recorded_Blocks();
+
+enum class TStore_Close { During_The_Write, Over_The_Store_Panel };
+
+void PrintTo(TStore_Close c, std::ostream* os) {
+  *os << (c == TStore_Close::During_The_Write ? "During_The_Write" : "Over_The_Store_Panel");
+}
+
+class Close_While_Storing : public Leaving, public ::testing::WithParamInterface<TStore_Close> {};
+
+// Record until the memory is full, Continue, Do store with a comment and
+// both text exports, and the window closed. Closed while the files are
+// written: they are written whole and the program ends at once, asking
+// nothing (the recording is stored). Closed over the store panel: nothing is
+// written, the question comes, and No leaves the paused memory byte for
+// byte as it was, never taking a profile into its last record.
+TEST_P(Close_While_Storing, A_Written_Store_Counts_As_Stored_And_No_Keeps_The_Memory) {
+  const TStore_Close c = GetParam();
+  const bool during_write = c == TStore_Close::During_The_Write;
+  const std::string data_dir = P.Dir.File("data");
+  ASSERT_TRUE(os::Create_Directory(data_dir));
+  enum { Recording, Full, Storing, Asked, Looking, Done } stage = Recording;
+  std::vector<std::vector<uint8_t>> full, after_no;
+  int32_t pause_after_no = 0, profiles = 0;
+  int64_t back_at = -1;
+  Use_Message_Panel();
+  Panel_Answer = [&](const Shown_Message& m) -> int32_t {
+    if (m == Unsaved && stage == Storing) {
+      stage = Asked;
+      return 2;  // No
+    }
+    return 1;  // Continue at the full memory; "exit anyway?" Yes the second time
+  };
+  P.On_Profile = [&](int32_t n) {
+    if (n == 3) Press("Btn_Recorder_Record");
+  };
+  On_Pass = [&] {
+    if (stage == Recording && Q.Record_future && Q.Pause < 0 && Paused_In_The_Loop()) {
+      full = Recorded_Blocks();
+      profiles = Q.Block_Info[1].Nb_Profiles;
+      stage = Full;
+      Press("Btn_Recorder_Store");
+    } else if (stage == Full && Showing("Pnl_Store")) {
+      stage = Storing;
+      Find<gui::Edit>("Edit_Working_Dir_2")->Set_Text(data_dir);
+      Find<gui::Edit>("Edit_Filename_Save")->Set_Text("Run");
+      Main_Window_Services().Set_Caption("Memo_Comments", "a full memory");
+      Press("Btn_Ascii_Record_All");
+      Press("Btn_Ascii_Record_Statistic");
+      if (!during_write) {
+        Close();
+        return;
+      }
+      // The close comes while the wait panel paints, before the files are written.
+      App().Run_After(0, [this, alive = std::weak_ptr<bool>(Alive)] {
+        if (!alive.expired()) Close();
+      });
+      Press("Btn_Pnl_Store_Accept");
+    } else if (stage == Asked && Paused_In_The_Loop()) {
+      back_at = Driver->Passes;
+      stage = Looking;
+    } else if (stage == Looking && A_While_After(back_at)) {
+      // Left alone in the pause.
+      after_no = Recorded_Blocks();
+      pause_after_no = Q.Pause;
+      stage = Done;
+      Close();
+    }
+  };
+  P.Run();
+
+  EXPECT_TRUE(P.Ended());
+  EXPECT_FALSE(Stuck);
+  ASSERT_FALSE(full.empty()) << "the memory never filled";
+  ASSERT_GT(profiles, 1);
+  if (during_write) {
+    EXPECT_EQ(Asked_Unsaved(), 0) << "the recording was stored";
+    for (const char* f : {"data/Run.BDD", "data/Run.ADD", "data/Run_Stat.ADD"}) EXPECT_TRUE(P.Dir.Exists(f)) << f;
+    Q.Last_Used_Directory = data_dir;
+    Q.Last_Used_FileName = "Run";
+    ASSERT_EQ(Disk::Read_Measure(0), 0);
+    EXPECT_EQ(Q.Block_Info[1].Nb_Profiles, profiles) << "the file holds the whole recording";
+    return;
+  }
+  EXPECT_EQ(stage, Done);
+  EXPECT_EQ(Asked_Unsaved(), 2);
+  EXPECT_FALSE(P.Dir.Exists("data/Run.BDD"));
+  EXPECT_NE(pause_after_no, 0);
+  EXPECT_TRUE(after_no == full) << "No changed the recording in memory";
+}
+
+INSTANTIATE_TEST_SUITE_P(Closes, Close_While_Storing,
+                         ::testing::Values(TStore_Close::During_The_Write, TStore_Close::Over_The_Store_Panel),
+                         [](const ::testing::TestParamInfo<TStore_Close>& i) {
+                           return ::testing::PrintToString(i.param);
+                         });
 
 // ---- A close request over a panel ------------------------------------------------------------
 
@@ -412,6 +523,13 @@ struct TPath_Case {
   bool Two_Blocks = false;                  // a second block recorded after the first (Resume, Pause)
   bool Multiplexed = false;                 // the multiplexer's run on channels 1 and 2 recorded to its end
   const char* Panel_Cancel = "";            // the panel's Cancel ("": Btn_<Panel>_Cancel)
+  // The path meets the recording still running (never stopped; with two
+  // blocks, the second one acquired after New acquisition): the bar it
+  // stands paused with. Empty: the recording was stopped first.
+  std::vector<std::string> Stands_Paused = {};
+  // Confirm lets the memory go for a file read that never comes (the file
+  // chooser cancelled): the recording stays all the same.
+  bool Kept_After_Confirm = false;
 };
 
 void PrintTo(const TPath_Case& c, std::ostream* os) { *os << c.Name; }
@@ -446,6 +564,28 @@ std::vector<std::string> Recorder_View(Leaving& t) {
   return v;
 }
 
+// The profiles recorded so far, running or paused, as the blocks hold them
+// one after the other: the current block up to the place the next profile
+// goes (Count records of it, all when negative). The time stamps are left
+// out: closing a block counts them from its first profile.
+std::vector<std::vector<uint8_t>> Recorded_Profiles(int32_t Count = -1) {
+  std::vector<std::vector<uint8_t>> records;
+  for (int32_t k = 1; k <= Nb_Blocks_Max && k <= Q.No_Block && Q.Block_Info[k].Start_Address != nullptr; ++k) {
+    const TBlock_Info& b = Q.Block_Info[k];
+    const int32_t n = k == Q.No_Block && Count >= 0 ? Count : b.Nb_Profiles;
+    const uint8_t* p = b.Start_Address;
+    for (int32_t i = 0; i < n && p + 1 <= b.End_Address; ++i) {
+      const int32_t L = p[0] | (p[1] << 8);
+      if (L < 14 || p + L - 1 > b.End_Address) break;
+      std::vector<uint8_t> r(p, p + L);
+      std::fill_n(r.end() - 12, 4, uint8_t{0});
+      records.push_back(std::move(r));
+      p += L;
+    }
+  }
+  return records;
+}
+
 // The recorded blocks as they lie in memory, one after the other.
 std::vector<std::vector<uint8_t>> Recorded_Blocks() {
   std::vector<std::vector<uint8_t>> blocks;
@@ -457,13 +597,15 @@ std::vector<std::vector<uint8_t>> Recorded_Blocks() {
   return blocks;
 }
 
-// Record, Stop (and with two blocks, Resume and Pause), then the path. Left
-// alone, or with nothing changed, the recording stays as it was: the same
-// profiles, the bar with Do store (which still works: its panel cancelled
-// keeps everything), the parameters it was made with. A change is asked
-// about first; Cancel keeps the recording with its parameters (the controls
-// showing them), Confirm starts afresh with the new ones. A close afterwards
-// asks about the recording exactly while it is still there.
+// Record, Stop (and with two blocks, New acquisition and Pause), then the
+// path; or the path while the recording still runs. Left alone, or with
+// nothing changed, the recording stays as it was (a running one stands
+// paused, as its own stop leaves it): the same profiles, the bar with Do
+// store (which still works: its panel cancelled keeps everything), the
+// parameters it was made with. A change is asked about first; Cancel keeps
+// the recording with its parameters (the controls showing them), Confirm
+// starts afresh with the new ones. A close afterwards asks about the
+// recording exactly while it is still there.
 TEST_P(Paused_Recording_Path, Loses_The_Recording_Only_Where_The_User_Lets_It_Go) {
   const TPath_Case& c = GetParam();
   enum { Measuring, Second_Block, Stopping, Opening, Returning, Storing, Store_Panel, Stored, Done } stage = Measuring;
@@ -472,8 +614,12 @@ TEST_P(Paused_Recording_Path, Loses_The_Recording_Only_Where_The_User_Lets_It_Go
   const auto Stored_Vector = [](TVector& v) {
     std::copy_n(Q.Channels_Para_Fct.begin() + (Q.Current_Channel - 1) * Parameter::Nb_Para_Slots,
                 Parameter::Nb_Para_Slots, v.begin());
+    // The multiplexer word's copy follows a run's own state (slot 52, never
+    // read back): no parameter of the channel.
+    v[52] = 0;
   };
-  std::vector<std::vector<uint8_t>> blocks, blocks_after;
+  const bool running = !c.Stands_Paused.empty();
+  std::vector<std::vector<uint8_t>> blocks, blocks_after, profiles, profiles_after;
   std::vector<std::string> view, view_after;
   int32_t pause_after = 0, channel = 0, channel_after = 0;
   double shown_before = 0, shown_after = -1;
@@ -490,7 +636,7 @@ TEST_P(Paused_Recording_Path, Loses_The_Recording_Only_Where_The_User_Lets_It_Go
     if (m == Remove_All || m == Blocks_Erased) ++asked_other;
     return 1;  // "exit anyway?" Yes, and whatever else comes up continues
   };
-  int32_t resumed_at = 0, run_at = 0;
+  int32_t resumed_at = 0, run_at = 0, recorded_at = 0;
   P.On_Profile = [&](int32_t n) {
     if (n == 2 && Q.Assisted_Mode != c.Assisted) Press("Btn_Assisted_Mode");
     if (n == 3 && *c.Prepare != '\0') Press(c.Prepare);
@@ -503,20 +649,21 @@ TEST_P(Paused_Recording_Path, Loses_The_Recording_Only_Where_The_User_Lets_It_Go
         Q.Mpx_Mode = Set_Mpx_First_Channel(Set_Mpx_Channel_Used(Set_Mpx_Channel_Used(0, 1, true), 2, true), 1);
         Press("Btn_Mpx_Run");
         run_at = n;
-      } else if (stage == Measuring && run_at > 0 && n >= run_at + 10 && Bit_Words::Mpx_On(Q.Mpx_Mode) &&
-                 Q.Execution_Code == Cmd_None) {
+      } else if (stage == Measuring && run_at > 0 && recorded_at == 0 && n >= run_at + 10 &&
+                 Bit_Words::Mpx_On(Q.Mpx_Mode) && Q.Execution_Code == Cmd_None) {
         Press("Btn_Recorder_Record");
-        stage = Stopping;
+        recorded_at = n;
+        if (!running) stage = Stopping;  // the run records to its end
+      } else if (stage == Measuring && recorded_at > 0 && n == recorded_at + 8) {
+        stage = Stopping;  // the path meets the run recording
       }
       return;
     }
     if (n == 5) Press("Btn_Recorder_Record");
-    if (n == 8) {
-      Press("Btn_Recorder_Record");
-      stage = c.Two_Blocks ? Second_Block : Stopping;
-    }
+    if (n == 8 && (c.Two_Blocks || !running)) Press("Btn_Recorder_Record");  // Stop
+    if (n == 8) stage = c.Two_Blocks ? Second_Block : Stopping;
     if (stage == Second_Block && resumed_at > 0 && n == resumed_at + 4) {
-      Press("Btn_Recorder_Pause");  // Pause: the second block is closed
+      if (!running) Press("Btn_Recorder_Pause");  // Pause: the second block is closed
       stage = Stopping;
     }
   };
@@ -534,11 +681,12 @@ TEST_P(Paused_Recording_Path, Loses_The_Recording_Only_Where_The_User_Lets_It_Go
     if (stage == Second_Block && resumed_at == 0 && Q.Pause < 0 && Back_In_The_Loop()) {
       resumed_at = P.Profiles_Shown;
       Press("Btn_Recorder_Pause");  // New acquisition: a second block
-    } else if (stage == Stopping && Q.Pause < 0 && Back_In_The_Loop()) {
+    } else if (stage == Stopping && (running ? Q.Pause == 0 : Q.Pause < 0) && Back_In_The_Loop()) {
       opened_at = Driver->Passes;
       recorded = Parameters_In_Force();
       Stored_Vector(stored);
       blocks = Recorded_Blocks();
+      profiles = Recorded_Profiles(Q.No_Profile_In_Block - 1);
       view = Recorder_View(*this);
       channel = Q.Current_Channel;
       if (*c.Shown != '\0') shown_before = Find<TNv_Value_Button_V1>(c.Shown)->Value();
@@ -547,6 +695,8 @@ TEST_P(Paused_Recording_Path, Loses_The_Recording_Only_Where_The_User_Lets_It_Go
     } else if (stage == Opening && Showing(c.Panel)) {
       stage = Returning;
       c.On_Panel(*this);
+    } else if (stage == Returning && Showing("Pnl_GetFile")) {
+      Press("Btn_Pnl_GetFile_Cancel");  // the file chooser, nothing chosen
     } else if (stage == Returning && asked > 0 && Showing(c.Panel)) {
       // The panel up again, or still, after the question: the user cancels it.
       Press(*c.Panel_Cancel != '\0' ? std::string(c.Panel_Cancel) : std::string("Btn_") + c.Panel + "_Cancel");
@@ -555,6 +705,10 @@ TEST_P(Paused_Recording_Path, Loses_The_Recording_Only_Where_The_User_Lets_It_Go
       Stored_Vector(stored_after);
       view_after = Recorder_View(*this);
       pause_after = Q.Pause;
+      profiles_after = Recorded_Profiles();
+      // A running recording was closed by the path: what it holds now is
+      // what Do store must leave as it is.
+      if (running) blocks = Recorded_Blocks();
       channel_after = Q.Current_Channel;
       if (*c.Shown != '\0') shown_after = Find<TNv_Value_Button_V1>(c.Shown)->Value();
       if (pause_after == 0) {
@@ -580,16 +734,27 @@ TEST_P(Paused_Recording_Path, Loses_The_Recording_Only_Where_The_User_Lets_It_Go
   EXPECT_FALSE(Stuck);
   ASSERT_EQ(stage, Done);
   ASSERT_EQ(blocks.size(), c.Two_Blocks ? 2u : 1u);
+  if (running) ASSERT_GT(profiles.size(), 1u) << "nothing was recorded before the path";
   EXPECT_EQ(asked, c.Answer != 0 ? 1 : 0);
   EXPECT_EQ(asked_other, 0);
-  if (c.Answer == 1) {
+  if (c.Answer == 1 && !c.Kept_After_Confirm) {
     EXPECT_EQ(pause_after, 0) << "the acquisition started afresh";
     EXPECT_NE(after, recorded) << "with the new parameters";
     EXPECT_EQ(Asked_Unsaved(), 0);
     return;
   }
   EXPECT_NE(pause_after, 0) << "the recorder left its pause";
-  EXPECT_EQ(view_after, view);
+  if (running) {
+    // Paused as its own stop pauses it, every profile recorded up to the
+    // path still there.
+    ASSERT_EQ(view_after.size(), c.Stands_Paused.size() + 1);
+    view_after.pop_back();  // the memory label
+    EXPECT_EQ(view_after, c.Stands_Paused);
+    ASSERT_GE(profiles_after.size(), profiles.size());
+    EXPECT_TRUE(std::equal(profiles.begin(), profiles.end(), profiles_after.begin())) << "a recorded profile changed";
+  } else {
+    EXPECT_EQ(view_after, view);
+  }
   EXPECT_EQ(channel_after, channel);
   EXPECT_EQ(after, recorded);
   EXPECT_EQ(stored_after, stored);
@@ -619,6 +784,9 @@ const TPath_Case Path_Cases[] = {
      Pressing("Btn_Pnl_Settings_Cancel"), 0},
     {"Recall_From_File_Then_Cancel", true, Pressing("Btn_Recall_Para"), "Pnl_Settings_Save_Recall",
      Pressing("Btn_Pnl_Settings_From_File"), 2, "", "", false, false, "Btn_Pnl_Settings_Cancel"},
+    {"Recall_From_File_Confirmed_Then_Chooser_Cancelled", true, Pressing("Btn_Recall_Para"),
+     "Pnl_Settings_Save_Recall", Pressing("Btn_Pnl_Settings_From_File"), 1, "", "", false, false,
+     "Btn_Pnl_Settings_Cancel", {}, true},
     {"Save_Do_Save", true, Pressing("Btn_Save_Para"), "Pnl_Settings_Save_Recall",
      Pressing("Btn_Pnl_Settings_Accept"), 0},
     {"Default_Cancel", true, Pressing("Btn_Force_Default_Para"), "Pnl_Default_Para",
@@ -643,7 +811,11 @@ const TPath_Case Path_Cases[] = {
      "", {}, 0},
     // What reads other profiles into the memory asks before it starts.
     {"Get_File_Then_Cancel", true, Pressing("Btn_Get_File"), "", {}, 2},
+    {"Get_File_Confirmed_Then_Chooser_Cancelled", true, Pressing("Btn_Get_File"), "", {}, 1, "", "", false, false,
+     "", {}, true},
     {"Update_Files_Then_Cancel", true, Pressing("Btn_Update_Files"), "", {}, 2},
+    {"Update_Files_Confirmed_Then_Cancelled", true, Pressing("Btn_Update_Files"), "Pnl_Update_Files",
+     Pressing("Btn_Cancel_Update_Files"), 1, "", "", false, false, "Btn_Cancel_Update_Files", {}, true},
     {"Compare_Then_Cancel", true, Pressing("Btn_CompPro"), "", {}, 2},
     {"Ultrasonic_Field_Then_Cancel", true, Pressing("Btn_Mes_US_Field"), "", {}, 2},
     // Two blocks: the parameter panel asks its own question.
@@ -664,8 +836,142 @@ const TPath_Case Path_Cases[] = {
      "", {}, 0, "", "", false, true},
 };
 
+// The recording still running when the path comes.
+const std::vector<std::string> Stopped{"New acquisition", "", "Do store", "Clear and restart", ""};
+const std::vector<std::string> Second_Block_Paused{"Resume", "", "Do store", "Clear and restart",
+                                                   "Remove current block"};
+const std::vector<std::string> Run_Paused{"", "", "Do store", "Clear and restart", ""};
+
+const TPath_Case Running_Path_Cases[] = {
+    {"Running_Assisted_Cancel", true, Pressing("Btn_General_Parameters"), "Pnl_Auto_Parameters",
+     Pressing("Btn_Pnl_Auto_Parameters_Cancel"), 0, "", "", false, false, "", Stopped},
+    {"Running_Assisted_Accept_Unchanged", true, Pressing("Btn_General_Parameters"), "Pnl_Auto_Parameters",
+     Pressing("Btn_Pnl_Auto_Parameters_Accept"), 0, "", "", false, false, "", Stopped},
+    {"Running_Assisted_New_Depth_Then_Cancel", true, Pressing("Btn_General_Parameters"), "Pnl_Auto_Parameters",
+     New_Value("Btn_Depth", 30, "Btn_Pnl_Auto_Parameters_Accept"), 2, "Btn_Depth", "", false, false, "", Stopped},
+    {"Running_Assisted_New_Depth_Then_Confirm", true, Pressing("Btn_General_Parameters"), "Pnl_Auto_Parameters",
+     New_Value("Btn_Depth", 30, "Btn_Pnl_Auto_Parameters_Accept"), 1, "", "", false, false, "", Stopped},
+    {"Running_Manual_Cancel", false, Pressing("Btn_General_Parameters"), "Pnl_Manual_Parameters",
+     Pressing("Btn_Pnl_Manual_Parameters_Cancel"), 0, "", "", false, false, "", Stopped},
+    {"Running_Trigger_Cancel", true, Pressing("Btn_Trigger_Parameters"), "Pnl_Trigger",
+     Pressing("Btn_Pnl_Trigger_Cancel"), 0, "", "", false, false, "", Stopped},
+    {"Running_Window_Resized", true,
+     [](Leaving& t) {
+       t.P.Main().Set_Client_Size(t.P.Main().Client_Width() - 40, t.P.Main().Client_Height() - 30);
+     },
+     "", {}, 0, "", "", false, false, "", Stopped},
+    {"Running_Channel_Tab_Then_Cancel", true, Pressing("Btn_Select_CH2"), "", {}, 2, "", "", false, false, "",
+     Stopped},
+    {"Running_Fast_Access_Prf_Then_Cancel", false, New_Value("Btn_Prf_2", 200), "", {}, 2, "Btn_Prf_2",
+     "Btn_Show_Fast_Access_Para_Pnl", false, false, "", Stopped},
+    {"Running_Moving_Average_Then_Cancel", true, Pressing("Btn_MoveAver"), "", {}, 2, "", "", false, false, "",
+     Stopped},
+    {"Running_Get_File_Then_Cancel", true, Pressing("Btn_Get_File"), "", {}, 2, "", "", false, false, "", Stopped},
+    // After New acquisition, the second block acquired (Resume's block).
+    {"Running_Second_Block_Manual_Cancel", false, Pressing("Btn_General_Parameters"), "Pnl_Manual_Parameters",
+     Pressing("Btn_Pnl_Manual_Parameters_Cancel"), 0, "", "", true, false, "", Second_Block_Paused},
+    {"Running_Multiplexed_Window_Resized", false,
+     [](Leaving& t) {
+       t.P.Main().Set_Client_Size(t.P.Main().Client_Width() - 40, t.P.Main().Client_Height() - 30);
+     },
+     "", {}, 0, "", "", false, true, "", Run_Paused},
+};
+
+INSTANTIATE_TEST_SUITE_P(Running, Paused_Recording_Path, ::testing::ValuesIn(Running_Path_Cases),
+                         [](const ::testing::TestParamInfo<TPath_Case>& i) { return std::string(i.param.Name); });
+
 INSTANTIATE_TEST_SUITE_P(Paths, Paused_Recording_Path, ::testing::ValuesIn(Path_Cases),
                          [](const ::testing::TestParamInfo<TPath_Case>& i) { return std::string(i.param.Name); });
+
+// ---- A multiplexed recording less one sequence ----------------------------------------------
+
+// The records of the blocks: channel and stamp of each, as stored.
+std::vector<std::vector<std::pair<int32_t, uint32_t>>> Block_Records() {
+  std::vector<std::vector<std::pair<int32_t, uint32_t>>> v;
+  for (int32_t k = 1; k <= Nb_Blocks_Max && Q.Block_Info[k].Start_Address != nullptr; ++k) {
+    const TBlock_Info& b = Q.Block_Info[k];
+    auto& r = v.emplace_back();
+    uint8_t* p = b.Start_Address;
+    for (int32_t i = 0; i < b.Nb_Profiles && p < b.End_Address; ++i, p += p[0] | (p[1] << 8))
+      r.emplace_back(Uti::Get_Mpx_No_Channel_In_Profile(p), Uti::Read_Stamp_Counter(p));
+  }
+  return v;
+}
+
+// Channels 1 and 2 in the multiplexer, the sequence repeated twice, Record:
+// the recording ends with its second sequence. Remove current sequence,
+// Confirm: the other sequence stays, and the bar offers what a multiplexed
+// pause offers (no New acquisition, whose run would roll over onto it). The
+// recorder stays paused over it, and leaving asks.
+TEST_F(Leaving, Removing_A_Sequence_Of_A_Multiplexed_Recording_Keeps_The_Other_Paused) {
+  using namespace Bit_Words;
+  enum { Measuring, Running, Recording, Removing, Looking, Done } stage = Measuring;
+  std::vector<std::vector<std::pair<int32_t, uint32_t>>> before, after;
+  std::vector<std::string> view;
+  int32_t run_at = 0, pause_after = 0;
+  int64_t removed_at = -1;
+  Use_Message_Panel();
+  int32_t removals = 0;
+  Panel_Answer = [&](const Shown_Message& m) {
+    if (m.Line1 == "All data contained in the current block will be") ++removals;
+    return 1;  // Confirm; and "exit anyway?" Yes
+  };
+  P.On_Profile = [&](int32_t n) {
+    if (n == 2 && Q.Assisted_Mode) Press("Btn_Assisted_Mode");  // the multiplexer runs in manual mode
+    if (stage == Measuring && n == 3) {
+      // Channel 2 set as channel 1, a short sequence each.
+      constexpr int32_t S = Parameter::Nb_Para_Slots;
+      Q.Mpx_Nb_Profiles = 20;
+      Parameter::Write_Para_Fct(Q.Channels_Para_Fct, 1);
+      std::copy_n(Q.Channels_Para_Fct.begin(), S, Q.Channels_Para_Fct.begin() + S);
+      Q.Mpx_Mode = Set_Mpx_First_Channel(Set_Mpx_Channel_Used(Set_Mpx_Channel_Used(0, 1, true), 2, true), 1);
+      auto* repeat = Find<TNv_Value_Button_V1>("Btn_Mpx_Nb_Sequences");
+      ASSERT_NE(repeat, nullptr);
+      repeat->SetBtn_Value(2);
+      repeat->OnNewValue(repeat);
+      Press("Btn_Mpx_Run");
+      run_at = n;
+      stage = Running;
+    } else if (stage == Running && n >= run_at + 10 && Mpx_On(Q.Mpx_Mode) && Q.Execution_Code == Cmd_None) {
+      Press("Btn_Recorder_Record");
+      stage = Recording;
+    }
+  };
+  On_Pass = [&] {
+    if (Driver->Passes > 200000 && stage != Done) {
+      ADD_FAILURE() << "stuck at stage " << stage;
+      stage = Done;
+      Close();
+    } else if (stage == Recording && Paused_In_The_Loop()) {
+      before = Block_Records();
+      stage = Removing;
+      Press("Btn_Recorder_RemoveBlock");
+    } else if (stage == Removing && removals == 1 && Paused_In_The_Loop()) {
+      view = Recorder_View(*this);
+      view.pop_back();  // the memory label
+      removed_at = Driver->Passes;
+      stage = Looking;
+    } else if (stage == Looking && A_While_After(removed_at)) {
+      // Left alone: nothing was acquired over it.
+      after = Block_Records();
+      pause_after = Q.Pause;
+      stage = Done;
+      Close();
+    }
+  };
+  P.Run();
+
+  EXPECT_TRUE(P.Ended());
+  EXPECT_FALSE(Stuck);
+  ASSERT_EQ(stage, Done);
+  ASSERT_EQ(before.size(), 2u) << "the recording of two sequences";
+  EXPECT_EQ(removals, 1);
+  EXPECT_EQ(view, (std::vector<std::string>{"", "", "Do store", "Clear and restart", ""}));
+  EXPECT_NE(pause_after, 0);
+  ASSERT_EQ(after.size(), 1u);
+  EXPECT_EQ(after[0], before[1]) << "the sequence left changed";
+  EXPECT_EQ(Asked_Unsaved(), 1);
+}
 
 // ---- A close request in every state ----------------------------------------------------------
 

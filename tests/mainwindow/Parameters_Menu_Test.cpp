@@ -477,7 +477,9 @@ TEST_F(Parameters_Test, Accept_Marks_The_Programmable_Filter_For_Reloading) {
 
 // The parameter command around the panel: edits kept at a channel change
 // while data is recorded ("Accept", the memory will be erased) reprogram the
-// instrument even after Cancel; a change and back without edits resumes.
+// instrument even after Cancel; a change and back without edits keeps the
+// recorded blocks, the acquisition standing paused over them (the DSP
+// program restarted in the block would write over it).
 TEST_F(Parameters_Test, Command_16_Restarts_After_Edits_Kept_At_A_Channel_Change) {
   struct Case {
     const char* Name;
@@ -485,7 +487,7 @@ TEST_F(Parameters_Test, Command_16_Restarts_After_Edits_Kept_At_A_Channel_Change
     std::vector<int32_t> Chain;
   };
   const Case Cases[] = {{"edits kept", true, {Cmd_Parameter_Panel, Cmd_Restart}},
-                        {"nothing edited", false, {Cmd_Parameter_Panel, Cmd_Resume_After_Pause}}};
+                        {"nothing edited", false, {Cmd_Parameter_Panel, Cmd_Resume_After_Pause, Cmd_Resume}}};
   quor_test::Fake_Instrument Link;  // the resumed or restarted acquisition
   std::vector<int32_t> Chain;
   Execute::Set_Command_Observer([&Chain](int32_t Code) { Chain.push_back(Code); });

@@ -263,11 +263,13 @@ TEST(Running_Shot, The_Floating_Panels_Hide_No_Control_Curve_Nor_Axis_Title) {
           Q.Measured_Data = Meas_Velocity;
           Q.Execution_Code = Cmd_Restart;
         } else if (Name == "paused") {
-          // Checked while the pause waits for the user, then New acquisition.
+          // Checked while the pause waits for the user, then Clear and
+          // restart: a Resume would record a second block, which the later
+          // stops' panels and restarts keep, standing paused.
           In_Pause = [&p, &Check, &Now, &Due] {
             Check(Now, nullptr);
             Due = p.Profiles_Shown + 2;
-            p.Press("Btn_Recorder_Pause");
+            p.Press("Btn_Recorder_ClearAll");
           };
           p.Press("Btn_Recorder_Pause");
           Due = -1;

@@ -106,16 +106,18 @@ TEST(Program4_Test, A_Failing_USB_Link_Leaves_Quorview4_In_Simulation) {
 }
 
 // Quorview4's assisted panel takes the emitting frequency by a handler of
-// its own. Record, Stop, then the panel: its Cancel keeps the paused
-// recording without a word; a new frequency accepted is asked about first,
-// and Cancel there keeps the recording and the frequency it was made with.
-// Leaving then asks about it.
-TEST(Program4_Test, A_Paused_Recording_Stays_Unless_The_User_Lets_It_Go) {
+// its own. Record, Stop (or not: the recording still runs), then the panel:
+// its Cancel keeps the recording, paused, without a word; a new frequency
+// accepted is asked about first, and Cancel there keeps the recording and
+// the frequency it was made with. Leaving then asks about it.
+TEST(Program4_Test, A_Recording_Stays_Unless_The_User_Lets_It_Go) {
   struct Case {
     const char* Name;
     int32_t Freq_Step;  // kHz; 0: the panel cancelled
+    bool Running;       // the panel opened while the recording runs
   };
-  for (const Case& c : {Case{"Cancel", 0}, Case{"New_Frequency_Then_Cancel", 500}}) {
+  for (const Case& c : {Case{"Cancel", 0, false}, Case{"New_Frequency_Then_Cancel", 500, false},
+                        Case{"Running_Cancel", 0, true}, Case{"Running_New_Frequency_Then_Cancel", 500, true}}) {
     SCOPED_TRACE(c.Name);
     startup_test::Program p;
     Install_Quorview4(p);
@@ -144,7 +146,7 @@ TEST(Program4_Test, A_Paused_Recording_Stays_Unless_The_User_Lets_It_Go) {
       if (n == 2 && !Q.Assisted_Mode) p.Press("Btn_Assisted_Mode");
       if (n == 5) p.Press("Btn_Recorder_Record");
       if (n == 8) {
-        p.Press("Btn_Recorder_Record");
+        if (!c.Running) p.Press("Btn_Recorder_Record");
         stage = Stopping;
       }
       // Measuring again: the recording is gone.
@@ -154,13 +156,14 @@ TEST(Program4_Test, A_Paused_Recording_Stays_Unless_The_User_Lets_It_Go) {
     upper_test::Tour_Driver user(p.Main());
     user.Idle = true;
     user.Install();
-    const auto Back = [&] {
-      return Q.Inside_Run_Acquisition && Q.Execution_Code == Cmd_None && Q.Pause < 0 &&
+    const auto Back = [&](bool Paused) {
+      return Q.Inside_Run_Acquisition && Q.Execution_Code == Cmd_None && (Paused ? Q.Pause < 0 : Q.Pause == 0) &&
              Panels::Open_Panel_Count() == 0;
     };
     user.On_Pass = [&] {
-      if (stage == Stopping && Back()) {
-        profiles = Q.Block_Info[1].Nb_Profiles;
+      if (stage == Stopping && Back(!c.Running)) {
+        // Running: the profiles written so far, before the place of the next.
+        profiles = c.Running ? Q.No_Profile_In_Block - 1 : Q.Block_Info[1].Nb_Profiles;
         freq = Q.Freq_Emi;
         opened_at = p.Profiles_Shown;
         stage = Opening;
@@ -175,7 +178,7 @@ TEST(Program4_Test, A_Paused_Recording_Stays_Unless_The_User_Lets_It_Go) {
         b.SetBtn_Value(b.Value() + c.Freq_Step);
         b.OnNewValue(&b);
         p.Press("Btn_Pnl_Auto_Parameters_Accept");
-      } else if (stage == Returning && Back()) {
+      } else if (stage == Returning && Back(true)) {
         Look_And_Close();
       }
     };
@@ -185,7 +188,10 @@ TEST(Program4_Test, A_Paused_Recording_Stays_Unless_The_User_Lets_It_Go) {
     EXPECT_EQ(asked_remove, c.Freq_Step != 0 ? 1 : 0);
     EXPECT_NE(pause_after, 0);
     EXPECT_GT(profiles, 1);
-    EXPECT_EQ(profiles_after, profiles);
+    if (c.Running)
+      EXPECT_GE(profiles_after, profiles);  // closed where the panel stopped it
+    else
+      EXPECT_EQ(profiles_after, profiles);
     EXPECT_EQ(freq_after, freq);
     EXPECT_EQ(store_after, "Do store");
     int32_t asked_unsaved = 0;
