@@ -208,6 +208,15 @@ class Display_Walk {
   bool Checked_Otherwise = false;
   std::function<void()> After_Check;
   std::map<int32_t, std::function<void()>> At;
+  // The places each floating panel the display placed took since the user
+  // last acted and the display (its plots' frames, the fast-access column,
+  // the floating panels shown and their sizes) last changed: a panel moves
+  // on when the plots draw under it, never back to a place it left.
+  struct TPlaces {
+    std::string Display;
+    std::vector<gui::Point> Taken;
+  };
+  std::map<std::string, TPlaces> Places;
 
   // The walk through the stops, with the fast-access column shown or not,
   // on the model chosen in the simulation start window ("" keeps RynC).
@@ -219,10 +228,12 @@ class Display_Walk {
     Panels::Set_Message_Pump(&Scripted_Pump::Pump);
     size_t Next = 0;
     p.On_Profile = [&](int32_t n) {
+      Watch_Places();
       if (const auto i = At.find(n); i != At.end()) {
         const std::function<void()> f = i->second;
         At.erase(i);
         f();
+        Places.clear();
       }
       if (n == 3) {
         // Out of the assisted mode, with the floating PRF panel.
@@ -233,11 +244,13 @@ class Display_Walk {
       }
       if (Q.Pause > 0 && In_Pause) {
         std::exchange(In_Pause, nullptr)();
+        Places.clear();
         return;
       }
       if (n != Due || Next > Stops.size()) return;
       if (Next > 0 && !std::exchange(Checked_Otherwise, false)) Check(Stops[Next - 1], nullptr);
       if (After_Check) std::exchange(After_Check, nullptr)();
+      Places.clear();
       Due = n + Steps;
       if (Next == Stops.size()) {
         Q.Execution_Code = Cmd_Quit;
@@ -319,6 +332,35 @@ class Display_Walk {
       if (Over != 0) Faults.push_back(At_Stop + std::to_string(Over) + " pixels drawn over " + Open_Panel->Name());
     }
     Checked.push_back(t.Name);
+  }
+
+  // At every profile: the places of the floating panels the display placed.
+  void Watch_Places() {
+    if (Now == nullptr) return;
+    std::string Display;
+    const auto Add = [&Display](const gui::Rect& r) {
+      for (const int v : {r.Left, r.Top, r.Right, r.Bottom}) Display += std::to_string(v) + ",";
+    };
+    for (const TRyn_Plot* P : Q.Profil_Plot)
+      if (P != nullptr && P->Visible()) Add(P->Bounds_Rect());
+    for (const TVector_Plot* V : Q.Vectors_Plot)
+      if (V != nullptr && V->Visible()) Add(V->Bounds_Rect());
+    for (const char* Column : {"Pnl_Fast_Access_Para", "Pnl_MD_Fast_Access_Para"})
+      if (const gui::Control* c = p.Main().Find(Column); c != nullptr && c->Visible()) Add(c->Bounds_Rect());
+    for (const std::string& Name : Affi_Ryn::Floating_Panels())
+      if (const gui::Control* k = p.Main().Find(Name); k != nullptr && k->Visible())
+        Display += Name + " " + std::to_string(k->Width()) + "x" + std::to_string(k->Height()) + ",";
+    for (const std::string& Name : Affi_Ryn::Floating_Panels()) {
+      const gui::Control* k = p.Main().Find(Name);
+      if (k == nullptr || !k->Visible() || Affi_Ryn::Placed_By_User(k)) continue;
+      TPlaces& h = Places[Name];
+      if (h.Display != Display) h = {Display, {}};
+      const gui::Point At_Now{k->Left(), k->Top()};
+      if (!h.Taken.empty() && h.Taken.back() == At_Now) continue;
+      if (std::find(h.Taken.begin(), h.Taken.end(), At_Now) != h.Taken.end())
+        Faults.push_back(Run + ", " + Now->Name + ": " + Name + " went back to a place it had left");
+      h.Taken.push_back(At_Now);
+    }
   }
 
   bool Crowded(const TStop& t) const { return std::find(t.Crowded.begin(), t.Crowded.end(), Run) != t.Crowded.end(); }
