@@ -215,6 +215,9 @@ struct TMain_Window_Services {
   std::function<void()> Update_Vectors = [] {};
   // Affi_Ryn::Plot_Ft_Line(Mode, Slot, Gate): the newest point of a time trace.
   std::function<void(int32_t Mode, int32_t Slot, int32_t Gate)> Plot_Ft_Line = [](int32_t, int32_t, int32_t) {};
+  // Affi_Ryn::Keep_Panels_Off_The_Drawing: after a profile was drawn, the
+  // floating panels move off what the plots now draw under them.
+  std::function<void()> Keep_Panels_Off_The_Drawing = [] {};
 
   // ---- Cursors
   // Gate of cursor k (1-4) of a plot, and its move.

@@ -763,6 +763,7 @@ TPass_End One_Pass() {
       if (!Q.Cine_Mode) run_applic_uti::Show_Buffer_Status();
       if (!Show_By_Mode()) return TPass_End::Leave;
       Show_Cursors();
+      W().Keep_Panels_Off_The_Drawing();
     }
     Show_Time_Labels();
   }

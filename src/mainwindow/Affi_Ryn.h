@@ -33,12 +33,21 @@ void Keep_Dragged_Panel_Inside(gui::Control* Panel);
 // The floating panels the user never placed (never dragged, none kept in a
 // setting) go where the display of the moment leaves room for them: between
 // the bars, clear of the fast-access column and of each other, off the axis
-// titles of the plots shown, off the part of their frames where the mode's
-// curves run, and off their tick values where there is room; each near its
-// own corner of the plots (the recorder bar at the foot of the first, the
-// cursor values at its top, the PRF panel at the top of the last, a mode's
-// parameters at the foot of the last). The control refresh runs it last.
+// titles of the plots shown, off whatever the plots have drawn since their
+// layout (curves, cursor marks, bars, traces, the vector plot's axis and
+// arrows), and off their tick values where there is room; each near its own
+// corner of the plots (the recorder bar at the foot of the first, the cursor
+// values at its top, the PRF panel at the top of the last, a mode's
+// parameters at the foot of the last). Where every place covers some of
+// the drawings, the one covering least. Within one display a panel stays
+// where it is while no other place is much better. The control refresh runs
+// it last.
 void Place_Panels_Of_The_Display();
+// After the plots drew a profile: a panel shown since the last refresh is
+// placed; a panel the display had placed clear of what the plots draw, and
+// that they now draw under, is placed again; so is one that had to cover
+// some of it, once it covers an eighth more.
+void Keep_Panels_Off_The_Drawing();
 // Whether the user placed the panel (a drag, a place read from a setting).
 bool Placed_By_User(const gui::Control* Panel);
 // The place a setting keeps for the panel: where it is when the user placed

@@ -608,6 +608,7 @@ void Plot_Ft_Line(int32_t Plot, int32_t Trace, int32_t Gate) {
   C.Pen.Color = Pen_Color;
   C.Move_To(Last.X, Last.Y);
   C.Line_To(x, y);
+  p->Mark_Drawn_Line({Last.X, Last.Y}, {x, y});
   Write_Point(Draw, T.Nb_Points, x, y);
   ++T.Nb_Points;
   ++T.Nb_Draw;

@@ -12,6 +12,8 @@
 #include "engine/Quor_Data.h"
 #include "mainwindow/Affi_Ryn.h"
 #include "mainwindow/Main_Scr.h"
+#include "mainwindow/Ryn_Init_Graph.h"
+#include "widgets/Drawn_Area.h"
 #include "widgets/Nv_Panel_V1.h"
 #include "widgets/Ryn_Plot.h"
 #include "widgets/vector_plot.h"
@@ -36,83 +38,35 @@ bool Overlap(const gui::Rect& a, const gui::Rect& b) {
 
 // ---- What a plot shows where
 
-// Where the curves of a plot usually run: bands of its frame's height, as
-// fractions from its top (the largest value) to its bottom. A velocity, a
-// frequency, a trace or a histogram of velocities runs about the middle, an
-// echo, an energy or a spectrum along the foot; the azimuth of 2D/3D at both
-// ends of its scale, the module over most of it. The TGC curve is where its
-// gains put it.
-struct TBand {
-  double From, To;
-};
-using TBands = std::vector<TBand>;
-const TBands Middle{{0.25, 0.65}};
-const TBands Foot{{0.7, 1.0}};
-const TBands Whole{{0.0, 1.0}};
-const TBands Both_Ends{{0.0, 0.15}, {0.85, 1.0}};
-const TBands Most{{0.0, 0.9}};
-
-TBands Tgc_Bands() {
-  // Gain of a cell: -40 dB for byte 0 to +40 dB for 255, over a scale of
-  // -40..40 dB.
-  const int32_t Cells = std::clamp<int32_t>(Q.Nb_Tgc_Cells, 1, static_cast<int32_t>(Q.Tgc_Values.size()));
-  int Low = 255, High = 0;
-  for (int32_t c = 0; c < Cells; ++c) {
-    Low = std::min<int>(Low, Q.Tgc_Values[c]);
-    High = std::max<int>(High, Q.Tgc_Values[c]);
-  }
-  return {{std::max(0.0, 1.0 - High / 255.0 - 0.01), std::min(1.0, 1.0 - Low / 255.0 + 0.01)}};
-}
-
-TBands Curve_Bands(int32_t Plot) {
-  const bool First = Plot == 1;
-  switch (Q.Measured_Data) {
-    case Meas_Velocity:
-    case Meas_Doppler_Frequency: return Middle;
-    case Meas_Echo:
-    case Meas_Energy: return Foot;
-    case Meas_Velocity_Echo:
-    case Meas_Velocity_Energy:
-    case Meas_Velocity_Spectrum: return First ? Middle : Foot;
-    case Meas_Velocity_Time:
-    case Meas_Velocity_Flow_Rate:
-    case Meas_Velocity_Histo: return Middle;
-    case Meas_Velocity_Tgc: return First ? Middle : Tgc_Bands();
-    case Meas_Echo_Tgc: return First ? Foot : Tgc_Bands();
-    case Meas_Echo_Histo:
-    case Meas_Energy_Histo: return Foot;
-    case Meas_Space_Time: return First ? Middle : Whole;
-    case Meas_ZUZ_2D_Frequency:
-    case Meas_ZUZ_2D_Velocity:
-    case Meas_ZUZ_3D_Frequency:
-    case Meas_ZUZ_3D_Velocity: return Middle;
-    case Meas_ZUZ_2D_Echo:
-    case Meas_ZUZ_3D_Echo: return Foot;
-    case Meas_ZUZ_2D_Module:
-    case Meas_ZUZ_3D_Module: return First ? Most : Plot == 2 ? Both_Ends : Middle;
-    default: return Whole;
-  }
-}
-
-// A shown plot: its frame, where its curves run, its axis titles with their
+// A shown plot: its frame, what it has drawn (its curves, marks, bars,
+// traces or arrows, in its own coordinates), its axis titles with their
 // arrows, and its tick values left of the frame and below it.
 struct TPlot_Zones {
   gui::Rect Frame;
-  std::vector<gui::Rect> Curves, Titles, Labels;
+  gui::Point Origin;  // the plot's top-left corner in the window
+  const TDrawn_Area* Drawn = nullptr;
+  std::vector<gui::Rect> Titles, Labels;
+
+  // How much of what the plot drew lies under a rectangle of the window.
+  int64_t Drawn_Under(const gui::Rect& p) const {
+    return Drawn != nullptr ? Drawn->Count_In({p.Left - Origin.X, p.Top - Origin.Y, p.Right - Origin.X,
+                                                p.Bottom - Origin.Y})
+                            : 0;
+  }
 };
+
+bool Shown_Here(const gui::Control* c) { return c != nullptr && c->Visible() && c->Parent() == Main_Scr; }
 
 std::vector<TPlot_Zones> Shown_Plots() {
   std::vector<TPlot_Zones> z;
   for (int32_t i = 1; i <= Nb_Profil_Plots; ++i) {
     const TRyn_Plot* P = Q.Profil_Plot[i];
-    if (P == nullptr || !P->Visible() || P->Parent() != Main_Scr) continue;
+    if (!Shown_Here(P)) continue;
     TPlot_Zones p;
     const int L = P->Left(), T = P->Top();
     p.Frame = {L + P->Xorg() + 1, T + P->Yorg() - P->Lg_Axe_Y() + 1, L + P->Xorg() + P->Lg_Axe_X(), T + P->Yorg()};
-    const int H = p.Frame.Bottom - p.Frame.Top;
-    for (const TBand& b : Curve_Bands(i))
-      p.Curves.push_back({p.Frame.Left, p.Frame.Top + static_cast<int>(b.From * H), p.Frame.Right,
-                          p.Frame.Top + static_cast<int>(b.To * H + 0.999)});
+    p.Origin = {L, T};
+    p.Drawn = &P->Drawn();
     // A title runs between the boxes of its arrows; drawn arrows count
     // with it.
     const gui::Point Up = P->Arrow_Up_Box(), Down = P->Arrow_Down_Box();
@@ -125,15 +79,27 @@ std::vector<TPlot_Zones> Shown_Plots() {
     p.Labels.push_back({p.Frame.Left - 20, p.Frame.Bottom, p.Frame.Right + 20, p.Frame.Bottom + 22});
     z.push_back(p);
   }
+  // The vector plot's axis, its depths and its arrows are what it draws.
+  for (const TVector_Plot* V : Q.Vectors_Plot) {
+    if (!Shown_Here(V)) continue;
+    TPlot_Zones p;
+    p.Frame = {V->Left() + V->Marge(), V->Top() + V->Marge(), V->Left() + V->Width() - V->Marge(),
+               V->Top() + V->Height() - V->Marge()};
+    p.Origin = {V->Left(), V->Top()};
+    p.Drawn = &V->Drawn();
+    z.push_back(p);
+  }
   return z;
 }
 
 // ---- Where a panel may go
 
 // What a place must leave uncovered, from the strictest test to the loosest:
-// the tick values; the curves; the axis titles; the window's controls and
-// the other panels; the window itself.
-enum class TRule { Labels, Curves, Titles, Controls, Window };
+// the tick values; what the plots drew; the axis titles; the window's
+// controls and the other panels; the window itself. None: not even inside
+// the window.
+enum class TRule { Labels, Curves, Titles, Controls, Window, None };
+constexpr TRule Rules[] = {TRule::Labels, TRule::Curves, TRule::Titles, TRule::Controls, TRule::Window};
 
 struct TRoom {
   int Width = 0;
@@ -142,19 +108,18 @@ struct TRoom {
   std::vector<gui::Rect> Taken;  // controls and panels already placed
 };
 
-bool Free(const TRoom& r, const gui::Rect& p, TRule Loosest) {
-  if (p.Left < 0 || p.Right > r.Width || p.Top < r.Rows.Top || p.Bottom > r.Rows.Bottom) return false;
+// The strictest rule a place keeps.
+TRule Rule_Kept(const TRoom& r, const gui::Rect& p) {
+  if (p.Left < 0 || p.Right > r.Width || p.Top < r.Rows.Top || p.Bottom > r.Rows.Bottom) return TRule::None;
   const auto Any = [&](const std::vector<gui::Rect>& v) {
     return std::any_of(v.begin(), v.end(), [&](const gui::Rect& k) { return Overlap(p, k); });
   };
-  if (Loosest >= TRule::Window) return true;
-  if (Any(r.Taken)) return false;
-  for (const TPlot_Zones& z : r.Plots) {
-    if (Loosest < TRule::Controls && Any(z.Titles)) return false;
-    if (Loosest < TRule::Titles && Any(z.Curves)) return false;
-    if (Loosest < TRule::Curves && Any(z.Labels)) return false;
-  }
-  return true;
+  if (Any(r.Taken)) return TRule::Window;
+  const auto Any_Plot = [&](auto Covers) { return std::any_of(r.Plots.begin(), r.Plots.end(), Covers); };
+  if (Any_Plot([&](const TPlot_Zones& z) { return Any(z.Titles); })) return TRule::Controls;
+  if (Any_Plot([&](const TPlot_Zones& z) { return z.Drawn_Under(p) > 0; })) return TRule::Titles;
+  if (Any_Plot([&](const TPlot_Zones& z) { return Any(z.Labels); })) return TRule::Curves;
+  return TRule::Labels;
 }
 
 // A way to look for a place: along one side of a plot's frame (the left or
@@ -181,29 +146,75 @@ std::vector<TWay> Ways_Of(const std::string& Name) {
   return {{-1, true, false}, {-1, true, true}};
 }
 
-// The first free place for a panel of size W x H along its ways, then along
-// every side of every shown plot; the strictest rule that any place keeps.
-// Without a plot, the top left of the free rows.
-gui::Point Free_Place(const TRoom& r, const std::string& Name, int W, int H) {
-  const gui::Point Fallback{Gap, r.Rows.Top + Gap};
+struct TPlace {
+  gui::Point At;
+  TRule Rule;
+};
+
+gui::Rect Place_Rect(const TPlace& p, const gui::Control& c) {
+  return {p.At.X, p.At.Y, p.At.X + c.Width(), p.At.Y + c.Height()};
+}
+
+// How much of what the plots drew a place covers.
+int64_t Drawn_Covered(const TRoom& r, const gui::Rect& p) {
+  int64_t n = 0;
+  for (const TPlot_Zones& z : r.Plots) n += z.Drawn_Under(p);
+  return n;
+}
+
+// The place for a panel of size W x H: under the strictest rule that any
+// place keeps, the first place along its ways, then along every side of
+// every shown plot, else the place nearest the start of its first way
+// anywhere in the window. Where every place covers some of what the plots
+// drew, the one that covers least. A hidden panel looks along the sides
+// only (the refresh that shows it places it again).
+TPlace Free_Place(const TRoom& r, const std::string& Name, int W, int H, bool Shown) {
+  const TPlace Fallback{{Gap, r.Rows.Top + Gap}, TRule::None};
   if (r.Plots.empty()) return Fallback;
   std::vector<TWay> Ways = Ways_Of(Name);
   for (int i = 1; i <= static_cast<int>(r.Plots.size()); ++i)
     for (const bool Right : {false, true})
       for (const bool Up : {false, true}) Ways.push_back({i, Right, Up});
-  for (const TRule Rule : {TRule::Labels, TRule::Curves, TRule::Titles, TRule::Controls, TRule::Window})
-    for (const TWay& w : Ways) {
-      const int k = w.Plot > 0 ? std::min<int>(w.Plot, r.Plots.size()) : static_cast<int>(r.Plots.size());
-      const gui::Rect& F = r.Plots[k - 1].Frame;
-      const int x = w.Right ? F.Right - Step - W : F.Left + Step;
-      if (!w.Up) {
-        for (int y = r.Rows.Top + Gap; y + H <= r.Rows.Bottom; y += Step)
-          if (Free(r, {x, y, x + W, y + H}, Rule)) return {x, y};
-      } else {
-        for (int y = std::min(F.Bottom, r.Rows.Bottom) - Step - H; y >= r.Rows.Top; y -= Step)
-          if (Free(r, {x, y, x + W, y + H}, Rule)) return {x, y};
-      }
-    }
+  std::vector<gui::Point> Along;
+  for (const TWay& w : Ways) {
+    const int k = w.Plot > 0 ? std::min<int>(w.Plot, r.Plots.size()) : static_cast<int>(r.Plots.size());
+    const gui::Rect& F = r.Plots[k - 1].Frame;
+    const int x = w.Right ? F.Right - Step - W : F.Left + Step;
+    if (!w.Up)
+      for (int y = r.Rows.Top + Gap; y + H <= r.Rows.Bottom; y += Step) Along.push_back({x, y});
+    else
+      for (int y = std::min(F.Bottom, r.Rows.Bottom) - Step - H; y >= r.Rows.Top; y -= Step) Along.push_back({x, y});
+  }
+  // The best place found under each rule: the first along the ways, else
+  // the nearest; where the rule lets it cover drawings, the one covering
+  // least first.
+  struct TBest {
+    bool Found = false;
+    gui::Point At;
+    int64_t Covered = 0, Distance = 0;
+  };
+  std::array<TBest, std::size(Rules)> Best;
+  const auto Try = [&](gui::Point a, int64_t Distance) {
+    const gui::Rect p{a.X, a.Y, a.X + W, a.Y + H};
+    const TRule k = Rule_Kept(r, p);
+    if (k == TRule::None) return k;
+    const int64_t Covered = k >= TRule::Titles ? Drawn_Covered(r, p) : 0;
+    TBest& b = Best[static_cast<size_t>(k)];
+    if (!b.Found || Covered < b.Covered || (Covered == b.Covered && Distance < b.Distance))
+      b = {true, a, Covered, Distance};
+    return k;
+  };
+  for (const gui::Point a : Along)
+    if (Try(a, -1) == TRule::Labels) return {a, TRule::Labels};
+  if (Shown) {
+    const gui::Point Start = Along.empty() ? Fallback.At : Along.front();
+    constexpr int Grid = 8;  // of the search over the whole window, pixels
+    for (int y = r.Rows.Top; y + H <= r.Rows.Bottom; y += Grid)
+      for (int x = 0; x + W <= r.Width; x += Grid)
+        Try({x, y}, int64_t{x - Start.X} * (x - Start.X) + int64_t{y - Start.Y} * (y - Start.Y));
+  }
+  for (const TRule Rule : Rules)
+    if (const TBest& b = Best[static_cast<size_t>(Rule)]; b.Found) return {b.At, Rule};
   return Fallback;
 }
 
@@ -212,6 +223,21 @@ gui::Point Free_Place(const TRoom& r, const std::string& Name, int W, int H) {
 constexpr std::array<const char*, 10> Placing_Order = {
     "Pnl_Tgc",          "Pnl_Artefact_Search", "Pnl_Acqui_IQ",       "Pnl_FFT_Parameters", "Pnl_Histo_Parameters",
     "Pnl_Flow_Parameters", "Pnl_Recorder",     "Pnl_Cinema_Setup",   "Pnl_Cursors_Values", "Pnl_Flt_PRF"};
+
+// A shown panel the display placed: the rule its place kept then, how much
+// of the plots' drawings it covered, and its size. The same display keeps
+// it there while that place stays about as good as any; another display
+// (other plots, another window size, other controls) or another size of the
+// panel places it afresh.
+struct TDisplay_Place {
+  TRule Rule;
+  int64_t Covered;
+  int Width, Height;
+};
+std::map<const gui::Control*, TDisplay_Place> g_display_placed;
+// The display the panels were placed for: the window's size, the frames of
+// its plots and the controls beside them.
+std::vector<gui::Rect> g_display;
 
 }  // namespace
 
@@ -267,6 +293,7 @@ Parameter::TPanel_Position Kept_Place(const gui::Control* Panel) {
 void Take_Kept_Place(gui::Control* Panel, Parameter::TPanel_Position Place) {
   if (Panel == nullptr) return;
   g_user_placed[Panel] = Place != Parameter::Display_Place;
+  g_display_placed.erase(Panel);
   if (Place == Parameter::Display_Place) {
     Place_Panels_Of_The_Display();
     return;
@@ -283,12 +310,21 @@ void Place_Panels_Of_The_Display() {
   r.Width = Main_Scr->Client_Width();
   r.Rows = Floating_Rows(Named("Pnl_Recorder"));
   r.Plots = Shown_Plots();
-  // The fast-access columns and the vector plots are the window's controls
-  // beside the plots.
+  if (r.Plots.empty()) {
+    // No plot: the panels go where the plots would be.
+    const Ryn_Init_Graph::TPlot_Area a = Ryn_Init_Graph::Plot_Area();
+    TPlot_Zones Area;
+    Area.Frame = {a.Left, a.Top, a.Left + a.Width - 20, a.Top + a.Height - 20};
+    r.Plots.push_back(Area);
+  }
+  // The fast-access columns are the window's controls beside the plots.
   for (const char* Name : {"Pnl_Fast_Access_Para", "Pnl_MD_Fast_Access_Para"})
     if (const gui::Control* c = Named(Name); c != nullptr && c->Visible()) r.Taken.push_back(c->Bounds_Rect());
-  for (const TVector_Plot* v : Q.Vectors_Plot)
-    if (v != nullptr && v->Visible() && v->Parent() == Main_Scr) r.Taken.push_back(v->Bounds_Rect());
+  std::vector<gui::Rect> Display{{0, r.Rows.Top, r.Width, r.Rows.Bottom}};
+  for (const TPlot_Zones& z : r.Plots) Display.push_back(z.Frame);
+  Display.insert(Display.end(), r.Taken.begin(), r.Taken.end());
+  if (Display != g_display) g_display_placed.clear();
+  g_display = Display;
   // The shown panels the user placed stay where they are.
   for (const std::string& Name : Floating_Panels())
     if (const gui::Control* c = Named(Name); c != nullptr && c->Visible() && Placed_By_User(c))
@@ -299,10 +335,50 @@ void Place_Panels_Of_The_Display() {
     for (const char* Name : Placing_Order) {
       gui::Control* c = Named(Name);
       if (c == nullptr || c->Visible() != Shown || Placed_By_User(c) || c->Parent() != Main_Scr) continue;
-      const gui::Point p = Free_Place(r, Name, c->Width(), c->Height());
-      if (p.X != c->Left() || p.Y != c->Top()) c->Set_Bounds(p.X, p.Y, c->Width(), c->Height());
-      if (Shown) r.Taken.push_back({p.X - Gap, p.Y - Gap, p.X + c->Width() + Gap, p.Y + c->Height() + Gap});
+      // Hidden a moment (a replay starting again, a store), a panel keeps
+      // the place this display gave it.
+      if (!Shown && g_display_placed.count(c) != 0) continue;
+      TPlace p = Free_Place(r, Name, c->Width(), c->Height(), Shown);
+      // Where the display put it before stays its place while it is about
+      // as good as any (where every place covers drawings, while it covers
+      // no more than a quarter more than the best one): it moves only when
+      // what it covers now asks for it, not at each new profile.
+      if (const auto i = g_display_placed.find(c);
+          i != g_display_placed.end() && i->second.Width == c->Width() && i->second.Height == c->Height()) {
+        const gui::Rect Now = c->Bounds_Rect();
+        const TRule Here = Rule_Kept(r, Now);
+        if (Here < p.Rule || (Here == p.Rule && 4 * Drawn_Covered(r, Now) <= 5 * Drawn_Covered(r, Place_Rect(p, *c))))
+          p = {{c->Left(), c->Top()}, Here};
+      }
+      if (p.At.X != c->Left() || p.At.Y != c->Top()) c->Set_Bounds(p.At.X, p.At.Y, c->Width(), c->Height());
+      // A hidden panel's place is a first guess: the refresh that shows it
+      // places it afresh.
+      if (!Shown) continue;
+      g_display_placed[c] = {p.Rule, Drawn_Covered(r, Place_Rect(p, *c)), c->Width(), c->Height()};
+      r.Taken.push_back({p.At.X - Gap, p.At.Y - Gap, p.At.X + c->Width() + Gap, p.At.Y + c->Height() + Gap});
     }
+}
+
+void Keep_Panels_Off_The_Drawing() {
+  if (Main_Scr == nullptr) return;
+  // A panel shown since the last refresh has no place of this display yet.
+  for (const char* Name : Placing_Order)
+    if (const gui::Control* c = Named(Name); Shown_Here(c) && !Placed_By_User(c) && g_display_placed.count(c) == 0) {
+      Place_Panels_Of_The_Display();
+      return;
+    }
+  TRoom r;
+  r.Plots = Shown_Plots();
+  for (const auto& [c, Place] : g_display_placed) {
+    if (!c->Visible() || Placed_By_User(c)) continue;
+    // A panel placed clear of the drawings looks again as soon as one
+    // reaches under it; one that had to cover some, once it covers an
+    // eighth more than it did.
+    if (Drawn_Covered(r, c->Bounds_Rect()) > Place.Covered + Place.Covered / 8) {
+      Place_Panels_Of_The_Display();
+      return;
+    }
+  }
 }
 
 const std::vector<std::string>& Floating_Panels() {
@@ -314,10 +390,13 @@ const std::vector<std::string>& Floating_Panels() {
 
 void Attach_Floating_Panels() {
   g_user_placed.clear();
+  g_display_placed.clear();
+  g_display.clear();
   for (const std::string& Name : Floating_Panels())
     if (auto* p = Main_Scr != nullptr ? Main_Scr->Find_As<TNv_Panel_V1>(Name) : nullptr)
       p->OnMove_Panel = [](gui::Control* Sender) {
         g_user_placed[Sender] = true;
+        g_display_placed.erase(Sender);
         Keep_Dragged_Panel_Inside(Sender);
       };
 }

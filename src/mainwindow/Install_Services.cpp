@@ -80,6 +80,7 @@ void Install_Main_Window(TMain_Scr& Main) {
   S.Btn_Show_Cursors_Change_State = [] { Run_Main_Handler("Btn_Show_CursorsChange_State"); };
   S.Update_Affi_Cursors = [] { Affi_Ryn::Update_Affi_Cursors(); };
   S.Plot_Ft_Line = Affi_Ryn::Plot_Ft_Line;
+  S.Keep_Panels_Off_The_Drawing = Affi_Ryn::Keep_Panels_Off_The_Drawing;
   S.Measure_Cursor_Gate = Affi_Ryn::Measure_Cursor_Gate;
   S.Cursor_Depth_Caption = Affi_Ryn::Cursor_Depth_Caption;
   S.Move_Measure_Cursor = [](int32_t k, int32_t Gate) {

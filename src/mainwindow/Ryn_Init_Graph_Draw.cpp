@@ -53,6 +53,7 @@ void Fill_Rect(int32_t Plot, int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, int
   if (!p) return;
   p->Canvas().Brush.Color = Color;
   p->Canvas().Fill_Rect({X1, Y1, X2, Y2});
+  if (Color != p->Color_Ground()) p->Mark_Drawn({X1, Y1, X2, Y2});
 }
 
 void Vertical_Line(int32_t Plot, int32_t X, int32_t Y, int32_t Length, int32_t Color) {
@@ -64,6 +65,7 @@ void Vertical_Line(int32_t Plot, int32_t X, int32_t Y, int32_t Length, int32_t C
   canvas.Pen.Color = Color;
   canvas.Move_To(X, Y);
   canvas.Line_To(X, Y - Length);
+  if (Color != p->Color_Ground()) p->Mark_Drawn({X, Y - Length + 1, X + 1, Y + 1});
 }
 
 // The vectors of the vector plot from the two components shown.

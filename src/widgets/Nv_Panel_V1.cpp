@@ -138,6 +138,7 @@ void TNv_Panel_V1::SetForce_Panel_Move(bool Value) {
     const gui::Point P = Screen_To_Client(gui::Pointer::Position());
     Xorg = P.X;
     Yorg = P.Y;
+    Move_From = {Left(), Top()};
   } else {
     FPanel_Action = 0;
   }
@@ -355,6 +356,7 @@ void TNv_Panel_V1::Mouse_Down(gui::Mouse_Button Button, gui::Shift_State, int X,
     FPanel_Action = 9;
     Xorg = X;
     Yorg = Y;
+    Move_From = {Left(), Top()};
   }
 }
 
@@ -422,7 +424,7 @@ void TNv_Panel_V1::Mouse_Up(gui::Mouse_Button, gui::Shift_State, int, int) {
   Set_Cursor(gui::Cursor_Shape::Arrow);
   Invalidate();
   if (Is_Resize_Action(Action)) Resize_Panel();
-  if (Action == 9 && OnMove_Panel) OnMove_Panel(this);
+  if (Action == 9 && OnMove_Panel && (Left() != Move_From.X || Top() != Move_From.Y)) OnMove_Panel(this);
 }
 
 // A panel that is dragged or resized gives no click.

@@ -92,8 +92,9 @@ class TNv_Panel_V1 : public gui::Custom_Control {
   gui::TNotify_Event OnResize_Panel;
   gui::TNotify_Event OnMouseEnter;
   gui::TNotify_Event OnMouseLeave;
-  // A move by the mouse ended (set by code, never by a description): the
-  // owner may keep the panel within reach.
+  // A move by the mouse ended with the panel at another place (set by code,
+  // never by a description): the owner may keep the panel within reach. A
+  // press and release that leave the panel where it was move nothing.
   gui::TNotify_Event OnMove_Panel;
 
   // A movable panel is dragged by its labels too.
@@ -135,6 +136,7 @@ class TNv_Panel_V1 : public gui::Custom_Control {
   int32_t FPanel_Action = 0;
   int32_t Xorg = 0;  // client point where a move was grabbed
   int32_t Yorg = 0;
+  gui::Point Move_From;  // the panel's place when a move by the mouse began
   int32_t Iy = 0;  // height of the caption bar, 0 without caption
   bool Curcor_On_Icon = false;
   int32_t Icmx = 5;  // close icon's distance from the right edge

@@ -126,6 +126,7 @@ void TRyn_Plot::Resize() {
     curve.Plotted = false;
     curve.XY_Pixels[0].Y = -1;
   }
+  FDrawn.Reset(Width(), Height());
   for (TCursor& cursor : Cursors) {
     if (cursor.Size <= 0) continue;
     cursor.Ypixel = -1;

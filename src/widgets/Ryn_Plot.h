@@ -18,6 +18,7 @@
 
 #include "platform/gui/Custom_Control.h"
 #include "platform/os/Arr.h"
+#include "widgets/Drawn_Area.h"
 #include "widgets/Nv_Format.h"
 
 namespace Ryn_Plot {
@@ -203,6 +204,13 @@ class TRyn_Plot : public gui::Custom_Control {
   void Remove_All_Curves();
   void RePlot();
 
+  // Where the plot drew data since its last Resize: its curves and cursor
+  // marks, and what the client marks of its own drawings on the canvas
+  // (bars, traces).
+  const TDrawn_Area& Drawn() const { return FDrawn; }
+  void Mark_Drawn(const gui::Rect& r) { FDrawn.Mark(r); }
+  void Mark_Drawn_Line(gui::Point a, gui::Point b) { FDrawn.Mark_Line(a, b); }
+
   // Cursors: slots 1-4, in use while Size > 0.
   // The new cursor's number (the lowest free slot), or 0 when 4 are in use.
   int32_t Add_New_Cursor(int32_t No_Curve, int32_t No_Gate, int32_t Size, int32_t Color);
@@ -304,4 +312,5 @@ class TRyn_Plot : public gui::Custom_Control {
   bool FDblClick_Executed = false;
 
   std::vector<gui::Point> FLine;  // polyline handed to the canvas, reserved once
+  TDrawn_Area FDrawn;
 };

@@ -108,6 +108,8 @@ void TRyn_Plot::Draw_Polyline(const TXY_Curve& Curve, gui::TColor Color) {
     FLine.assign(Curve.XY_Pixels.data() + start, Curve.XY_Pixels.data() + i);
     if (FLine.size() == 1 && Curve.Nb_Points > 1) FLine.push_back({FLine[0].X + 1, FLine[0].Y});
     Canvas().Polyline(FLine);
+    if (Color != FColor_Ground)
+      for (size_t k = 0; k < FLine.size(); ++k) FDrawn.Mark_Line(FLine[k > 0 ? k - 1 : 0], FLine[k]);
     start = i;
   }
 }
@@ -159,6 +161,7 @@ void TRyn_Plot::Draw_Cursor_Mark(const TCursor& C, gui::TColor Color) {
   const int32_t s = C.Size;
   Draw_Line(C.Xpixel - s, C.Ypixel + s, C.Xpixel + s, C.Ypixel - s);
   Draw_Line(C.Xpixel + s, C.Ypixel + s, C.Xpixel - s, C.Ypixel - s);
+  if (Color != FColor_Ground) FDrawn.Mark({C.Xpixel - s, C.Ypixel - s, C.Xpixel + s + 1, C.Ypixel + s + 1});
 }
 
 void TRyn_Plot::Plot_Cursor(int32_t N) {

@@ -72,6 +72,7 @@ void TVector_Plot::Resize() {
   // The head grows with the plot but never vanishes.
   FArrow_Length = std::max(FRange_Axe_Y / 60, Min_Arrow_Length);
   FArrow_Width = FArrow_Length / 2;
+  FDrawn.Reset(Width(), Height());
   Repaint();
   FNo_Vectors_Displayed = true;
 }
@@ -90,11 +91,13 @@ void TVector_Plot::Plot_Axis() {
   const int32_t Bottom = FYorg + FLg_Axe_Y;
   C.Font = FFont_Label;
   C.Brush = gui::Brush{FColor_Ground};
-  const auto Label = [&C](const std::string& Text, int32_t X_Centre, int32_t Y) {
+  const auto Label = [&C, this](const std::string& Text, int32_t X_Centre, int32_t Y) {
     const int32_t Text_W = C.Text_Width(Text);
     const int32_t X = X_Centre - Text_W / 2;
-    C.Fill_Rect({X - Label_Pad, Y - Label_Pad, X + Text_W + Label_Pad, Y + C.Text_Height(Text) + Label_Pad});
+    const gui::Rect Ground{X - Label_Pad, Y - Label_Pad, X + Text_W + Label_Pad, Y + C.Text_Height(Text) + Label_Pad};
+    C.Fill_Rect(Ground);
     C.Text_Out(X, Y, Text);
+    FDrawn.Mark(Ground);
   };
   Label(Depth_Label("From ", FDepth_From), FXorg, FYorg + 2 * FFont_Label.Height);
   Label(Depth_Label("To ", FDepth_To), FXorg, Bottom - FFont_Label.Height);
@@ -105,6 +108,7 @@ void TVector_Plot::Plot_Axis() {
   Draw_Line(FXorg - t, FYorg, FXorg + t, FYorg);
   Draw_Line(FXorg, FYorg, FXorg, Bottom);
   Draw_Line(FXorg - t, Bottom, FXorg + t, Bottom);
+  FDrawn.Mark({FXorg - t, FYorg, FXorg + t + 1, Bottom + 1});
 }
 
 void TVector_Plot::Paint() {
@@ -130,6 +134,11 @@ void TVector_Plot::Update_Vectors() {
   }
   Canvas().Pen = gui::Pen{FColor_Vector};
   Plot_Vectors();
+  for (int32_t n = 1; n <= FNb_Vectors; ++n) {
+    const TInfo_Vectors& V = Info_Vectors[n];
+    FDrawn.Mark_Line({V.Ixd, V.Iyd}, {V.Ixf, V.Iyf});
+    FDrawn.Mark({V.Ixf - FArrow_Length, V.Iyf - FArrow_Length, V.Ixf + FArrow_Length + 1, V.Iyf + FArrow_Length + 1});
+  }
   FNb_Vectors_Drawn = FNb_Vectors;
   FNo_Vectors_Displayed = false;
 }

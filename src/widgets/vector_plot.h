@@ -16,6 +16,7 @@
 
 #include "platform/gui/Custom_Control.h"
 #include "platform/os/Arr.h"
+#include "widgets/Drawn_Area.h"
 
 namespace vector_plot {
 
@@ -93,6 +94,9 @@ class TVector_Plot : public gui::Custom_Control {
   int32_t Arrow_Length() const { return FArrow_Length; }
   int32_t Arrow_Width() const { return FArrow_Width; }
 
+  // Where the plot drew since its last Resize: the axis, its labels and
+  // the arrows.
+  const TDrawn_Area& Drawn() const { return FDrawn; }
   // The layout from the current size and the dragged offsets; repaints at
   // once, so no arrow is left on the screen.
   void Resize();
@@ -126,6 +130,7 @@ class TVector_Plot : public gui::Custom_Control {
   void Draw_Arrow(const TInfo_Vectors& V);
   void Draw_Arrows(int32_t Count);
 
+  TDrawn_Area FDrawn;
   gui::TColor FColor_Ground = 0x000000;
   gui::TColor FColor_Axe = 0x000000;
   gui::TColor FColor_Vector = 0xFF0000;

@@ -304,6 +304,29 @@ TEST(Floating_Panels, A_Panel_Dragged_By_The_User_Keeps_Its_Place_Below_The_Menu
   EXPECT_EQ(Main_Window_Services().Get_Pnl_Flt_PRF(), (TPanel_Position{p->Top(), 480}));
 }
 
+// One plain click on the recorder bar, with no drag, moves nothing: the bar
+// stays the display's, to be placed where the next display leaves room.
+TEST(Floating_Panels, A_Click_On_A_Panel_Places_Nothing) {
+  upper_test::Main_Window w(Default_Width, Default_Height);
+  Q.Main_Initialize = false;
+  auto Pump = [] {
+    for (int i = 0; i < 4; ++i) gui::Application::Instance().Process_Messages();
+  };
+  auto* Bar = w.Find<TNv_Panel_V1>("Pnl_Recorder");
+  Bar->Set_Bounds(300, 400, Bar->Width(), Bar->Height());
+  Bar->Show();
+  Bar->Bring_To_Front();
+  Pump();
+  gui::Pointer::Set_Position(Bar->Client_To_Screen({2, Bar->Height() - 3}));
+  Pump();
+  gui::Injector().Left_Down();
+  Pump();
+  gui::Injector().Left_Up();
+  Pump();
+  EXPECT_FALSE(Affi_Ryn::Placed_By_User(Bar));
+  EXPECT_EQ(Main_Window_Services().Floating_Panel_Position(TFloating_Panel::Pnl_Recorder), Parameter::Display_Place);
+}
+
 // The user drags the TGC panel by its title past an edge of the window: it
 // follows the pointer, and the drag ends with the whole panel inside the
 // window, between the menu bar and the status line, at that edge.

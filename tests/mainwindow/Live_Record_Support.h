@@ -25,12 +25,13 @@ inline void Pump_With_Press() {
 }
 
 // The recorder's Store (Do store in a pause) through the real store panel:
-// into Dir under the name "Run", with the text exports whose buttons are
-// given pressed, then Accept.
-inline void Store_Run(startup_test::Program& P, const std::string& Dir, const std::vector<std::string>& Exports = {}) {
-  gui::test::Scripted_Pump::Add_Step([&P, Dir, Exports] {
+// into Dir under the name given ("Run" by default), with the text exports
+// whose buttons are given pressed, then Accept.
+inline void Store_Run(startup_test::Program& P, const std::string& Dir, const std::vector<std::string>& Exports = {},
+                      const std::string& Name = "Run") {
+  gui::test::Scripted_Pump::Add_Step([&P, Dir, Exports, Name] {
     P.Find<gui::Edit>("Edit_Working_Dir_2").Set_Text(Dir);
-    P.Find<gui::Edit>("Edit_Filename_Save").Set_Text("Run");
+    P.Find<gui::Edit>("Edit_Filename_Save").Set_Text(Name);
     for (const std::string& e : Exports) P.Press(e);
   });
   gui::test::Scripted_Pump::Add_Step([&P] { P.Press("Btn_Pnl_Store_Accept"); });

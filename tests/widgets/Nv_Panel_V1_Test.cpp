@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/gui/Application.h"
 #include "platform/gui/Form.h"
@@ -264,14 +265,18 @@ TEST_F(Panel_Test, A_Movable_Panel_Is_Dragged_By_Its_Plain_Labels) {
     const char* Name;
     bool Movable;
     gui::Control* On;
-    Bounds After;  // after a drag by (30, 20)
+    std::vector<gui::Point> Drag;  // the pointer's steps while held
+    Bounds After;
     int Moves, Label_Clicks;
   };
+  // A press and release that leave the panel where it was move nothing.
   const Case Cases[] = {
-      {"plain label, movable panel", true, Text, {130, 70, 200, 100}, 1, 0},
-      {"clickable label, movable panel", true, Clickable, {100, 50, 200, 100}, 0, 1},
-      {"plain label, fixed panel", false, Text, {100, 50, 200, 100}, 0, 0},
-      {"the panel's own surface", true, Panel, {130, 70, 200, 100}, 1, 0},
+      {"plain label, movable panel", true, Text, {{30, 20}}, {130, 70, 200, 100}, 1, 0},
+      {"clickable label, movable panel", true, Clickable, {}, {100, 50, 200, 100}, 0, 1},
+      {"plain label, fixed panel", false, Text, {{30, 20}}, {100, 50, 200, 100}, 0, 0},
+      {"the panel's own surface", true, Panel, {{30, 20}}, {130, 70, 200, 100}, 1, 0},
+      {"a plain click on a movable panel", true, Text, {}, {100, 50, 200, 100}, 0, 0},
+      {"dragged and brought back", true, Panel, {{30, 20}, {-30, -20}}, {100, 50, 200, 100}, 0, 0},
   };
   for (const Case& c : Cases) {
     SCOPED_TRACE(c.Name);
@@ -282,12 +287,8 @@ TEST_F(Panel_Test, A_Movable_Panel_Is_Dragged_By_Its_Plain_Labels) {
     Point_At(c.On, c.On == Panel ? 150 : 5, 5);
     gui::Injector().Left_Down();
     Pump();
-    if (c.On == Clickable) {
-      Release();  // a click stays a click
-    } else {
-      Drag_By(30, 20);
-      Release();
-    }
+    for (const gui::Point d : c.Drag) Drag_By(d.X, d.Y);
+    Release();  // a click on a clickable label stays a click
     EXPECT_EQ(Bounds_Of(*Panel), c.After);
     EXPECT_EQ(Moves, c.Moves);
     EXPECT_EQ(Label_Clicks, c.Label_Clicks);

@@ -525,6 +525,25 @@ TEST_F(Ryn_Plot_Test, Persistence_Accumulates_The_Traces) {
   EXPECT_EQ(Count(Red, {0, 0, 461, 300}), 0);
 }
 
+// What the plot drew since its layout, which the panels of its window keep
+// off: every pixel its traces took, also once erased and drawn elsewhere,
+// and not the rows between them; the next Resize forgets it.
+TEST_F(Ryn_Plot_Test, Its_Drawn_Area_Holds_Every_Trace_Until_The_Next_Layout) {
+  EXPECT_TRUE(Plot->Drawn().Empty());
+  std::vector<gui::Point> Taken;
+  for (const double v : {60.0, 140.0}) {
+    Draw_Curve(1, std::vector<double>(2048, v));
+    for (int y = 0; y < Plot->Height(); ++y)
+      for (int x = 0; x < Plot->Width(); ++x)
+        if (Pixel(x, y) == Red) Taken.push_back({x, y});
+  }
+  ASSERT_GT(Taken.size(), 700u);
+  for (const gui::Point p : Taken) ASSERT_TRUE(Plot->Drawn().Any_In({p.X, p.Y, p.X + 1, p.Y + 1})) << p.X << "," << p.Y;
+  EXPECT_FALSE(Plot->Drawn().Any_In({0, 100, 461, 150}));  // between the traces at rows 85 and 165
+  Plot->Resize();
+  EXPECT_TRUE(Plot->Drawn().Empty());
+}
+
 TEST_F(Ryn_Plot_Test, Remove_All_Curves_Erases_And_Frees_The_Slots) {
   Draw_Curve(1, std::vector<double>(2048, 60.0));
   Draw_Curve(2, std::vector<double>(2048, 90.0), Green);

@@ -129,6 +129,23 @@ TEST_F(Vector_Plot_Test, Lays_Out_The_Axis_From_The_Size) {
   }
 }
 
+// What the plot drew since its layout, which the panels of its window keep
+// off: its axis with the depths, and every pixel of its arrows; not the
+// side the arrows do not reach. The next Resize forgets the arrows.
+TEST_F(Vector_Plot_Test, Its_Drawn_Area_Holds_The_Axis_And_Every_Arrow) {
+  Plot->SetK_Depth(4);
+  Set_Vectors({{10, 100, -30}, {40, 120, 10}, {80, 60, 20}});
+  Plot->Update_Vectors();
+  const TDrawn_Area& Drawn = Plot->Drawn();
+  for (const gui::TColor c : {Vector, gui::TColor{0xFFFFFF}})
+    for (const auto& [x, y] : Pixels_Of(c)) ASSERT_TRUE(Drawn.Any_In({x, y, x + 1, y + 1})) << x << "," << y;
+  EXPECT_TRUE(Drawn.Any_In({150, 100, 151, 101}));   // the axis
+  EXPECT_FALSE(Drawn.Any_In({10, 40, 100, 360}));    // left of it
+  Plot->Resize();
+  EXPECT_FALSE(Drawn.Any_In({180, 40, 290, 360}));   // where the arrows were
+  EXPECT_TRUE(Drawn.Any_In({150, 100, 151, 101}));
+}
+
 struct End_Case {
   const char* What;
   double K_Depth, Depth, Vx, Vy;
