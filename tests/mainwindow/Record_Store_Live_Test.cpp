@@ -24,7 +24,7 @@
 #include "engine/Quor_Data.h"
 #include "engine/Record_Bytes.h"
 #include "engine/Uti_Profile.h"
-#include "instrument/Simulation.h"
+#include "instrument/Testing.h"
 #include "mainwindow/Panels.h"
 #include "platform/gui/Application.h"
 #include "platform/gui/Std_Controls.h"
@@ -524,9 +524,9 @@ TEST_P(Mpx_Sequences_Live, A_Recording_Ends_With_Its_Last_Sequence_And_Keeps_Eve
         break;
     }
   };
-  Simulation::Set_Counter_Start_For_Tests(c.Counter_Start);
+  Simulation::testing::Set_Counter_Start(c.Counter_Start);
   P.Run();
-  Simulation::Set_Counter_Start_For_Tests(0);
+  Simulation::testing::Set_Counter_Start(0);
   Panels::Set_Message_Pump(nullptr);
   Press_During_Wait = nullptr;
   ASSERT_EQ(state, Stored) << P.Log();
