@@ -1385,14 +1385,16 @@ void Word_Repaired(const std::string& where, const char* name, int32_t value, co
   repaired.emplace_back(name);
 }
 
-// The 2D/3D bits of a setting's multiplexer word choose what the menus and
+// The 2D/3D bit of a setting's multiplexer word chooses what the menus and
 // the status line offer; the mode code of its current channel chooses what
-// is measured and drawn. The code, checked already, decides.
+// is measured and drawn. The code, checked already, decides, and in 2D/3D
+// also the 3D bit (which says nothing without the 2D/3D bit, and stays).
 void Guard_Mode_Word(TPara_Setting& s, const std::string& where, std::vector<std::string>& repaired) {
   using namespace Bit_Words;
   const int32_t code = s.Channels_Para_Fct[(s.Current_Channel - 1) * Nb_Para_Slots + Slot_Measured_Data];
   const int32_t receivers = Mode_Traits::Traits_Of(code).Receivers;
-  const int32_t word = Put_Bit(Put_Bit(s.Mpx_Mode, Mpx_ZUZ_MD_Bit, receivers > 0), Mpx_3D_Bit, receivers == 3);
+  int32_t word = Put_Bit(s.Mpx_Mode, Mpx_ZUZ_MD_Bit, receivers > 0);
+  if (receivers > 0) word = Put_Bit(word, Mpx_3D_Bit, receivers == 3);
   if (word == s.Mpx_Mode) return;
   Info::Err_Log(Err_Para_Unusable_Value, "In " + where + ": Mpx_Mode = " + std::to_string(s.Mpx_Mode) +
                                              " does not match Measured_Data = " + std::to_string(code) +

@@ -180,9 +180,10 @@ TEST_F(Para_Guard_Test, A_Loaded_Setting_Is_Repaired_In_Place_With_One_Message) 
   EXPECT_EQ(Env.Questions.size(), 1u);
 }
 
-// The 2D/3D bits of a loaded setting's multiplexer word follow the mode code
-// of its current channel (a current channel that is none is channel 1); the
-// other bits stay.
+// The 2D/3D bit of a loaded setting's multiplexer word follows the mode code
+// of its current channel (a current channel that is none is channel 1), and
+// in 2D/3D the 3D bit too; the other bits stay (the 3D bit says nothing
+// without the 2D/3D bit).
 TEST_F(Para_Guard_Test, A_Loaded_Setting_Offers_The_Mode_Of_Its_Current_Channel) {
   constexpr int32_t Other_Bits = 0x30;  // channels 1 and 2 in the multiplexer
   const struct {
@@ -191,7 +192,8 @@ TEST_F(Para_Guard_Test, A_Loaded_Setting_Offers_The_Mode_Of_Its_Current_Channel)
     std::string Told;
   } cases[] = {
       {"2D bit over a velocity profile", 1, Meas_Velocity, Meas_Velocity, 0x4, 0x0, "Mpx_Mode"},
-      {"3D bits over an echo profile", 1, Meas_Echo, Meas_Velocity, 0xC, 0x0, "Mpx_Mode"},
+      {"3D bits over an echo profile", 1, Meas_Echo, Meas_Velocity, 0xC, 0x8, "Mpx_Mode"},
+      {"the 3D bit alone over a velocity profile", 1, Meas_Velocity, Meas_Velocity, 0x8, 0x8, ""},
       {"a 2D code without its bit", 10, Meas_Velocity, Meas_ZUZ_2D_Frequency, 0x0, 0x4, "Mpx_Mode"},
       {"3D bits over a 2D code", 10, Meas_Velocity, Meas_ZUZ_2D_Velocity, 0xC, 0x4, "Mpx_Mode"},
       {"the 3D bit alone over a 3D code", 10, Meas_Velocity, Meas_ZUZ_3D_Module, 0x8, 0xC, "Mpx_Mode"},
