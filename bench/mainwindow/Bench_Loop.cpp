@@ -12,6 +12,8 @@
 #include "engine/Main_Window_Services.h"
 #include "engine/Parameter.h"
 #include "engine/Quor_Data.h"
+#include "engine/Record_Bytes.h"
+#include "engine/Result_Block.h"
 #include "engine/Run_Applic.h"
 #include "engine/Run_Applic_Curves.h"
 #include "engine/Ryn_Init.h"
@@ -133,8 +135,15 @@ void Reference(benchmark::State& state, int32_t Gates, const std::function<void(
   Running_Program::Set_Gates(Gates);
   One_Pass();
   Q.Execution_Code = Cmd_None;
+  // The record shown, decoded again: a figure without it measures nothing.
+  const int32_t length = Q.Ptr_Mem_Pro != nullptr ? Record_Bytes::Rd16(Q.Ptr_Mem_Pro) : 0;
+  if (length < Result_Block::Record_Frame) {
+    state.SkipWithError("no record shown to work on");
+    return;
+  }
   for (auto _ : state) Work();
   state.counters["gates"] = Q.Nb_Gates;
+  state.counters["record_bytes"] = length;
 }
 
 void BM_Reference_Decode_1000_Gates(benchmark::State& state) {
