@@ -2,14 +2,20 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
-#include "engine/Main_Window_Services.h"
+#include "engine/Commands.h"
+#include "engine/Filters.h"
 #include "engine/Info.h"
+#include "engine/Main_Window_Services.h"
 #include "engine/Parameter.h"
 #include "engine/Quor_Data.h"
+#include "engine/Record_Bytes.h"
+#include "engine/Result_Block.h"
 #include "engine/Run_Applic.h"
+#include "engine/Run_Applic_Curves.h"
 #include "engine/Ryn_Init.h"
 #include "engine/Ryn_Init_Restart.h"
 #include "instrument/Packages_Main.h"
@@ -25,6 +31,12 @@
 // the decoding, the time filters and the plot update of the velocity
 // display, at 1000 and at 100 gates. The clock is virtual and every wait
 // takes no time, so the figure is the program's own work per profile.
+//
+// Each pass must show its profile: "profiles_per_pass" says how many were
+// shown, and a figure whose passes did not all show one is refused. The
+// references of the same program and run, for the figures as ratios: the
+// decoding (with the time filters) of the record the pass writes, and the
+// plot update of the velocity display (BM_Reference_*).
 namespace {
 
 struct Running_Program {
@@ -63,13 +75,15 @@ struct Running_Program {
     if (Ryn_Init::Initialize_General() != 0) std::abort();
 
     Set_Gates(1000);
-    // Each profile shown ends the loop's pass.
+    // Each profile shown ends the loop's pass, as a command of the user
+    // would. Not a quit: a posted quit stays posted (the next pass would find
+    // it and its read end at once).
     auto Set_Caption = Main_Window_Services().Set_Caption;
     Main_Window_Services().Set_Caption = [this, Set_Caption](const std::string& Name, const std::string& Text) {
       Set_Caption(Name, Text);
       if (Name == "Lbl_Profile_No") {
         ++Profiles;
-        Q.Execution_Code = 1;
+        Q.Execution_Code = Cmd_Resume;
       }
     };
   }
@@ -93,18 +107,57 @@ Running_Program& Program() {
   return *program;
 }
 
+// One pass of the loop, ended by the profile it shows.
+void One_Pass() {
+  Q.Execution_Code = Cmd_None;
+  Run_Applic::Run_Acquisition();
+}
+
 void Loop_Passes(benchmark::State& state, int32_t Gates) {
+  Running_Program& program = Program();
+  Running_Program::Set_Gates(Gates);
+  const int32_t shown_before = program.Profiles;
+  for (auto _ : state) One_Pass();
+  Q.Execution_Code = Cmd_None;
+  const int32_t shown = program.Profiles - shown_before;
+  state.counters["gates"] = Q.Nb_Gates;
+  state.counters["profiles_per_pass"] = static_cast<double>(shown) / static_cast<double>(state.iterations());
+  state.counters["profiles_per_s"] = benchmark::Counter(static_cast<double>(shown), benchmark::Counter::kIsRate);
+  if (shown < state.iterations())
+    state.SkipWithError(("passes without a profile shown: " + std::to_string(state.iterations() - shown) + " of " +
+                         std::to_string(state.iterations()))
+                            .c_str());
+}
+
+// The references, on the record a pass at Gates has just written and shown.
+void Reference(benchmark::State& state, int32_t Gates, const std::function<void()>& Work) {
   Program();
   Running_Program::Set_Gates(Gates);
-  for (auto _ : state) {
-    Q.Execution_Code = 0;
-    Run_Applic::Run_Acquisition();
+  One_Pass();
+  Q.Execution_Code = Cmd_None;
+  // The record shown, decoded again: a figure without it measures nothing.
+  const int32_t length = Q.Ptr_Mem_Pro != nullptr ? Record_Bytes::Rd16(Q.Ptr_Mem_Pro) : 0;
+  if (length < Result_Block::Record_Frame) {
+    state.SkipWithError("no record shown to work on");
+    return;
   }
-  Q.Execution_Code = 0;
+  for (auto _ : state) Work();
   state.counters["gates"] = Q.Nb_Gates;
-  state.counters["profiles_per_s"] =
-      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["record_bytes"] = length;
 }
+
+void BM_Reference_Decode_1000_Gates(benchmark::State& state) {
+  Reference(state, 1000, [] {
+    Run_Applic::Fill_Quor_Curve(Q.Ptr_Mem_Pro);
+    Filters::Apply_Filter();
+  });
+}
+BENCHMARK(BM_Reference_Decode_1000_Gates)->Unit(benchmark::kMicrosecond);
+
+void BM_Reference_Plot_Update_1000_Gates(benchmark::State& state) {
+  Reference(state, 1000, [] { Main_Window_Services().Draw_All_Curves(); });
+}
+BENCHMARK(BM_Reference_Plot_Update_1000_Gates)->Unit(benchmark::kMicrosecond);
 
 void BM_Profile_Loop_Pass_1000_Gates(benchmark::State& state) { Loop_Passes(state, 1000); }
 BENCHMARK(BM_Profile_Loop_Pass_1000_Gates)->Unit(benchmark::kMicrosecond);

@@ -1373,25 +1373,57 @@ constexpr TWord_Range Word_Ranges[] = {
     {&TPara_Setting::Cine_Waiting_Time, "Cine_Waiting_Time", 0, 100000, 0},
 };
 
+// A setting as the user knows it: entry 1 is the state the program keeps
+// when it closes ("Last QUOR state" in the start-up list), entries 2 to 10
+// are the panel's settings 1 to 9.
+std::string Setting_Name(int32_t n) { return n == 1 ? "the last QUOR state" : "setting " + std::to_string(n - 1); }
+
+void Word_Repaired(const std::string& where, const char* name, int32_t value, const std::string& range, int32_t safe,
+                   std::vector<std::string>& repaired) {
+  Info::Err_Log(Err_Para_Unusable_Value, "In " + where + ": " + name + " = " + std::to_string(value) + " outside " +
+                                             range + ", replaced by " + std::to_string(safe));
+  repaired.emplace_back(name);
+}
+
+// The 2D/3D bit of a setting's multiplexer word chooses what the menus and
+// the status line offer; the mode code of its current channel chooses what
+// is measured and drawn. The code, checked already, decides, and in 2D/3D
+// also the 3D bit (which says nothing without the 2D/3D bit, and stays).
+void Guard_Mode_Word(TPara_Setting& s, const std::string& where, std::vector<std::string>& repaired) {
+  using namespace Bit_Words;
+  const int32_t code = s.Channels_Para_Fct[(s.Current_Channel - 1) * Nb_Para_Slots + Slot_Measured_Data];
+  const int32_t receivers = Mode_Traits::Traits_Of(code).Receivers;
+  int32_t word = Put_Bit(s.Mpx_Mode, Mpx_ZUZ_MD_Bit, receivers > 0);
+  if (receivers > 0) word = Put_Bit(word, Mpx_3D_Bit, receivers == 3);
+  if (word == s.Mpx_Mode) return;
+  Info::Err_Log(Err_Para_Unusable_Value, "In " + where + ": Mpx_Mode = " + std::to_string(s.Mpx_Mode) +
+                                             " does not match Measured_Data = " + std::to_string(code) +
+                                             ", replaced by " + std::to_string(word));
+  s.Mpx_Mode = word;
+  repaired.emplace_back("Mpx_Mode");
+}
+
 // Repairs a loaded setting in place: each channel vector slot and each word
 // outside its range takes its safe value, with a log line each, and the
 // user is told once which values were repaired.
 void Guard_Setting(TPara_Setting& s, int32_t n) {
   std::vector<std::string> repaired;
-  const std::string where = "setting " + std::to_string(n);
+  const std::string where = Setting_Name(n);
   for (int32_t c = 1; c <= Nb_Channels; ++c)
     Guard_Para_Vector(std::span<int32_t>(s.Channels_Para_Fct + (c - 1) * Nb_Para_Slots, Nb_Para_Slots), where, c,
                       repaired);
   for (const TWord_Range& w : Word_Ranges) {
     int32_t& value = s.*w.Word;
     if (value >= w.Min && value <= w.Max) continue;
-    Info::Err_Log(Err_Para_Unusable_Value, "In " + where + ": " + w.Name + " = " + std::to_string(value) +
-                                               " outside " + std::to_string(w.Min) + ".." + std::to_string(w.Max) +
-                                               ", replaced by " + std::to_string(w.Safe));
+    Word_Repaired(where, w.Name, value, std::to_string(w.Min) + ".." + std::to_string(w.Max), w.Safe, repaired);
     value = w.Safe;
-    repaired.emplace_back(w.Name);
   }
-  Tell_Repaired("setting " + std::to_string(n), repaired);
+  if (s.Current_Channel < 1 || s.Current_Channel > Nb_Channels) {
+    Word_Repaired(where, "Current_Channel", s.Current_Channel, "1.." + std::to_string(Nb_Channels), 1, repaired);
+    s.Current_Channel = 1;
+  }
+  Guard_Mode_Word(s, where, repaired);
+  Tell_Repaired(where, repaired);
 }
 
 bool Setting_Ok(int32_t n, const char* routine) {

@@ -143,7 +143,12 @@ void Recall_Acquisition_Setup(int32_t Shown_Channel);
 // ---- Saved settings and the state stack ----------------------------------------------
 
 // Stores the current state as saved setting n (1..10) of Q.Quor_Cfg, resp.
-// loads it back (the file itself is written elsewhere).
+// loads it back (the file itself is written elsewhere). The load repairs the
+// stored setting first and tells what it repaired, naming the setting as the
+// user knows it ("the last QUOR state" for 1, "setting n - 1" for the
+// others): values out of range, a current channel outside 1..10, and a 2D/3D
+// bit of Mpx_Mode (with the 3D bit in 2D/3D) that disagrees with the current
+// channel's mode code.
 void Write_Para_Fct_On_Cfg_Tab(int32_t n);
 void Read_Para_Fct_From_Cfg_Tab(int32_t n);
 

@@ -318,10 +318,6 @@ TSetting_Check Apply_Start_Up_Setting() {
   }
   Q.Start_Up_Setting = chosen;
   Parameter::Read_Para_Fct_From_Cfg_Tab(Q.Start_Up_Setting);
-  if (Q.Current_Channel < 1 || Q.Current_Channel > Nb_Channels) {
-    Info::Err_Log(0, "Current channel " + std::to_string(Q.Current_Channel) + " of the start-up setting taken as 1");
-    Q.Current_Channel = 1;
-  }
   if (Q.Ryn_Model >= Model_RynE && Q.Current_Channel == ZUZ_MD_Channel && !Bit_Words::Mpx_ZUZ_MD(Q.Mpx_Mode)) {
     Q.Current_Channel = 1;
   }

@@ -17,10 +17,13 @@
 #include "engine/Uti.h"
 #include "engine/Uti_Profile.h"
 #include "instrument/Sharc.h"
+#include "instrument/Simulated_Counter.h"
 #include "platform/os/Numeric.h"
 #include "widgets/Nv_Timer.h"
 
 namespace Simulation {
+
+uint32_t Counter_Start = 0;
 
 namespace {
 
@@ -366,10 +369,6 @@ uint8_t Next_Status(bool Simultaneous) {
   return static_cast<uint8_t>(Q.Simul_Byte_Info & 0xFF);
 }
 
-// The counter's value when the profile stopwatch starts (see
-// Set_Counter_Start_For_Tests).
-uint32_t Counter_Start = 0;
-
 uint32_t Time_Stamp() {
   if (Q.Profile_Timer == nullptr) return 0;
   const uint32_t us = Q.Profile_Timer->Get_Delta_Time_us();
@@ -501,8 +500,6 @@ void Install_Simulated_Instrument(uint64_t Seed) {
   random = TSeeded_Random(Seed);
   Result_Block::Install_Simulated_Reader(&instrument);
 }
-
-void Set_Counter_Start_For_Tests(uint32_t Counts) { Counter_Start = Counts; }
 
 void Restart_Counters() {
   Pacing().Running = false;

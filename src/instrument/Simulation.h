@@ -78,11 +78,6 @@ class TSimulated_Instrument final : public Result_Block::TResult_Reader {
 // program, with its own generator seeded by Seed (a second call reseeds it).
 void Install_Simulated_Instrument(uint64_t Seed);
 
-// The time stamp counts 0.1 ms from the start of the profile stopwatch, from
-// 0. A test plays an instrument that has counted for a long time (its
-// counter near 2^31 or near its wrap at 2^32) by starting it at Counts.
-void Set_Counter_Start_For_Tests(uint32_t Counts);
-
 // The simulator's part of a restart: Simul_Byte_Info waits for the simulated
 // trigger in trigger mode and asks no channel change; Simul_Mpx_Cnt_Pro :=
 // Mpx_Nb_Profiles; in simultaneous multiplexing each used channel's gate

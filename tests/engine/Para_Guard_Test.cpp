@@ -167,7 +167,7 @@ TEST_F(Para_Guard_Test, A_Loaded_Setting_Is_Repaired_In_Place_With_One_Message) 
 
   Parameter::Read_Para_Fct_From_Cfg_Tab(3);
   ASSERT_EQ(Env.Questions.size(), 1u);
-  EXPECT_EQ(Env.Questions[0].Line1, "Values out of range repaired in setting 3");
+  EXPECT_EQ(Env.Questions[0].Line1, "Values out of range repaired in setting 2");
   // Every one named, however long the list (the message panel wraps it).
   EXPECT_EQ(Env.Questions[0].Line2,
             "Nb_Tir_FFT, User_Depth, User_Velocity, Sound_Speed, Nprf, Nb_Profiles_Max_In_Block");
@@ -178,6 +178,52 @@ TEST_F(Para_Guard_Test, A_Loaded_Setting_Is_Repaired_In_Place_With_One_Message) 
   EXPECT_EQ(Q.Channels_Para_Fct[58], 256);
   Parameter::Read_Para_Fct_From_Cfg_Tab(3);
   EXPECT_EQ(Env.Questions.size(), 1u);
+}
+
+// The 2D/3D bit of a loaded setting's multiplexer word follows the mode code
+// of its current channel (a current channel that is none is channel 1), and
+// in 2D/3D the 3D bit too; the other bits stay (the 3D bit says nothing
+// without the 2D/3D bit).
+TEST_F(Para_Guard_Test, A_Loaded_Setting_Offers_The_Mode_Of_Its_Current_Channel) {
+  constexpr int32_t Other_Bits = 0x30;  // channels 1 and 2 in the multiplexer
+  const struct {
+    const char* Name;
+    int32_t Current_Channel, Code_Ch1, Code_Ch10, Mpx_Bits, Repaired_Bits;
+    std::string Told;
+  } cases[] = {
+      {"2D bit over a velocity profile", 1, Meas_Velocity, Meas_Velocity, 0x4, 0x0, "Mpx_Mode"},
+      {"3D bits over an echo profile", 1, Meas_Echo, Meas_Velocity, 0xC, 0x8, "Mpx_Mode"},
+      {"the 3D bit alone over a velocity profile", 1, Meas_Velocity, Meas_Velocity, 0x8, 0x8, ""},
+      {"a 2D code without its bit", 10, Meas_Velocity, Meas_ZUZ_2D_Frequency, 0x0, 0x4, "Mpx_Mode"},
+      {"3D bits over a 2D code", 10, Meas_Velocity, Meas_ZUZ_2D_Velocity, 0xC, 0x4, "Mpx_Mode"},
+      {"the 3D bit alone over a 3D code", 10, Meas_Velocity, Meas_ZUZ_3D_Module, 0x8, 0xC, "Mpx_Mode"},
+      {"no channel: channel 1's code decides", -7, Meas_Velocity, Meas_ZUZ_2D_Echo, 0x4, 0x0,
+       "Current_Channel, Mpx_Mode"},
+      {"2D as saved in 2D", 10, Meas_Velocity, Meas_ZUZ_2D_Echo, 0x4, 0x4, ""},
+      {"3D as saved in 3D", 10, Meas_Velocity, Meas_ZUZ_3D_Frequency, 0xC, 0xC, ""},
+      {"a velocity profile as saved", 1, Meas_Velocity, Meas_ZUZ_2D_Echo, 0x0, 0x0, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Factory(Model_RynC);
+    Parameter::Write_Para_Fct_On_Cfg_Tab(4);
+    TPara_Setting& s = Q.Quor_Cfg.All_Para_Fct[3];
+    s.Current_Channel = c.Current_Channel;
+    s.Channels_Para_Fct[31] = c.Code_Ch1;
+    s.Channels_Para_Fct[9 * Slots + 31] = c.Code_Ch10;
+    s.Mpx_Mode = Other_Bits | c.Mpx_Bits;
+    Env.Questions.clear();
+    Parameter::Read_Para_Fct_From_Cfg_Tab(4);
+    EXPECT_EQ(s.Mpx_Mode, Other_Bits | c.Repaired_Bits);
+    EXPECT_EQ(Q.Mpx_Mode, Other_Bits | c.Repaired_Bits);
+    if (c.Told.empty()) {
+      EXPECT_TRUE(Env.Questions.empty());
+    } else {
+      ASSERT_EQ(Env.Questions.size(), 1u);
+      EXPECT_EQ(Env.Questions[0].Line1, "Values out of range repaired in setting 3");
+      EXPECT_EQ(Env.Questions[0].Line2, c.Told);
+    }
+  }
 }
 
 // A fuzzed setting with Burst_Length, Indice_First_Gate, Skip_Gate and the two

@@ -580,12 +580,13 @@ TEST(Ryn_Init, The_Start_Up_Setting_Is_Applied_With_Its_Mode_And_Channel_Checked
     int32_t model;
     std::vector<std::pair<std::size_t, int32_t>> patch;
     int32_t measured_data, current_channel, freq_emi;
+    bool channel_repaired = false;
   } cases[] = {
       {"velocity and energy is kept", 5300, {{slot(1, 31), 31}, {slot(1, 0), 2000}}, 31, 1, 2000},
       {"IQ acquisition becomes velocity", 5300, {{slot(1, 31), 29}, {slot(1, 0), 2000}}, 0, 1, 2000},
       {"ultrasonic field recalls the defaults", 5300, {{slot(1, 31), 6}, {slot(1, 0), 2000}}, 0, 1, 4000},
       {"channel 3", 5300, {{Current_Channel, 3}, {slot(3, 0), 2500}}, 0, 3, 2500},
-      {"channel 11 is taken as 1", 5300, {{Current_Channel, 11}, {slot(1, 0), 2000}}, 0, 1, 2000},
+      {"channel 11 is taken as 1, and told", 5300, {{Current_Channel, 11}, {slot(1, 0), 2000}}, 0, 1, 2000, true},
       {"channel 10 on the RynE outside 2D/3D is 1", 5400, {{Current_Channel, 10}, {slot(1, 0), 2000}}, 0, 1,
        2000},
       {"channel 10 on an older model", 5300, {{Current_Channel, 10}, {slot(10, 0), 2500}}, 0, 10, 2500},
@@ -598,7 +599,9 @@ TEST(Ryn_Init, The_Start_Up_Setting_Is_Applied_With_Its_Mode_And_Channel_Checked
     env.Dir.Write(env.Cfg_Name, bytes);
 
     EXPECT_EQ(Ryn_Init::Initialize_General(), 0) << c.name;
-    EXPECT_TRUE(env.Messages.empty()) << c.name;
+    const std::vector<Shown_Message> repaired{
+        {"WARNING", "Values out of range repaired in the last QUOR state", "Current_Channel", "", "Continue"}};
+    EXPECT_EQ(env.Messages, c.channel_repaired ? repaired : std::vector<Shown_Message>()) << c.name;
     EXPECT_EQ(Q.Measured_Data, c.measured_data) << c.name;
     EXPECT_EQ(Q.Current_Channel, c.current_channel) << c.name;
     EXPECT_EQ(Q.Freq_Emi, c.freq_emi) << c.name;
@@ -607,7 +610,9 @@ TEST(Ryn_Init, The_Start_Up_Setting_Is_Applied_With_Its_Mode_And_Channel_Checked
 
 TEST(Ryn_Init, A_Start_Up_In_2D_3D_Sets_Up_The_Mode_Through_The_Restart_Service) {
   const std::vector<uint8_t> defaults = Default_File_Bytes();
-  constexpr std::size_t Mpx_Mode_Of_Setting1 = 40 + 31376;
+  // Setting 1 as a start in ZUZ 2D leaves it: channel 10, in its first mode.
+  constexpr std::size_t Mpx_Mode_Of_Setting1 = 40 + 31376, Current_Channel_Of_Setting1 = 40 + 31364;
+  constexpr std::size_t Mode_Of_Channel_10 = 40 + 644 + 4 * (256 * 9 + 31);
   constexpr int32_t ZUZ_MD_Mode = 65552 | 4;
   const struct {
     const char* name;
@@ -619,6 +624,8 @@ TEST(Ryn_Init, A_Start_Up_In_2D_3D_Sets_Up_The_Mode_Through_The_Restart_Service)
     Cfg_Test_Env env;
     std::vector<uint8_t> bytes = defaults;
     Put_I32(bytes, Mpx_Mode_Of_Setting1, ZUZ_MD_Mode);
+    Put_I32(bytes, Current_Channel_Of_Setting1, 10);
+    Put_I32(bytes, Mode_Of_Channel_10, Meas_ZUZ_2D_Frequency);
     env.Dir.Write(env.Cfg_Name, bytes);
     int32_t calls = 0;
     Flow_2D3D_Services().Init_ZUZ_MD_Mode = [&] {

@@ -121,8 +121,9 @@ TEST_F(Fuzz_Findings_Test, Configuration_Files_Run_To_The_Close) {
         {Setting_1_Slot(10, Slot_Trigger_Nb_Sequences), 255}},
        [](const std::vector<Asked_Question>& questions) {
          ASSERT_FALSE(questions.empty());
-         EXPECT_EQ(questions.front(), (Asked_Question{"WARNING", "Values out of range repaired in setting 1",
-                                                      "Trigger_Nb_Profiles", "", "Continue"}));
+         // Every bit of the multiplexer word: its 2D/3D bits follow channel 1's velocity mode.
+         EXPECT_EQ(questions.front(), (Asked_Question{"WARNING", "Values out of range repaired in the last QUOR state",
+                                                      "Trigger_Nb_Profiles, Mpx_Mode", "", "Continue"}));
        }},
   };
   for (const Cfg_Case& c : cases) {

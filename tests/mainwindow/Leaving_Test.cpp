@@ -389,6 +389,36 @@ INSTANTIATE_TEST_SUITE_P(Closes, Close_While_Storing,
                            return ::testing::PrintToString(i.param);
                          });
 
+// Exit while Record runs, No on the message panel: the answer takes the
+// quit back, so the loop goes on recording (a quit left posted would end
+// every read before its profile, and the next dispatch would close); Exit
+// again, Yes, closes.
+TEST_F(Leaving, No_To_Exit_While_Recording_Records_On) {
+  Use_Message_Panel();
+  int32_t asked = 0;
+  Panel_Answer = [&](const Shown_Message& m) -> int32_t {
+    if (!(m == Unsaved)) return 1;
+    return ++asked == 1 ? 2 : 1;
+  };
+  int32_t shown_after_no = 0, recorded_at_no = -1, recorded_after = -1;
+  P.On_Profile = [&](int32_t n) {
+    if (n == 3) Press("Btn_Recorder_Record");
+    if (n == 6) Press("Btn_Exit");
+    if (asked != 1 || n <= 6) return;
+    if (recorded_at_no < 0) recorded_at_no = Q.No_Profile_In_Block;
+    if (++shown_after_no < 5) return;
+    recorded_after = Q.No_Profile_In_Block;
+    Press("Btn_Exit");
+  };
+  P.Run();
+
+  EXPECT_TRUE(P.Ended());
+  EXPECT_FALSE(Stuck);
+  EXPECT_EQ(asked, 2);
+  EXPECT_GE(shown_after_no, 5);
+  EXPECT_GE(recorded_after - recorded_at_no, 4) << "no profile recorded after No";
+}
+
 // ---- A close request over a panel ------------------------------------------------------------
 
 struct TPanel_Case {

@@ -22,7 +22,7 @@
 #include "engine/Record_Bytes.h"
 #include "engine/Result_Block.h"
 #include "engine/Uti_Profile.h"
-#include "instrument/Simulation.h"
+#include "instrument/Testing.h"
 #include "mainwindow/Panels.h"
 #include "platform/gui/Application.h"
 #include "platform/gui/Std_Controls.h"
@@ -143,9 +143,9 @@ TEST_P(Long_Run_Live, The_Ring_And_A_Recording_Keep_The_Instruments_Stamps_Acros
         break;
     }
   };
-  Simulation::Set_Counter_Start_For_Tests(Boundary - 40000u);  // 4 s before
+  Simulation::testing::Set_Counter_Start(Boundary - 40000u);  // 4 s before
   P.Run();
-  Simulation::Set_Counter_Start_For_Tests(0);
+  Simulation::testing::Set_Counter_Start(0);
   Panels::Set_Message_Pump(nullptr);
   Press_During_Wait = nullptr;
   EXPECT_TRUE(newest_passed);

@@ -24,7 +24,7 @@
 #include "engine/Quor_Data.h"
 #include "engine/Record_Bytes.h"
 #include "engine/Uti_Profile.h"
-#include "instrument/Simulation.h"
+#include "instrument/Testing.h"
 #include "mainwindow/Panels.h"
 #include "platform/gui/Application.h"
 #include "platform/gui/Std_Controls.h"
@@ -450,13 +450,16 @@ std::vector<TBlock_Records> Blocks_In_Memory() {
 // over; Record pressed through the recorder bar while the run goes on. The
 // recording ends with its last sequence, whatever their number: the recorder
 // pauses with Do store, and the stored file holds every profile of every
-// sequence, a block each, in time order from the press on. The instrument's
-// counter starts low, or just below 2^31 or its wrap so that it passes them
-// while the sequences are recorded.
+// sequence, a block each, in time order from the press on. The sequences
+// follow each other at once, or hours apart, as when each waits for its
+// trigger: the instrument's counter then runs ahead before each next
+// sequence, so that the recording's stamps, counted from its first profile,
+// pass 2^31 (59.65 h) inside its second sequence and, with a third, wrap at
+// 2^32 (119.3 h) inside that one.
 struct TMpx_Sequences {
   const char* Name;
   int32_t Sequences;
-  uint32_t Counter_Start;
+  bool Hours_Apart;
 };
 
 class Mpx_Sequences_Live : public ::testing::TestWithParam<TMpx_Sequences> {};
@@ -476,6 +479,8 @@ TEST_P(Mpx_Sequences_Live, A_Recording_Ends_With_Its_Last_Sequence_And_Keeps_Eve
   ASSERT_TRUE(os::Create_Directory(data_dir));
   enum { Live, Running, Recording, Stored } state = Live;
   int32_t run_at = 0;
+  uint32_t counter_start = 0;
+  int32_t ran_ahead_in = 0;  // the last sequence the counter ran ahead after
   bool do_store_offered = false;
   std::vector<TBlock_Records> recorded;
   P.On_Profile = [&](int32_t n) {
@@ -511,7 +516,20 @@ TEST_P(Mpx_Sequences_Live, A_Recording_Ends_With_Its_Last_Sequence_And_Keeps_Eve
         state = Recording;
         break;
       case Recording: {
-        if (Q.Pause == 0) break;
+        if (Q.Pause == 0) {
+          // The last profile of a sequence: the next one starts 1 s before
+          // the next multiple of 2^31 counts after the recording's first.
+          const int32_t sequence = Q.No_Block;
+          if (!c.Hours_Apart || Q.No_Profile_In_Block != 3 * Per_Channel || sequence >= c.Sequences ||
+              sequence <= ran_ahead_in)
+            break;
+          const uint32_t first = Uti::Read_Stamp_Counter(Q.Block_Info[1].Start_Address);
+          const uint32_t next = first + static_cast<uint32_t>(sequence) * 0x80000000u - 10000u;
+          counter_start += next - Uti::Read_Stamp_Counter(Q.Ptr_Mem_Pro);
+          Simulation::testing::Set_Counter_Start(counter_start);
+          ran_ahead_in = sequence;
+          break;
+        }
         const TNv_Button_V1& store = P.Find<TNv_Button_V1>("Btn_Recorder_Store");
         do_store_offered = store.Visible() && store.Caption() == "Do store";
         recorded = Blocks_In_Memory();
@@ -524,13 +542,13 @@ TEST_P(Mpx_Sequences_Live, A_Recording_Ends_With_Its_Last_Sequence_And_Keeps_Eve
         break;
     }
   };
-  Simulation::Set_Counter_Start_For_Tests(c.Counter_Start);
   P.Run();
-  Simulation::Set_Counter_Start_For_Tests(0);
+  Simulation::testing::Set_Counter_Start(0);
   Panels::Set_Message_Pump(nullptr);
   Press_During_Wait = nullptr;
   ASSERT_EQ(state, Stored) << P.Log();
   EXPECT_TRUE(do_store_offered);
+  EXPECT_EQ(ran_ahead_in, c.Hours_Apart ? c.Sequences - 1 : 0);
   // Every sequence recorded whole: its channels in turn, each with its profiles.
   ASSERT_EQ(static_cast<int32_t>(recorded.size()), c.Sequences);
   for (size_t b = 0; b < recorded.size(); ++b) {
@@ -538,31 +556,55 @@ TEST_P(Mpx_Sequences_Live, A_Recording_Ends_With_Its_Last_Sequence_And_Keeps_Eve
     for (int32_t ch : {1, 2, 3}) want.insert(want.end(), Per_Channel, ch);
     EXPECT_EQ(recorded[b].Channels, want) << "sequence " << b + 1;
   }
+  if (c.Hours_Apart) {
+    // Counted from the first profile, the stamps pass 2^31 inside the second
+    // sequence and wrap inside the third.
+    for (size_t b = 1; b < recorded.size(); ++b) {
+      const std::vector<uint32_t>& s = recorded[b].Stamps;
+      ASSERT_FALSE(s.empty());
+      if (b == 1) {
+        EXPECT_LT(s.front(), 0x80000000u) << "sequence 2";
+        EXPECT_GE(s.back(), 0x80000000u) << "sequence 2";
+      } else {
+        EXPECT_GT(s.front(), s.back()) << "sequence " << b + 1 << " does not wrap";
+      }
+    }
+  }
 
   // The file read back holds them all, with their stamps, in time order.
   Q.Last_Used_Directory = data_dir;
   Q.Last_Used_FileName = "Run";
   ASSERT_EQ(Disk::Read_Measure(0), 0);
   EXPECT_EQ(Blocks_In_Memory(), recorded);
-  std::vector<double> in_memory;
+  std::vector<std::vector<double>> in_memory;  // by sequence
   for (int32_t n = 1; n <= Uti::Nb_Blocks(); ++n) {
+    in_memory.emplace_back();
     uint8_t* p = Q.Block_Info[n].Start_Address;
     for (int32_t i = 0; i < Q.Block_Info[n].Nb_Profiles; ++i, p += Record_Bytes::Rd16(p))
-      in_memory.push_back(Uti::Read_Time_Stamp(p));
+      in_memory.back().push_back(Uti::Read_Time_Stamp(p));
   }
-  ASSERT_EQ(in_memory.size(), static_cast<size_t>(c.Sequences * 3 * Per_Channel));
-  EXPECT_EQ(in_memory.front(), 0.0);
-  for (size_t i = 1; i < in_memory.size(); ++i) {
-    // The next profile comes after; the whole recording lasts seconds.
-    EXPECT_GT(in_memory[i], in_memory[i - 1]) << "profile " << i + 1;
-    EXPECT_LT(in_memory[i], 600'000.0) << "profile " << i + 1;
+  ASSERT_EQ(static_cast<int32_t>(in_memory.size()), c.Sequences);
+  EXPECT_EQ(in_memory[0].front(), 0.0);
+  double before = -1.0;
+  for (size_t b = 0; b < in_memory.size(); ++b) {
+    ASSERT_EQ(in_memory[b].size(), static_cast<size_t>(3 * Per_Channel));
+    // Each sequence starts when it was recorded: at once (the whole
+    // recording lasts seconds), or 1 s before the next 2^31 counts of 0.1 ms.
+    if (c.Hours_Apart && b > 0) EXPECT_NEAR(in_memory[b].front(), b * 0x80000000u * 0.1 - 1000.0, 100.0);
+    if (!c.Hours_Apart) EXPECT_LT(in_memory[b].back(), 600'000.0) << "sequence " << b + 1;
+    for (size_t i = 0; i < in_memory[b].size(); ++i) {
+      // The next profile comes after; a sequence lasts seconds.
+      EXPECT_GT(in_memory[b][i], before) << "sequence " << b + 1 << ", profile " << i + 1;
+      EXPECT_LT(in_memory[b][i] - in_memory[b].front(), 60'000.0) << "sequence " << b + 1 << ", profile " << i + 1;
+      before = in_memory[b][i];
+    }
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, Mpx_Sequences_Live,
-                         ::testing::Values(TMpx_Sequences{"Two", 2, 0u}, TMpx_Sequences{"Three", 3, 0u},
-                                           TMpx_Sequences{"Two_Across_2_31", 2, 0x80000000u - 15000u},
-                                           TMpx_Sequences{"Three_Across_The_Wrap", 3, 0u - 15000u}),
+                         ::testing::Values(TMpx_Sequences{"Two", 2, false}, TMpx_Sequences{"Three", 3, false},
+                                           TMpx_Sequences{"Two_Across_2_31", 2, true},
+                                           TMpx_Sequences{"Three_Across_The_Wrap", 3, true}),
                          [](const ::testing::TestParamInfo<TMpx_Sequences>& i) { return std::string(i.param.Name); });
 
 }  // namespace

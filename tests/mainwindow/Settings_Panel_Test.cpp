@@ -211,7 +211,7 @@ TEST_F(Settings_Panel, A_Recall_That_Switches_The_Trigger_On_Says_So) {
     // The fixture's memory size is repaired on the way, which is told too.
     std::vector<Question> Told;
     for (const Question& q : Asked.Questions)
-      if (q.Line1 != "Values out of range repaired in setting 5") Told.push_back(q);
+      if (q.Line1 != "Values out of range repaired in setting 4") Told.push_back(q);
     EXPECT_EQ(Told, c.Asked);
   }
 }

@@ -7,18 +7,23 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "Program_Fixture.h"
 #include "engine/Commands.h"
 #include "engine/Error_Codes.h"
+#include "engine/Bit_Words.h"
 #include "engine/Info.h"
 #include "engine/Main_Window_Services.h"
+#include "engine/Mode_Traits.h"
 #include "engine/Quor_Data.h"
 #include "engine/Ryn_Init.h"
 #include "engine/Tour_Services.h"
 #include "engine/Uti.h"
+#include "mainwindow/Panels.h"
+#include "platform/gui/Std_Controls.h"
 #include "platform/os/Memory.h"
 #include "support/engine/Cfg_Test_Env.h"
 #include "support/engine/Fake_Instrument.h"
@@ -154,7 +159,8 @@ TEST(Startup, A_Setting_With_A_Huge_Spectrum_Length_Starts_Repaired_And_The_Next
   EXPECT_TRUE(p.Main_Loop_Installed());
   EXPECT_GE(p.Profiles_Shown, 3);
   EXPECT_EQ(p.Messages, (std::vector<Shown_Message>{
-                            {"WARNING", "Values out of range repaired in setting 1", "Nb_Tir_FFT", "", "Continue"}}));
+                            {"WARNING", "Values out of range repaired in the last QUOR state", "Nb_Tir_FFT", "",
+                             "Continue"}}));
   EXPECT_NE(p.Log().find("slot 58 Nb_Tir_FFT = 2147483647 outside 64..512, replaced by 256"), std::string::npos);
   EXPECT_EQ(I32(p.Cfg(), Vector_1 + 4 * 58), 256);  // the shutdown stored the repaired setting
 
@@ -207,6 +213,79 @@ TEST(Startup, A_Start_Up_Setting_Outside_1_To_10_Starts_On_Setting_1_And_Keeps_T
                            cfg.begin() + Settings + Setting_Size));
     EXPECT_EQ(std::string(after.begin() + at + 1, after.begin() + at + 1 + comment.size()), comment);
   }
+}
+
+// A configuration file of random bytes but for its version and start-up
+// setting (the first two integers). Recalling the panel's setting 2 while
+// the program measures: the message names setting 2, and the menus and the
+// status line offer the mode that is drawn. In the file, that setting's
+// multiplexer word has the 2D/3D bit and its current channel is no channel.
+TEST(Startup, A_Recalled_Damaged_Setting_Is_Named_As_Chosen_And_Shown_In_The_Mode_It_Draws) {
+  constexpr size_t Setting_Size = 31456, Settings = 40, Entry_3 = Settings + 2 * Setting_Size;
+  constexpr size_t Current_Channel = 31364, Mpx_Mode = 31376;
+  std::vector<uint8_t> cfg(Cfg_Size);
+  std::mt19937 random(76);
+  for (size_t i = 0; i < cfg.size(); i += 4) {
+    const uint32_t v = random();
+    std::memcpy(&cfg[i], &v, 4);
+  }
+  const int32_t version = 6073, start_up = 1;
+  std::memcpy(&cfg[0], &version, 4);
+  std::memcpy(&cfg[4], &start_up, 4);
+  ASSERT_TRUE(Bit_Words::Mpx_ZUZ_MD(I32(cfg, Entry_3 + Mpx_Mode)));
+  ASSERT_FALSE(Bit_Words::Mpx_On(I32(cfg, Entry_3 + Mpx_Mode)));
+  ASSERT_GT(I32(cfg, Entry_3 + Current_Channel), Nb_Channels);
+
+  Program p;
+  p.Dir.Write("REROZUD_6073.BIN", cfg);
+  p.Quit_After = 0;
+  p.Start();
+  gui::test::Scripted_Pump::Clear();
+  Panels::Set_Message_Pump(&gui::test::Scripted_Pump::Pump);
+  size_t told_at_start = 0;
+  int32_t recalled_at = 0, restarts_at_recall = 0;
+  struct TShown {
+    int32_t Measured_Data = -1;
+    std::string Channel_Label;
+    bool Tools_Enabled = false, Channels_Menu = false;
+  } shown;
+  p.On_Profile = [&](int32_t n) {
+    if (recalled_at == 0 && n >= 3) {
+      told_at_start = p.Messages.size();
+      gui::test::Scripted_Pump::Add_Step([&p] { p.Press("Btn_Save_Para_2"); });
+      gui::test::Scripted_Pump::Add_Step([&p] { p.Press("Btn_Pnl_Settings_Accept"); });
+      Q.Execution_Code = Cmd_Recall_Settings;
+      recalled_at = n;
+      restarts_at_recall = p.Restarts;
+    } else if (recalled_at != 0 && p.Restarts > restarts_at_recall && shown.Measured_Data < 0) {
+      shown = {Q.Measured_Data, p.Find<gui::Label>("Lbl_Channel").Caption(),
+               !p.Find<TNv_Button_V1>("Btn_Menu_Tools").Disabled(), p.Find<gui::Control>("Btn_Menu_Mpx").Visible()};
+      Q.Execution_Code = Cmd_Quit;
+    }
+  };
+  p.Run();
+  Panels::Set_Message_Pump(nullptr);
+  ASSERT_TRUE(p.Ended()) << p.Log();
+  ASSERT_GT(recalled_at, 0);
+  ASSERT_GE(shown.Measured_Data, 0);
+
+  // The start named the state the program keeps, the recall the setting chosen.
+  ASSERT_GE(p.Messages.size(), told_at_start + 1);
+  EXPECT_EQ(p.Messages[0].Line1, "Values out of range repaired in the last QUOR state");
+  const Shown_Message& recall = p.Messages[told_at_start];
+  EXPECT_EQ(recall.Line1, "Values out of range repaired in setting 2");
+  EXPECT_NE(recall.Line2.find("Current_Channel"), std::string::npos) << recall.Line2;
+  EXPECT_NE(recall.Line2.find("Mpx_Mode"), std::string::npos) << recall.Line2;
+  // A mode of one probe is drawn: the menus and the status line say so.
+  EXPECT_EQ(Mode_Traits::Traits_Of(shown.Measured_Data).Receivers, 0);
+  EXPECT_EQ(shown.Channel_Label, "CH: ");
+  EXPECT_TRUE(shown.Tools_Enabled);
+  EXPECT_TRUE(shown.Channels_Menu);
+  // The stored setting is the repaired one.
+  const std::vector<uint8_t> after = p.Cfg();
+  ASSERT_EQ(after.size(), Cfg_Size);
+  EXPECT_FALSE(Bit_Words::Mpx_ZUZ_MD(I32(after, Entry_3 + Mpx_Mode)));
+  EXPECT_EQ(I32(after, Entry_3 + Current_Channel), 1);
 }
 
 // The real message box, no recorder in its place: a damaged configuration
