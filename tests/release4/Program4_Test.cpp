@@ -201,6 +201,81 @@ TEST(Program4_Test, A_Recording_Stays_Unless_The_User_Lets_It_Go) {
   }
 }
 
+// Quorview4's recorder: Record, Stop, Clear and restart. The recording no
+// store wrote is asked about first; Cancel keeps it paused as it was, and
+// leaving asks about it; Confirm measures afresh, and leaving asks nothing.
+TEST(Program4_Test, Clear_And_Restart_Asks_Before_The_Recording_Goes) {
+  for (const int32_t Answer : {2, 1}) {
+    SCOPED_TRACE(Answer == 2 ? "Cancel" : "Confirm");
+    startup_test::Program p;
+    Install_Quorview4(p);
+    p.Quit_After = 0;
+    int32_t asked_remove = 0;
+    p.Answer = [&](const quor_test::Shown_Message& m) {
+      if (m.Line1 == "This will remove all the data") {
+        ++asked_remove;
+        return Answer;
+      }
+      return 1;
+    };
+    enum { Measuring, Stopping, Clearing, Done } stage = Measuring;
+    int32_t profiles = 0, profiles_after = -1, pause_after = 0, cleared_at = 0;
+    std::string store_after;
+    p.On_Profile = [&](int32_t n) {
+      if (n == 5) p.Press("Btn_Recorder_Record");
+      if (n == 8) {
+        p.Press("Btn_Recorder_Record");  // Stop
+        stage = Stopping;
+      }
+      // Measuring again after the Clear.
+      if (stage == Clearing && Q.Pause == 0 && n > cleared_at + 5) {
+        pause_after = Q.Pause;
+        stage = Done;
+        p.Close_Request();
+      }
+    };
+    p.Start();
+    upper_test::Tour_Driver user(p.Main());
+    user.Idle = true;
+    user.Install();
+    const auto Paused = [&] {
+      return Q.Inside_Run_Acquisition && Q.Execution_Code == Cmd_None && Q.Pause < 0 &&
+             Panels::Open_Panel_Count() == 0;
+    };
+    user.On_Pass = [&] {
+      if (stage == Stopping && Paused()) {
+        profiles = Q.Block_Info[1].Nb_Profiles;
+        cleared_at = p.Profiles_Shown;
+        stage = Clearing;
+        p.Press("Btn_Recorder_ClearAll");
+      } else if (stage == Clearing && asked_remove > 0 && Answer == 2 && Paused()) {
+        profiles_after = Q.Block_Info[1].Nb_Profiles;
+        pause_after = Q.Pause;
+        store_after = p.Find<TNv_Button_V1>("Btn_Recorder_Store").Caption();
+        stage = Done;
+        p.Close_Request();
+      }
+    };
+    p.Run();
+    EXPECT_TRUE(p.Ended());
+    ASSERT_EQ(stage, Done);
+    EXPECT_EQ(asked_remove, 1);
+    EXPECT_GT(profiles, 1);
+    int32_t asked_unsaved = 0;
+    for (const auto& m : p.Messages) asked_unsaved += m.Line1 == "The current data has not been saved" ? 1 : 0;
+    if (Answer == 2) {
+      EXPECT_NE(pause_after, 0);
+      EXPECT_EQ(profiles_after, profiles);
+      EXPECT_EQ(store_after, "Do store");
+      EXPECT_EQ(asked_unsaved, 1) << "leaving asks about the recording";
+    } else {
+      EXPECT_EQ(pause_after, 0);
+      EXPECT_EQ(asked_unsaved, 0);
+    }
+    p.Stop();
+  }
+}
+
 // Quorview4's tour on the recordings its build makes for it (beside its
 // tests, as beside the program): every one at its own file version, and a
 // chapter played from the Help menu's entry to the choice again, each of its
