@@ -2,8 +2,9 @@
 // window's close request ask before recorded profiles that were never
 // stored are lost, and a close request ends the program whatever panel,
 // message or loop is running at that moment. Neither is a paused recording
-// lost on the way to a restart (a panel, a control, a file read) unless the
-// user lets it go.
+// lost on the way to a restart (a panel, a control, a file read, Clear and
+// restart) unless the user lets it go; and leaving the ultrasonic field
+// goes back to measuring, asking only the field's own question.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -1253,6 +1254,163 @@ const TClear_Case Clear_Cases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Recordings, Clear_And_Restart, ::testing::ValuesIn(Clear_Cases),
                          [](const ::testing::TestParamInfo<TClear_Case>& i) { return std::string(i.param.Name); });
+
+// ---- Leaving the ultrasonic field -------------------------------------------------------------
+
+struct TField_Case {
+  const char* Name;
+  bool Save;                     // the slice saved to a field file before Exit
+  std::vector<int32_t> Answers;  // to the field's "exit anyway?", in order: 2 No, 1 Yes
+};
+
+void PrintTo(const TField_Case& c, std::ostream* os) { *os << c.Name; }
+
+class Leaving_The_Field : public Leaving, public ::testing::WithParamInterface<TField_Case> {};
+
+// Tools > Measure US field, Width 2, Add slice, five points with the space
+// bar: a slice measured and shown. Exit, the field unsaved: the field asks,
+// on the message panel itself. No stays in the field measurement, its panel
+// up and working (Show divergence draws the divergence), and Exit asks again.
+// Yes, or a saved field at once, goes back to the acquisition as it was:
+// nothing more asked, the menus enabled, profiles coming.
+TEST_P(Leaving_The_Field, Exit_Measures_Again_Or_Stays_In_The_Field) {
+  const TField_Case& c = GetParam();
+  enum { Measuring, Entering, Points, Measured, Saving, Saved, Exiting, Stayed, Diverging, Back, Done };
+  int32_t stage = Measuring;
+  int32_t measured_before = -1, measured_after = -1, pause_after = 1, back_at = 0, points = 0;
+  int32_t field_asked = 0, remove_asked = 0;
+  bool stayed_in_field = false, divergence_shown = false, menus_enabled = false, field_panel_after = true;
+  const std::string data_dir = P.Dir.File("data");
+  ASSERT_TRUE(os::Create_Directory(data_dir));
+  Use_Message_Panel();
+  Panel_Answer = [&](const Shown_Message& m) -> int32_t {
+    if (m == Remove_All) {
+      ++remove_asked;
+      return 2;  // the user keeps what he has
+    }
+    if (!(m == Unsaved) || stage != Exiting) return 1;
+    const int32_t a = field_asked < static_cast<int32_t>(c.Answers.size()) ? c.Answers[field_asked] : 1;
+    ++field_asked;
+    if (a == 2) stage = Stayed;
+    return a;
+  };
+  // The loop measuring, nothing posted, no message up (the field's panels
+  // stand open beside it).
+  const auto Idle = [this] {
+    return Q.Inside_Run_Acquisition && Q.Execution_Code == Cmd_None && !Showing("Pnl_Info");
+  };
+  On_Pass = [&] {
+    if (stage != Done && Driver->Passes > 300000) {
+      ADD_FAILURE() << "stuck at stage " << stage;
+      stage = Done;
+      Close();
+      return;
+    }
+    switch (stage) {
+      case Measuring:
+        if (!Idle() || P.Profiles_Shown < 3) return;
+        measured_before = Q.Measured_Data;
+        stage = Entering;
+        Press("Btn_Mes_US_Field");
+        return;
+      case Entering:
+        if (!Idle() || Q.Measured_Data != Meas_Us_Field || !Showing("Pnl_Usf_Main")) return;
+        if (Q.Usf_Width != 20) {
+          New_Value("Btn_Usf_Width", 2.0 - Find<TNv_Value_Button_V1>("Btn_Usf_Width")->Value())(*this);
+          return;
+        }
+        stage = Points;
+        Press("Btn_Usf_Add_Slice");
+        return;
+      case Points:
+        if (!Idle() || Q.Usf_Mode != 1) return;
+        {
+          char32_t key = U' ';
+          P.Main().FormKeyPress(&P.Main(), key);
+          ++points;
+        }
+        if (Q.Usf_Mode == 2) stage = Measured;
+        return;
+      case Measured:
+        if (!Idle() || !Showing("Pnl_Usf_Main") || Q.Pause >= 0) return;
+        if (c.Save) {
+          stage = Saving;
+          Press("Btn_Usf_Save");
+          return;
+        }
+        stage = Exiting;
+        Press("Btn_Usf_Exit");
+        return;
+      case Saving:
+        if (!Showing("Pnl_Store")) return;
+        Find<gui::Edit>("Edit_Working_Dir_2")->Set_Text(data_dir);
+        Find<gui::Edit>("Edit_Filename_Save")->Set_Text("Field");
+        stage = Saved;
+        Press("Btn_Pnl_Store_Accept");
+        return;
+      case Saved:
+        if (!Idle() || !Showing("Pnl_Usf_Main") || !Q.Usf_Saved_Done || Q.Pause >= 0) return;
+        stage = Exiting;
+        Press("Btn_Usf_Exit");
+        return;
+      case Stayed:
+        if (!Idle() || !Showing("Pnl_Usf_Main")) return;
+        stayed_in_field = Q.Measured_Data == Meas_Us_Field && Q.Ptr_Usf_Base != nullptr;
+        stage = Diverging;
+        Press("Btn_Usf_Show_Div");
+        return;
+      case Diverging:
+        if (!Idle() || !Showing("Pnl_Usf_Main") || Q.Usf_Mode != 3 || Q.Pause >= 0) return;
+        divergence_shown = true;
+        stage = Exiting;
+        Press("Btn_Usf_Exit");
+        return;
+      case Exiting:
+        if (!Idle() || Q.Measured_Data == Meas_Us_Field || Q.Pause != 0) return;
+        back_at = P.Profiles_Shown;
+        stage = Back;
+        return;
+      case Back:
+        if (!Idle() || P.Profiles_Shown < back_at + 5) return;
+        measured_after = Q.Measured_Data;
+        pause_after = Q.Pause;
+        menus_enabled = true;
+        for (const char* m : {"Btn_Menu_File", "Btn_Menu_Parameters", "Btn_Menu_Tools"})
+          menus_enabled = menus_enabled && Find(m)->Enabled();
+        field_panel_after = Showing("Pnl_Usf_Main");
+        stage = Done;
+        Close();
+        return;
+      default: return;
+    }
+  };
+  P.Run();
+
+  EXPECT_TRUE(P.Ended());
+  EXPECT_FALSE(Stuck);
+  EXPECT_EQ(stage, Done);
+  EXPECT_EQ(points, 5);
+  EXPECT_EQ(field_asked, static_cast<int32_t>(c.Answers.size()));
+  EXPECT_EQ(remove_asked, 0) << "a second question after the field's";
+  EXPECT_EQ(measured_after, measured_before);
+  EXPECT_EQ(pause_after, 0);
+  EXPECT_TRUE(menus_enabled);
+  EXPECT_FALSE(field_panel_after);
+  if (!c.Answers.empty() && c.Answers.front() == 2) {
+    EXPECT_TRUE(stayed_in_field);
+    EXPECT_TRUE(divergence_shown);
+  }
+  if (c.Save) EXPECT_TRUE(P.Dir.Exists("data/Field.UFD"));
+}
+
+const TField_Case Field_Cases[] = {
+    {"Unsaved_Yes", false, {1}},
+    {"Unsaved_No_Then_Yes", false, {2, 1}},
+    {"Saved_Unasked", true, {}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Fields, Leaving_The_Field, ::testing::ValuesIn(Field_Cases),
+                         [](const ::testing::TestParamInfo<TField_Case>& i) { return std::string(i.param.Name); });
 
 // ---- A close request in every state ----------------------------------------------------------
 
