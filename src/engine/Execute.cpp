@@ -835,6 +835,9 @@ TOutcome Store() {
 // The simulated instrument receives its trigger.
 void Simulate_Trigger() { Q.Simul_Byte_Info = Clear_Bit(Q.Simul_Byte_Info, Simul_Waiting_Trigger_Bit); }
 
+// Clear and restart (Clear all): the memory starts afresh. A recording no
+// store wrote goes only once the user lets it go at the recorder's question,
+// whatever its blocks; Cancel leaves it as it stands, running or paused.
 TOutcome Clear() {
   if (Mpx_Is_On()) {
     if (W().Get_Caption("Btn_Recorder_ClearAll") == Waiting_Trigger_Captions.Clear) {
@@ -845,10 +848,7 @@ TOutcome Clear() {
       }
       return Next(Cmd_Resume);
     }
-    Q.Current_Channel = First_Run_Channel();
-    return Next(Cmd_Mpx_Start);
-  }
-  if (Trigger_On(Q.Trigger_Mode)) {
+  } else if (Trigger_On(Q.Trigger_Mode)) {
     if (Test_Bit(Q.Trigger_Mode, Trig_Waiting_Bit)) {
       if (Q.Simul) {
         Simulate_Trigger();
@@ -857,10 +857,12 @@ TOutcome Clear() {
       return Next(Cmd_Resume);
     }
     // Trigger received: a paused recorder restarts; one still recording goes on.
-    return Next(Q.Pause != 0 ? Cmd_Restart : Cmd_Resume);
+    if (Q.Pause == 0) return Next(Cmd_Resume);
   }
-  if (Uti::Get_No_Block_In_Profile(Q.Ptr_Mem_Pro) < 2) return Next(Cmd_Restart);
-  return Next(Remove_All_Data_Confirmed() ? Cmd_Restart : Cmd_Resume);
+  if (!Recording_May_Go()) return Next(Cmd_Resume);
+  if (!Mpx_Is_On()) return Next(Cmd_Restart);
+  Q.Current_Channel = First_Run_Channel();
+  return Next(Cmd_Mpx_Start);
 }
 
 TOutcome Leave_IQ_Acquisition() {

@@ -810,6 +810,8 @@ bool Unsaved_Recording() {
 
 void Recording_Stored() { Q.Profiles_Stored = Q.Profiles_Acquired + 1; }
 
+void Memory_Let_Go() { Recording_Stored(); }
+
 void Close_Current_Block() {
   if (Q.No_Block < 1 || Q.No_Block > Nb_Blocks_Max) return;
   TBlock_Info& b = Q.Block_Info[Q.No_Block];

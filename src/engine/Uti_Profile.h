@@ -180,6 +180,11 @@ bool Unsaved_Recording();
 // A store wrote what the memory holds (the profiles marked for removal left
 // out by the user's choice): it counts as stored until the next profile.
 void Recording_Stored();
+// The user let what the memory holds go where he was asked about it: the
+// ultrasonic field left (its own question answered, or its slices saved),
+// whose display pause the restart that follows would otherwise take for a
+// paused recording. Nothing in it is at stake until the next profile.
+void Memory_Let_Go();
 
 // ---- Multiplexer channels -------------------------------------------------------------------------------------
 bool Mpx_Simultaneous();

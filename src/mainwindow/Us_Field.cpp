@@ -15,6 +15,7 @@
 #include "engine/Quor_Const.h"
 #include "engine/Quor_Data.h"
 #include "engine/Uti.h"
+#include "engine/Uti_Profile.h"
 #include "mainwindow/Main_Scr.h"
 #include "mainwindow/Panels.h"
 #include "platform/gui/Std_Controls.h"
@@ -260,6 +261,9 @@ int32_t Usf_Exit() {
   Disk::Release_Usf_Memory();
   Panels::Hide_Panel(Named("Pnl_Usf_Main"));
   Q.Usf_Mode = 0;
+  // Saved, or let go at the question: the profiles the field showed are no
+  // recording, and its held display no paused one.
+  Uti::Memory_Let_Go();
   return 0;
 }
 

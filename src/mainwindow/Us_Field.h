@@ -136,7 +136,8 @@ void Usf_Compute_Width_6dB();
 void Usf_Show_Width_6dB();
 void Usf_Compute_Div();
 void Usf_Compute_Attenuation();
-// 0 left, -1 the user stays.
+// 0 left (the profile memory let go: the restart that follows asks
+// nothing more), -1 the user stays.
 int32_t Usf_Exit();
 
 // The depths of the list's slices, in order.

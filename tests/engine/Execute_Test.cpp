@@ -359,8 +359,77 @@ const std::vector<TCase> Cases = {
     {"15 with nothing written resumes with the recording",
      [](Execute_Test&) { Data_File_Services().Store_Measure_Settings = [] { return false; }; }, 15, {15, 7}, 1,
      Acquiring_Captions, 0, 3, nullptr},
-    {"30 with one block restarts", [](Execute_Test& t) { Q.Ptr_Mem_Pro = t.Slot(1, 5); }, 30, {30, 2}, 2,
-     Acquiring_Captions, 0, 3, [](Execute_Test& t) { EXPECT_TRUE(t.Questions.empty()); }},
+    {"30 with nothing recorded restarts unasked", [](Execute_Test&) { Execute_Test::Nothing_Recorded(); }, 30,
+     {30, 2}, 2, Acquiring_Captions, 0, 1, [](Execute_Test& t) { EXPECT_TRUE(t.Questions.empty()); }},
+    // One block recorded and stopped, shown from its first record: it is
+    // asked about as any recording no store wrote; Cancel keeps it paused.
+    {"30 over one recorded block cancelled keeps it",
+     [](Execute_Test& t) {
+       Execute_Test::Nothing_Recorded();
+       Q.Record_future = true;
+       Q.Pause = -1;
+       Q.Ptr_Mem_Pro = t.Slot(1, 1);
+       t.Set_Captions({"New acquisition", "", "Do store", "Clear and restart", ""});
+       t.Info_Answers = {2};
+     },
+     30, {30, 7}, 1, Captions5{"New acquisition", "", "Do store", "Clear and restart", ""}, -1, 1,
+     [](Execute_Test& t) {
+       ASSERT_EQ(t.Questions.size(), 1u);
+       EXPECT_EQ(t.Questions[0].Line1, "This will remove all the data");
+       EXPECT_EQ(Q.Block_Info[1].Start_Address, t.Slot(1, 1));
+     }},
+    {"30 over one recorded block confirmed restarts",
+     [](Execute_Test&) {
+       Execute_Test::Nothing_Recorded();
+       Q.Pause = -1;
+     },
+     30, {30, 2}, 2, std::nullopt, std::nullopt, std::nullopt,
+     [](Execute_Test& t) { EXPECT_EQ(t.Questions.size(), 1u); }},
+    // A multiplexed run, paused at its end: Cancel keeps it; Confirm starts
+    // the run afresh.
+    {"30 over a multiplexed recording cancelled keeps it",
+     [](Execute_Test& t) {
+       Execute_Test::Multiplexer_On();
+       Q.Pause = -1;
+       Q.Current_Channel = 2;
+       t.Set_Captions({"", "", "Do store", "Clear and restart", "Remove current sequence"});
+       t.Info_Answers = {2};
+     },
+     30, {30, 7}, 1, Captions5{"", "", "Do store", "Clear and restart", "Remove current sequence"}, -1, 3,
+     [](Execute_Test& t) {
+       EXPECT_EQ(t.Questions.size(), 1u);
+       EXPECT_EQ(Q.Current_Channel, 2);
+       EXPECT_EQ(Q.Block_Info[3].Start_Address, t.Slot(3, 1));
+     }},
+    {"30 over a multiplexed recording confirmed starts a run",
+     [](Execute_Test&) {
+       Execute_Test::Multiplexer_On();
+       Q.Pause = -1;
+       Q.Current_Channel = 2;
+     },
+     30, {30, 5}, 1, std::nullopt, std::nullopt, std::nullopt,
+     [](Execute_Test& t) {
+       EXPECT_EQ(t.Questions.size(), 1u);
+       EXPECT_EQ(Q.Current_Channel, 1);
+     }},
+    {"30 over a paused triggered recording cancelled keeps it",
+     [](Execute_Test& t) {
+       Execute_Test::Nothing_Recorded();
+       Q.Trigger_Mode = Bit_Words::Set_Bit(0, Bit_Words::Trig_On_Bit);
+       Q.Pause = -1;
+       t.Set_Captions({"", "", "Do store", "Clear all and restart", ""});
+       t.Info_Answers = {2};
+     },
+     30, {30, 7}, 1, Captions5{"", "", "Do store", "Clear all and restart", ""}, -1, 1,
+     [](Execute_Test& t) { EXPECT_EQ(t.Questions.size(), 1u); }},
+    // A memory a store wrote whole goes unasked.
+    {"30 over a stored recording restarts unasked",
+     [](Execute_Test&) {
+       Q.Pause = -1;
+       Uti::Recording_Stored();
+     },
+     30, {30, 2}, 2, std::nullopt, std::nullopt, std::nullopt,
+     [](Execute_Test& t) { EXPECT_TRUE(t.Questions.empty()); }},
     {"30 confirmed restarts", Nothing, 30, {30, 2}, 2, Acquiring_Captions, 0, 3,
      [](Execute_Test& t) {
        ASSERT_EQ(t.Questions.size(), 1u);

@@ -2,8 +2,9 @@
 // window's close request ask before recorded profiles that were never
 // stored are lost, and a close request ends the program whatever panel,
 // message or loop is running at that moment. Neither is a paused recording
-// lost on the way to a restart (a panel, a control, a file read) unless the
-// user lets it go.
+// lost on the way to a restart (a panel, a control, a file read, Clear and
+// restart) unless the user lets it go; and leaving the ultrasonic field
+// goes back to measuring, asking only the field's own question.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -928,6 +929,22 @@ std::vector<std::vector<std::pair<int32_t, uint32_t>>> Block_Records() {
   return v;
 }
 
+// Channels 1 and 2 in the multiplexer (channel 2 set as channel 1), a short
+// sequence each, repeated twice, and the run started.
+void Run_Two_Channels_Twice(Leaving& t) {
+  using namespace Bit_Words;
+  constexpr int32_t S = Parameter::Nb_Para_Slots;
+  Q.Mpx_Nb_Profiles = 20;
+  Parameter::Write_Para_Fct(Q.Channels_Para_Fct, 1);
+  std::copy_n(Q.Channels_Para_Fct.begin(), S, Q.Channels_Para_Fct.begin() + S);
+  Q.Mpx_Mode = Set_Mpx_First_Channel(Set_Mpx_Channel_Used(Set_Mpx_Channel_Used(0, 1, true), 2, true), 1);
+  auto* repeat = t.Find<TNv_Value_Button_V1>("Btn_Mpx_Nb_Sequences");
+  ASSERT_NE(repeat, nullptr);
+  repeat->SetBtn_Value(2);
+  repeat->OnNewValue(repeat);
+  t.Press("Btn_Mpx_Run");
+}
+
 // Channels 1 and 2 in the multiplexer, the sequence repeated twice, Record:
 // the recording ends with its second sequence. Remove current sequence,
 // Confirm: the other sequence stays, and the bar offers what a multiplexed
@@ -949,17 +966,7 @@ TEST_F(Leaving, Removing_A_Sequence_Of_A_Multiplexed_Recording_Keeps_The_Other_P
   P.On_Profile = [&](int32_t n) {
     if (n == 2 && Q.Assisted_Mode) Press("Btn_Assisted_Mode");  // the multiplexer runs in manual mode
     if (stage == Measuring && n == 3) {
-      // Channel 2 set as channel 1, a short sequence each.
-      constexpr int32_t S = Parameter::Nb_Para_Slots;
-      Q.Mpx_Nb_Profiles = 20;
-      Parameter::Write_Para_Fct(Q.Channels_Para_Fct, 1);
-      std::copy_n(Q.Channels_Para_Fct.begin(), S, Q.Channels_Para_Fct.begin() + S);
-      Q.Mpx_Mode = Set_Mpx_First_Channel(Set_Mpx_Channel_Used(Set_Mpx_Channel_Used(0, 1, true), 2, true), 1);
-      auto* repeat = Find<TNv_Value_Button_V1>("Btn_Mpx_Nb_Sequences");
-      ASSERT_NE(repeat, nullptr);
-      repeat->SetBtn_Value(2);
-      repeat->OnNewValue(repeat);
-      Press("Btn_Mpx_Run");
+      Run_Two_Channels_Twice(*this);
       run_at = n;
       stage = Running;
     } else if (stage == Running && n >= run_at + 10 && Mpx_On(Q.Mpx_Mode) && Q.Execution_Code == Cmd_None) {
@@ -1002,6 +1009,408 @@ TEST_F(Leaving, Removing_A_Sequence_Of_A_Multiplexed_Recording_Keeps_The_Other_P
   EXPECT_EQ(after[0], before[1]) << "the sequence left changed";
   EXPECT_EQ(Asked_Unsaved(), 1);
 }
+
+// ---- Clear and restart over the recording ----------------------------------------------------
+
+// The recorder's Clear (and restart) button meets the recording as the user
+// made it: a script of his presses, looked at each pass, that says when the
+// recording stands made.
+struct TMaking {
+  int32_t Step = 0;
+  int32_t At = 0;     // profiles shown when the step began
+  int32_t Record = 0;  // the steps of Record and Stop
+};
+using TMake = bool (*)(Leaving&, TMaking&);
+
+// Measuring, nothing posted nor up over the loop.
+bool Quiet(Leaving& t) {
+  return Q.Inside_Run_Acquisition && Q.Execution_Code == Cmd_None && !t.Showing("Pnl_Info") &&
+         Panels::Open_Panel_Count() == 0;
+}
+int32_t Shown(Leaving& t) { return t.P.Profiles_Shown; }
+
+// Record, then Stop: one block, paused with New acquisition.
+bool One_Block(Leaving& t, TMaking& s) {
+  if (s.Record == 2) return t.Paused_In_The_Loop();
+  if (!Quiet(t) || Shown(t) < (s.Record == 0 ? 5 : s.At + 4)) return false;
+  t.Press("Btn_Recorder_Record");  // Record, then Stop
+  s.At = Shown(t);
+  ++s.Record;
+  return false;
+}
+
+// One block, New acquisition, Pause: two blocks; Remove current block,
+// confirmed: the first block is left, paused.
+bool Block_Left(Leaving& t, TMaking& s) {
+  switch (s.Step) {
+    case 0:
+      if (One_Block(t, s)) {
+        t.Press("Btn_Recorder_Pause");  // New acquisition
+        s.Step = 10;
+      }
+      return false;
+    case 10:
+      if (!Quiet(t) || Q.Pause != 0) return false;
+      s.At = Shown(t);
+      s.Step = 11;
+      return false;
+    case 11:
+      if (!Quiet(t) || Shown(t) < s.At + 4) return false;
+      t.Press("Btn_Recorder_Pause");  // the second block closed
+      s.Step = 12;
+      return false;
+    case 12:
+      if (!t.Paused_In_The_Loop() || Uti::Nb_Blocks() != 2) return false;
+      t.Press("Btn_Recorder_RemoveBlock");
+      s.Step = 13;
+      return false;
+    default:
+      return t.Paused_In_The_Loop() && Uti::Nb_Blocks() == 1;
+  }
+}
+
+// The run on two channels, its sequence twice, recorded to its end: two
+// blocks, paused.
+bool Two_Sequences(Leaving& t, TMaking& s) {
+  switch (s.Step) {
+    case 0:
+      if (!Quiet(t) || Shown(t) < 3) return false;
+      if (Q.Assisted_Mode) {
+        t.Press("Btn_Assisted_Mode");  // the multiplexer runs in manual mode
+        return false;
+      }
+      Run_Two_Channels_Twice(t);
+      s.At = Shown(t);
+      s.Step = 1;
+      return false;
+    case 1:
+      if (!Quiet(t) || Shown(t) < s.At + 10 || !Bit_Words::Mpx_On(Q.Mpx_Mode)) return false;
+      t.Press("Btn_Recorder_Record");
+      s.Step = 2;
+      return false;
+    default:
+      return t.Paused_In_The_Loop() && Uti::Nb_Blocks() == 2;
+  }
+}
+
+// The two-sequence run less one: Remove current sequence, confirmed.
+bool Sequence_Left(Leaving& t, TMaking& s) {
+  if (s.Step == 3) return t.Paused_In_The_Loop() && Uti::Nb_Blocks() == 1;
+  if (Two_Sequences(t, s)) {
+    t.Press("Btn_Recorder_RemoveBlock");
+    s.Step = 3;
+  }
+  return false;
+}
+
+// The trigger armed (a few profiles kept from before it), the simulated
+// trigger given by the button that waits for it, the triggered block
+// recorded to its end: paused.
+bool Triggered(Leaving& t, TMaking& s) {
+  switch (s.Step) {
+    case 0:
+      if (!Quiet(t) || Shown(t) < 3) return false;
+      Q.Trigger_Mode = Bit_Words::Set_Bit(Q.Trigger_Mode, Bit_Words::Trig_On_Bit);
+      Q.Pre_Trigger_Nb_Profiles = 5;
+      Q.Trigger_Nb_Profiles = 20;
+      Q.Trigger_Nb_Sequences = 1;
+      Q.Execution_Code = Cmd_Restart;
+      s.At = Shown(t);
+      s.Step = 1;
+      return false;
+    case 1:
+      if (!Quiet(t) || Shown(t) < s.At + 12 ||
+          t.Find<TNv_Button_V1>("Btn_Recorder_ClearAll")->Caption() != "Waiting for Trigger .... ")
+        return false;
+      t.Press("Btn_Recorder_ClearAll");
+      s.Step = 2;
+      return false;
+    default:
+      return t.Paused_In_The_Loop();
+  }
+}
+
+// One block, Do store written: measuring again.
+bool Stored(Leaving& t, TMaking& s) {
+  switch (s.Step) {
+    case 0:
+      if (One_Block(t, s)) {
+        t.Press("Btn_Recorder_Store");
+        s.Step = 10;
+      }
+      return false;
+    case 10: {
+      if (!t.Showing("Pnl_Store")) return false;
+      const std::string data_dir = t.P.Dir.File("data");
+      EXPECT_TRUE(os::Create_Directory(data_dir));
+      t.Find<gui::Edit>("Edit_Working_Dir_2")->Set_Text(data_dir);
+      t.Find<gui::Edit>("Edit_Filename_Save")->Set_Text("Run");
+      t.Press("Btn_Pnl_Store_Accept");
+      s.Step = 11;
+      return false;
+    }
+    case 11:
+      if (!Quiet(t) || Q.Pause != 0) return false;
+      s.At = Shown(t);
+      s.Step = 12;
+      return false;
+    default:
+      return Quiet(t) && Shown(t) >= s.At + 3;
+  }
+}
+
+struct TClear_Case {
+  const char* Name;
+  TMake Make;
+  int32_t Answer;  // to "This will remove all the data": 2 Cancel, 1 Confirm, 0 not asked
+};
+
+void PrintTo(const TClear_Case& c, std::ostream* os) { *os << c.Name; }
+
+class Clear_And_Restart : public Leaving, public ::testing::WithParamInterface<TClear_Case> {};
+
+// The recording made, Clear and restart: a recording no store wrote is
+// asked about first, on the message panel itself. Cancel leaves it as it
+// stood: the memory byte for byte, paused, the bar's buttons, and nothing
+// acquired over it while the user looks; leaving then asks about it.
+// Confirm (or a stored recording, unasked) measures afresh in one block,
+// and leaving asks nothing.
+TEST_P(Clear_And_Restart, Asks_Before_A_Recording_No_Store_Wrote_Goes) {
+  const TClear_Case& c = GetParam();
+  enum { Making, Clearing, Looking, Done } stage = Making;
+  TMaking making;
+  std::vector<std::vector<uint8_t>> blocks, blocks_after;
+  std::vector<std::string> view, view_after;
+  int32_t asked = 0, pause_after = 1, block_after = 0, cleared_at = 0;
+  int64_t back_at = -1;
+  Use_Message_Panel();
+  Panel_Answer = [&](const Shown_Message& m) -> int32_t {
+    if (m == Remove_All) {
+      ++asked;
+      return c.Answer == 2 ? 2 : 1;
+    }
+    return 1;  // the removal's own question confirmed; "exit anyway?" Yes
+  };
+  On_Pass = [&] {
+    if (stage != Done && Driver->Passes > 300000) {
+      ADD_FAILURE() << "stuck at stage " << stage << ", step " << making.Step;
+      stage = Done;
+      Close();
+    } else if (stage == Making && c.Make(*this, making)) {
+      blocks = Recorded_Blocks();
+      view = Recorder_View(*this);
+      cleared_at = Shown(*this);
+      stage = Clearing;
+      Press("Btn_Recorder_ClearAll");
+    } else if (stage == Clearing && c.Answer == 2 && asked > 0 && Paused_In_The_Loop()) {
+      back_at = Driver->Passes;
+      stage = Looking;
+    } else if (stage == Looking && A_While_After(back_at)) {
+      // Left alone over the kept recording.
+      blocks_after = Recorded_Blocks();
+      view_after = Recorder_View(*this);
+      pause_after = Q.Pause;
+      stage = Done;
+      Close();
+    } else if (stage == Clearing && c.Answer != 2 && Quiet(*this) && Q.Pause == 0 && Shown(*this) > cleared_at + 5) {
+      pause_after = Q.Pause;
+      block_after = Q.No_Block;
+      stage = Done;
+      Close();
+    }
+  };
+  P.Run();
+
+  EXPECT_TRUE(P.Ended());
+  EXPECT_FALSE(Stuck);
+  ASSERT_EQ(stage, Done);
+  ASSERT_FALSE(blocks.empty());
+  EXPECT_EQ(asked, c.Answer != 0 ? 1 : 0);
+  if (c.Answer == 2) {
+    EXPECT_TRUE(blocks_after == blocks) << "Cancel changed the recording in memory";
+    EXPECT_EQ(view_after, view);
+    EXPECT_LT(pause_after, 0);
+    EXPECT_EQ(Asked_Unsaved(), 1);
+    return;
+  }
+  EXPECT_EQ(pause_after, 0);
+  EXPECT_EQ(block_after, 1);
+  EXPECT_EQ(Asked_Unsaved(), 0);
+}
+
+const TClear_Case Clear_Cases[] = {
+    {"One_Block_Cancel", One_Block, 2},
+    {"One_Block_Confirm", One_Block, 1},
+    {"Two_Sequences_Cancel", Two_Sequences, 2},
+    {"Two_Sequences_Confirm", Two_Sequences, 1},
+    {"Block_Left_After_Removal_Cancel", Block_Left, 2},
+    {"Block_Left_After_Removal_Confirm", Block_Left, 1},
+    {"Sequence_Left_After_Removal_Cancel", Sequence_Left, 2},
+    {"Sequence_Left_After_Removal_Confirm", Sequence_Left, 1},
+    {"Triggered_Cancel", Triggered, 2},
+    {"Triggered_Confirm", Triggered, 1},
+    {"Stored_Unasked", Stored, 0},
+};
+
+INSTANTIATE_TEST_SUITE_P(Recordings, Clear_And_Restart, ::testing::ValuesIn(Clear_Cases),
+                         [](const ::testing::TestParamInfo<TClear_Case>& i) { return std::string(i.param.Name); });
+
+// ---- Leaving the ultrasonic field -------------------------------------------------------------
+
+struct TField_Case {
+  const char* Name;
+  bool Save;                     // the slice saved to a field file before Exit
+  std::vector<int32_t> Answers;  // to the field's "exit anyway?", in order: 2 No, 1 Yes
+};
+
+void PrintTo(const TField_Case& c, std::ostream* os) { *os << c.Name; }
+
+class Leaving_The_Field : public Leaving, public ::testing::WithParamInterface<TField_Case> {};
+
+// Tools > Measure US field, Width 2, Add slice, five points with the space
+// bar: a slice measured and shown. Exit, the field unsaved: the field asks,
+// on the message panel itself. No stays in the field measurement, its panel
+// up and working (Show divergence draws the divergence), and Exit asks again.
+// Yes, or a saved field at once, goes back to the acquisition as it was:
+// nothing more asked, the menus enabled, profiles coming.
+TEST_P(Leaving_The_Field, Exit_Measures_Again_Or_Stays_In_The_Field) {
+  const TField_Case& c = GetParam();
+  enum { Measuring, Entering, Points, Measured, Saving, Saved, Exiting, Stayed, Diverging, Back, Done };
+  int32_t stage = Measuring;
+  int32_t measured_before = -1, measured_after = -1, pause_after = 1, back_at = 0, points = 0;
+  int32_t field_asked = 0, remove_asked = 0;
+  bool stayed_in_field = false, divergence_shown = false, menus_enabled = false, field_panel_after = true;
+  const std::string data_dir = P.Dir.File("data");
+  ASSERT_TRUE(os::Create_Directory(data_dir));
+  Use_Message_Panel();
+  Panel_Answer = [&](const Shown_Message& m) -> int32_t {
+    if (m == Remove_All) {
+      ++remove_asked;
+      return 2;  // the user keeps what he has
+    }
+    if (!(m == Unsaved) || stage != Exiting) return 1;
+    const int32_t a = field_asked < static_cast<int32_t>(c.Answers.size()) ? c.Answers[field_asked] : 1;
+    ++field_asked;
+    if (a == 2) stage = Stayed;
+    return a;
+  };
+  // The loop measuring, nothing posted, no message up (the field's panels
+  // stand open beside it).
+  const auto Idle = [this] {
+    return Q.Inside_Run_Acquisition && Q.Execution_Code == Cmd_None && !Showing("Pnl_Info");
+  };
+  On_Pass = [&] {
+    if (stage != Done && Driver->Passes > 300000) {
+      ADD_FAILURE() << "stuck at stage " << stage;
+      stage = Done;
+      Close();
+      return;
+    }
+    switch (stage) {
+      case Measuring:
+        if (!Idle() || P.Profiles_Shown < 3) return;
+        measured_before = Q.Measured_Data;
+        stage = Entering;
+        Press("Btn_Mes_US_Field");
+        return;
+      case Entering:
+        if (!Idle() || Q.Measured_Data != Meas_Us_Field || !Showing("Pnl_Usf_Main")) return;
+        if (Q.Usf_Width != 20) {
+          New_Value("Btn_Usf_Width", 2.0 - Find<TNv_Value_Button_V1>("Btn_Usf_Width")->Value())(*this);
+          return;
+        }
+        stage = Points;
+        Press("Btn_Usf_Add_Slice");
+        return;
+      case Points:
+        if (!Idle() || Q.Usf_Mode != 1) return;
+        {
+          char32_t key = U' ';
+          P.Main().FormKeyPress(&P.Main(), key);
+          ++points;
+        }
+        if (Q.Usf_Mode == 2) stage = Measured;
+        return;
+      case Measured:
+        if (!Idle() || !Showing("Pnl_Usf_Main") || Q.Pause >= 0) return;
+        if (c.Save) {
+          stage = Saving;
+          Press("Btn_Usf_Save");
+          return;
+        }
+        stage = Exiting;
+        Press("Btn_Usf_Exit");
+        return;
+      case Saving:
+        if (!Showing("Pnl_Store")) return;
+        Find<gui::Edit>("Edit_Working_Dir_2")->Set_Text(data_dir);
+        Find<gui::Edit>("Edit_Filename_Save")->Set_Text("Field");
+        stage = Saved;
+        Press("Btn_Pnl_Store_Accept");
+        return;
+      case Saved:
+        if (!Idle() || !Showing("Pnl_Usf_Main") || !Q.Usf_Saved_Done || Q.Pause >= 0) return;
+        stage = Exiting;
+        Press("Btn_Usf_Exit");
+        return;
+      case Stayed:
+        if (!Idle() || !Showing("Pnl_Usf_Main")) return;
+        stayed_in_field = Q.Measured_Data == Meas_Us_Field && Q.Ptr_Usf_Base != nullptr;
+        stage = Diverging;
+        Press("Btn_Usf_Show_Div");
+        return;
+      case Diverging:
+        if (!Idle() || !Showing("Pnl_Usf_Main") || Q.Usf_Mode != 3 || Q.Pause >= 0) return;
+        divergence_shown = true;
+        stage = Exiting;
+        Press("Btn_Usf_Exit");
+        return;
+      case Exiting:
+        if (!Idle() || Q.Measured_Data == Meas_Us_Field || Q.Pause != 0) return;
+        back_at = P.Profiles_Shown;
+        stage = Back;
+        return;
+      case Back:
+        if (!Idle() || P.Profiles_Shown < back_at + 5) return;
+        measured_after = Q.Measured_Data;
+        pause_after = Q.Pause;
+        menus_enabled = true;
+        for (const char* m : {"Btn_Menu_File", "Btn_Menu_Parameters", "Btn_Menu_Tools"})
+          menus_enabled = menus_enabled && Find(m)->Enabled();
+        field_panel_after = Showing("Pnl_Usf_Main");
+        stage = Done;
+        Close();
+        return;
+      default: return;
+    }
+  };
+  P.Run();
+
+  EXPECT_TRUE(P.Ended());
+  EXPECT_FALSE(Stuck);
+  EXPECT_EQ(stage, Done);
+  EXPECT_EQ(points, 5);
+  EXPECT_EQ(field_asked, static_cast<int32_t>(c.Answers.size()));
+  EXPECT_EQ(remove_asked, 0) << "a second question after the field's";
+  EXPECT_EQ(measured_after, measured_before);
+  EXPECT_EQ(pause_after, 0);
+  EXPECT_TRUE(menus_enabled);
+  EXPECT_FALSE(field_panel_after);
+  if (!c.Answers.empty() && c.Answers.front() == 2) {
+    EXPECT_TRUE(stayed_in_field);
+    EXPECT_TRUE(divergence_shown);
+  }
+  if (c.Save) EXPECT_TRUE(P.Dir.Exists("data/Field.UFD"));
+}
+
+const TField_Case Field_Cases[] = {
+    {"Unsaved_Yes", false, {1}},
+    {"Unsaved_No_Then_Yes", false, {2, 1}},
+    {"Saved_Unasked", true, {}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Fields, Leaving_The_Field, ::testing::ValuesIn(Field_Cases),
+                         [](const ::testing::TestParamInfo<TField_Case>& i) { return std::string(i.param.Name); });
 
 // ---- A close request in every state ----------------------------------------------------------
 

@@ -201,6 +201,171 @@ TEST(Program4_Test, A_Recording_Stays_Unless_The_User_Lets_It_Go) {
   }
 }
 
+// Quorview4's recorder: Record, Stop, Clear and restart. The recording no
+// store wrote is asked about first; Cancel keeps it paused as it was, and
+// leaving asks about it; Confirm measures afresh, and leaving asks nothing.
+TEST(Program4_Test, Clear_And_Restart_Asks_Before_The_Recording_Goes) {
+  for (const int32_t Answer : {2, 1}) {
+    SCOPED_TRACE(Answer == 2 ? "Cancel" : "Confirm");
+    startup_test::Program p;
+    Install_Quorview4(p);
+    p.Quit_After = 0;
+    int32_t asked_remove = 0;
+    p.Answer = [&](const quor_test::Shown_Message& m) {
+      if (m.Line1 == "This will remove all the data") {
+        ++asked_remove;
+        return Answer;
+      }
+      return 1;
+    };
+    enum { Measuring, Stopping, Clearing, Done } stage = Measuring;
+    int32_t profiles = 0, profiles_after = -1, pause_after = 0, cleared_at = 0;
+    std::string store_after;
+    p.On_Profile = [&](int32_t n) {
+      if (n == 5) p.Press("Btn_Recorder_Record");
+      if (n == 8) {
+        p.Press("Btn_Recorder_Record");  // Stop
+        stage = Stopping;
+      }
+      // Measuring again after the Clear.
+      if (stage == Clearing && Q.Pause == 0 && n > cleared_at + 5) {
+        pause_after = Q.Pause;
+        stage = Done;
+        p.Close_Request();
+      }
+    };
+    p.Start();
+    upper_test::Tour_Driver user(p.Main());
+    user.Idle = true;
+    user.Install();
+    const auto Paused = [&] {
+      return Q.Inside_Run_Acquisition && Q.Execution_Code == Cmd_None && Q.Pause < 0 &&
+             Panels::Open_Panel_Count() == 0;
+    };
+    user.On_Pass = [&] {
+      if (stage == Stopping && Paused()) {
+        profiles = Q.Block_Info[1].Nb_Profiles;
+        cleared_at = p.Profiles_Shown;
+        stage = Clearing;
+        p.Press("Btn_Recorder_ClearAll");
+      } else if (stage == Clearing && asked_remove > 0 && Answer == 2 && Paused()) {
+        profiles_after = Q.Block_Info[1].Nb_Profiles;
+        pause_after = Q.Pause;
+        store_after = p.Find<TNv_Button_V1>("Btn_Recorder_Store").Caption();
+        stage = Done;
+        p.Close_Request();
+      }
+    };
+    p.Run();
+    EXPECT_TRUE(p.Ended());
+    ASSERT_EQ(stage, Done);
+    EXPECT_EQ(asked_remove, 1);
+    EXPECT_GT(profiles, 1);
+    int32_t asked_unsaved = 0;
+    for (const auto& m : p.Messages) asked_unsaved += m.Line1 == "The current data has not been saved" ? 1 : 0;
+    if (Answer == 2) {
+      EXPECT_NE(pause_after, 0);
+      EXPECT_EQ(profiles_after, profiles);
+      EXPECT_EQ(store_after, "Do store");
+      EXPECT_EQ(asked_unsaved, 1) << "leaving asks about the recording";
+    } else {
+      EXPECT_EQ(pause_after, 0);
+      EXPECT_EQ(asked_unsaved, 0);
+    }
+    p.Stop();
+  }
+}
+
+// Quorview4's ultrasonic field: a slice measured (Width 2, Add slice, five
+// points), Exit, Yes to the field's own question: measuring again as before,
+// nothing more asked, the menus enabled, profiles coming.
+TEST(Program4_Test, Leaving_An_Unsaved_Field_With_Yes_Measures_Again) {
+  startup_test::Program p;
+  Install_Quorview4(p);
+  p.Quit_After = 0;
+  int32_t asked_field = 0, asked_remove = 0;
+  p.Answer = [&](const quor_test::Shown_Message& m) {
+    if (m.Line1 == "This will remove all the data") {
+      ++asked_remove;
+      return 2;  // the user keeps what he has
+    }
+    if (m.Line2 == "Would you like to exit anyway?") ++asked_field;
+    return 1;
+  };
+  enum { Measuring, Entering, Points, Measured, Exiting, Back, Done } stage = Measuring;
+  int32_t measured_before = -1, measured_after = -2, back_at = 0, pause_after = 1;
+  bool menus_enabled = false;
+  p.Start();
+  upper_test::Tour_Driver user(p.Main());
+  user.Idle = true;
+  user.Install();
+  const auto Idle = [] { return Q.Inside_Run_Acquisition && Q.Execution_Code == Cmd_None; };
+  user.On_Pass = [&] {
+    if (stage != Done && user.Passes > 300000) {
+      ADD_FAILURE() << "stuck at stage " << stage;
+      stage = Done;
+      p.Close_Request();
+      return;
+    }
+    if (!Idle()) return;
+    switch (stage) {
+      case Measuring:
+        if (p.Profiles_Shown < 3) return;
+        measured_before = Q.Measured_Data;
+        stage = Entering;
+        p.Press("Btn_Mes_US_Field");
+        return;
+      case Entering: {
+        if (Q.Measured_Data != Meas_Us_Field) return;
+        if (Q.Usf_Width != 20) {
+          auto& w = p.Find<TNv_Value_Button_V1>("Btn_Usf_Width");
+          w.SetBtn_Value(2.0);
+          w.OnNewValue(&w);
+          return;
+        }
+        stage = Points;
+        p.Press("Btn_Usf_Add_Slice");
+        return;
+      }
+      case Points: {
+        if (Q.Usf_Mode != 1) return;
+        char32_t key = U' ';
+        p.Main().FormKeyPress(&p.Main(), key);
+        if (Q.Usf_Mode == 2) stage = Measured;
+        return;
+      }
+      case Measured:
+        if (Q.Pause >= 0) return;
+        stage = Exiting;
+        p.Press("Btn_Usf_Exit");
+        return;
+      case Exiting:
+        if (Q.Measured_Data == Meas_Us_Field || Q.Pause != 0) return;
+        back_at = p.Profiles_Shown;
+        stage = Back;
+        return;
+      case Back:
+        if (p.Profiles_Shown < back_at + 5) return;
+        measured_after = Q.Measured_Data;
+        pause_after = Q.Pause;
+        menus_enabled = p.Main().Find("Btn_Menu_File")->Enabled() && p.Main().Find("Btn_Menu_Tools")->Enabled();
+        stage = Done;
+        p.Close_Request();
+        return;
+      default: return;
+    }
+  };
+  p.Run();
+  EXPECT_TRUE(p.Ended());
+  EXPECT_EQ(stage, Done);
+  EXPECT_EQ(asked_field, 1);
+  EXPECT_EQ(asked_remove, 0) << "a second question after the field's";
+  EXPECT_EQ(measured_after, measured_before);
+  EXPECT_EQ(pause_after, 0);
+  EXPECT_TRUE(menus_enabled);
+  p.Stop();
+}
+
 // Quorview4's tour on the recordings its build makes for it (beside its
 // tests, as beside the program): every one at its own file version, and a
 // chapter played from the Help menu's entry to the choice again, each of its
