@@ -626,9 +626,10 @@ bool Show_By_Mode() {
       return true;
     case Meas_Space_Time:
       // A profile shown once while paused (the pause itself, a move of the
-      // history bar, a step of a replay, a layout) ends the history: what
-      // an earlier one drew after it is wiped, nothing is drawn past it.
-      if (Q.Pause > 0 && Q.Ptr_Mem_Pro != nullptr &&
+      // history bar, a step of a replay, a layout), or a replay played
+      // backwards, ends the history: what an earlier one drew after it is
+      // wiped, nothing is drawn past it.
+      if ((Q.Pause > 0 || Cine::Stepping_Back()) && Q.Ptr_Mem_Pro != nullptr &&
           Uti::Get_Mpx_No_Channel_In_Profile(Q.Ptr_Mem_Pro) == Q.Current_Channel) {
         W().Repaint_Plot(2);
         Q.History_Indice = 1;
