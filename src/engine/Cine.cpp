@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "engine/Bit_Words.h"
 #include "engine/Main_Window_Services.h"
 #include "engine/Quor_Data.h"
 #include "engine/Record_Bytes.h"
@@ -81,6 +82,10 @@ void Step(bool Forward) {
 
 void Point_To_Next_Profile_In_CineMode() { Step(true); }
 void Point_To_Previous_Profile_In_CineMode() { Step(false); }
+
+bool Stepping_Back() {
+  return Q.Cine_Mode && Bit_Words::Test_Bit(Q.Cine_Run_Mode, 0) && Q.Cine_Step_Speed_ms < 0;
+}
 
 int32_t Place_Of_Shown_Profile() {
   int64_t i = Q.No_Profile;

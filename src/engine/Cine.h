@@ -14,4 +14,8 @@ void Point_To_Previous_Profile_In_CineMode();
 // when one block is replayed, else among all the blocks' profiles.
 int32_t Place_Of_Shown_Profile();
 
+// The step slider plays the replay backwards: each profile shown comes
+// before the one shown last.
+bool Stepping_Back();
+
 }  // namespace Cine

@@ -564,10 +564,9 @@ void For_Records_Before(const uint8_t* Shown, int32_t Max, F&& Each) {
   });
 }
 
-// A stored profile shown once on a space-time history that the display set
-// up anew (a layout while paused, a resize, a change declined) brings the
-// history of its block up to it, as acquiring it had drawn it; the curves
-// end as the shown profile's.
+// A stored profile shown once brings the history of its block up to it, as
+// acquiring it had drawn it, on a history started afresh; the curves end as
+// the shown profile's.
 void Draw_History_Before(uint8_t* Shown) {
   const int32_t columns = W().Plot_Frame(2).Lg_Axe_X;
   For_Records_Before(Shown, columns - 1, [](uint8_t* r) {
@@ -626,9 +625,16 @@ bool Show_By_Mode() {
         W().Draw_All_Curves();
       return true;
     case Meas_Space_Time:
-      if (Q.Pause > 0 && Q.History_Indice == 1 && Q.Ptr_Mem_Pro != nullptr &&
-          Uti::Get_Mpx_No_Channel_In_Profile(Q.Ptr_Mem_Pro) == Q.Current_Channel)
+      // A profile shown once while paused (the pause itself, a move of the
+      // history bar, a step of a replay, a layout), or a replay played
+      // backwards, ends the history: what an earlier one drew after it is
+      // wiped, nothing is drawn past it.
+      if ((Q.Pause > 0 || Cine::Stepping_Back()) && Q.Ptr_Mem_Pro != nullptr &&
+          Uti::Get_Mpx_No_Channel_In_Profile(Q.Ptr_Mem_Pro) == Q.Current_Channel) {
+        W().Repaint_Plot(2);
+        Q.History_Indice = 1;
         Draw_History_Before(Q.Ptr_Mem_Pro);
+      }
       W().Draw_Curve(Velocity_Curve());
       Draw_History_Column(Q.Quor_Curves[Velocity_Curve()]);
       return true;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Program_Fixture.h"
+#include "Space_Time_View.h"
 #include "datafiles/RW_Settings.h"
 #include "engine/Commands.h"
 #include "engine/Quor_Data.h"
@@ -128,6 +129,93 @@ TEST(Recorder_Pause_Live, A_Declined_Display_Change_Keeps_The_Space_Time_History
   EXPECT_EQ(Q.Measured_Data, Meas_Space_Time);
   ASSERT_GE(recorded, 30);
   EXPECT_GE(columns, std::min(recorded, axis));
+}
+
+// A paused recording in the space-time display browsed with the history
+// bar's cursors, back and forth, to its first and last profiles: each
+// profile shown brings the history of the block up to it, one column per
+// profile, and nothing after it (the recording's end is never passed).
+TEST(Recorder_Pause_Live, Browsing_The_Pause_Draws_The_Space_Time_History_Up_To_The_Profile_Shown) {
+  struct Move {
+    int32_t Cursor, To;
+  };
+  const std::vector<Move> moves{{2, 500}, {2, 800}, {2, 300}, {1, 0}, {2, 1000}, {2, 600}};
+  struct Seen {
+    int32_t Shown = 0, Last = 0, Count = 0;
+  };
+  std::vector<Seen> seen;
+  Program p;
+  p.Quit_After = 0;
+  enum { Live, Space_Time, Paused, Browsing, Done } state = Live;
+  int32_t recorded = 0;
+  size_t next = 0;
+  auto Drag = [&] {
+    auto& bar = p.Find<TNv_Sliding_Bar_V1>("Slide_Bar_Pnl_Recorder");
+    const Move m = moves[next++];
+    if (m.Cursor == 1) {
+      bar.SetCursor1_Position(m.To);
+      bar.On_Cursor1_Movement(&bar);
+    } else {
+      bar.SetCursor2_Position(m.To);
+      bar.On_Cursor2_Movement(&bar);
+    }
+  };
+  auto Look = [&] {
+    const std::vector<int32_t> c = space_time_test::Coloured_History_Columns();
+    const int32_t cursor = moves[next - 1].Cursor;
+    const auto& rc = RW_Settings::Cursors();
+    seen.push_back({cursor == 1 ? rc.No_Profile_Cursor1 : rc.No_Profile_Cursor2, c.empty() ? 0 : c.back(),
+                    static_cast<int32_t>(c.size())});
+  };
+  p.On_Profile = [&](int32_t n) {
+    switch (state) {
+      case Live:
+        if (n != 3) break;
+        p.Press("Btn_Compute_Profile_And_Time_Space");
+        state = Space_Time;
+        break;
+      case Space_Time:
+        if (Q.Measured_Data != Meas_Space_Time || Q.No_Profile < 40) break;
+        p.Press("Btn_Recorder_Pause");
+        state = Paused;
+        break;
+      case Paused:
+        if (Q.Pause == 0) break;
+        recorded = Q.Block_Info[1].Nb_Profiles;
+        gui::Application::Instance().Run_After(1, Drag);
+        state = Browsing;
+        break;
+      case Browsing:
+        // The dragged cursor's profile, drawn when this pass ends.
+        gui::Application::Instance().Run_After(1, [&] {
+          Look();
+          if (next < moves.size())
+            Drag();
+          else
+            Q.Execution_Code = Cmd_Quit;
+        });
+        if (next == moves.size()) state = Done;
+        break;
+      case Done:
+        break;
+    }
+  };
+  p.Start();
+  p.Run();
+  EXPECT_TRUE(p.Ended());
+  ASSERT_EQ(state, Done);
+  ASSERT_EQ(seen.size(), moves.size());
+  ASSERT_GE(recorded, 40);
+  ASSERT_LT(recorded, Q.Profil_Plot[2]->Lg_Axe_X());  // the history holds the whole block
+  for (size_t i = 0; i < moves.size(); ++i) {
+    SCOPED_TRACE(testing::Message() << "cursor " << moves[i].Cursor << " to " << moves[i].To);
+    EXPECT_GE(seen[i].Shown, 1);
+    EXPECT_LE(seen[i].Shown, recorded);
+    EXPECT_EQ(seen[i].Last, seen[i].Shown);
+    EXPECT_EQ(seen[i].Count, seen[i].Shown);
+  }
+  EXPECT_EQ(seen[3].Shown, 1);         // the first profile
+  EXPECT_EQ(seen[4].Shown, recorded);  // the last one
 }
 
 }  // namespace

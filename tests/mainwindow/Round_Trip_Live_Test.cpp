@@ -12,6 +12,7 @@
 
 #include "Live_Record_Support.h"
 #include "Program_Fixture.h"
+#include "Space_Time_View.h"
 #include "datafiles/RW_Settings.h"
 #include "engine/Commands.h"
 #include "engine/Quor_Data.h"
@@ -19,6 +20,7 @@
 #include "engine/Run_Applic_Curves.h"
 #include "engine/Uti_Profile.h"
 #include "mainwindow/Panels.h"
+#include "platform/gui/Application.h"
 #include "platform/gui/Std_Controls.h"
 #include "platform/os/Binary_File.h"
 #include "platform/os/Locale.h"
@@ -366,6 +368,135 @@ TEST_F(Round_Trip_Live, Step_Shows_The_Profile_It_Names) {
   EXPECT_EQ(named, armed_at + 1);  // the replay had stepped on when the press came
   ASSERT_FALSE(decoded.empty());
   EXPECT_EQ(drawn, decoded) << "profile " << named;
+}
+
+// A stored Time-Space run replayed, then stepped back and forth, to its end
+// and to its start: each profile shown brings the history of its block up
+// to it, one column per profile, and nothing after it.
+TEST_F(Round_Trip_Live, Steps_Of_A_Time_Space_Replay_End_Its_History_At_The_Profile_Shown) {
+  const std::vector<std::string> steps{"Btn_Cinema_Step_Minus", "Btn_Cinema_Step_Minus", "Btn_Cinema_To_End",
+                                       "Btn_Cinema_Step_Minus", "Btn_Cinema_Rewind",     "Btn_Cinema_Step_Plus"};
+  struct Seen {
+    int32_t Shown = 0, Last = 0, Count = 0;
+  };
+  std::vector<Seen> seen;
+  enum { Replaying, Stepping, Done } state = Replaying;
+  size_t next = 0;
+  int32_t recorded = 0;
+  auto Step = [&] { Press(steps[next++]); };
+  Replay_A_Stored_Run(45, [&] {
+    switch (state) {
+      case Replaying:
+        if (Q.Measured_Data != Meas_Space_Time) break;
+        live_record_test::Press_During_Wait = [&] { Press("Btn_Cinema_Mode"); };
+        state = Stepping;
+        break;
+      case Stepping:
+        // The step mode's profile, then each step's, drawn when this pass ends.
+        if ((Q.Cine_Run_Mode & 1) == 0) break;
+        gui::Application::Instance().Run_After(1, [&] {
+          const std::vector<int32_t> c = space_time_test::Coloured_History_Columns();
+          seen.push_back({Q.No_Profile_In_Block, c.empty() ? 0 : c.back(), static_cast<int32_t>(c.size())});
+          recorded = Q.Block_Info[Q.No_Block].Nb_Profiles;
+          if (next < steps.size())
+            Step();
+          else
+            Q.Execution_Code = Cmd_Quit;
+        });
+        if (next == steps.size()) state = Done;
+        break;
+      case Done:
+        break;
+    }
+  });
+  // The run is stored from the Time-Space display.
+  auto replay = P.On_Profile;
+  P.On_Profile = [&, replay](int32_t n) {
+    if (n == 3) Press("Btn_Compute_Profile_And_Time_Space");
+    replay(n);
+  };
+  Nv_Timer::Set_Message_Pump(&live_record_test::Pump_With_Press);
+  P.Run();
+  Nv_Timer::Set_Message_Pump(nullptr);
+  live_record_test::Press_During_Wait = nullptr;
+  Panels::Set_Message_Pump(nullptr);
+  ASSERT_EQ(state, Done);
+  ASSERT_EQ(seen.size(), steps.size() + 1);
+  ASSERT_LT(recorded, Q.Profil_Plot[2]->Lg_Axe_X());  // the history holds the whole block
+  for (size_t i = 0; i < seen.size(); ++i) {
+    SCOPED_TRACE(testing::Message() << (i == 0 ? std::string("step mode") : steps[i - 1]));
+    EXPECT_EQ(seen[i].Last, seen[i].Shown);
+    EXPECT_EQ(seen[i].Count, seen[i].Shown);
+  }
+  EXPECT_EQ(seen[3].Shown, recorded);  // the end
+  EXPECT_EQ(seen[5].Shown, 1);         // the start
+}
+
+// The same replay taken to its end, then played backwards with the step
+// slider held left: each profile shown ends the history, which shrinks
+// with it instead of growing one column after another.
+TEST_F(Round_Trip_Live, The_Step_Slider_Held_Back_Ends_The_Time_Space_History_At_The_Profile_Shown) {
+  struct Seen {
+    int32_t Shown = 0, Last = 0, Count = 0;
+  };
+  std::vector<Seen> seen;
+  enum { Replaying, Stepping, At_End, Back, Done } state = Replaying;
+  auto Look = [&] {
+    const std::vector<int32_t> c = space_time_test::Coloured_History_Columns();
+    seen.push_back({Q.No_Profile_In_Block, c.empty() ? 0 : c.back(), static_cast<int32_t>(c.size())});
+  };
+  Replay_A_Stored_Run(45, [&] {
+    switch (state) {
+      case Replaying:
+        if (Q.Measured_Data != Meas_Space_Time) break;
+        live_record_test::Press_During_Wait = [&] { Press("Btn_Cinema_Mode"); };
+        state = Stepping;
+        break;
+      case Stepping:
+        if ((Q.Cine_Run_Mode & 1) == 0) break;
+        gui::Application::Instance().Run_After(1, [&] { Press("Btn_Cinema_To_End"); });
+        state = At_End;
+        break;
+      case At_End:
+        // The end shown, the slider is held at its left end.
+        gui::Application::Instance().Run_After(1, [&] {
+          Look();
+          auto& bar = Find<TNv_Sliding_Bar_V1>("Sliding_Bar_Cinema_Step");
+          bar.SetCursor1_Position(0);
+          bar.On_Cursor1_Movement(&bar);
+        });
+        state = Back;
+        break;
+      case Back:
+        // Drawn when this pass ends; the step back comes after the wait.
+        gui::Application::Instance().Run_After(1, [&] {
+          Look();
+          if (seen.size() == 6) Q.Execution_Code = Cmd_Quit;
+        });
+        if (seen.size() == 5) state = Done;
+        break;
+      case Done:
+        break;
+    }
+  });
+  auto replay = P.On_Profile;
+  P.On_Profile = [&, replay](int32_t n) {
+    if (n == 3) Press("Btn_Compute_Profile_And_Time_Space");
+    replay(n);
+  };
+  Nv_Timer::Set_Message_Pump(&live_record_test::Pump_With_Press);
+  P.Run();
+  Nv_Timer::Set_Message_Pump(nullptr);
+  live_record_test::Press_During_Wait = nullptr;
+  Panels::Set_Message_Pump(nullptr);
+  ASSERT_EQ(state, Done);
+  ASSERT_EQ(seen.size(), 6u);
+  EXPECT_LT(seen.back().Shown, seen.front().Shown);  // it went back
+  for (size_t i = 0; i < seen.size(); ++i) {
+    SCOPED_TRACE(testing::Message() << "show " << i);
+    EXPECT_EQ(seen[i].Last, seen[i].Shown);
+    EXPECT_EQ(seen[i].Count, seen[i].Shown);
+  }
 }
 
 }  // namespace
