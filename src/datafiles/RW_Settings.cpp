@@ -453,8 +453,8 @@ int32_t Check_For_Remove_Profile() {
   for (int32_t a = 1; a <= blocks; ++a) {
     for (const TChannel_Record& r : Block_Records(a, -1)) {
       if (!Marked(r.Record)) continue;
-      const int32_t answer =
-          Info::Show_Info("WARNING", "All profiles marked in red will be removed", "", "Cancel", "Yes: remove");
+      const int32_t answer = Info::Show_Info("WARNING", "All profiles marked in red will be removed", "", "Cancel",
+                                             "Yes: remove", Info::TOn_Escape::Cancel);
       Q.Exit_Panel = 0;
       // Only an explicit yes removes anything.
       return answer == 1 ? 1 : 2;

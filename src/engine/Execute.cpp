@@ -106,7 +106,8 @@ bool Recording_At_Stake() { return Uti::Unsaved_Recording(); }
 // The recorder's own question before everything in memory goes; no answer
 // (a quit pending, which asks about the recording itself) keeps it.
 bool Remove_All_Data_Confirmed() {
-  return Info::Show_Info("Warning", "This will remove all the data", "from memory", "Cancel", "Confirm") == 1;
+  return Info::Show_Info("Warning", "This will remove all the data", "from memory", "Cancel", "Confirm",
+                         Info::TOn_Escape::Cancel) == 1;
 }
 
 // The Remove-block caption while paused on the current record's block.
@@ -581,7 +582,8 @@ TOutcome Enter_ZUZ_MD(bool Three_D) {
     Switch_To_ZUZ_MD_Channel(already_on);
   } else if (Q.Current_Channel != ZUZ_MD_Channel) {
     const char* line1 = Three_D ? "ZUZ 3D uses the parameters from channel 10" : "ZUZ 2D uses the parameters from channel 10";
-    if (Info::Show_Info("Warning", line1, "Channel 10 will be selected", "Cancel", "Continue") == 2) {
+    if (Info::Show_Info("Warning", line1, "Channel 10 will be selected", "Cancel", "Continue",
+                        Info::TOn_Escape::Cancel) == 2) {
       W().Update_Button_Value();
       return Next(Cmd_Restart);
     }
@@ -627,8 +629,11 @@ TOutcome MD_Simulation() {
   Flow_2D3D_Services().Show_MD_Simul_Window();
   const bool one_d = Test_Bit(Q.Mpx_Mode, Mpx_Simul_1D_Bit) && Test_Bit(Q.Mpx_Mode, Mpx_Simul_Window_Bit);
   // The question is the panel's text; the simulation window's name is its title.
-  const int32_t answer = Info::Show_Info("ZUZ simulation", "Keep the simulation parameters",
-                                         one_d ? "" : "and enter in ZUZ MD mode?", "No", "Yes");
+  // Both answers act (one drops the simulation's parameters, the other the
+  // state kept from before it), so Escape answers neither.
+  const int32_t answer =
+      Info::Show_Info("ZUZ simulation", "Keep the simulation parameters", one_d ? "" : "and enter in ZUZ MD mode?",
+                      "No", "Yes", Info::TOn_Escape::Nothing);
   if (answer != 1) {
     Parameter::Recall_Saved_Ryn_State();
   } else {
@@ -893,7 +898,7 @@ TOutcome Remove_Block() {
   if (IQ_Acquisition()) return Leave_IQ_Acquisition();
   if (!Test_Bit(Q.Display_Info_Byte, 0) &&
       Info::Show_Info("WARNING", "All data contained in the current block will be", "removed from memory", "Cancel",
-                      "Confirm") != 1)
+                      "Confirm", Info::TOn_Escape::Cancel) != 1)
     return Next(Cmd_Resume);
   int32_t blocks = Q.No_Block;
   if (Q.Pause == -1) {
@@ -997,8 +1002,8 @@ TOutcome Quit() {
   Info::Take_Down_Info();
   W().Close_Open_Panels();
   Q.Execution_Code.Withdraw_Quit();
-  const int32_t answer =
-      Info::Show_Info("WARNING", "The current data has not been saved", "Would you like to exit anyway?", "No", "Yes");
+  const int32_t answer = Info::Show_Info("WARNING", "The current data has not been saved",
+                                         "Would you like to exit anyway?", "No", "Yes", Info::TOn_Escape::Cancel);
   if (answer == 2 && !Quit_Posted()) return Result(Exec_Resume);
   return Result(Exec_Close_Program);
 }

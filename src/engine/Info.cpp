@@ -34,6 +34,8 @@ Time_Of_Day_Source g_time_source;
 Show_Info_Handler g_show_info;
 int g_answers_awaited = 0;  // TAnswer_Awaited alive
 Message_Pump g_pump = nullptr;
+// The declaration of the question being asked (shown, or in a test's handler).
+TOn_Escape g_on_escape = TOn_Escape::Nothing;
 
 // While the panel waits for a button it sleeps until the next message, and
 // looks again after this many milliseconds at the latest (a command may be
@@ -201,8 +203,9 @@ void Pump_Messages() {
 // The panel's modal loop. Tour_Step_Exit: a tour step ends it early.
 int32_t Run_Message_Panel(const TMessage_Panel& p, bool tour_step_exit, const std::string& title,
                           const std::string& line1, const std::string& line2, const std::string& cancel_caption,
-                          const std::string& accept_caption) {
+                          const std::string& accept_caption, TOn_Escape on_escape) {
   if (Q.Show_Info_In_Progress) return 0;
+  g_on_escape = on_escape;
   Lay_Out(p, title, line1, line2, cancel_caption, accept_caption);
   p.Pnl_Info->Set_Visible(true);
   p.Pnl_Info->Bring_To_Front();
@@ -231,12 +234,19 @@ int32_t Run_Message_Panel(const TMessage_Panel& p, bool tour_step_exit, const st
   p.Pnl_Info->Set_Visible(false);
   Main_Window_Services().Reshow_Open_Panel_Stack();
   Q.Show_Info_In_Progress = false;
+  g_on_escape = TOn_Escape::Nothing;
   return result;
 }
 
 int32_t Show_On(const TMessage_Panel& p, bool tour_step_exit, const std::string& title, const std::string& line1,
-                const std::string& line2, const std::string& cancel_caption, const std::string& accept_caption) {
-  if (g_show_info) return g_show_info(title, line1, line2, cancel_caption, accept_caption);
+                const std::string& line2, const std::string& cancel_caption, const std::string& accept_caption,
+                TOn_Escape on_escape) {
+  if (g_show_info) {
+    const TOn_Escape outer = std::exchange(g_on_escape, on_escape);
+    const int32_t answer = g_show_info(title, line1, line2, cancel_caption, accept_caption);
+    g_on_escape = outer;
+    return answer;
+  }
   if (p.Pnl_Info == nullptr) {
     // No window yet: keep the message in the log and take the accept answer.
     Err_Log(0, "Message: " + title + " / " + line1 + " / " + line2);
@@ -248,7 +258,14 @@ int32_t Show_On(const TMessage_Panel& p, bool tour_step_exit, const std::string&
     const int flags = (cancel_caption.empty() ? gui::mb_Ok : gui::mb_OkCancel) | gui::mb_IconWarning;
     return gui::Message_Box(line1 + "\n" + line2, title, flags) == gui::id_Cancel ? 2 : 1;
   }
-  return Run_Message_Panel(p, tour_step_exit, title, line1, line2, cancel_caption, accept_caption);
+  return Run_Message_Panel(p, tour_step_exit, title, line1, line2, cancel_caption, accept_caption, on_escape);
+}
+
+// The message panel that lies on Form, or nil.
+const TMessage_Panel* Panel_On(const gui::Form& form) {
+  for (const TMessage_Panel* p : {&g_main_panel, &g_simul_md_panel})
+    if (p->Pnl_Info != nullptr && p->Pnl_Info->Owner_Form() == &form) return p;
+  return nullptr;
 }
 
 void Answer(gui::Control* sender, int32_t answer) {
@@ -459,20 +476,37 @@ void Take_Down_Info() {
   Main_Window_Services().Free_Mouse_From_Panel();
   Main_Window_Services().Set_Visible("Pnl_Info", false);
   Q.Show_Info_In_Progress = false;
+  g_on_escape = TOn_Escape::Nothing;
 }
 
 TAnswer_Awaited::TAnswer_Awaited() { ++g_answers_awaited; }
 TAnswer_Awaited::~TAnswer_Awaited() { --g_answers_awaited; }
 
 int32_t Show_Info(const std::string& Title, const std::string& Line1, const std::string& Line2,
-                  const std::string& Cancel_Caption, const std::string& Accept_Caption) {
-  return Show_On(g_main_panel, g_answers_awaited == 0, Title, Line1, Line2, Cancel_Caption, Accept_Caption);
+                  const std::string& Cancel_Caption, const std::string& Accept_Caption, TOn_Escape On_Escape) {
+  return Show_On(g_main_panel, g_answers_awaited == 0, Title, Line1, Line2, Cancel_Caption, Accept_Caption, On_Escape);
 }
 
 int32_t Show_Simul_MD_Info(const std::string& Title, const std::string& Line1, const std::string& Line2,
-                           const std::string& Cancel_Caption, const std::string& Accept_Caption) {
-  return Show_On(g_simul_md_panel, false, Title, Line1, Line2, Cancel_Caption, Accept_Caption);
+                           const std::string& Cancel_Caption, const std::string& Accept_Caption, TOn_Escape On_Escape) {
+  return Show_On(g_simul_md_panel, false, Title, Line1, Line2, Cancel_Caption, Accept_Caption, On_Escape);
 }
+
+bool Question_Up_On(const gui::Form& Form) {
+  const TMessage_Panel* p = Panel_On(Form);
+  return p != nullptr && Q.Show_Info_In_Progress && p->Pnl_Info->Visible();
+}
+
+bool Escape_Pressed(const gui::Form& Form) {
+  if (!Question_Up_On(Form) || g_on_escape != TOn_Escape::Cancel) return false;
+  TNv_Button_V1* b = Panel_On(Form)->Btn_Pnl_Info_Cancel;
+  if (!b->Visible() || b->Disabled()) return false;
+  b->SetStatus(Btn_On);
+  b->Change_State();
+  return true;
+}
+
+TOn_Escape Question_On_Escape() { return g_on_escape; }
 
 void Set_Message_Form(gui::Form* Form) { g_main_panel = Find_Message_Panel(Form); }
 

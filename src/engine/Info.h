@@ -27,15 +27,25 @@ void Set_Time_Of_Day_Source(Time_Of_Day_Source source);
 
 // ---- The message panel --------------------------------------------------------------
 
+// What Escape answers to a question, declared where the question is asked:
+// Cancel only where the answer of its cancel button (2) keeps everything as
+// it was (a "Cancel" or "No" that changes nothing); Nothing where both
+// answers act (erase or store, drop or keep). Nothing is the default, so a
+// question asked without a thought for the key is never answered by it: a
+// user who presses Escape only ever loses a keystroke, never a recording.
+enum class TOn_Escape { Nothing, Cancel };
+
 // Shows the message panel Pnl_Info of the message form (the main window): a
 // title, two lines and up to two buttons (an empty text hides its label or
 // button). Processes window messages until a button is pressed: 1 accept,
 // 2 cancel. Returns 0 at once, changing nothing, while another message is
 // up; returns 0 after one round of message processing, leaving the panel up,
 // while the quit command is pending (Execution_Code = Cmd_Quit) or a tour step runs
-// (whoever leaves it up this way takes it down).
+// (whoever leaves it up this way takes it down). On_Escape: what Escape
+// answers while it waits (Escape_Pressed).
 int32_t Show_Info(const std::string& Title, const std::string& Line1, const std::string& Line2,
-                  const std::string& Cancel_Caption, const std::string& Accept_Caption);
+                  const std::string& Cancel_Caption, const std::string& Accept_Caption,
+                  TOn_Escape On_Escape = TOn_Escape::Nothing);
 // While one lives, the message panel waits for its answer even while a tour
 // step runs: a tour that cannot go on says why, and the user reads it.
 class TAnswer_Awaited {
@@ -53,7 +63,18 @@ void Take_Down_Info();
 // The same on the 2D/3D simulation window's own panel; only the quit command
 // ends it early.
 int32_t Show_Simul_MD_Info(const std::string& Title, const std::string& Line1, const std::string& Line2,
-                           const std::string& Cancel_Caption, const std::string& Accept_Caption);
+                           const std::string& Cancel_Caption, const std::string& Accept_Caption,
+                           TOn_Escape On_Escape = TOn_Escape::Nothing);
+
+// True while a question of the message panel on Form waits for its answer.
+bool Question_Up_On(const gui::Form& Form);
+// Escape on Form while its question waits: the answer the question declared
+// (a press on its cancel button), or nothing. True when a button was
+// pressed (the key is spent).
+bool Escape_Pressed(const gui::Form& Form);
+// What the question being asked declared for Escape (Nothing while none is
+// asked); a test's handler (Set_Show_Info_Handler) reads it too.
+TOn_Escape Question_On_Escape();
 
 // The forms that hold the panels: Pnl_Info with Lbl_Info_Title, Lbl_Info_Msg1,
 // Lbl_Info_Msg2, Btn_Pnl_Info_Accept and Btn_Pnl_Info_Cancel, found by name.

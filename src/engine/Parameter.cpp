@@ -1223,12 +1223,14 @@ int32_t Check_Para_Change() {
   if (std::equal(current.begin(), current.end(), stored)) return 0;
   Q.Exit_Panel = 0;
   if (Q.No_Block > 1) {
-    int32_t answer = Info::Show_Info("WARNING", "All data profils contained in the memory will be",
-                                     "erased if the changes are accpeted", "Cancel", "Accept");
+    int32_t answer =
+        Info::Show_Info("WARNING", "All data profils contained in the memory will be",
+                        "erased if the changes are accpeted", "Cancel", "Accept", Info::TOn_Escape::Cancel);
     return answer == 0 ? 0 : answer + 2;
   }
+  // "No" drops the edits and "Yes" applies them: Escape answers neither.
   int32_t answer = Info::Show_Info("WARNING", "Some parameters have been changes",
-                                   "Would you like to keep these changes?", "No", "Yes");
+                                   "Would you like to keep these changes?", "No", "Yes", Info::TOn_Escape::Nothing);
   if (answer != 1) return 2;
   Write_Para_Fct(Table(Q.Channels_Para_Fct), n);
   return 1;

@@ -332,9 +332,10 @@ int32_t Store_All_Blocks() {
   return Cmd_Resume;
 }
 
+// Both answers act on the recording, so Escape answers neither.
 int32_t Ask_Erase_All_Or_Store_All() {
   return Info::Show_Info("Sorry", "No more space available", "Erase all blocks or store all blocks?", "Erase all",
-                         "Store all");
+                         "Store all", Info::TOn_Escape::Nothing);
 }
 
 int64_t Whole_Records(int64_t Bytes) {
@@ -870,7 +871,7 @@ int32_t Initialize_A_New_Block() {
 
   if (Q.No_Block >= Nb_Blocks_Opened_Max) {
     answer = Info::Show_Info("Warning", "No more blocks available", "Erase the last block or store all blocks?",
-                             "Erase last block", "Store all blocks");
+                             "Erase last block", "Store all blocks", Info::TOn_Escape::Nothing);
   } else if (Bit_Words::Mpx_On(Q.Mpx_Mode)) {
     S = Block_Size(Q.No_Block);
     if (trigger && Q.No_Block == 1 && Q.Pre_Trigger_Nb_Profiles > 0 && Valid_Block(1))

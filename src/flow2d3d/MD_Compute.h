@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/Info.h"
 #include "engine/MD_Curves.h"
 #include "engine/Quor_Data_MD.h"
 
@@ -68,9 +69,11 @@ int32_t Probe_List_Entry(TProbe_Window Window, const std::string& List, int32_t 
 // The window of the lists (nullptr while it does not exist).
 gui::Form* Window_Of(TProbe_Window Window);
 // A message on the window's own message panel (Info::Show_Info in the main
-// window, Info::Show_Simul_MD_Info in the simulation window): 1 or 2.
-int32_t Show_Message(TProbe_Window Window, const std::string& Title, const std::string& Line1,
-                     const std::string& Line2, const std::string& Cancel, const std::string& Accept);
+// window, Info::Show_Simul_MD_Info in the simulation window): 1 or 2;
+// On_Escape as there.
+int32_t Show_Message(TProbe_Window Window, const std::string& Title, const std::string& Line1, const std::string& Line2,
+                     const std::string& Cancel, const std::string& Accept,
+                     Info::TOn_Escape On_Escape = Info::TOn_Escape::Nothing);
 
 // ---- Probe catalogue panel (Pnl_ZUZMD_Probes, one in each window) ------------------
 //

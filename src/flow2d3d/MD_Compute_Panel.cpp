@@ -96,10 +96,10 @@ void Show_First(TProbe_Window w) {
 
 }  // namespace
 
-int32_t Show_Message(TProbe_Window Window, const std::string& Title, const std::string& Line1,
-                     const std::string& Line2, const std::string& Cancel, const std::string& Accept) {
-  return Window == TProbe_Window::Main ? Info::Show_Info(Title, Line1, Line2, Cancel, Accept)
-                                       : Info::Show_Simul_MD_Info(Title, Line1, Line2, Cancel, Accept);
+int32_t Show_Message(TProbe_Window Window, const std::string& Title, const std::string& Line1, const std::string& Line2,
+                     const std::string& Cancel, const std::string& Accept, Info::TOn_Escape On_Escape) {
+  return Window == TProbe_Window::Main ? Info::Show_Info(Title, Line1, Line2, Cancel, Accept, On_Escape)
+                                       : Info::Show_Simul_MD_Info(Title, Line1, Line2, Cancel, Accept, On_Escape);
 }
 
 void Update_Affi_TR_Data(TProbe_Window Window) {
@@ -200,7 +200,8 @@ void Probes_Panel_Remove(TProbe_Window Window) {
   TTR_Data& e = Q.TR_Data[Q.Tr_Data_Indice];
   if (e.NV_Probe == Probe_Built_In) return;  // its button is disabled
   // A probe the user defined is gone for good once Done writes the file.
-  if (Show_Message(Window, "WARNING", "The probe " + Probe_Ref(e) + " will be", "removed", "Cancel", "Accept") != 1)
+  if (Show_Message(Window, "WARNING", "The probe " + Probe_Ref(e) + " will be", "removed", "Cancel", "Accept",
+                   Info::TOn_Escape::Cancel) != 1)
     return;
   e.NV_Probe = Probe_Free;
   Rebuild_List(Window);
@@ -208,7 +209,9 @@ void Probes_Panel_Remove(TProbe_Window Window) {
 }
 
 void Probes_Panel_Default(TProbe_Window Window) {
-  if (Show_Message(Window, "WARNING", "All custom probes will be", "erased", "Cancel", "Accept") != 1) return;
+  if (Show_Message(Window, "WARNING", "All custom probes will be", "erased", "Cancel", "Accept",
+                   Info::TOn_Escape::Cancel) != 1)
+    return;
   const auto kept = Q.TR_Data;
   try {
     Default_ZUZMD_Probes_File();
@@ -242,9 +245,9 @@ bool Probes_Panel_Done(TProbe_Window Window) {
       return false;
     }
     if (Show_Message(Window, "WARNING", "The probe file ZUZMD_Probes.bin could not be read",
-                     "Replace it with these probes?", "Cancel", "Accept") != 1) {
+                     "Replace it with these probes?", "Cancel", "Accept", Info::TOn_Escape::Cancel) != 1) {
       if (Show_Message(Window, "WARNING", "The probe file ZUZMD_Probes.bin is left as it is",
-                       "Do you want to drop the changes made here?", "No", "Yes") == 1) {
+                       "Do you want to drop the changes made here?", "No", "Yes", Info::TOn_Escape::Cancel) == 1) {
         Q.TR_Data = S().Catalogue_As_Loaded;
         Q.Exit_Panel = 1;
       } else {

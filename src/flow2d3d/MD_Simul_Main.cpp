@@ -382,7 +382,9 @@ void TMain_MD_Simul_Scr::Stop(gui::Control* Sender) {
 
 bool TMain_MD_Simul_Scr::Ask_Exit() {
   // The question is the panel's text; the window's name is its title.
-  if (Info::Show_Simul_MD_Info("ZUZ simulation", "Exit the simuation software", "", "No", "Yes") != 1) return false;
+  if (Info::Show_Simul_MD_Info("ZUZ simulation", "Exit the simuation software", "", "No", "Yes",
+                               Info::TOn_Escape::Cancel) != 1)
+    return false;
   Leave();
   return true;
 }
@@ -444,7 +446,7 @@ void TMain_MD_Simul_Scr::Mode_2D_3D(bool Three_D) {
       // after a Cancel, the mode buttons show the mode in force.
       Simul_MD_Affi::Update_Display_Simul_MD_Parameters();
       if (Info::Show_Simul_MD_Info("Warning", "The simulation will use the parameters from Channel 10", "", "Cancel",
-                                   "Continue") != 1)
+                                   "Continue", Info::TOn_Escape::Cancel) != 1)
         return;
       // A later "ZUZ 1D" of the main window goes back to the channel left.
       Q.Current_Channel_Before_ZUZ_MD = Q.Current_Channel;

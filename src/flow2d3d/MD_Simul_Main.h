@@ -42,8 +42,8 @@ class TMain_MD_Simul_Scr : public gui::Form, public Simul_MD_Window::TSimul_MD_W
   void GoInitialize(bool& Done);
   // The window asked to close by the window manager: the same question as Exit.
   void FormCloseQuery(gui::Control* Sender, bool& Can_Close);
-  // Escape answers the open panel or message as its Cancel does
-  // (Panels::Escape_Pressed).
+  // Escape answers the open panel as its Cancel does and a question as it
+  // declared (Panels::Escape_Pressed).
   void FormKeyDown(gui::Control* Sender, std::uint16_t& Key, gui::Shift_State Shift);
 
   // Plot k (1-3), nullptr while the window is not shown.

@@ -52,9 +52,9 @@ class TMain_Scr : public gui::Form {
   // the window closes and the program ends at once.
   void FormCloseQuery(gui::Control* Sender, bool& Can_Close);
   void FormKeyPress(gui::Control* Sender, char32_t& Key);
-  // Escape answers the open panel or message as its Cancel does
-  // (Panels::Escape_Pressed), but for a folder being named in the file
-  // chooser, which Escape abandons.
+  // Escape answers the open panel as its Cancel does and a question as it
+  // declared (Panels::Escape_Pressed), but for a folder being named in the
+  // file chooser, which Escape abandons.
   void FormKeyDown(gui::Control* Sender, std::uint16_t& Key, gui::Shift_State Shift);
 
   // ---- Small handlers of the window

@@ -149,8 +149,9 @@ void TMain_Scr::Btn_DemoTutorialChange_State(gui::Control* Sender) {
     return;
   }
   // The tour replaces the profile memory with its recordings.
-  if (Uti::Unsaved_Recording() && Info::Show_Info("WARNING", "The current data has not been saved",
-                                                  "Would you like to exit anyway?", "No", "Yes") != 1)
+  if (Uti::Unsaved_Recording() &&
+      Info::Show_Info("WARNING", "The current data has not been saved", "Would you like to exit anyway?", "No", "Yes",
+                      Info::TOn_Escape::Cancel) != 1)
     return;
   Tour_Services().Demo_Show_General_Info();
   if (Q.Exit_Panel == 2) {

@@ -249,8 +249,8 @@ void TMain_Scr::Btn_Pnl_Options_Rec_AcceptChange_State(gui::Control* Sender) {
   }
   Q.Last_Used_Directory = Typed;
   if (!os::Directory_Exists(os::Directory_Or_Home(Q.Last_Used_Directory))) {
-    if (Info::Show_Info("Warning", "The selected directory does not exists", "Do you want to create it?", "No",
-                        "Yes") != 1) {
+    if (Info::Show_Info("Warning", "The selected directory does not exists", "Do you want to create it?", "No", "Yes",
+                        Info::TOn_Escape::Cancel) != 1) {
       // The panel closes; the stored settings keep their own directories.
       Q.Exit_Panel = 1;
       return;

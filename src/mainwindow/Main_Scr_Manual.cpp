@@ -207,8 +207,9 @@ void TMain_Scr::Combo_Emitting_Power_1Change(gui::Control* Sender) {
   const int32_t level = Manual_Rules::Power_Level_Of(Combo_Text(Sender));
   if (level < 0) return;
   if (Q.Tgc_Mode == 2) {
-    const int32_t answer = Info::Show_Info("Warning", "The TGC is in auto mode. Changing the emitting power",
-                                           "will modify the TGC mode and amplification ", "Cancel", "Continue");
+    const int32_t answer =
+        Info::Show_Info("Warning", "The TGC is in auto mode. Changing the emitting power",
+                        "will modify the TGC mode and amplification ", "Cancel", "Continue", Info::TOn_Escape::Cancel);
     if (answer != 1) {
       if (auto* c = dynamic_cast<gui::Combo_Box*>(Sender)) c->Set_Item_Index(std::clamp(Q.US_Power_Level, 0, 2));
       return;

@@ -123,7 +123,8 @@ int32_t Copy_Source() {
 }
 
 bool Copy_Confirmed() {
-  return Info::Show_Info("Warning", "All parameters will be replaced", "Are you sure ?", "No", "Yes") == 1;
+  return Info::Show_Info("Warning", "All parameters will be replaced", "Are you sure ?", "No", "Yes",
+                         Info::TOn_Escape::Cancel) == 1;
 }
 
 // The centre of the Channels button of the menu bar, on the screen.

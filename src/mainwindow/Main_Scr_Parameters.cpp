@@ -124,8 +124,8 @@ void TMain_Scr::Btn_Assisted_ModeChange_State(gui::Control* Sender) {
     Q.Assisted_Mode = false;
   } else {
     if (Q.Tgc_Mode != Tgc_Auto &&
-        Info::Show_Info("Warning", "The TGC is not in auto mode", "Do you want to return to auto mode?", "No",
-                        "Yes") == 1)
+        Info::Show_Info("Warning", "The TGC is not in auto mode", "Do you want to return to auto mode?", "No", "Yes",
+                        Info::TOn_Escape::Cancel) == 1)
       Q.Tgc_Mode = Tgc_Auto;
     Q.Assisted_Mode = true;
   }

@@ -70,8 +70,8 @@ void TMain_Scr::Btn_Pnl_Store_AcceptChange_State(gui::Control* Sender) {
     return Refuse();
   }
   if (!os::Directory_Exists(os::Directory_Or_Home(Q.Last_Used_Directory))) {
-    if (Info::Show_Info("Warning", "The selected directory does not exists", "Do you want to create it?", "No",
-                        "Yes") != 1)
+    if (Info::Show_Info("Warning", "The selected directory does not exists", "Do you want to create it?", "No", "Yes",
+                        Info::TOn_Escape::Cancel) != 1)
       return Refuse();
     if (!os::Create_Directory(Q.Last_Used_Directory)) {
       Info::Show_Info("Error", "Unable to create the new directory", "", "", "Continue");
@@ -82,7 +82,8 @@ void TMain_Scr::Btn_Pnl_Store_AcceptChange_State(gui::Control* Sender) {
   // An existing file is found whatever the case of its name.
   const std::string file = Uti::Make_Path_And_File_Name(Q.Last_Used_Directory, Q.Last_Used_FileName) + Store_Extension();
   if (os::File_Exists(file) &&
-      Info::Show_Info("Warning", "The selected file alreday exists", "Do you want to relpace it?", "No", "Yes") != 1)
+      Info::Show_Info("Warning", "The selected file alreday exists", "Do you want to relpace it?", "No", "Yes",
+                      Info::TOn_Escape::Cancel) != 1)
     return Refuse();
 
   W().Set_Caption("Trig_Memo_Comments", W().Get_Caption("Memo_Comments"));

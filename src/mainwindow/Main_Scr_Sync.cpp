@@ -53,7 +53,8 @@ void Set_Input(const Sync_Connector& c, bool Now_Input) {
   if (Trigger_On(Q.Trigger_Mode) && c.Trigger_On_It(Q.RynE_IO_definition)) {
     // Anything but the accept (also a question that could not be asked)
     // keeps the trigger: the refresh then puts the button back.
-    if (Info::Show_Info("Warning", c.Trigger_Line, "Do you want to cancel the Trigger mode", "No", "Yes") != 1) {
+    if (Info::Show_Info("Warning", c.Trigger_Line, "Do you want to cancel the Trigger mode", "No", "Yes",
+                        Info::TOn_Escape::Cancel) != 1) {
       Affi_Ryn::Update_Button_Value();
       return;
     }

@@ -278,7 +278,7 @@ void TMain_Scr::Btn_Extract_Block_FromNewValue(gui::Control* /*Sender*/) {
         Move_Profiles = false;
       } else {
         Take_Block = Info::Show_Info("Warning", "The first profile is contained in a previous block",
-                                     "Would you like to adapt its value?", "No", "Yes") == 1;
+                                     "Would you like to adapt its value?", "No", "Yes", Info::TOn_Escape::Cancel) == 1;
       }
     }
     if (Take_Block) {
@@ -301,7 +301,7 @@ void TMain_Scr::Btn_Extract_Block_ToNewValue(gui::Control* /*Sender*/) {
         Move_Profiles = false;
       } else {
         Take_Block = Info::Show_Info("Warning", "The last profile is contained in a next block",
-                                     "Would you like to adapt its value?", "No", "Yes") == 1;
+                                     "Would you like to adapt its value?", "No", "Yes", Info::TOn_Escape::Cancel) == 1;
       }
     }
     if (Take_Block) {

@@ -193,8 +193,8 @@ void TMain_Scr::Btn_Usf_SaveChange_State(gui::Control* Sender) {
 void TMain_Scr::Btn_Usf_RecallChange_State(gui::Control* Sender) {
   Button_Off(Sender);
   if (!Q.Usf_Saved_Done && !Us_Field::Slice_Depths().empty() &&
-      Info::Show_Info("WARNING", "The current data has not been saved", "Would you like to replace it?", "No",
-                      "Yes") == 2)
+      Info::Show_Info("WARNING", "The current data has not been saved", "Would you like to replace it?", "No", "Yes",
+                      Info::TOn_Escape::Cancel) == 2)
     return;
   Panels::Hide_Panel(Find("Pnl_Usf_Main"));
   Set_Shown(*this, "Btn_Pnl_GetFile_Accept", false);

@@ -123,7 +123,8 @@ bool MD_Emitting_Power(gui::Control* Sender) {
   if (level < 0) return false;
   if (Q.Tgc_Mode == 2) {
     if (Info::Show_Info("Warning", "The TGC is in auto mode. Changing the emitting power",
-                        "will modify the TGC mode and amplification ", "Cancel", "Continue") != 1) {
+                        "will modify the TGC mode and amplification ", "Cancel", "Continue",
+                        Info::TOn_Escape::Cancel) != 1) {
       if (auto* c = dynamic_cast<gui::Combo_Box*>(Sender)) c->Set_Item_Index(std::clamp(Q.US_Power_Level, 0, 2));
       return false;
     }

@@ -241,11 +241,10 @@ void Replace_Top_Panel(gui::Control* New_Top) {
 bool Escape_Pressed(const gui::Form& Form) {
   // The tour works the panels it shows itself.
   if (Tour_Step_Running()) return false;
+  // A question is answered first (by what it declared), never the panel under it.
+  if (Info::Question_Up_On(Form)) return Info::Escape_Pressed(Form);
   gui::Control* P = nullptr;
-  if (gui::Control* Message = Form.Find("Pnl_Info"); Q.Show_Info_In_Progress && Message != nullptr && Message->Visible())
-    P = Message;  // the message is answered first, never the panel under it
-  else if (gui::Control* t = Top(); t != nullptr && t->Visible() && t->Owner_Form() == &Form)
-    P = t;
+  if (gui::Control* t = Top(); t != nullptr && t->Visible() && t->Owner_Form() == &Form) P = t;
   TNv_Button_V1* b = P != nullptr ? Escape_Button(P) : nullptr;
   if (b == nullptr || b->Disabled()) return false;
   Press(b);

@@ -49,11 +49,12 @@ bool Loop_Pass();
 // confined to it. Without open panels it only shows New_Top.
 void Replace_Top_Panel(gui::Control* New_Top);
 
-// Escape on Form: the message panel shown on it is answered as its Cancel
-// would answer it; else the top panel, when it lies on Form, as its Cancel
-// does (as its Close where Close is its only way out). True when a button
-// was pressed: the key is spent. A panel that asks for a choice (Done,
-// Accept) is left waiting, and so is everything while a tour step runs.
+// Escape on Form: a question of the message panel shown on it gets the
+// answer it declared (Info::Escape_Pressed), and the panel under it
+// nothing; else the top panel, when it lies on Form, is answered as its
+// Cancel does (as its Close where Close is its only way out). True when a
+// button was pressed: the key is spent. A panel that asks for a choice
+// (Done, Accept) is left waiting, and so is everything while a tour step runs.
 bool Escape_Pressed(const gui::Form& Form);
 
 // The stack, top first counted from 1 (nullptr outside 1..depth).

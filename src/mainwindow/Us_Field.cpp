@@ -255,8 +255,8 @@ void Usf_Ini_Measure() {
 
 int32_t Usf_Exit() {
   if (!Q.Usf_Saved_Done &&
-      Info::Show_Info("WARNING", "The current data has not been saved", "Would you like to exit anyway?", "No",
-                      "Yes") == 2)
+      Info::Show_Info("WARNING", "The current data has not been saved", "Would you like to exit anyway?", "No", "Yes",
+                      Info::TOn_Escape::Cancel) == 2)
     return -1;
   Disk::Release_Usf_Memory();
   Panels::Hide_Panel(Named("Pnl_Usf_Main"));
@@ -276,8 +276,9 @@ int32_t Usf_Remove_Slice_if_Exist(int32_t Depth) {
   const std::vector<int64_t> starts = Slice_Starts(M, Memory_Words);
   const auto it = std::find_if(starts.begin(), starts.end(), [&](int64_t s) { return M[s + H_Depth] == d; });
   if (it == starts.end()) return 0;
-  if (Depth > 0 && Info::Show_Info("WARNING", "The current depth has already been measured",
-                                   "Would you like to replace it or remove it?", "No", "Yes") == 2)
+  if (Depth > 0 &&
+      Info::Show_Info("WARNING", "The current depth has already been measured",
+                      "Would you like to replace it or remove it?", "No", "Yes", Info::TOn_Escape::Cancel) == 2)
     return -1;
   const int64_t at = *it;
   const int64_t len = Header_Words + 2 * int64_t{M[at + H_Couples]};

@@ -91,7 +91,7 @@ void Demo_ZUZ_MD_Base() {
   Tip("A click selects the ZUZ 2D mode", Tip_Time);
   // What the 2D button asks first: during a step the panel stays up unanswered.
   Info::Show_Info("Warning", "ZUZ 2D uses the parameters from channel 10", "Channel 10 will be selected", "Cancel",
-                  "Continue");
+                  "Continue", Info::TOn_Escape::Cancel);
   Wait(5000);
   Glide(Centre("Btn_Pnl_Info_Accept"), 2000);
   Wait(500);

@@ -10,14 +10,19 @@
 
 #include "engine/Bit_Words.h"
 #include "engine/Cine.h"
+#include "engine/Commands.h"
 #include "engine/Data_File_Services.h"
 #include "engine/Error_Codes.h"
+#include "engine/Info.h"
 #include "engine/Main_Window_Services.h"
 #include "engine/Quor_Data.h"
 #include "engine/Services.h"
 #include "engine/Uti_Profile.h"
+#include "platform/gui/Form.h"
+#include "platform/gui/Std_Controls.h"
 #include "platform/os/Memory.h"
 #include "support/engine/Profile_Memory_Fixture.h"
+#include "support/gui/Gui_Test_Support.h"
 
 namespace {
 
@@ -880,6 +885,82 @@ TEST_F(Replay_Stepping, AllBlocksKeepsThePreviousStampAndShowsTheBlock) {
   Q.Current_Channel = 9;
   Cine::Point_To_Next_Profile_In_CineMode();
   EXPECT_NE(Q.Ptr_Mem_Pro, nullptr);
+}
+
+// The full memory's two questions on the real message panel: both answers
+// act on the recording (erase or store), so Escape answers neither. The
+// question stays up; a wait then ended without an answer (a quit) opens no
+// block, erases and stores nothing, and pauses the recorder over what it holds.
+TEST_F(Profile_Memory, Escape_On_A_Full_Memory_Question_Erases_Nothing) {
+  struct Case {
+    const char* Line1;
+    std::function<void()> Fill;  // the memory as full as the question needs
+  };
+  const Case Cases[] = {
+      {"No more space available",
+       [] {
+         Q.Trigger_Mode = Bit_Words::Set_Bit(0, Bit_Words::Trig_On_Bit);
+         Q.Trigger_Nb_Profiles = 100;
+         Q.Pre_Trigger_Nb_Profiles = 10;
+       }},
+      {"No more blocks available",
+       [] {
+         Q.Trigger_Mode = 0;
+         Q.No_Block = Nb_Blocks_Opened_Max;
+         Q.Block_Info[Nb_Blocks_Opened_Max - 1].Start_Address = Q.Ptr_Mem_Pro_Base;
+         Q.Block_Info[Nb_Blocks_Opened_Max - 1].End_Address = Q.Ptr_Mem_Pro_Base + 399;
+         Q.Block_Info[Nb_Blocks_Opened_Max].Start_Address = Q.Ptr_Mem_Pro_Base + 400;
+         Q.Block_Info[Nb_Blocks_Opened_Max].End_Address = Q.Ptr_Mem_Pro_Base + 799;
+       }},
+  };
+  gui::test::Ensure_Application();
+  gui::Form Window;
+  Window.Set_Client_Size(640, 360);
+  Info::Add_Message_Panel(Window);
+  Window.Set_Visible(true);
+  gui::Control* Panel = Window.Find("Pnl_Info");
+  ASSERT_NE(Panel, nullptr);
+  Info::Set_Show_Info_Handler(nullptr);
+  Info::Set_Message_Form(&Window);
+  Info::Set_Message_Pump(&gui::test::Scripted_Pump::Pump);
+  Data_File_Services().Store_All_Blocks = [this] {
+    ++Stores;
+    return true;
+  };
+  for (const Case& c : Cases) {
+    c.Fill();
+    Q.Block_Buffer_Profile_Full = true;  // closed before the next one is asked for
+    const int32_t block = Q.No_Block;
+    const TBlock_Info kept = Q.Block_Info[block];
+    const std::vector<uint8_t> memory(Q.Ptr_Mem_Pro_Base, Q.Ptr_Mem_Pro_Max + 1);
+    bool Spent = true, Up = false;
+    std::string Asked;
+    gui::test::Scripted_Pump::Clear();
+    gui::test::Scripted_Pump::Add_Step([&] {
+      Asked = Window.Find_As<gui::Label>("Lbl_Info_Msg1")->Caption();
+      Spent = Info::Escape_Pressed(Window);
+    });
+    gui::test::Scripted_Pump::Add_Step([&] {
+      Up = Panel->Visible() && Q.Exit_Panel == 0;
+      Q.Execution_Code = Cmd_Quit;
+    });
+    EXPECT_EQ(Uti::Initialize_A_New_Block(), Cmd_Resume) << c.Line1;
+    Q.Execution_Code.Withdraw_Quit();
+    Info::Take_Down_Info();
+    EXPECT_EQ(Asked, c.Line1);
+    EXPECT_FALSE(Spent) << c.Line1;
+    EXPECT_TRUE(Up) << c.Line1 << ": the question is left to the user";
+    EXPECT_EQ(Q.No_Block, block) << c.Line1;
+    EXPECT_EQ(Q.Block_Info[block].Start_Address, kept.Start_Address) << c.Line1;
+    EXPECT_EQ(Q.Block_Info[block].End_Address, kept.End_Address) << c.Line1;
+    EXPECT_EQ(Q.Block_Info[block].Nb_Profiles, kept.Nb_Profiles) << c.Line1;
+    EXPECT_TRUE(std::equal(memory.begin(), memory.end(), Q.Ptr_Mem_Pro_Base)) << c.Line1;
+    EXPECT_NE(Q.Pause, 0) << c.Line1 << ": the recorder writes over nothing";
+    EXPECT_EQ(Stores, 0) << c.Line1;
+  }
+  Info::Set_Message_Pump(nullptr);
+  Info::Set_Message_Form(nullptr);
+  gui::test::Scripted_Pump::Clear();
 }
 
 }  // namespace

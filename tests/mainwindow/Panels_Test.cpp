@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -161,24 +162,47 @@ TEST_F(Panels_Test, Escape_Answers_The_Top_Panel_As_Its_Cancel_Or_Only_Close) {
   EXPECT_FALSE(Panels::Escape_Pressed(W.Window()));
 }
 
-// A message up over a panel is answered first, as its Cancel would answer
-// it; a message without one is left waiting, and the panel under it too.
-TEST_F(Panels_Test, Escape_Answers_A_Message_And_Not_The_Panel_Under_It) {
+// A message up over a panel is answered first, by what its question
+// declared: the Cancel that keeps everything as it was, or nothing (no
+// Cancel, answers that both act, nothing declared); the panel under it is
+// never answered by the key.
+TEST_F(Panels_Test, Escape_Answers_A_Message_As_It_Declared_And_Not_The_Panel_Under_It) {
+  struct Case {
+    const char* Name;
+    std::function<int32_t()> Ask;
+    bool Escape_Answers;  // with 2; else the user answers 1 afterwards
+  };
+  const std::vector<Case> Cases = {
+      {"a Cancel that changes nothing",
+       [] { return Info::Show_Info("Warning", "Do you want to go on?", "", "No", "Yes", Info::TOn_Escape::Cancel); },
+       true},
+      {"no Cancel", [] { return Info::Show_Info("Warning", "A message", "", "", "Continue"); }, false},
+      {"answers that both act",
+       [] {
+         return Info::Show_Info("Sorry", "No more space available", "Erase all blocks or store all blocks?",
+                                "Erase all", "Store all", Info::TOn_Escape::Nothing);
+       },
+       false},
+      {"nothing declared", [] { return Info::Show_Info("Warning", "Erase or store?", "", "Erase", "Store"); }, false},
+  };
   std::vector<int32_t> Messages;
   std::vector<bool> Spent;
-  const auto Escape = [&] { Scripted_Pump::Add_Step([&] { Spent.push_back(Panels::Escape_Pressed(W.Window())); }); };
   Scripted_Pump::Add_Step([&] {
-    Messages.push_back(Info::Show_Info("Warning", "Do you want to go on?", "", "No", "Yes"));
-    Messages.push_back(Info::Show_Info("Warning", "A message", "", "", "Continue"));
+    for (const Case& c : Cases) Messages.push_back(c.Ask());
   });
-  Escape();   // the first message's "No"
-  Escape();   // the second has no Cancel
-  Answer(1);  // its Continue
+  for (const Case& c : Cases) {
+    Scripted_Pump::Add_Step([&] { Spent.push_back(Panels::Escape_Pressed(W.Window())); });
+    if (!c.Escape_Answers) Answer(1);  // the user's own click
+  }
   Nothing();  // the panel goes on waiting
   Answer(1);
   EXPECT_EQ(Panels::Open_Panel(Outer), 1);
-  EXPECT_EQ(Messages, (std::vector<int32_t>{2, 1}));
-  EXPECT_EQ(Spent, (std::vector<bool>{true, false}));
+  ASSERT_EQ(Messages.size(), Cases.size());
+  ASSERT_EQ(Spent.size(), Cases.size());
+  for (size_t i = 0; i < Cases.size(); ++i) {
+    EXPECT_EQ(Messages[i], Cases[i].Escape_Answers ? 2 : 1) << Cases[i].Name;
+    EXPECT_EQ(Spent[i], Cases[i].Escape_Answers) << Cases[i].Name;
+  }
   EXPECT_TRUE(Scripted_Pump::Done());
 }
 
