@@ -1402,6 +1402,26 @@ void Guard_Mode_Word(TPara_Setting& s, const std::string& where, std::vector<std
                                              " does not match Measured_Data = " + std::to_string(code) +
                                              ", replaced by " + std::to_string(word));
   s.Mpx_Mode = word;
+  if (std::find(repaired.begin(), repaired.end(), "Mpx_Mode") == repaired.end()) repaired.emplace_back("Mpx_Mode");
+}
+
+// A multiplexer word that is on names a run the user started: two channels
+// or more, the current channel and (sequential) the first channel among
+// them. Any other run measures channels that are not shown, or none: the
+// multiplexer goes off and the current channel is measured alone.
+void Guard_Mpx_Run(TPara_Setting& s, const std::string& where, std::vector<std::string>& repaired) {
+  using namespace Bit_Words;
+  const int32_t word = s.Mpx_Mode;
+  if (!Mpx_On(word)) return;
+  const bool sequential = !Bit_Words::Mpx_Simultaneous(word);
+  if (std::popcount(Mpx_Channel_Mask(word)) >= 2 && Mpx_Channel_Used(word, s.Current_Channel) &&
+      (!sequential || Mpx_Channel_Used(word, Mpx_First_Channel(word))))
+    return;
+  s.Mpx_Mode = Clear_Bit(Clear_Bit(word, Mpx_On_Bit), Mpx_Simultaneous_Bit);
+  Info::Err_Log(Err_Para_Unusable_Value, "In " + where + ": Mpx_Mode = " + std::to_string(word) +
+                                             " names no multiplexer run of channel " +
+                                             std::to_string(s.Current_Channel) + ", replaced by " +
+                                             std::to_string(s.Mpx_Mode));
   repaired.emplace_back("Mpx_Mode");
 }
 
@@ -1424,6 +1444,7 @@ void Guard_Setting(TPara_Setting& s, int32_t n) {
     Word_Repaired(where, "Current_Channel", s.Current_Channel, "1.." + std::to_string(Nb_Channels), 1, repaired);
     s.Current_Channel = 1;
   }
+  Guard_Mpx_Run(s, where, repaired);
   Guard_Mode_Word(s, where, repaired);
   Tell_Repaired(where, repaired);
 }

@@ -22,6 +22,7 @@
 #include "engine/Ryn_Init.h"
 #include "engine/Tour_Services.h"
 #include "engine/Uti.h"
+#include "mainwindow/Affi_Ryn.h"
 #include "mainwindow/Panels.h"
 #include "platform/gui/Std_Controls.h"
 #include "platform/os/Memory.h"
@@ -31,6 +32,7 @@
 #include "support/gui/Message_Box_User.h"
 #include "widgets/Nv_Panel_V1.h"
 #include "widgets/Nv_Button_V1.h"
+#include "widgets/Ryn_Plot.h"
 
 namespace {
 
@@ -691,3 +693,63 @@ TEST(Startup, Instrument_Start_Paths_And_Fatal_Results) {
 }
 
 }  // namespace
+
+// Random configurations, each recalled as the panel's setting 2 while the
+// program measures: whatever the bytes held, the repaired setting is
+// measured (the acquisition restarts), its curves are drawn, and the
+// Cursors menu offers to add a cursor on them. Seed 8082 holds a
+// multiplexer run of channels that do not include the current one.
+TEST(Startup, A_Recalled_Random_Setting_Draws_The_Curves_Its_Menus_Name) {
+  for (const uint32_t seed : {8082u, 76u, 1u, 2u, 3u, 11u}) {
+    SCOPED_TRACE(seed);
+    std::vector<uint8_t> cfg(Cfg_Size);
+    std::mt19937 random(seed);
+    for (size_t i = 0; i < cfg.size(); i += 4) {
+      const uint32_t v = random();
+      std::memcpy(&cfg[i], &v, 4);
+    }
+    const int32_t version = 6073, start_up = 1;
+    std::memcpy(&cfg[0], &version, 4);
+    std::memcpy(&cfg[4], &start_up, 4);
+    Program p;
+    p.Dir.Write("REROZUD_6073.BIN", cfg);
+    p.Quit_After = 0;
+    p.Start();
+    gui::test::Scripted_Pump::Clear();
+    Panels::Set_Message_Pump(&gui::test::Scripted_Pump::Pump);
+    int32_t recalled_at = 0, restarts_at_recall = 0;
+    struct TSeen {
+      bool Restarted = false;
+      int32_t Drawn = 0;  // curves in use and drawn, with points on a visible plot
+      bool Add_Offered = false;
+    } seen;
+    p.On_Profile = [&](int32_t n) {
+      if (recalled_at == 0 && n >= 3) {
+        gui::test::Scripted_Pump::Add_Step([&p] { p.Press("Btn_Save_Para_2"); });
+        gui::test::Scripted_Pump::Add_Step([&p] { p.Press("Btn_Pnl_Settings_Accept"); });
+        Q.Execution_Code = Cmd_Recall_Settings;
+        recalled_at = n;
+        restarts_at_recall = p.Restarts;
+      } else if (recalled_at != 0 && n >= recalled_at + 20) {
+        seen.Restarted = p.Restarts > restarts_at_recall;
+        for (int32_t c = 1; c <= Nb_Quor_Curves; ++c) {
+          const TQuor_Curves& q = Q.Quor_Curves[c];
+          if ((q.Status & 3) != 3 || q.Ryn_Plot == nullptr || !q.Ryn_Plot->Visible()) continue;
+          if (q.No_Curve_Ryn_Plot < 1 || q.No_Curve_Ryn_Plot > Ryn_Plot::Nb_Curves_Max) continue;
+          if (q.Ryn_Plot->XY_Curves[q.No_Curve_Ryn_Plot].Nb_Points > 0) ++seen.Drawn;
+        }
+        Q.Show_Cursors = true;
+        Affi_Ryn::Affi_Ryn_Pnl_Cursors();
+        seen.Add_Offered = Q.Btn_Add_Cursor[1] != nullptr && Q.Btn_Add_Cursor[1]->Visible();
+        Q.Execution_Code = Cmd_Quit;
+      }
+    };
+    p.Run();
+    Panels::Set_Message_Pump(nullptr);
+    ASSERT_TRUE(p.Ended()) << p.Log();
+    ASSERT_GT(recalled_at, 0);
+    EXPECT_TRUE(seen.Restarted);
+    EXPECT_GT(seen.Drawn, 0);
+    EXPECT_TRUE(seen.Add_Offered);
+  }
+}
