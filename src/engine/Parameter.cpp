@@ -1164,7 +1164,9 @@ void Read_Para_Fct(std::span<const int32_t> table, int32_t n) {
   }
   Q.Gain_ispPAC = static_cast<uint8_t>(v[Slot_Gain_ispPAC] & 0xFF);
   for (int32_t k = 1; k <= Nb_Quor_Cursors; ++k) Q.Cursor_On_Gate[k] = v[Slot_Cursor_On_Gate_1 + k - 1];
-  Q.IQ_Scale = IQ_Scales[Bit_Words::Get_Field(v[Slot_RynE_Mod_Fct1], 25, 2)];
+  Q.IQ_Scale = v[Slot_Measured_Data] == Meas_IQ_Acquisition
+                   ? IQ_Acquisition_Scale
+                   : IQ_Scales[Bit_Words::Get_Field(v[Slot_RynE_Mod_Fct1], 25, 2)];
 }
 
 void Write_Para_Fct_And_Tgc(int32_t n) {

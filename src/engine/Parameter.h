@@ -51,6 +51,12 @@ constexpr int32_t Nb_Tgc_Bytes_By_Channel = 2048;
 // Samples (gates x emissions) of one raw IQ record: four bytes each keep it
 // within a record's 16-bit length. In the IQ mode the emissions may reach it.
 constexpr int32_t Nb_IQ_Acqui_Max = 15000;
+// Full scale of the IQ display in the IQ mode. A vector in the IQ mode is
+// loaded back on it (a recording replayed, a kept state given back): IQ
+// files keep no other trace of the scale they were shown on, their
+// RynE_Mod_Fct1 bits 25-26 (the scale of a vector in any other mode) being
+// the setting's, mostly 0 for 50.
+constexpr int32_t IQ_Acquisition_Scale = 2000;
 
 // The valid range of each slot of a vector and the safe value a slot
 // outside it takes. A slot without an entry (bit words, Booleans, the
@@ -80,7 +86,8 @@ void Tell_Repaired(const std::string& What, const std::vector<std::string>& Repa
 // Packs the parameter globals into vector n (1..10) of a table of vectors;
 // unpacks vector n into the globals (the instrument-wide slots 33-35, 47, 52,
 // 53, 83 and the derived slots 40 and 60 are not read back), each slot
-// outside its range taking its safe value (Guard_Para_Vector). A vector that
+// outside its range taking its safe value (Guard_Para_Vector), and sets
+// IQ_Scale for the vector (IQ_Acquisition_Scale above). A vector that
 // does not lie within the table is refused with an error-log line.
 void Write_Para_Fct(std::span<int32_t> table, int32_t n);
 void Read_Para_Fct(std::span<const int32_t> table, int32_t n);

@@ -35,7 +35,6 @@ namespace {
 // RynE_Mod_Fct1 bits 27-29: the RynE's processing options that an IQ record
 // does not go through.
 constexpr int32_t RynE_IQ_Cleared_Bits = 7 << 27;
-constexpr int32_t IQ_Display_Scale = 2000;
 
 void Refresh() { Main_Window_Services().Update_Button_Value(); }
 
@@ -108,7 +107,7 @@ void TMain_Scr::Btn_Acqui_IQ_ExecuteChange_State(gui::Control* Sender) {
   Q.Nprf = Q.Acqui_IQ_Nprf;
   Q.Indice_First_Gate += (First - 1) * (Q.Skip_Gate + 1);  // the first recorded gate is the cursor's
   Q.RynE_Mod_Fct1 &= ~RynE_IQ_Cleared_Bits;
-  Q.IQ_Scale = IQ_Display_Scale;
+  Q.IQ_Scale = Parameter::IQ_Acquisition_Scale;
   Q.Nb_Profiles_Max_In_Block = 1;
   Q.Skip_Profiles &= ~1;
 

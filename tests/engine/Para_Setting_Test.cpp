@@ -119,12 +119,25 @@ TEST_F(Para_Setting_Test, VectorRoundTripOfEverySlot) {
   }
 }
 
-TEST_F(Para_Setting_Test, IqScaleFromTheFunctionWord) {
+// The function word's bits 25-26 choose the scale, but in the IQ mode: a
+// vector of raw IQ data (a replayed file, a kept state) is shown on the
+// scale the data were acquired on, whatever its word holds.
+TEST_F(Para_Setting_Test, IqScaleFromTheFunctionWordOrTheIqMode) {
+  struct Case {
+    int32_t Mode;
+    uint32_t Bits;
+    int32_t Scale;
+  };
+  const Case cases[] = {{0, 0, 50},     {0, 1, 100},    {0, 2, 500},    {0, 3, 2000},  {5, 2, 500},
+                        {29, 0, 2000},  {29, 1, 2000},  {29, 2, 2000},  {29, 3, 2000}};
   std::vector<int32_t> v(Slots, 0);
-  for (auto [bits, scale] : {std::pair{0, 50}, std::pair{1, 100}, std::pair{2, 500}, std::pair{3, 2000}}) {
-    v[121] = static_cast<int32_t>(static_cast<uint32_t>(bits) << 25 | 0x80000000u);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "mode " << c.Mode << " bits " << c.Bits);
+    v[31] = c.Mode;
+    v[121] = static_cast<int32_t>(c.Bits << 25 | 0x80000000u);
+    Q.IQ_Scale = 0;
     Parameter::Read_Para_Fct(v, 1);
-    EXPECT_EQ(Q.IQ_Scale, scale);
+    EXPECT_EQ(Q.IQ_Scale, c.Scale);
   }
 }
 

@@ -7,12 +7,14 @@
 #include <cstdint>
 #include <string>
 
+#include "Live_IQ_Support.h"
 #include "Program_Fixture.h"
 #include "engine/Commands.h"
 #include "engine/Parameter.h"
 #include "engine/Quor_Const.h"
 #include "engine/Quor_Data.h"
 #include "engine/Record_Bytes.h"
+#include "platform/os/Binary_File.h"
 #include "platform/gui/Control.h"
 #include "widgets/Nv_Button_V1.h"
 #include "widgets/Nv_Value_Button_V2.h"
@@ -93,6 +95,25 @@ TEST_F(Tools_IQ_Live, Execute_Records_The_Gates_And_Emissions_The_Panel_Allowed)
   EXPECT_EQ(Sub_Type, 29);
   EXPECT_EQ(Sub_Bytes, 4 * 7 * (Parameter::Nb_IQ_Acqui_Max / 7));
   EXPECT_EQ(P.Log().find("Nprf"), std::string::npos) << P.Log();
+}
+
+// The stored raw data replay on the plot they were acquired on: the value
+// axis of the acquisition, every I, Q and module value on it.
+TEST_F(Tools_IQ_Live, A_Stored_Acquisition_Replays_On_Its_Own_Scale) {
+  const std::string Dir = P.Dir.File("data");
+  ASSERT_TRUE(os::Create_Directory(Dir));
+  const live_iq_test::TIQ_Round_Trip r = live_iq_test::IQ_Round_Trip(P, Dir);
+  EXPECT_TRUE(P.Ended());
+  ASSERT_TRUE(r.Replayed) << P.Log();
+  EXPECT_EQ(r.Model, Model_RynC);
+  EXPECT_EQ(r.File_Type, "BIQQUOR");
+  EXPECT_EQ(r.Live.Vmin_Y, -Parameter::IQ_Acquisition_Scale);
+  EXPECT_EQ(r.Live.Range_Y, 2 * Parameter::IQ_Acquisition_Scale);
+  EXPECT_TRUE(r.Live.Inside()) << r.Live.Low << " .. " << r.Live.High;
+  EXPECT_EQ(r.Replay.Vmin_Y, r.Live.Vmin_Y);
+  EXPECT_EQ(r.Replay.Range_Y, r.Live.Range_Y);
+  EXPECT_TRUE(r.Replay.Inside()) << r.Replay.Low << " .. " << r.Replay.High << " on " << r.Replay.Vmin_Y << " + "
+                                 << r.Replay.Range_Y;
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "engine/Error_Codes.h"
 #include "engine/Main_Window_Services.h"
 #include "engine/Parameter.h"
+#include "engine/Quor_Const.h"
 #include "engine/Quor_Data.h"
 #include "engine/Release.h"
 #include "engine/Ryn_Init.h"
@@ -114,6 +115,28 @@ TEST_F(Files4_Test, A_Quorview4_File_Is_Read_By_Both_Releases) {
   EXPECT_EQ(Q.Sound_Speed_Dist, 4500);
   EXPECT_EQ(Q.Tr_Data_Emi_Indice, 16);
   EXPECT_EQ(Q.Tr_Data_Rec_Indice, 3);
+}
+
+// Raw IQ data that Quorview4 stored are shown by either release on the
+// scale they were acquired on, though the function word of their vectors
+// (the current release's ladder puts the newest model's factory word there)
+// chooses 50.
+TEST_F(Files4_Test, A_Quorview4_IQ_File_Replays_On_The_Acquisition_Scale) {
+  Install_Release(&Release4_Profile());
+  Q.Measured_Data = Meas_IQ_Acquisition;
+  Q.IQ_Scale = Parameter::IQ_Acquisition_Scale;
+  Set_Up_Channels();
+  const Bytes file = Write("iq4");
+  ASSERT_GE(file.size(), 31268u);
+  EXPECT_EQ(std::string(file.begin(), file.begin() + 16), std::string("BIQQUORV4.03.4\r\n"));
+  for (const TRelease* R : {&Release4_Profile(), static_cast<const TRelease*>(nullptr)}) {
+    Install_Release(R);
+    SCOPED_TRACE(Release().Version_Txt);
+    Parameter::Read_Default_Parameters_Fct();
+    ASSERT_EQ(Read("iq4"), 0);
+    EXPECT_EQ(Q.Measured_Data, Meas_IQ_Acquisition);
+    EXPECT_EQ(Q.IQ_Scale, Parameter::IQ_Acquisition_Scale);
+  }
 }
 
 TEST_F(Files4_Test, Quorview4_Stops_Its_Ladder_After_Step_13) {

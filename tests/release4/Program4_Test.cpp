@@ -12,13 +12,16 @@
 #include <string>
 #include <vector>
 
+#include "Live_IQ_Support.h"
 #include "Program_Fixture.h"
 #include "engine/Board_Transport.h"
 #include "engine/Commands.h"
 #include "engine/Quor_Cfg.h"
 #include "engine/Quor_Const.h"
 #include "engine/Quor_Data.h"
+#include "engine/Parameter.h"
 #include "engine/Release.h"
+#include "platform/os/Binary_File.h"
 #include "platform/os/Paths.h"
 #include "platform/gui/Std_Controls.h"
 #include "release4/Install_Release4.h"
@@ -363,6 +366,26 @@ TEST(Program4_Test, Leaving_An_Unsaved_Field_With_Yes_Measures_Again) {
   EXPECT_EQ(measured_after, measured_before);
   EXPECT_EQ(pause_after, 0);
   EXPECT_TRUE(menus_enabled);
+  p.Stop();
+}
+
+// Quorview4's raw IQ data (its own record builder makes them), stored and
+// got back from the File menu, replay on the plot they were acquired on.
+TEST(Program4_Test, A_Stored_Acquisition_Replays_On_Its_Own_Scale) {
+  startup_test::Program p;
+  Install_Quorview4(p);
+  const std::string Dir = p.Dir.File("data");
+  ASSERT_TRUE(os::Create_Directory(Dir));
+  const live_iq_test::TIQ_Round_Trip r = live_iq_test::IQ_Round_Trip(p, Dir);
+  EXPECT_TRUE(p.Ended());
+  ASSERT_TRUE(r.Replayed) << p.Log();
+  EXPECT_EQ(r.File_Type, "BIQQUOR");
+  EXPECT_EQ(r.Live.Range_Y, 2 * Parameter::IQ_Acquisition_Scale);
+  EXPECT_TRUE(r.Live.Inside()) << r.Live.Low << " .. " << r.Live.High;
+  EXPECT_EQ(r.Replay.Vmin_Y, r.Live.Vmin_Y);
+  EXPECT_EQ(r.Replay.Range_Y, r.Live.Range_Y);
+  EXPECT_TRUE(r.Replay.Inside()) << r.Replay.Low << " .. " << r.Replay.High << " on " << r.Replay.Vmin_Y << " + "
+                                 << r.Replay.Range_Y;
   p.Stop();
 }
 
