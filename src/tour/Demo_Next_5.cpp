@@ -206,7 +206,10 @@ void Demo_Mpx_Operation() {
 void Demo_Mpx_Run() {
   Channels_Menu();
   Wait(500);
-  Glide(Centre("Btn_Mpx_Run"), 500);
+  // Down into the drop panel, then along the row: a slant from the menu bar
+  // would cross the next buttons of the bar, whose menus close this one.
+  Glide({gui::Pointer::Position().X, Row_Of("Btn_Mpx_Run")}, 250);
+  Glide(Centre("Btn_Mpx_Run"), 250);
   Tip("A click starts the multiplexing process", Show_Demo_Very_Small_Delay);
   Q.Selected_Demo = 136;
   Load("Demo25.bdd");

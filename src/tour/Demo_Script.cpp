@@ -7,6 +7,7 @@
 #include "tour/Console.h"
 #include "tour/Demo_base.h"
 #include "widgets/Nv_Button_V1.h"
+#include "widgets/Nv_Value_Button_V2.h"
 
 namespace Demo_Script {
 
@@ -33,6 +34,19 @@ gui::Point Beside_Centre(const std::string& Name, int32_t Dx) {
 
 gui::Point Right_Of_Left(const std::string& Name, int32_t Dx) {
   return Pick(Name, {Screen_Rect(Name).Left + Dx, Row_Of(Name)});
+}
+
+gui::Point In_Value_Field(const std::string& Name, int32_t Dx) {
+  const gui::Point c = Centre(Name);
+  gui::Point At{c.X + Dx, c.Y};
+  const auto* b = Main_Scr != nullptr ? Main_Scr->Find_As<TNv_Value_Button_V1>(Name) : nullptr;
+  if (const gui::Control* Field = b != nullptr ? b->Num() : nullptr) {
+    const gui::Point p = Demo_base::Client_Position(*Field);
+    const gui::Point o{Demo_base::Screen_X(p.X), Demo_base::Screen_Y(p.Y)};
+    const gui::Rect r{o.X, o.Y, o.X + Field->Width(), o.Y + Field->Height()};
+    if (!r.Contains(At)) At = {o.X + Field->Width() / 2, o.Y + Field->Height() / 2};
+  }
+  return Pick(Name, At);
 }
 
 std::string Lines(std::initializer_list<const char*> Lines) {

@@ -51,6 +51,11 @@ gui::Point Pick(const std::string& Entry, gui::Point At);
 gui::Point Beside_Centre(const std::string& Name, int32_t Dx);
 // The point Dx right of the named control's Left, on its centre row.
 gui::Point Right_Of_Left(const std::string& Name, int32_t Dx);
+// Where a value is typed into the named value button: the point Dx right of
+// its centre, on its centre row, where that lies in its value field; else
+// (on its pots, or past its edge) the middle of the field, since the keys
+// go to the field under the pointer.
+gui::Point In_Value_Field(const std::string& Name, int32_t Dx);
 
 // ---- Actions
 void Glide(gui::Point To, int32_t Speed);

@@ -742,6 +742,9 @@ void Slow_Number_Introduction(const std::string& Number, int32_t Delay) {
     Console::Wait_Units(Delay);
   }
   gui::Injector().Key_Down(13);
+  // The keys reach the field now: a step that hides its panel next would
+  // otherwise lose the value.
+  Pump();
   Console::Clip_Cursor(Saved);
 }
 

@@ -146,7 +146,8 @@ void Open_Chapter(const std::string& Title, const std::string& Text);
 
 // Double-clicks the value field under the pointer, then types Number key by
 // key ("." as the keypad's decimal key) and Enter, waiting Delay units
-// around the click and after each key; the pointer is frozen meanwhile.
+// around the click and after each key; the pointer is frozen meanwhile. The
+// field has taken the value when it returns.
 void Slow_Number_Introduction(const std::string& Number, int32_t Delay);
 // Types the text upper-cased, key by key, into the field that has the
 // focus, without click and without Enter; the pointer frozen meanwhile.

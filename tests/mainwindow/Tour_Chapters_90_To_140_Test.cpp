@@ -32,6 +32,7 @@
 #include "platform/gui/Std_Controls.h"
 #include "platform/gui/Application.h"
 #include "platform/gui/Bitmap.h"
+#include "platform/gui/Pointer.h"
 #include "platform/os/Paths.h"
 #include "support/gui/Gui_Test_Support.h"
 #include "support/os/Temp_Dir.h"
@@ -40,6 +41,8 @@
 #include "tour/Demo_base.h"
 #include "engine/Bit_Words.h"
 #include "widgets/Nv_Button_V1.h"
+#include "widgets/Nv_Value_Button_V2.h"
+#include "widgets/Ryn_Plot.h"
 
 namespace {
 
@@ -80,6 +83,17 @@ struct TWatch {
   bool Negative_Time = false;          // a negative time between profiles counted
   bool Step_Knob_Dragged = false;      // the step slider's knob held by the tour's press
   bool Slope_End_Shown = false;        // "End [dB]" up as the slope's large panel tells of it
+  // Step 135's pointer where its glide ended: on "Run" of the open Channels menu.
+  int32_t Run_Glide_Passes = 0;
+  bool Run_Under_Pointer = false;
+  // The points of its way, once the Channels menu was open, where the menu
+  // closes as the pointer leaves it: neither over the drop panel nor above
+  // it in its button's column (the other menus' buttons stand there).
+  std::vector<std::string> Run_Left_Menu;
+  // The values the 2D/3D parameter panel showed, last seen up.
+  std::map<std::string, std::string> MD_Fields;
+  // Where the TGC chapter's panels lay over the TGC curve it defines.
+  std::vector<std::string> Tgc_Curve_Covered;
 };
 TWatch g_watch;
 
@@ -110,8 +124,9 @@ struct TChapter_Case {
   // allows it, so that every point the tour glides to is one the pointer
   // can reach.
   int Width = 780, Height = 580;
-  // The user watches this many profiles at this position before Next.
-  int32_t Linger_Code = 0, Linger_Profiles = 0;
+  // The user watches this many profiles at these positions before Next.
+  std::set<int32_t> Linger_Codes;
+  int32_t Linger_Profiles = 0;
   // The window leaves each large panel a place that covers no control of
   // the panels shown.
   bool Room_For_Large_Panels = true;
@@ -177,8 +192,31 @@ TRun Run_Chapter(const TChapter_Case& c, const std::string& Missing = "") {
   else
     User.Choices.assign(Every_Chapter.begin(), Every_Chapter.end());
   User.Choices.push_back("Btn_Demo_Cancel");
-  // What the 2D probe panel's lists hold while it is up.
+  // What step 135's glide, the 2D/3D parameters and the 2D probe panel's
+  // lists show while they are up.
   User.On_Pass = [&] {
+    if (Q.Selected_Demo == 135 && Q.Current_Demo_Mode != 0 && !Showing(p, "Pnl_Demo_Next")) {
+      const gui::Control* Run = p.Main().Find("Btn_Mpx_Run");
+      const gui::Point At = gui::Pointer::Position();
+      const gui::Point o = Run->Client_To_Screen({0, 0});
+      g_watch.Run_Under_Pointer = Run->Showing() && o.X <= At.X && At.X < o.X + Run->Width() && o.Y <= At.Y &&
+                                  At.Y < o.Y + Run->Height();
+      ++g_watch.Run_Glide_Passes;
+      const gui::Control* Menu = p.Main().Find("Pnl_Mpx");
+      const gui::Control* Button = p.Main().Find("Btn_Menu_Mpx");
+      if (Menu->Showing()) {
+        const gui::Point m = Menu->Client_To_Screen({0, 0});
+        const gui::Point b = Button->Client_To_Screen({0, 0});
+        const bool Inside = m.X <= At.X && At.X < m.X + Menu->Width() && m.Y <= At.Y && At.Y < m.Y + Menu->Height();
+        const bool Above_In_Column = At.Y < m.Y && b.X < At.X && At.X < b.X + Button->Width();
+        if (!Inside && !Above_In_Column)
+          g_watch.Run_Left_Menu.push_back(std::to_string(At.X) + "," + std::to_string(At.Y));
+      }
+    }
+    if (Showing(p, "Pnl_MD_Manual_Parameters"))
+      for (const char* Name : {"Btn_MD_Premier_Canal_mm", "Btn_MD_Nb_Gates", "Btn_MD_Prf", "Btn_MD_Scale_Angle_Tr1",
+                               "Btn_MD_Scale_Angle_Tr2"})
+        g_watch.MD_Fields[Name] = p.Main().Find_As<TNv_Value_Button_V1>(Name)->Num()->Text();
     if (Showing(p, "Pnl_Settings_Save_Recall") && Showing(p, "Btn_Pnl_Settings_From_File") &&
         p.Main().Find_As<TNv_Button_V1>("Btn_Pnl_Settings_Accept")->Caption() == "Do save")
       g_watch.Recall_On_Save = true;
@@ -221,7 +259,7 @@ TRun Run_Chapter(const TChapter_Case& c, const std::string& Missing = "") {
     if (c.At_End) c.At_End();
   };
   bool Started = false;
-  int32_t Lingered = 0;
+  std::map<int32_t, int32_t> Lingered;
   p.Quit_After = 0;
   p.On_Profile = [&](int32_t n) {
     if (n == 5) {
@@ -246,7 +284,7 @@ TRun Run_Chapter(const TChapter_Case& c, const std::string& Missing = "") {
       return;
     }
     if (c.At_Profile) c.At_Profile(n);
-    if (Q.Selected_Demo == c.Linger_Code) User.Idle = ++Lingered < c.Linger_Profiles;
+    if (c.Linger_Codes.count(Q.Selected_Demo) != 0) User.Idle = ++Lingered[Q.Selected_Demo] < c.Linger_Profiles;
   };
   p.Run();
   r.Ended = p.Ended();
@@ -372,6 +410,22 @@ int32_t Channel_2_Cells(uint8_t At_Least) {
   return n;
 }
 
+// The TGC and cursor panels over what the TGC plot (the second) drew: its
+// curve, which the chapter defines.
+void Watch_Tgc_Curve(int32_t Code) {
+  const TRyn_Plot* P = Q.Profil_Plot[2];
+  ASSERT_NE(P, nullptr);
+  ASSERT_TRUE(P->Visible());
+  EXPECT_FALSE(P->Drawn().Empty()) << "at " << Code;
+  for (const char* Name : {"Pnl_Tgc", "Pnl_Cursors_Values"}) {
+    const gui::Control* c = Main_Scr->Find(Name);
+    if (c == nullptr || !c->Visible()) continue;
+    const int64_t n = P->Drawn().Count_In({c->Left() - P->Left(), c->Top() - P->Top(),
+                                           c->Left() + c->Width() - P->Left(), c->Top() + c->Height() - P->Top()});
+    if (n > 0) g_watch.Tgc_Curve_Covered.push_back("at " + std::to_string(Code) + ": " + Name + " over " + std::to_string(n));
+  }
+}
+
 const TChapter_Case Chapter_Cases[] = {
     {"Ch090_Saving_The_Configuration", "Btn_Demo_Save_Para", 95, {},
      [](int32_t Code) {
@@ -426,6 +480,8 @@ const TChapter_Case Chapter_Cases[] = {
      }},
     {"Ch110_Defining_The_Tgc", "Btn_Demo_Tgc", 118, {},
      [](int32_t Code) {
+       // The slope and the custom cell, once the user watched them drawn.
+       if (Code >= 112 && Code <= 117) Watch_Tgc_Curve(Code);
        if (Code == 112) {
          EXPECT_EQ(Q.Tgc_Mode, 1);
        }
@@ -450,7 +506,9 @@ const TChapter_Case Chapter_Cases[] = {
        EXPECT_TRUE(g_watch.Slope_End_Shown);
        EXPECT_GT(g_watch.Marked_Cells, 0);
        EXPECT_EQ(g_watch.Cells_Kept, g_watch.Marked_Cells);
-     }},
+       EXPECT_EQ(g_watch.Tgc_Curve_Covered, std::vector<std::string>{});
+     },
+     780, 580, {112, 113, 114, 115, 116, 117}, 20},
     {"Ch120_Searching_For_Artefacts", "Btn_Demo_Artefacts", 125, {},
      [](int32_t Code) {
        EXPECT_NE(Code, 124);  // it runs by itself
@@ -476,6 +534,12 @@ const TChapter_Case Chapter_Cases[] = {
        // The lists as the steps picked them (the choice after the chapter
        // shows the program as the chapter found it).
        if (Code != 136) return;
+       // "A click starts the multiplexing process": told with the pointer on
+       // Run in the Channels menu, and the multiplexing then runs.
+       EXPECT_GT(g_watch.Run_Glide_Passes, 0);
+       EXPECT_TRUE(g_watch.Run_Under_Pointer);
+       EXPECT_EQ(g_watch.Run_Left_Menu, std::vector<std::string>{});
+       EXPECT_TRUE(Bit_Words::Mpx_On(Q.Mpx_Mode));
        auto* Copy = Main_Scr->Find_As<gui::Combo_Box>("Combo_Mpx_Ch_Copy_Para");
        auto* First = Main_Scr->Find_As<gui::Combo_Box>("Combo_Mpx_First_Channel");
        EXPECT_EQ(Copy->Item_Index(), 3);
@@ -490,7 +554,7 @@ const TChapter_Case Chapter_Cases[] = {
        EXPECT_EQ(g_watch.Channels_Replayed, (std::set<int32_t>{1, 3, 4}));
      },
      // The Channels menu opens at the Left of its button, 640, and is 500 wide.
-     1160, 760, 136, 100},
+     1160, 760, {136}, 100},
     {"Ch140_ZUZ_2D_Measurements", "Btn_Demo_ZUZ_MD", 147, {"ZUZ 2D uses the parameters from channel 10"},
      [](int32_t Code) {
        if (Code == 141) {
@@ -501,6 +565,11 @@ const TChapter_Case Chapter_Cases[] = {
          EXPECT_EQ(Q.MD_Dec_Tr1, 0);
        }
        if (Code == 142) {
+         // What step 141 typed, each value taken by its field.
+         const std::map<std::string, std::string> Typed = {
+             {"Btn_MD_Premier_Canal_mm", "40.00"}, {"Btn_MD_Nb_Gates", "58"}, {"Btn_MD_Prf", "418"},
+             {"Btn_MD_Scale_Angle_Tr1", "0.68"}, {"Btn_MD_Scale_Angle_Tr2", "0.30"}};
+         EXPECT_EQ(g_watch.MD_Fields, Typed);
          EXPECT_EQ(Q.MD_Scale_Angle_Tr1, 2136);
          EXPECT_EQ(Q.MD_Scale_Angle_Tr2, 942);
        }
@@ -525,7 +594,7 @@ const TChapter_Case Chapter_Cases[] = {
     // (Chapter 20's assisted panel leaves no such room.)
     {"Whole_Tour", "", 147,
      {"All parameters will be replaced", "ZUZ 2D uses the parameters from channel 10"}, nullptr, nullptr, nullptr,
-     1160, 760, 136, 100, false},
+     1160, 760, {136}, 100, false},
 };
 
 INSTANTIATE_TEST_SUITE_P(Chapters_90_To_140, Tour_Chapter_90_To_140, ::testing::ValuesIn(Chapter_Cases),
