@@ -13,6 +13,7 @@
 #include "mainwindow/Panels.h"
 #include "tour/Demo_Script.h"
 #include "widgets/Nv_Sliding_Bar_V1.h"
+#include "widgets/Nv_Value_Button_V2.h"
 #include "widgets/Ryn_Plot.h"
 
 namespace Demo_next_1 {
@@ -30,6 +31,16 @@ const TRyn_Plot* First_Plot() { return Q.Profil_Plot[1]; }
 // The quality bar of the assisted panel and the panel's client position.
 const TNv_Sliding_Bar_V1* Quality_Bar() {
   return Main_Scr != nullptr ? Main_Scr->Find_As<TNv_Sliding_Bar_V1>("Bar_Range_Time_Quality") : nullptr;
+}
+
+// The knob that the icon of pot Mode (1 coarse, 2 fine) of the named value
+// button draws, on screen: where a press opens that pot.
+gui::Point Pot_Icon_Point(const std::string& Name, int32_t Mode) {
+  const auto* B = Main_Scr != nullptr ? Main_Scr->Find_As<TNv_Value_Button_V1>(Name) : nullptr;
+  if (B == nullptr) return Pick(Name, Centre(Name));
+  const gui::Point c = Demo_base::Client_Position(*B);
+  const gui::Point p = B->Pot_Icon_Point(Mode);
+  return Pick(Name, {Demo_base::Screen_X(c.X + p.X), Demo_base::Screen_Y(c.Y + p.Y)});
 }
 
 // X (screen) of the quality bar's Left plus Dx.
@@ -309,19 +320,24 @@ void Demo_Assisted_Mode() {
              "",
              "Please note that by default, the range allocated to the positive and negative velocities are the same. "
              "We will see further how to modifiy this"}));
-  Glide(Beside_Centre("Btn_Velocity_2", -30), 1000);
-  Glide(Beside_Centre("Btn_Velocity_2", -3), 1000);
+  // The big cursor dragged up past the top of its scale: the largest
+  // velocity scale.
+  const gui::Point Coarse = Pot_Icon_Point("Btn_Velocity_2", 1);
+  Glide(Coarse.X - 30, Coarse.Y, 1000);
+  Glide(Coarse, 1000);
   Wait(500);
   Press();
-  Glide(Pointer().X, Row_Of("Btn_Depth") - 23, 2000);
+  Glide(Coarse.X, Row_Of("Btn_Depth") - 23, 2000);
   Release();
   Wait(500);
 
-  Glide(Beside_Centre("Btn_Velocity_2", 20), 500);
+  // From there the small cursor can only go down.
+  const gui::Point Fine = Pot_Icon_Point("Btn_Velocity_2", 2);
+  Glide(Fine, 500);
   Tip("Fine tuning of the velocity scale ...", 0);
   Wait(500);
   Press();
-  Glide(Pointer().X, Row_Of("Btn_Velocity_2") - 25, 2000);
+  Glide(Fine.X, Row_Of("Btn_Velocity_2") + 25, 2000);
   Release();
 
   Glide(Parameter_Panel_Point(), 10);

@@ -463,6 +463,10 @@ void TNv_Value_Button_V1::Paint_Icons() {
               Iy_Pot + 3 * Icon_Pot_SizeY / 4);
 }
 
+gui::Point TNv_Value_Button_V1::Pot_Icon_Point(int32_t Mode) const {
+  return {Ix_Pot + Icon_Pot_SizeX / 2 + (Mode == 2 ? Icon_Width : 0), Iy_Pot + Icon_Pot_SizeY / 2};
+}
+
 void TNv_Value_Button_V1::Num_Key_Pressed(std::uint16_t& Key, gui::Shift_State) {
   if (FDisabled) {
     Key = 0;

@@ -163,6 +163,9 @@ class TNv_Value_Button_V1 : public TNv_Panel_V1 {
   void Show_Num_Value();
 
   TNv_Edit* Num() const { return FNum; }
+  // The middle of the knob that the icon of pot Mode (1 coarse, 2 fine)
+  // draws, in the button: a press there opens that pot.
+  gui::Point Pot_Icon_Point(int32_t Mode) const;
   // The pot while one is dragged, else nullptr.
   TNv_Value_Pot_V1* Pot() const { return FPot; }
 

@@ -25,6 +25,7 @@
 #include "engine/Main_Window_Services.h"
 #include "engine/Quor_Data.h"
 #include "engine/Record_Bytes.h"
+#include "mainwindow/Main_Scr.h"
 #include "mainwindow/Panels.h"
 #include "platform/gui/Pointer.h"
 #include "platform/os/Paths.h"
@@ -32,6 +33,7 @@
 #include "tour/Demo_Script.h"
 #include "tour/Demo_base.h"
 #include "widgets/Nv_Timer.h"
+#include "widgets/Nv_Value_Button_V2.h"
 #include "widgets/Ryn_Plot.h"
 
 namespace {
@@ -121,12 +123,29 @@ struct TChapter_Case {
   std::function<void(int32_t Position)> At_Position;
   // When a large panel shows, before the space bar: its text.
   std::function<void(const std::string& Text)> At_Big;
+  // At every pass of message processing.
+  std::function<void()> At_Pass;
 };
 
 void PrintTo(const TChapter_Case& C, std::ostream* os) { *os << C.Button; }
 
 // The recorder's cursors as the storing chapter left them before its new block.
 RW_Settings::TRecorder_Cursors g_store_cursors;
+
+// "Velocity scale" as each drag of one of its pots (1 coarse, 2 fine) left it.
+struct TPot_Drag {
+  int32_t Mode;
+  double Value;
+};
+std::vector<TPot_Drag> g_velocity_drags;
+int32_t g_velocity_pot = 0;  // the pot open at the last pass
+void Watch_Velocity_Pots() {
+  const auto* B = Main_Scr != nullptr ? Main_Scr->Find_As<TNv_Value_Button_V1>("Btn_Velocity_2") : nullptr;
+  if (B == nullptr) return;
+  const int32_t Open = B->Pot() != nullptr ? B->Pot()->Mode() : 0;
+  if (g_velocity_pot != 0 && Open == 0) g_velocity_drags.push_back({g_velocity_pot, B->Value()});
+  g_velocity_pot = Open;
+}
 
 struct TRun {
   std::vector<std::string> Left_Open;
@@ -200,6 +219,7 @@ TRun Run_Chapter(const TChapter_Case& C, const std::vector<std::string>& Missing
       Position = Q.Selected_Demo;
       if (C.At_Position) C.At_Position(Position);
     }
+    if (C.At_Pass) C.At_Pass();
     if (User->Passes < Pass_Limit || !r.Stuck.empty()) return;
     r.Stuck = Where(p.Main());
     Q.Execution_Code = Cmd_Quit;
@@ -252,9 +272,22 @@ const TChapter_Case Cases[] = {
            EXPECT_EQ(Q.Quality, 1);
          }
        },
-       [] { EXPECT_EQ(Q.Quality, 1); },
+       [] {
+         EXPECT_EQ(Q.Quality, 1);
+         // "By clicking and moving the big red cursor you change the value
+         // over the whole range. The small red cursor changes the value
+         // around its initial value": from 300, up to the top of the range,
+         // then a little down.
+         ASSERT_EQ(g_velocity_drags.size(), 2u);
+         EXPECT_EQ(g_velocity_drags[0].Mode, 1);
+         EXPECT_GT(g_velocity_drags[0].Value, 300.0);
+         EXPECT_EQ(g_velocity_drags[1].Mode, 2);
+         EXPECT_LT(g_velocity_drags[1].Value, g_velocity_drags[0].Value);
+         EXPECT_GT(g_velocity_drags[1].Value, 300.0);
+       },
        {"Pnl_Auto_Parameters", "Btn_Freq_Emi_2", "Btn_Sound_Speed_2", "Btn_Depth", "Btn_Premier_Canal_mm_2",
-        "Btn_Velocity_2", "Bar_Range_Time_Quality", "Btn_General_Parameters"}},
+        "Btn_Velocity_2", "Bar_Range_Time_Quality", "Btn_General_Parameters"},
+       nullptr, nullptr, Watch_Velocity_Pots},
       {"Btn_Demo_Parameter", {}, {31, 32, 33},
        [](int32_t At) {
          if (At == 32) {

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Live_IQ_Support.h"
@@ -430,6 +431,15 @@ TEST(Program4_Test, Quorview4_Plays_A_Tour_Chapter_On_Its_Own_Recordings) {
   p.Main().Set_Client_Size(760, 540);
   User = std::make_unique<upper_test::Tour_Driver>(p.Main());
   User->Choices = {"Btn_Demo_Assisted", "Btn_Demo_Cancel"};
+  // "Velocity scale" as each drag of one of its pots (1 coarse, 2 fine) left it.
+  std::vector<std::pair<int32_t, double>> Velocity_Drags;
+  int32_t Pot_Open = 0;
+  User->On_Pass = [&] {
+    const auto* B = p.Main().Find_As<TNv_Value_Button_V1>("Btn_Velocity_2");
+    const int32_t Open = B != nullptr && B->Pot() != nullptr ? B->Pot()->Mode() : 0;
+    if (Pot_Open != 0 && Open == 0) Velocity_Drags.push_back({Pot_Open, B->Value()});
+    Pot_Open = Open;
+  };
   std::vector<int32_t> Nexts;
   std::vector<int32_t> Quality_At_Next;
   User->On_Next = [&](int32_t Position) {
@@ -445,6 +455,14 @@ TEST(Program4_Test, Quorview4_Plays_A_Tour_Chapter_On_Its_Own_Recordings) {
   EXPECT_EQ(Nexts, (std::vector<int32_t>{21, 22, 23}));
   // Each step's recording shows the quality it sets.
   EXPECT_EQ(Quality_At_Next, (std::vector<int32_t>{500, 1000, 1}));
+  // The big red cursor takes the velocity scale from 300 to the top of its
+  // range, the small one a little down from there.
+  ASSERT_EQ(Velocity_Drags.size(), 2u);
+  EXPECT_EQ(Velocity_Drags[0].first, 1);
+  EXPECT_GT(Velocity_Drags[0].second, 300.0);
+  EXPECT_EQ(Velocity_Drags[1].first, 2);
+  EXPECT_LT(Velocity_Drags[1].second, Velocity_Drags[0].second);
+  EXPECT_GT(Velocity_Drags[1].second, 300.0);
   std::vector<std::string> Said;
   for (const auto& m : p.Messages) Said.push_back(m.Line1);
   EXPECT_EQ(Said, std::vector<std::string>{});

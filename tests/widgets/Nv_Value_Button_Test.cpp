@@ -364,6 +364,48 @@ TEST_F(Value_Button_Test, The_Fine_Pot_Spans_A_Window_Around_The_Value) {
   }
 }
 
+// Where a pot's icon draws its knob (the coarse one red, the fine one too
+// small for more than its outline), whatever the caption and the icons
+// shown, a press opens that pot.
+TEST_F(Value_Button_Test, A_Press_On_An_Icons_Knob_Opens_Its_Pot) {
+  using Nv_Value_Button_V2::TCaption_Pos;
+  struct Case {
+    const char* Caption;
+    TCaption_Pos Pos;
+    int Icons;  // Fine_And_Corse
+    int Mode;
+  };
+  const Case Cases[] = {
+      {"", Nv_Value_Button_V2::T_Top, 2, 1},          {"", Nv_Value_Button_V2::T_Top, 2, 2},
+      {"mm/s", Nv_Value_Button_V2::T_right, 2, 1},    {"mm/s", Nv_Value_Button_V2::T_right, 2, 2},
+      {"Depth", Nv_Value_Button_V2::T_Left, 2, 1},    {"Depth", Nv_Value_Button_V2::T_Left, 2, 2},
+      {"Depth", Nv_Value_Button_V2::T_Top, 2, 2},     {"mm", Nv_Value_Button_V2::T_right, 1, 1},
+  };
+  for (const Case& c : Cases) {
+    SCOPED_TRACE(testing::Message() << "caption '" << c.Caption << "' at " << c.Pos << ", icons " << c.Icons
+                                    << ", pot " << c.Mode);
+    Button->SetCaption(c.Caption);
+    Button->SetCaption_Pos(c.Pos);
+    Button->SetCaption_Height(-11);
+    Button->SetFine_And_Corse(c.Icons);
+    Button->Repaint();
+    const gui::Point p = Button->Pot_Icon_Point(c.Mode);
+    if (c.Mode == 1) {
+      EXPECT_EQ(Button->Canvas().Pixel(p.X, p.Y), 0x0000FF);
+    } else {
+      EXPECT_NE(Button->Canvas().Pixel(p.X, p.Y), Button->Color_Panel_Off());
+    }
+    Point_At(Form.get(), 590, 390);
+    Point_At(Button, p.X - 1, p.Y);
+    Point_At(Button, p.X, p.Y);
+    gui::Injector().Left_Down();
+    Pump();
+    ASSERT_NE(Button->Pot(), nullptr);
+    EXPECT_EQ(Button->Pot()->Mode(), c.Mode);
+    Release();
+  }
+}
+
 // The pointer is confined to the scale during the drag; the release gives the
 // old clip back and leaves the pointer at the pot's centre.
 TEST_F(Value_Button_Test, A_Drag_Clips_The_Pointer_And_Commits_At_The_Release) {

@@ -12,6 +12,7 @@
 #include "platform/gui/Form.h"
 #include "platform/gui/Input_Injector.h"
 #include "platform/gui/Pointer.h"
+#include "platform/gui/Testing.h"
 #include "platform/os/Locale.h"
 #include "support/gui/Gui_Test_Support.h"
 #include "widgets/Ryn_Plot.h"
@@ -739,6 +740,55 @@ TEST_F(Ryn_Plot_Cursor_Test, A_Press_On_A_Mark_Drags_That_Mark_Only) {
   // mark moves nothing.
   Plot->Mouse_Down(gui::Mouse_Button::Left, 0, 90, 60);
   EXPECT_EQ(Plot->Cursors[1].On_Gate, 10);
+}
+
+// The drag of a mark ends at its release, whoever drags (the user at the
+// device, or the tour's injector) and though the plot was hidden and shown
+// again meanwhile (a restart lays the display out again), which sends the
+// release nowhere: the pointer moving on afterwards leaves the mark where
+// it was released.
+TEST_F(Ryn_Plot_Cursor_Test, A_Drag_Of_A_Mark_Ends_At_Its_Release) {
+  Add(10);
+  const int n = Add(60);  // column 287, row 165
+  const auto Point_At = [this](int x) {
+    const gui::Point p = Plot->Client_To_Screen({x, 165});
+    gui::testing::System_Move(p);
+    gui::Pointer::Set_Position(p);
+    Pump();
+  };
+  struct Case {
+    bool Injected;
+    bool Hidden;
+  };
+  for (const Case c : {Case{false, false}, Case{true, false}, Case{false, true}, Case{true, true}}) {
+    SCOPED_TRACE(testing::Message() << (c.Injected ? "the tour's injector" : "the user")
+                                    << (c.Hidden ? ", the plot hidden during the drag" : ""));
+    Plot->Move_Cursor_At_Gate(n, 60);
+    Update();
+    Point_At(287);
+    if (c.Injected)
+      gui::Injector().Left_Down();
+    else
+      gui::testing::System_Press(Plot->Client_To_Screen({287, 165}), gui::Mouse_Button::Left);
+    Pump();
+    Point_At(331);
+    EXPECT_EQ(Plot->Cursors[n].On_Gate, 71);
+    if (c.Hidden) {
+      Plot->Hide();
+      Pump();
+      Plot->Show();
+      Pump();
+      Update();
+    }
+    if (c.Injected)
+      gui::Injector().Left_Up();
+    else
+      gui::testing::System_Release(Plot->Client_To_Screen({331, 165}), gui::Mouse_Button::Left);
+    Pump();
+    Point_At(400);
+    EXPECT_EQ(Plot->Cursors[n].On_Gate, 71);
+    EXPECT_EQ(Plot->Cursors[n].Xpixel, 331);
+  }
 }
 
 // ------------------------------------------------------------ scales and arrows

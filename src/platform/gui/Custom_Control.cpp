@@ -55,6 +55,10 @@ class Custom_Widget : public QWidget {
   Custom_Control* owner = nullptr;
   QImage image;
   bool press_was_double = false;
+  // The buttons pressed on this control and not released yet, and where
+  // the last of its mouse events was.
+  Qt::MouseButtons pressed;
+  QPoint last_mouse;
 
   bool transparent = false;
 
@@ -140,6 +144,16 @@ class Custom_Widget : public QWidget {
 
   void showEvent(QShowEvent*) override { owner->Invalidate(); }
 
+  // Hidden (itself or with a parent) with a button down on it, the control
+  // never gets that button's release: Qt sends it nowhere. It gets it here,
+  // so that no drag of its own outlives the press.
+  void hideEvent(QHideEvent*) override {
+    const Qt::MouseButtons held = pressed;
+    pressed = Qt::NoButton;
+    for (const Qt::MouseButton b : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton})
+      if (held & b) Application::Guard([&] { owner->Mouse_Up(qt::Button(b), 0, last_mouse.x(), last_mouse.y()); });
+  }
+
   void resizeEvent(QResizeEvent*) override {
     Fit_Image();
     Application::Guard([this] { owner->Resized(); });
@@ -153,6 +167,8 @@ class Custom_Widget : public QWidget {
     }
     press_was_double = false;
     const QPoint p = e->position().toPoint();
+    pressed |= e->button();
+    last_mouse = p;
     Application::Guard([&] {
       owner->Mouse_Down(qt::Button(e->button()), qt::Shift(e->modifiers(), e->buttons()), p.x(), p.y());
     });
@@ -167,6 +183,8 @@ class Custom_Widget : public QWidget {
     }
     press_was_double = true;
     const QPoint p = e->position().toPoint();
+    pressed |= e->button();
+    last_mouse = p;
     Application::Guard([&] {
       if (e->button() == Qt::LeftButton) owner->Dbl_Click();
       owner->Mouse_Down(qt::Button(e->button()), qt::Shift(e->modifiers(), e->buttons()) | Ss_Double, p.x(), p.y());
@@ -181,6 +199,8 @@ class Custom_Widget : public QWidget {
       return;
     }
     const QPoint p = e->position().toPoint();
+    pressed &= ~e->button();
+    last_mouse = p;
     const bool click = e->button() == Qt::LeftButton && !press_was_double && rect().contains(p);
     press_was_double = false;
     Application::Guard([&] {
@@ -195,6 +215,7 @@ class Custom_Widget : public QWidget {
       return;
     }
     const QPoint p = e->position().toPoint();
+    last_mouse = p;
     Application::Guard([&] { owner->Mouse_Move(qt::Shift(e->modifiers(), e->buttons()), p.x(), p.y()); });
   }
 
