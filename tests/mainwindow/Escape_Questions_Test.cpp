@@ -134,6 +134,9 @@ void Extract_Block_Chosen(upper_test::Main_Window& W, bool From) {
 void Refused_Catalogue_Edited_And_Done() {
   const quor_test::Temp_Program_Dir D;
   D.Write("ZUZMD_Probes.bin", std::vector<uint8_t>(1000, 0x07));
+  // The window took the test program's folder as its own, which other tests
+  // running beside this one fill with a sound catalogue.
+  Q.Quor_Dir = D.Path();
   MD_Compute::Ini_ZUZ_MD_Probes_Parameters();
   Q.TR_Data[18].NV_Probe = Probe_User;
   MD_Compute::Probes_Panel_Done(MD_Compute::TProbe_Window::Main);
