@@ -235,6 +235,22 @@ struct TDisplay_Place {
   int Width, Height;
 };
 std::map<const gui::Control*, TDisplay_Place> g_display_placed;
+
+// The panels of Placing_Order on the window, looked up once for it: after
+// each profile they are looked at, and the window keeps them while it lives.
+struct TPlacing_Panels {
+  const TMain_Scr* Form = nullptr;
+  std::array<gui::Control*, Placing_Order.size()> Panel{};
+};
+TPlacing_Panels g_placing;
+
+const std::array<gui::Control*, Placing_Order.size()>& Placing_Panels() {
+  if (g_placing.Form != Main_Scr) {
+    g_placing.Form = Main_Scr;
+    for (size_t i = 0; i < Placing_Order.size(); ++i) g_placing.Panel[i] = Named(Placing_Order[i]);
+  }
+  return g_placing.Panel;
+}
 // The display the panels were placed for: the window's size, the frames of
 // its plots and the controls beside them.
 std::vector<gui::Rect> g_display;
@@ -332,8 +348,9 @@ void Place_Panels_Of_The_Display() {
   // The shown ones first, each clear of those placed before it; then the
   // hidden ones, for the moment they show.
   for (const bool Shown : {true, false})
-    for (const char* Name : Placing_Order) {
-      gui::Control* c = Named(Name);
+    for (size_t i = 0; i < Placing_Order.size(); ++i) {
+      const std::string Name = Placing_Order[i];
+      gui::Control* c = Placing_Panels()[i];
       if (c == nullptr || c->Visible() != Shown || Placed_By_User(c) || c->Parent() != Main_Scr) continue;
       // Hidden a moment (a replay starting again, a store), a panel keeps
       // the place this display gave it.
@@ -362,8 +379,8 @@ void Place_Panels_Of_The_Display() {
 void Keep_Panels_Off_The_Drawing() {
   if (Main_Scr == nullptr) return;
   // A panel shown since the last refresh has no place of this display yet.
-  for (const char* Name : Placing_Order)
-    if (const gui::Control* c = Named(Name); Shown_Here(c) && !Placed_By_User(c) && g_display_placed.count(c) == 0) {
+  for (const gui::Control* c : Placing_Panels())
+    if (Shown_Here(c) && !Placed_By_User(c) && g_display_placed.count(c) == 0) {
       Place_Panels_Of_The_Display();
       return;
     }
@@ -392,6 +409,7 @@ void Attach_Floating_Panels() {
   g_user_placed.clear();
   g_display_placed.clear();
   g_display.clear();
+  g_placing = {};  // a new window, maybe where an old one was
   for (const std::string& Name : Floating_Panels())
     if (auto* p = Main_Scr != nullptr ? Main_Scr->Find_As<TNv_Panel_V1>(Name) : nullptr)
       p->OnMove_Panel = [](gui::Control* Sender) {

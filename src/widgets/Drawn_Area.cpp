@@ -1,35 +1,97 @@
 #include "widgets/Drawn_Area.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
+
+namespace {
+
+// Bits Lo..Hi of a word (0 <= Lo <= Hi <= 63).
+uint64_t Bits(int Lo, int Hi) { return (~uint64_t{0} >> (63 - (Hi - Lo))) << Lo; }
+
+}  // namespace
 
 void TDrawn_Area::Reset(int Width, int Height) {
   Width_ = std::max(Width, 0);
   Height_ = std::max(Height, 0);
   Cols_ = (Width_ + Cell - 1) / Cell;
   Rows_ = (Height_ + Cell - 1) / Cell;
-  Cells_.assign(static_cast<size_t>(Cols_) * Rows_, 0);
+  Words_ = (Rows_ + 63) / 64;
+  Bits_.assign(static_cast<size_t>(Cols_) * Words_, 0);
   Marked_ = 0;
   Sums_Stale_ = true;
 }
 
-void TDrawn_Area::Mark_Cell(int Col, int Row) {
-  uint8_t& c = Cells_[static_cast<size_t>(Row) * Cols_ + Col];
-  if (c != 0) return;
-  c = 1;
-  ++Marked_;
-  Sums_Stale_ = true;
+bool TDrawn_Area::Clip(const gui::Rect& r, TCells& c) const {
+  const int l = std::max(r.Left, 0), t = std::max(r.Top, 0);
+  const int rt = std::min(r.Right, Width_), b = std::min(r.Bottom, Height_);
+  if (l >= rt || t >= b) return false;
+  c = {l / Cell, (rt - 1) / Cell, t / Cell, (b - 1) / Cell};
+  return true;
+}
+
+bool TDrawn_Area::All_Marked(const TCells& c) const {
+  for (int col = c.Col0; col <= c.Col1; ++col) {
+    const uint64_t* w = &Bits_[static_cast<size_t>(col) * Words_];
+    for (int k = c.Row0 / 64; k <= c.Row1 / 64; ++k) {
+      const uint64_t m = Bits(std::max(c.Row0 - 64 * k, 0), std::min(c.Row1 - 64 * k, 63));
+      if ((w[k] & m) != m) return false;
+    }
+  }
+  return true;
+}
+
+void TDrawn_Area::Mark_Cells(const TCells& c) {
+  for (int col = c.Col0; col <= c.Col1; ++col) {
+    uint64_t* w = &Bits_[static_cast<size_t>(col) * Words_];
+    for (int k = c.Row0 / 64; k <= c.Row1 / 64; ++k) {
+      const uint64_t New = Bits(std::max(c.Row0 - 64 * k, 0), std::min(c.Row1 - 64 * k, 63)) & ~w[k];
+      if (New == 0) continue;
+      w[k] |= New;
+      Marked_ += std::popcount(New);
+      Sums_Stale_ = true;
+    }
+  }
 }
 
 void TDrawn_Area::Mark(const gui::Rect& r) {
-  const int l = std::max(r.Left, 0), t = std::max(r.Top, 0);
-  const int rt = std::min(r.Right, Width_), b = std::min(r.Bottom, Height_);
-  if (l >= rt || t >= b) return;
-  for (int row = t / Cell; row <= (b - 1) / Cell; ++row)
-    for (int col = l / Cell; col <= (rt - 1) / Cell; ++col) Mark_Cell(col, row);
+  if (TCells c; Clip(r, c)) Mark_Cells(c);
+}
+
+// Every piece that Mark_Pieces marks lies within the rectangle between the
+// ends: where all of its cells are marked already (a curve drawn again
+// where one ran before, as at each profile), the line marks nothing new.
+// The usual step of a curve lies inside the area, in one column and one
+// word of it: one mask tells.
+inline bool TDrawn_Area::Marked_Already(gui::Point a, gui::Point b) const {
+  const int x0 = std::min(a.X, b.X), x1 = std::max(a.X, b.X), y0 = std::min(a.Y, b.Y), y1 = std::max(a.Y, b.Y);
+  TCells Box;
+  if (x0 >= 0 && y0 >= 0 && x1 < Width_ && y1 < Height_) {
+    const unsigned c0 = static_cast<unsigned>(x0) / Cell, c1 = static_cast<unsigned>(x1) / Cell;
+    const unsigned r0 = static_cast<unsigned>(y0) / Cell, r1 = static_cast<unsigned>(y1) / Cell;
+    if (c0 == c1 && r0 / 64 == r1 / 64) {
+      const uint64_t m = Bits(static_cast<int>(r0 % 64), static_cast<int>(r1 % 64));
+      return (Bits_[static_cast<size_t>(c0) * Words_ + r0 / 64] & m) == m;
+    }
+    Box = {static_cast<int>(c0), static_cast<int>(c1), static_cast<int>(r0), static_cast<int>(r1)};
+  } else if (!Clip({x0, y0, x1 + 1, y1 + 1}, Box)) {
+    return true;  // wholly outside: nothing to mark
+  }
+  return All_Marked(Box);
 }
 
 void TDrawn_Area::Mark_Line(gui::Point a, gui::Point b) {
+  if (!Marked_Already(a, b)) Mark_Pieces(a, b);
+}
+
+void TDrawn_Area::Mark_Polyline(std::span<const gui::Point> Line) {
+  for (size_t k = 0; k < Line.size(); ++k) {
+    const gui::Point a = Line[k > 0 ? k - 1 : 0], b = Line[k];
+    if (!Marked_Already(a, b)) Mark_Pieces(a, b);
+  }
+}
+
+void TDrawn_Area::Mark_Pieces(gui::Point a, gui::Point b) {
   // Pieces of at most half a cell along the longer side, each marked with
   // the rectangle between its ends: every cell the line crosses, a corner
   // too; a short line (the usual step of a curve) is one piece.
@@ -46,18 +108,16 @@ void TDrawn_Area::Mark_Line(gui::Point a, gui::Point b) {
 
 int64_t TDrawn_Area::Count_In(const gui::Rect& r) const {
   if (Marked_ == 0) return 0;
-  const int l = std::max(r.Left, 0), t = std::max(r.Top, 0);
-  const int rt = std::min(r.Right, Width_), b = std::min(r.Bottom, Height_);
-  if (l >= rt || t >= b) return 0;
+  TCells c;
+  if (!Clip(r, c)) return 0;
   if (Sums_Stale_) {
     Sums_.assign(static_cast<size_t>(Cols_ + 1) * (Rows_ + 1), 0);
     for (int row = 0; row < Rows_; ++row)
       for (int col = 0; col < Cols_; ++col)
         Sums_[static_cast<size_t>(row + 1) * (Cols_ + 1) + col + 1] =
-            Cells_[static_cast<size_t>(row) * Cols_ + col] + Before(col, row + 1) + Before(col + 1, row) -
-            Before(col, row);
+            (Marked(col, row) ? 1 : 0) + Before(col, row + 1) + Before(col + 1, row) - Before(col, row);
     Sums_Stale_ = false;
   }
-  const int c0 = l / Cell, c1 = (rt - 1) / Cell + 1, r0 = t / Cell, r1 = (b - 1) / Cell + 1;
-  return Before(c1, r1) - Before(c0, r1) - Before(c1, r0) + Before(c0, r0);
+  return Before(c.Col1 + 1, c.Row1 + 1) - Before(c.Col0, c.Row1 + 1) - Before(c.Col1 + 1, c.Row0) +
+         Before(c.Col0, c.Row0);
 }

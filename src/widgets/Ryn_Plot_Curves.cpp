@@ -108,8 +108,7 @@ void TRyn_Plot::Draw_Polyline(const TXY_Curve& Curve, gui::TColor Color) {
     FLine.assign(Curve.XY_Pixels.data() + start, Curve.XY_Pixels.data() + i);
     if (FLine.size() == 1 && Curve.Nb_Points > 1) FLine.push_back({FLine[0].X + 1, FLine[0].Y});
     Canvas().Polyline(FLine);
-    if (Color != FColor_Ground)
-      for (size_t k = 0; k < FLine.size(); ++k) FDrawn.Mark_Line(FLine[k > 0 ? k - 1 : 0], FLine[k]);
+    if (Color != FColor_Ground) FDrawn.Mark_Polyline(FLine);
     start = i;
   }
 }
