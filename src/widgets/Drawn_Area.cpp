@@ -84,10 +84,40 @@ void TDrawn_Area::Mark_Line(gui::Point a, gui::Point b) {
   if (!Marked_Already(a, b)) Mark_Pieces(a, b);
 }
 
+// A curve has many points to a column of cells: the steps of a run of
+// points inside one column mark only its rows between the run's lowest and
+// highest point, so one look at those rows tells whether the whole run
+// marks anything new; only then is each of its steps looked at.
 void TDrawn_Area::Mark_Polyline(std::span<const gui::Point> Line) {
-  for (size_t k = 0; k < Line.size(); ++k) {
+  const size_t n = Line.size();
+  const auto Inside = [this](gui::Point p) {
+    return static_cast<unsigned>(p.X) < static_cast<unsigned>(Width_) &&
+           static_cast<unsigned>(p.Y) < static_cast<unsigned>(Height_);
+  };
+  const auto Step = [&](size_t k) {
     const gui::Point a = Line[k > 0 ? k - 1 : 0], b = Line[k];
     if (!Marked_Already(a, b)) Mark_Pieces(a, b);
+  };
+  size_t k = 0;
+  while (k < n) {
+    const gui::Point a = Line[k > 0 ? k - 1 : 0], b = Line[k];
+    const unsigned Col = static_cast<unsigned>(a.X) / Cell;
+    if (!Inside(a) || !Inside(b) || static_cast<unsigned>(b.X) / Cell != Col) {
+      Step(k++);
+      continue;
+    }
+    int Lo = std::min(a.Y, b.Y), Hi = std::max(a.Y, b.Y);
+    size_t m = k + 1;
+    for (; m < n; ++m) {
+      const gui::Point p = Line[m];
+      if (!Inside(p) || static_cast<unsigned>(p.X) / Cell != Col) break;
+      Lo = std::min(Lo, p.Y);
+      Hi = std::max(Hi, p.Y);
+    }
+    const int c = static_cast<int>(Col);
+    if (!All_Marked({c, c, Lo / Cell, Hi / Cell}))
+      for (size_t j = k; j < m; ++j) Step(j);
+    k = m;
   }
 }
 

@@ -32,16 +32,19 @@ TEST(Drawn_Area, Curves_Drawn_Over_Each_Other_Mark_What_Each_Segment_Marks_Alone
   };
   for (const TCurve& k : Curves) {
     SCOPED_TRACE(k.Name);
-    TDrawn_Area Live;
+    TDrawn_Area Live, Poly;  // marked a segment at a time, a whole curve at a time
     Live.Reset(W, H);
+    Poly.Reset(W, H);
     std::vector<uint8_t> Alone(static_cast<size_t>(Cols) * Rows, 0);
     uint32_t Seed = 12345;
     for (int Profile = 0; Profile < 10; ++Profile) {
       gui::Point Last{-20, k.Centre};
+      std::vector<gui::Point> Curve{Last};
       for (int x = -20; x < W + 20; x += k.Step) {
         Seed = Seed * 1664525u + 1013904223u;
         const gui::Point p{x, k.Centre + static_cast<int>((Seed >> 8) % (2 * k.Spread + 1)) - k.Spread};
         Live.Mark_Line(Last, p);
+        Curve.push_back(p);
         TDrawn_Area One;
         One.Reset(W, H);
         One.Mark_Line(Last, p);
@@ -58,6 +61,7 @@ TEST(Drawn_Area, Curves_Drawn_Over_Each_Other_Mark_What_Each_Segment_Marks_Alone
         ASSERT_EQ(Seen, One.Count_In({0, 0, W, H}));
         Last = p;
       }
+      Poly.Mark_Polyline(Curve);
     }
     int64_t Expected = 0;
     for (int Row = 0; Row < Rows; ++Row)
@@ -65,8 +69,10 @@ TEST(Drawn_Area, Curves_Drawn_Over_Each_Other_Mark_What_Each_Segment_Marks_Alone
         const bool a = Alone[static_cast<size_t>(Row) * Cols + Col] != 0;
         Expected += a ? 1 : 0;
         ASSERT_EQ(Cell_Marked(Live, Col, Row), a) << "cell " << Col << "," << Row;
+        ASSERT_EQ(Cell_Marked(Poly, Col, Row), a) << "cell " << Col << "," << Row << " of the curves";
       }
     EXPECT_EQ(Live.Count_In({0, 0, W, H}), Expected);
+    EXPECT_EQ(Poly.Count_In({0, 0, W, H}), Expected);
   }
 }
 
