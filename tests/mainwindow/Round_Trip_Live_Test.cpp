@@ -108,6 +108,21 @@ class Round_Trip_Live : public ::testing::Test {
       }
     };
   }
+
+  // Replay_A_Stored_Run's run, stored from the Time-Space display, played to
+  // its end; the presses set for the waits are made there.
+  void Run_Stored_From_Time_Space() {
+    auto replay = P.On_Profile;
+    P.On_Profile = [this, replay](int32_t n) {
+      if (n == 3) Press("Btn_Compute_Profile_And_Time_Space");
+      replay(n);
+    };
+    Nv_Timer::Set_Message_Pump(&live_record_test::Pump_With_Press);
+    P.Run();
+    Nv_Timer::Set_Message_Pump(nullptr);
+    live_record_test::Press_During_Wait = nullptr;
+    Panels::Set_Message_Pump(nullptr);
+  }
 };
 
 TEST_F(Round_Trip_Live, Record_Pause_Store_Get_Replay_And_Measure_Again) {
@@ -409,17 +424,7 @@ TEST_F(Round_Trip_Live, Steps_Of_A_Time_Space_Replay_End_Its_History_At_The_Prof
         break;
     }
   });
-  // The run is stored from the Time-Space display.
-  auto replay = P.On_Profile;
-  P.On_Profile = [&, replay](int32_t n) {
-    if (n == 3) Press("Btn_Compute_Profile_And_Time_Space");
-    replay(n);
-  };
-  Nv_Timer::Set_Message_Pump(&live_record_test::Pump_With_Press);
-  P.Run();
-  Nv_Timer::Set_Message_Pump(nullptr);
-  live_record_test::Press_During_Wait = nullptr;
-  Panels::Set_Message_Pump(nullptr);
+  Run_Stored_From_Time_Space();
   ASSERT_EQ(state, Done);
   ASSERT_EQ(seen.size(), steps.size() + 1);
   ASSERT_LT(recorded, Q.Profil_Plot[2]->Lg_Axe_X());  // the history holds the whole block
@@ -479,16 +484,7 @@ TEST_F(Round_Trip_Live, The_Step_Slider_Held_Back_Ends_The_Time_Space_History_At
         break;
     }
   });
-  auto replay = P.On_Profile;
-  P.On_Profile = [&, replay](int32_t n) {
-    if (n == 3) Press("Btn_Compute_Profile_And_Time_Space");
-    replay(n);
-  };
-  Nv_Timer::Set_Message_Pump(&live_record_test::Pump_With_Press);
-  P.Run();
-  Nv_Timer::Set_Message_Pump(nullptr);
-  live_record_test::Press_During_Wait = nullptr;
-  Panels::Set_Message_Pump(nullptr);
+  Run_Stored_From_Time_Space();
   ASSERT_EQ(state, Done);
   ASSERT_EQ(seen.size(), 6u);
   EXPECT_LT(seen.back().Shown, seen.front().Shown);  // it went back
